@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds with the sanitizers and runs every test.
+# The polling engine's tests also run under ThreadSanitizer; the full suite
+# runs last, so the output ends with its summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=suppressions=$PWD/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1
+
+if [ -f tests/comm/CMakeLists.txt ]; then
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVA_TSAN=ON >/dev/null
+  ninja -C build-tsan -j "$jobs" tests/comm/all
+  echo "== polling engine under ThreadSanitizer"
+  ctest --test-dir build-tsan -L engine -j "$jobs" --output-on-failure
+fi
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORDOVA_SANITIZE=ON >/dev/null
+ninja -C build-asan -j "$jobs"
+echo "== all tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ctest --test-dir build-asan -j "$jobs" --output-on-failure
