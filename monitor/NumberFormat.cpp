@@ -1,9 +1,6 @@
 #include "monitor/NumberFormat.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -15,19 +12,6 @@ int64_t powerOfTen(int exponent)
     for (int i = 0; i < exponent; ++i)
         result *= 10;
     return result;
-}
-
-QString fixedText(double value, int decimals)
-{
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
-}
-
-bool isCSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -46,15 +30,9 @@ int hexDigitValue(QChar c)
 // strtoul(text, 16) with a 32-bit unsigned long, as the meter software saw it.
 uint32_t parseHex32(const QString& text)
 {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && isCSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const auto [first, negative] = FindNumberStart(text);
+    auto i = first;
+    const auto n = text.size();
     // "0x" counts as a prefix only when a digit follows, as strtoul has it.
     if (i + 2 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')
         && hexDigitValue(text[i + 2]) >= 0)
@@ -86,7 +64,7 @@ QString FormatTruncated(double value, int decimals)
     if (decimals > kMaxDecimals)
         decimals = kMaxDecimals;
     if (!std::isfinite(value))
-        return fixedText(value, decimals);
+        return FormatFixed(value, decimals);
 
     const double nudge = std::pow(10.0, -(decimals + 2));
     value += value < 0 ? -nudge : nudge;
@@ -96,61 +74,9 @@ QString FormatTruncated(double value, int decimals)
     // so -0.004 prints as 0.00 rather than -0.00.
     constexpr double kInt64Limit = 9.2e18;
     if (std::fabs(scaled) >= kInt64Limit)
-        return fixedText(std::trunc(scaled) / double(m / 10), decimals);
+        return FormatFixed(std::trunc(scaled) / double(m / 10), decimals);
     const auto truncated = int64_t(scaled);
-    return fixedText(double(truncated) / double(m / 10), decimals);
-}
-
-double ParseLeadingDouble(const QString& text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && isCSpace(text[i]))
-        ++i;
-    QByteArray number;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            number += '-';
-        ++i;
-    }
-    int mantissaDigits = 0;
-    while (i < n && isDigit(text[i])) {
-        number += char(text[i++].unicode());
-        ++mantissaDigits;
-    }
-    if (i < n && text[i] == u'.') {
-        number += '.';
-        ++i;
-        while (i < n && isDigit(text[i])) {
-            number += char(text[i++].unicode());
-            ++mantissaDigits;
-        }
-    }
-    if (mantissaDigits == 0)
-        return 0.0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        int j = i + 1;
-        QByteArray exponent = "e";
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            exponent += char(text[j++].unicode());
-        if (j < n && isDigit(text[j])) {
-            while (j < n && isDigit(text[j]))
-                exponent += char(text[j++].unicode());
-            number += exponent;
-        }
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(number.constData(), number.constData() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // strtod's answer to an exponent beyond the range: infinity or zero.
-        const bool negative = number.startsWith('-');
-        const int e = number.indexOf('e');
-        const bool tooSmall = e >= 0 && number.at(e + 1) == '-';
-        value = tooSmall ? 0.0 : std::numeric_limits<double>::infinity();
-        if (negative)
-            value = -value;
-    }
-    return value;
+    return FormatFixed(double(truncated) / double(m / 10), decimals);
 }
 
 QString FormatInRange(QString value, QString maximum, QString minimum, bool clamp)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/CLocaleNumber.h"
+
 #include <QString>
 #include <cstdint>
 
-// Turning meter fields into numbers and numbers into display text. All four
+// Turning meter fields into numbers and numbers into display text (the C
+// locale parsing, ParseLeadingDouble, comes from the platform layer). All
 // are pure and safe on the polling thread as well as on the UI thread.
 
 // Text of value with exactly `decimals` digits after the point, cut toward
@@ -21,7 +24,3 @@ QString FormatInRange(QString value, QString maximum, QString minimum, bool clam
 int32_t HexToInt(QString text, bool signedValue);
 
 int DaysInMonth(int month, int year);
-
-// The decimal number at the start of text, as strtod reads it but in the C
-// locale, without "inf", "nan" or hexadecimal forms; 0 when there is none.
-double ParseLeadingDouble(const QString& text);
