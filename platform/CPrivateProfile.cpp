@@ -1,0 +1,299 @@
+#include "platform/CPrivateProfile.h"
+
+#include "platform/CLocaleNumber.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+qsizetype skipBlanks(const QByteArray& text, qsizetype from)
+{
+    while (from < text.size() && isBlank(text[from]))
+        ++from;
+    return from;
+}
+
+QByteArray trimmedBlanks(const QByteArray& text)
+{
+    qsizetype begin = skipBlanks(text, 0);
+    qsizetype end = text.size();
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QByteArray stripEnclosingQuotes(const QByteArray& value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// A value is stored as one line: what a NUL would end in a C string is
+// dropped, and a line break must not start a line of its own in the file.
+QString oneLine(const QString& value)
+{
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    QString line = nul < 0 ? value : value.left(nul);
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return line;
+}
+
+QString cutToBuffer(const QString& text, int bufferLength)
+{
+    if (bufferLength < 1)
+        return QString();
+    const qsizetype room = bufferLength - 1;
+    if (text.size() <= room)
+        return text;
+    qsizetype length = room;
+    // Never leave half a surrogate pair at the end.
+    if (length > 0 && text[length - 1].isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+} // namespace
+
+CPrivateProfile::CPrivateProfile(const QString& path, int codePage)
+    : m_path(path), m_codePage(codePage == kSystemCodePage ? SystemCodePage() : codePage)
+{
+    load();
+}
+
+void CPrivateProfile::load()
+{
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return;
+    QFile file(m_path);
+    if (info.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
+        m_readable = false;
+        return;
+    }
+    // The size can change between the look and the read; read one byte past
+    // the limit to notice.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError) {
+        m_readable = false;
+        return;
+    }
+    parse(bytes);
+}
+
+void CPrivateProfile::parse(const QByteArray& bytes)
+{
+    bool eolSeen = false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        Line line;
+        if (newline < 0) {
+            line.text = bytes.mid(start);
+            start = bytes.size();
+        } else {
+            const bool crlf = newline > start && bytes[newline - 1] == '\r';
+            line.text = bytes.mid(start, newline - start - (crlf ? 1 : 0));
+            line.eol = crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+            start = newline + 1;
+            if (!eolSeen) {
+                m_eol = line.eol;
+                eolSeen = true;
+            }
+        }
+        addLine(std::move(line));
+    }
+}
+
+// Files the line to the preamble, a new section or the current section.
+void CPrivateProfile::addLine(Line line)
+{
+    const qsizetype first = skipBlanks(line.text, 0);
+    const char lead = first < line.text.size() ? line.text[first] : '\0';
+    if (lead == '[') {
+        const qsizetype close = line.text.indexOf(']', first + 1);
+        if (close >= 0) {
+            const QString name = foldedName(trimmedBlanks(line.text.mid(first + 1, close - first - 1)));
+            m_sectionIndex.insert(name, m_sectionIndex.value(name, m_sections.size()));
+            m_sections.push_back(Section{std::move(line), {}, {}, -1});
+            return;
+        }
+    }
+    std::vector<Line>& lines = m_sections.empty() ? m_preamble : m_sections.back().lines;
+    if (lead != ';' && lead != '[' && !m_sections.empty()) {
+        const qsizetype equals = line.text.indexOf('=', first);
+        if (equals >= 0) {
+            Section& section = m_sections.back();
+            const QString name = foldedName(trimmedBlanks(line.text.left(equals)));
+            line.valueOffset = skipBlanks(line.text, equals + 1);
+            section.keys.insert(name, section.keys.value(name, lines.size()));
+            section.lastKey = qsizetype(lines.size());
+        }
+    }
+    lines.push_back(std::move(line));
+}
+
+QString CPrivateProfile::foldedName(const QByteArray& bytes) const
+{
+    // Names are nearly always ASCII, which reads the same in every code page.
+    const QString name = isAscii(bytes) ? QString::fromLatin1(bytes) : DecodeCodePage(bytes, m_codePage);
+    return name.toCaseFolded();
+}
+
+const CPrivateProfile::Line* CPrivateProfile::findKey(const QString& section, const QString& key) const
+{
+    const auto s = m_sectionIndex.constFind(section.trimmed().toCaseFolded());
+    if (s == m_sectionIndex.constEnd())
+        return nullptr;
+    const Section& found = m_sections[*s];
+    const auto k = found.keys.constFind(key.trimmed().toCaseFolded());
+    return k == found.keys.constEnd() ? nullptr : &found.lines[*k];
+}
+
+QByteArray CPrivateProfile::valueBytes(const Line& line) const
+{
+    return stripEnclosingQuotes(trimmedBlanks(line.text.mid(line.valueOffset)));
+}
+
+int CPrivateProfile::GetInt(const QString& section, const QString& key, int defaultValue) const
+{
+    const Line* line = findKey(section, key);
+    if (line == nullptr)
+        return defaultValue;
+    const QByteArray value = valueBytes(*line);
+    if (value.isEmpty())
+        return defaultValue;
+    return ParseLeadingInt(QString::fromLatin1(value));
+}
+
+QString CPrivateProfile::GetString(const QString& section, const QString& key, const QString& defaultValue,
+                                   int bufferLength) const
+{
+    const Line* line = findKey(section, key);
+    if (line == nullptr)
+        return cutToBuffer(defaultValue, bufferLength);
+    return cutToBuffer(DecodeCodePage(valueBytes(*line), m_codePage), bufferLength);
+}
+
+// The last line of a file may lack its line ending; it needs one before
+// anything can follow it.
+void CPrivateProfile::endLastLine()
+{
+    Line* last = nullptr;
+    if (!m_sections.empty()) {
+        Section& section = m_sections.back();
+        last = section.lines.empty() ? &section.header : &section.lines.back();
+    } else if (!m_preamble.empty()) {
+        last = &m_preamble.back();
+    }
+    if (last != nullptr && last->eol.isEmpty())
+        last->eol = m_eol;
+}
+
+bool CPrivateProfile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    if (!m_readable || sectionName.isEmpty() || keyName.isEmpty())
+        return false;
+    const QByteArray valueText = EncodeCodePage(oneLine(value), m_codePage);
+
+    auto s = m_sectionIndex.constFind(sectionName.toCaseFolded());
+    if (s == m_sectionIndex.constEnd()) {
+        endLastLine();
+        Section added{Line{"[" + EncodeCodePage(sectionName, m_codePage) + "]", m_eol, -1}, {}, {}, -1};
+        m_sectionIndex.insert(sectionName.toCaseFolded(), m_sections.size());
+        m_sections.push_back(std::move(added));
+        s = m_sectionIndex.constFind(sectionName.toCaseFolded());
+    }
+    Section& target = m_sections[*s];
+
+    const auto k = target.keys.constFind(keyName.toCaseFolded());
+    if (k != target.keys.constEnd()) {
+        Line& line = target.lines[*k];
+        const QByteArray text = line.text.left(line.valueOffset) + valueText;
+        if (text != line.text) {
+            line.text = text;
+            m_modified = true;
+        }
+        return true;
+    }
+
+    const QByteArray keyText = EncodeCodePage(keyName, m_codePage) + "=";
+    const size_t at = size_t(target.lastKey + 1);
+    Line& before = at == 0 ? target.header : target.lines[at - 1];
+    if (before.eol.isEmpty())
+        before.eol = m_eol;
+    target.lines.insert(target.lines.begin() + qsizetype(at), Line{keyText + valueText, m_eol, keyText.size()});
+    // Only comments and blanks can follow the last key, so no stored index
+    // moves.
+    target.keys.insert(keyName.toCaseFolded(), at);
+    target.lastKey = qsizetype(at);
+    m_modified = true;
+    return true;
+}
+
+QByteArray CPrivateProfile::Bytes() const
+{
+    QByteArray bytes;
+    const auto append = [&bytes](const Line& line) { bytes += line.text + line.eol; };
+    for (const Line& line : m_preamble)
+        append(line);
+    for (const Section& section : m_sections) {
+        append(section.header);
+        for (const Line& line : section.lines)
+            append(line);
+    }
+    return bytes;
+}
+
+bool CPrivateProfile::Save()
+{
+    if (!m_readable)
+        return false;
+    if (!m_modified)
+        return true;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = Bytes();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    m_modified = false;
+    return true;
+}
+
+int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& path)
+{
+    return CPrivateProfile(path).GetInt(section, key, defaultValue);
+}
+
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferLength, const QString& path, int codePage)
+{
+    return CPrivateProfile(path, codePage).GetString(section, key, defaultValue, bufferLength);
+}
+
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& path, int codePage)
+{
+    CPrivateProfile profile(path, codePage);
+    return profile.WriteString(section, key, value) && profile.Save();
+}
