@@ -111,7 +111,7 @@ void CPrivateProfile::parse(const QByteArray& bytes)
         } else {
             const bool crlf = newline > start && bytes[newline - 1] == '\r';
             line.text = bytes.mid(start, newline - start - (crlf ? 1 : 0));
-            line.eol = crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+            line.eol = crlf ? Eol::CrLf : Eol::Lf;
             start = newline + 1;
             if (!eolSeen) {
                 m_eol = line.eol;
@@ -203,7 +203,7 @@ void CPrivateProfile::endLastLine()
     } else if (!m_preamble.empty()) {
         last = &m_preamble.back();
     }
-    if (last != nullptr && last->eol.isEmpty())
+    if (last != nullptr && last->eol == Eol::None)
         last->eol = m_eol;
 }
 
@@ -239,7 +239,7 @@ bool CPrivateProfile::WriteString(const QString& section, const QString& key, co
     const QByteArray keyText = EncodeCodePage(keyName, m_codePage) + "=";
     const size_t at = size_t(target.lastKey + 1);
     Line& before = at == 0 ? target.header : target.lines[at - 1];
-    if (before.eol.isEmpty())
+    if (before.eol == Eol::None)
         before.eol = m_eol;
     target.lines.insert(target.lines.begin() + qsizetype(at), Line{keyText + valueText, m_eol, keyText.size()});
     // Only comments and blanks can follow the last key, so no stored index
@@ -253,7 +253,13 @@ bool CPrivateProfile::WriteString(const QString& section, const QString& key, co
 QByteArray CPrivateProfile::Bytes() const
 {
     QByteArray bytes;
-    const auto append = [&bytes](const Line& line) { bytes += line.text + line.eol; };
+    const auto append = [&bytes](const Line& line) {
+        bytes += line.text;
+        if (line.eol == Eol::CrLf)
+            bytes += "\r\n";
+        else if (line.eol == Eol::Lf)
+            bytes += '\n';
+    };
     for (const Line& line : m_preamble)
         append(line);
     for (const Section& section : m_sections) {

@@ -42,7 +42,9 @@
 class CPrivateProfile
 {
 public:
-    static constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
+    // Several times the largest file the program writes; it also bounds the
+    // memory a damaged file of nothing but line breaks can take.
+    static constexpr qint64 kMaxFileBytes = 2 * 1024 * 1024;
 
     explicit CPrivateProfile(const QString& path, int codePage = kSystemCodePage);
 
@@ -76,10 +78,12 @@ public:
     QByteArray Bytes() const;
 
 private:
+    enum class Eol : char { None, Lf, CrLf }; // None: a last line without one
+
     struct Line
     {
         QByteArray text; // without its line ending
-        QByteArray eol;  // "\r\n", "\n", or "" for a last line without one
+        Eol eol = Eol::None;
         qsizetype valueOffset = -1; // key lines: where the value starts
     };
 
@@ -103,7 +107,7 @@ private:
     int m_codePage;
     bool m_readable = true;
     bool m_modified = false;
-    QByteArray m_eol = "\r\n";
+    Eol m_eol = Eol::CrLf;
     std::vector<Line> m_preamble; // lines before the first section
     std::vector<Section> m_sections;
     QHash<QString, size_t> m_sectionIndex; // folded name -> first section of that name
