@@ -29,6 +29,9 @@ static void isolateUserFolders(const QString& root)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Test discovery runs the program without the test environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     isolateUserFolders(home.path());
     TestApplication app(argc, argv);
