@@ -1,0 +1,19 @@
+#include "app/COrdovaApp.h"
+
+#include "comm/CCommChannel.h"
+
+COrdovaApp::COrdovaApp()
+{
+    for (auto& channel : m_channels)
+        channel = std::make_unique<CCommChannel>();
+}
+
+COrdovaApp::~COrdovaApp() = default;
+
+void COrdovaApp::ClearRequestQueues()
+{
+    m_settingQueue.Clear();
+    m_deviceLogQueue.Clear();
+    m_readoutNextRecord = 0;
+    m_readoutLastRecord = 0;
+}

@@ -1,0 +1,4 @@
+#include "app/COrdovaApp.h"
+
+// Kept in a file of its own: only what names theApp links it in.
+COrdovaApp theApp;

@@ -1,0 +1,560 @@
+#include "comm/ZenalinkFrames.h"
+
+#include "app/COrdovaApp.h"
+#include "config/CodeSpaces.h"
+#include "config/GroupLinks.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <span>
+
+namespace {
+
+constexpr int kLastRegister = 99999;  // five decimal digits
+constexpr int kWordWidth = 4;         // hexadecimal characters of one register
+
+// --- Register spans ----------------------------------------------------------
+
+// How a register number moves with the unit u of a QZ5P request.
+enum class UnitOffset {
+    None,      // the same register for every unit
+    Unit,      // + u
+    HalfUnit,  // + u / 2: two units share the register
+    Hundreds,  // + u × 100
+};
+
+struct RegisterSpan {
+    int first = 0;
+    int count = 0;  // 0: no span
+    UnitOffset offset = UnitOffset::None;
+
+    constexpr int FirstFor(int unit) const
+    {
+        switch (offset) {
+        case UnitOffset::Unit: return first + unit;
+        case UnitOffset::HalfUnit: return first + unit / 2;
+        case UnitOffset::Hundreds: return first + unit * 100;
+        case UnitOffset::None: break;
+        }
+        return first;
+    }
+};
+
+// One register (a word) and two registers (a double word, low word first).
+constexpr RegisterSpan W(int first, UnitOffset offset = UnitOffset::None) { return {first, 1, offset}; }
+constexpr RegisterSpan D(int first, UnitOffset offset = UnitOffset::None) { return {first, 2, offset}; }
+
+// --- Text pieces ---------------------------------------------------------------
+
+void AppendDecimal(std::string& out, int value, int width)
+{
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const int length = static_cast<int>(end - digits.data());
+    out.append(static_cast<std::size_t>(std::max(0, width - length)), '0');
+    out.append(digits.data(), end);
+}
+
+void AppendHexByte(std::string& out, unsigned byte)
+{
+    constexpr char kHex[] = "0123456789ABCDEF";
+    out += kHex[(byte >> 4) & 0xF];
+    out += kHex[byte & 0xF];
+}
+
+constexpr std::string_view kCommandRead = "#RDD";
+constexpr std::string_view kCommandWrite = "#WDD";
+constexpr std::string_view kCommandMonitorSet = "#MD";
+constexpr std::string_view kCommandMonitorGet = "#MG";
+constexpr std::string_view kCommandModelCode = "#RT";
+constexpr std::string_view kClearMonitorSet = "FFFFFF";
+constexpr std::string_view kAllStationsField = "FF";
+constexpr std::string_view kNoBlockCheck = "**";
+constexpr char kTerminator = '\r';
+
+// "%", the station field and the command.
+std::string Start(int station, std::string_view command)
+{
+    std::string text = "%";
+    if (station == SettingRequest::kAllStations)
+        text += kAllStationsField;
+    else
+        AppendDecimal(text, station, 2);
+    text += command;
+    return text;
+}
+
+// The "%05d%05d" register field; none when a number does not fit five digits.
+std::optional<std::string> RegisterField(int first, int last)
+{
+    if (first < 0 || last < first || last > kLastRegister)
+        return std::nullopt;
+    std::string field;
+    AppendDecimal(field, first, 5);
+    AppendDecimal(field, last, 5);
+    return field;
+}
+
+// --- Requests --------------------------------------------------------------------
+
+ZenalinkRequest MakeRequest(const COrdovaApp& app, std::string text, int kind, int station, int unit)
+{
+    ZenalinkRequest request;
+    request.text = std::move(text);
+    request.kind = kind;
+    request.station = station;
+    request.unit = unit;
+    request.channel = LinkOfStation(app, station);
+    return request;
+}
+
+std::optional<std::string> ReadText(int station, int first, int last)
+{
+    const std::optional<std::string> field = RegisterField(first, last);
+    if (!field)
+        return std::nullopt;
+    return Start(station, kCommandRead) + *field;
+}
+
+bool IsPollTarget(int station, int unit)
+{
+    return StationTable::IsStation(station) && StationTable::IsUnit(unit);
+}
+
+int TypeOf(const COrdovaApp& app, int station)
+{
+    return StationType::Normalized(app.m_stationTable.Record(station, 0).type);
+}
+
+PollStep PollFrame(const COrdovaApp& app, std::string text, int station, int unit)
+{
+    PollStep step;
+    step.request = MakeRequest(app, std::move(text), RequestKind::PollStep, station, unit);
+    return step;
+}
+
+PollStep PollRead(const COrdovaApp& app, int station, int unit, RegisterSpan span)
+{
+    const int first = span.FirstFor(unit);
+    const std::optional<std::string> text = ReadText(station, first, first + span.count - 1);
+    return text ? PollFrame(app, *text, station, unit) : PollStep{};
+}
+
+PollStep SkipTo(int state)
+{
+    PollStep step;
+    step.nextState = state;
+    return step;
+}
+
+// --- The register-read steps of a poll -----------------------------------------------
+
+// The cell of a model at a poll state: the registers it reads, or, without
+// registers, the state it moves on to.
+struct PollCell {
+    RegisterSpan span;
+    int skipTo = 0;
+};
+
+constexpr PollCell Read(int first, int count, UnitOffset offset = UnitOffset::None)
+{
+    return {{first, count, offset}, 0};
+}
+constexpr PollCell Skip(int state) { return {{}, state}; }
+
+struct PollStepRow {
+    int state;
+    // By StationType: QZ6C, QZ6C pulse, QZ6D, QZ9H, QZ2E, QZ3T, QZ5P.
+    std::array<PollCell, StationType::kCount> cells;
+};
+
+using PS = PollState::Code;
+using UO = UnitOffset;
+
+constexpr PollStepRow kPollSteps[] = {
+    {PS::ReadHighestUnit,
+     {Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet),
+      Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Read(98, 1)}},
+    {PS::ReadUnitKinds,
+     {Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet),
+      Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Read(6, 4)}},
+    {PS::ReadSyst,
+     {Skip(PS::ReadRates), Skip(PS::ReadRates), Skip(PS::ReadRates), Skip(PS::ReadRates), Skip(PS::ReadRates),
+      Read(85, 1), Read(10, 1, UO::Unit)}},
+    {PS::ReadRates,
+     {Read(50, 6), Skip(PS::ReadMonitorSet), Read(50, 3), Read(50, 6), Read(50, 6), Read(50, 6), Read(50, 6)}},
+    {PS::ReadEnergies,
+     {Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet),
+      Read(102, 12), Read(102, 12), Read(102, 12, UO::Hundreds)}},
+    {PS::ReadCount,
+     {Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet),
+      Read(154, 8), Read(154, 8), Read(154, 8, UO::Hundreds)}},
+    {PS::ReadPowers,
+     {Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet),
+      Read(176, 12), Skip(PS::ReadMonitorSet), Read(176, 12, UO::Hundreds)}},
+    {PS::ReadDemand,
+     {Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10)}},
+    {PS::ReadInputStates,
+     {Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet),
+      Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Read(188, 2, UO::Hundreds)}},
+};
+
+const PollStepRow* FindPollStep(int state)
+{
+    const auto row = std::ranges::find(kPollSteps, state, &PollStepRow::state);
+    return row == std::end(kPollSteps) ? nullptr : &*row;
+}
+
+PollStep BuildRegisterRead(const COrdovaApp& app, int station, int unit, const PollStepRow& row)
+{
+    const int type = TypeOf(app, station);
+    const PollCell& cell = row.cells[static_cast<std::size_t>(type)];
+    // The phase/wire system of a QZ5P unit is read once per run.
+    const bool systKnown = row.state == PS::ReadSyst && type == StationType::QZ5P
+                           && app.m_stationTable.Record(station, 0).systRead[static_cast<std::size_t>(unit)];
+    if (cell.span.count == 0 || systKnown)
+        return SkipTo(systKnown ? PS::ReadRates : cell.skipTo);
+    PollStep step = PollRead(app, station, unit, cell.span);
+    step.takeDemandSnapshot = row.state == PS::ReadDemand;
+    return step;
+}
+
+// --- Demand-log entries ------------------------------------------------------------------
+
+constexpr int kDemandEntryRegisters = 5;
+constexpr int kDailyLogFirst = 310;
+constexpr int kMonthlyMaxFirst = 215;
+constexpr int kDailyLogEntries = 336;  // days back 0..335
+constexpr int kMonthlyMaxEntries = 13; // months back 0..12
+
+// The first register of the entry a slot asks for; none for a kind that reads
+// no entry or an index beyond the meter's log.
+std::optional<int> DemandEntryFirst(int kind, int index)
+{
+    if (DemandLogKind::ReadsDailyEntry(kind) && index >= 0 && index < kDailyLogEntries)
+        return kDailyLogFirst + kDemandEntryRegisters * index;
+    if (DemandLogKind::ReadsMonthlyMax(kind) && index >= 0 && index < kMonthlyMaxEntries)
+        return kMonthlyMaxFirst + kDemandEntryRegisters * index;
+    return std::nullopt;
+}
+
+PollStep BuildDemandLogRead(const COrdovaApp& app, int station, int unit, int slot)
+{
+    const int afterwards = slot == 0 ? PS::ReadDemandLogSlot1 : PS::ReadMonitorSet;
+    const int type = TypeOf(app, station);
+    if (type != StationType::QZ2E && type != StationType::QZ3T)
+        return SkipTo(afterwards);
+    const DemandSlots& demand = app.m_stationTable.Record(station, 0).demandPoll;
+    const auto s = static_cast<std::size_t>(slot);
+    const std::optional<int> first = DemandEntryFirst(demand.kind[s], demand.index[s]);
+    if (!first)
+        return SkipTo(afterwards);
+    return PollRead(app, station, unit, {*first, kDemandEntryRegisters, UnitOffset::None});
+}
+
+// --- Monitor sets ------------------------------------------------------------------------------
+
+// The registers each model registers for "#MG", in the order of the answer.
+constexpr int kPowerMonitorSet[] = {100, 101, 107, 109, 150, 151, 152, 153,
+                                    170, 171, 172, 173, 176, 177, 174, 175};
+constexpr int kPulseMonitorSet[] = {154, 155, 158, 159, 160, 161, 164};
+constexpr int kQZ6DMonitorSet[] = {100, 101, 104, 107};
+// QZ5P units, each number + u × 100.
+constexpr int kQZ5PPowerMonitorSet[] = {100, 101, 134, 135, 136, 137, 138, 139,
+                                        170, 171, 172, 173, 174, 175, 122, 123};
+constexpr int kQZ5PAnalogMonitorSet[] = {190, 191, 192, 193, 1018, 1019, 1020, 1021};
+constexpr int kQZ5PPulseMonitorSet[] = {194, 195, 196, 197, 1004, 1005, 1006, 1007};
+
+std::span<const int> MonitorSetOf(int type, int unitKind)
+{
+    switch (type) {
+    case StationType::QZ6CPulse: return kPulseMonitorSet;
+    case StationType::QZ6D: return kQZ6DMonitorSet;
+    case StationType::QZ5P:
+        if (UnitKind::IsPower(unitKind))
+            return kQZ5PPowerMonitorSet;
+        if (unitKind == UnitKind::Analog)
+            return kQZ5PAnalogMonitorSet;
+        if (unitKind == UnitKind::Pulse)
+            return kQZ5PPulseMonitorSet;
+        return {};
+    default: return kPowerMonitorSet;
+    }
+}
+
+// --- Setting items -------------------------------------------------------------------------------
+
+struct SettingRow {
+    int item;
+    RegisterSpan plain;             // every model but the QZ5P, and requests to all stations
+    RegisterSpan qz5p{};            // count 0: the QZ5P uses the plain registers
+    bool qz5pExpansionOnly = false; // the QZ5P main unit uses the plain registers
+    int qz6dFirst = 0;              // 0: the QZ6D uses the plain registers
+    bool readOnly = false;
+};
+
+using SI = SettingItem::Code;
+
+constexpr SettingRow kSettingRows[] = {
+    {.item = SI::CT_Type, .plain = W(60), .qz5p = W(20, UO::Unit)},
+    {.item = SI::Current_of_CT, .plain = W(63), .qz5p = W(40, UO::Unit), .qz6dFirst = 60},
+    {.item = SI::Voltage_range, .plain = W(70)},
+    {.item = SI::VT_Ratio, .plain = W(66)},
+    {.item = SI::Current_for_time_measurement, .plain = W(67)},
+    {.item = SI::Cutoff_current, .plain = W(68), .qz5p = W(30, UO::Unit)},
+    {.item = SI::Unit_for_pulse_output, .plain = D(61), .qz5p = D(1027, UO::Hundreds), .qz5pExpansionOnly = true},
+    {.item = SI::Alarm_value, .plain = D(64), .qz5p = D(1030, UO::Hundreds), .qz5pExpansionOnly = true},
+    {.item = SI::Rate_JPY, .plain = W(50)},
+    {.item = SI::Rate_DOLLAR, .plain = W(51)},
+    {.item = SI::Rate_EURO, .plain = W(52)},
+    {.item = SI::Rate_CNY, .plain = W(53)},
+    {.item = SI::Rate_CHG, .plain = W(54)},
+    {.item = SI::Rate_CO2, .plain = W(55)},
+    {.item = SI::Pre_scale, .plain = D(160)},
+    {.item = SI::Max_counting_speed, .plain = W(162)},
+    {.item = SI::Unit, .plain = W(164)},
+    {.item = SI::Preset_value, .plain = D(158)},
+    {.item = SI::Auto_off, .plain = W(163)},
+    {.item = SI::Calendar_MinuteSecond, .plain = W(72)},
+    {.item = SI::Calendar_DayHour, .plain = W(73)},
+    {.item = SI::Calendar_YearMonth, .plain = W(74)},
+    {.item = SI::Log, .plain = W(76)},
+    {.item = SI::Initialize_Unit_Memory, .plain = W(80)},
+    {.item = SI::Alarm_value_current, .plain = W(69), .qz5p = W(1032, UO::Hundreds), .qz5pExpansionOnly = true},
+    {.item = SI::Stand_by_current, .plain = W(77), .qz5p = W(1033, UO::Hundreds), .qz5pExpansionOnly = true},
+    {.item = SI::Stand_by_time, .plain = W(78), .qz5p = W(1034, UO::Hundreds), .qz5pExpansionOnly = true},
+    {.item = SI::File_Instantaneous_value, .plain = W(81)},
+    {.item = SI::File_Difference_value, .plain = W(82)},
+    {.item = SI::File_Instantaneous_detailed_value, .plain = W(83)},
+    {.item = SI::Phase_wire_system, .plain = W(10, UO::Unit)},
+    {.item = SI::Number_to_average, .plain = W(86, UO::HalfUnit)},
+    {.item = SI::Simple_measurement, .plain = W(56)},
+    {.item = SI::Simple_voltage, .plain = D(57)},
+    {.item = SI::Simple_PF, .plain = W(59)},
+    {.item = SI::Expansion_unit_type, .plain = W(6, UO::HalfUnit)},
+    {.item = SI::Pulse_width, .plain = W(198), .qz5p = W(1029, UO::Hundreds), .qz5pExpansionOnly = true},
+    {.item = SI::CH0_Input_range, .plain = W(1022, UO::Hundreds)},
+    {.item = SI::CH1_Input_range, .plain = W(1023, UO::Hundreds)},
+    {.item = SI::CH0_Max_scaling_limit, .plain = D(1010, UO::Hundreds)},
+    {.item = SI::CH1_Max_scaling_limit, .plain = D(1012, UO::Hundreds)},
+    {.item = SI::CH0_Min_scaling_limit, .plain = D(1014, UO::Hundreds)},
+    {.item = SI::CH1_Min_scaling_limit, .plain = D(1016, UO::Hundreds)},
+    {.item = SI::CH0_Point_position, .plain = D(1018, UO::Hundreds)},
+    {.item = SI::CH1_Point_position, .plain = D(1020, UO::Hundreds)},
+    {.item = SI::CH0_Number_to_average, .plain = W(1024, UO::Hundreds)},
+    {.item = SI::CH1_Number_to_average, .plain = W(1025, UO::Hundreds)},
+    {.item = SI::CH0_Max_counting_speed, .plain = W(1008, UO::Hundreds)},
+    {.item = SI::CH1_Max_counting_speed, .plain = W(1009, UO::Hundreds)},
+    {.item = SI::CH0_Pre_scale, .plain = D(1004, UO::Hundreds)},
+    {.item = SI::CH1_Pre_scale, .plain = D(1006, UO::Hundreds)},
+    {.item = SI::Active_energy, .plain = D(100), .qz5p = D(100, UO::Hundreds)},
+    {.item = SI::Reactive_energy, .plain = D(102)},
+    {.item = SI::Apparent_energy, .plain = D(104)},
+    {.item = SI::Optional_active_energy, .plain = D(98)},
+    {.item = SI::Load_on_time, .plain = D(150)},
+    {.item = SI::Load_off_time, .plain = D(152)},
+    {.item = SI::Count_value, .plain = D(154)},
+    {.item = SI::Active_energy_2, .plain = D(122, UO::Hundreds)},
+    {.item = SI::CH0_Pulse_count, .plain = D(194, UO::Hundreds)},
+    {.item = SI::CH1_Pulse_count, .plain = D(196, UO::Hundreds)},
+    {.item = SI::Demand_Targeted_value, .plain = D(205)},
+    {.item = SI::Demand_Hysteresis, .plain = W(48)},
+    {.item = SI::Demand_Start_time, .plain = W(49)},
+    {.item = SI::Read_expansion_config, .plain = W(98), .readOnly = true},
+};
+
+const SettingRow* FindSettingRow(int item)
+{
+    const auto row = std::ranges::find(kSettingRows, item, &SettingRow::item);
+    return row == std::end(kSettingRows) ? nullptr : &*row;
+}
+
+// The registers of a row for a station of the type (-1: all stations) and unit.
+RegisterSpan SettingSpan(const SettingRow& row, int type, int unit)
+{
+    if (type == StationType::QZ5P && row.qz5p.count != 0 && (!row.qz5pExpansionOnly || unit != 0))
+        return row.qz5p;
+    if (type == StationType::QZ6D && row.qz6dFirst != 0)
+        return {row.qz6dFirst, row.plain.count, UnitOffset::None};
+    return row.plain;
+}
+
+}  // namespace
+
+// --- Framing ----------------------------------------------------------------------------------------
+
+std::uint8_t BlockCheck(std::string_view text)
+{
+    std::uint8_t check = 0;
+    for (const char c : text)
+        check ^= static_cast<std::uint8_t>(c);
+    return check;
+}
+
+std::string AppendBlockCheck(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    std::string frame(text);
+    AppendHexByte(frame, BlockCheck(text));
+    frame += kTerminator;
+    return frame;
+}
+
+std::string FrameOf(const ZenalinkRequest& request)
+{
+    if (request.blockCheck)
+        return AppendBlockCheck(request.text);
+    return request.text + std::string(kNoBlockCheck) + kTerminator;
+}
+
+std::string EncodeWriteData(std::int32_t value, int width)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    std::string data;
+    for (int shift = 0; shift < 32; shift += 8)
+        AppendHexByte(data, (bits >> shift) & 0xFFu);
+    data.resize(static_cast<std::size_t>(std::clamp(width, 0, 8)));
+    return data;
+}
+
+// --- Poll steps --------------------------------------------------------------------------------------
+
+PollStep BuildMonitorClearRequest(const COrdovaApp& app, int station, int unit)
+{
+    if (!IsPollTarget(station, unit))
+        return {};
+    return PollFrame(app, Start(station, kCommandMonitorSet) + std::string(kClearMonitorSet), station, unit);
+}
+
+PollStep BuildMonitorRegisterRequest(const COrdovaApp& app, int station, int unit)
+{
+    if (!IsPollTarget(station, unit))
+        return {};
+    const int type = TypeOf(app, station);
+    const int unitKind = app.m_stationTable.Record(station, 0).unitKind[static_cast<std::size_t>(unit)];
+    const std::span<const int> registers = MonitorSetOf(type, unitKind);
+    // A QZ5P unit of a kind without a monitor set is not registered.
+    if (registers.empty())
+        return SkipTo(PS::ReadMonitorSet);
+    const int offset = type == StationType::QZ5P ? unit * 100 : 0;
+    std::string text = Start(station, kCommandMonitorSet);
+    for (const int reg : registers) {
+        text += 'D';
+        AppendDecimal(text, reg + offset, 5);
+    }
+    return PollFrame(app, std::move(text), station, unit);
+}
+
+PollStep BuildMonitorGetRequest(const COrdovaApp& app, int station, int unit)
+{
+    if (!IsPollTarget(station, unit))
+        return {};
+    return PollFrame(app, Start(station, kCommandMonitorGet), station, unit);
+}
+
+PollStep BuildPollStepRequest(const COrdovaApp& app, int station, int unit, int state)
+{
+    if (!IsPollTarget(station, unit))
+        return {};
+    switch (state) {
+    case PS::ClearMonitorSet: return BuildMonitorClearRequest(app, station, unit);
+    case PS::RegisterMonitorSet: return BuildMonitorRegisterRequest(app, station, unit);
+    case PS::ReadMonitorSet: return BuildMonitorGetRequest(app, station, unit);
+    case PS::ReadDemandLogSlot0: return BuildDemandLogRead(app, station, unit, 0);
+    case PS::ReadDemandLogSlot1: return BuildDemandLogRead(app, station, unit, 1);
+    default: break;
+    }
+    const PollStepRow* row = FindPollStep(state);
+    return row ? BuildRegisterRead(app, station, unit, *row) : PollStep{};
+}
+
+std::optional<ZenalinkRequest> PreparePollStep(COrdovaApp& app, int station, int unit)
+{
+    if (!IsPollTarget(station, unit))
+        return std::nullopt;
+    StationRecord& record = app.m_stationTable.Record(station, 0);
+    PollStep step = BuildPollStepRequest(app, station, unit, record.pollState);
+    if (step.nextState)
+        record.pollState = *step.nextState;
+    if (step.takeDemandSnapshot)
+        record.TakeDemandSnapshot();
+    return std::move(step.request);
+}
+
+// --- Setting requests --------------------------------------------------------------------------------
+
+std::optional<ZenalinkRequest> BuildSettingRequest(const COrdovaApp& app, const SettingRequest& request)
+{
+    const int station = request.station;
+    const bool allStations = request.IsForAllStations();
+    if ((!allStations && !StationTable::IsStation(station)) || !StationTable::IsUnit(request.unit))
+        return std::nullopt;
+    std::string text;
+    if (request.item == SI::Read_model_code) {
+        text = Start(station, kCommandModelCode);
+    } else {
+        const SettingRow* row = FindSettingRow(request.item);
+        if (!row)
+            return std::nullopt;
+        const int type = allStations ? -1 : TypeOf(app, station);
+        const RegisterSpan span = SettingSpan(*row, type, request.unit);
+        const int first = span.FirstFor(request.unit);
+        const std::optional<std::string> field = RegisterField(first, first + span.count - 1);
+        if (!field)
+            return std::nullopt;
+        const bool read = request.read || row->readOnly;
+        text = Start(station, read ? kCommandRead : kCommandWrite) + *field;
+        if (!read)
+            text += EncodeWriteData(request.value, span.count * kWordWidth);
+    }
+    ZenalinkRequest frame = MakeRequest(app, std::move(text), RequestKind::Setting, station, request.unit);
+    frame.awaitAnswer = !allStations;
+    return frame;
+}
+
+AllStationsRoute RouteForAllStations(const COrdovaApp& app)
+{
+    if (app.m_netType == NetworkType::Ethernet && IsAnyStationGrouped(app))
+        return AllStationsRoute::EachGroupedStation;
+    return AllStationsRoute::Broadcast;
+}
+
+void PrepareSettingHead(COrdovaApp& app)
+{
+    if (app.m_settingQueue.IsHeadUnspreadAllStations()
+        && RouteForAllStations(app) == AllStationsRoute::EachGroupedStation)
+        app.m_settingQueue.SpreadHeadOver(GroupedStations(app));
+}
+
+// --- Device-log block reads -------------------------------------------------------------------------
+
+std::optional<ZenalinkRequest> BuildDeviceLogRequest(const COrdovaApp& app, int station)
+{
+    // Record n is the 20 registers from 19980 + 20n: record 1 starts at 20000.
+    constexpr int kRecordRegisters = 20;
+    constexpr int kRecordBase = 19980;
+    const int record = app.m_readoutNextRecord;
+    if (!StationTable::IsStation(station) || record < 1 || record > kDeviceLogRecords)
+        return std::nullopt;
+    const int first = kRecordBase + kRecordRegisters * record;
+    const std::optional<std::string> text = ReadText(station, first, first + kRecordRegisters - 1);
+    if (!text)
+        return std::nullopt;
+    ZenalinkRequest request = MakeRequest(app, *text, RequestKind::DeviceLog, station, 0);
+    request.blockCheck = false;
+    return request;
+}
+
+// --- Sending -----------------------------------------------------------------------------------------------
+
+void NoteRequestSent(COrdovaApp& app, const ZenalinkRequest& request, const SystemTime& now)
+{
+    if (!request.awaitAnswer)
+        return;
+    app.m_requestText = request.text;
+    app.m_awaitingAnswer = true;
+    app.m_requestTime = now;
+    app.m_requestKind = request.kind;
+}
