@@ -325,9 +325,13 @@ constexpr SettingTarget kSettingTargets[] = {
     {"all stations", StationType::QZ5P, 0, SettingRequest::kAllStations, &SettingCase::allStations},
 };
 
-std::string StationField(int station)
+std::string SettingText(int station, const char* command, const std::string& fields)
 {
-    return station == SettingRequest::kAllStations ? "FF" : "07";
+    std::string text = "%";
+    text += station == SettingRequest::kAllStations ? "FF" : "07";
+    text += command;
+    text += fields;
+    return text;
 }
 
 TEST(SettingFrames, EveryItemReadsItsRegistersForEveryModel)
@@ -337,8 +341,7 @@ TEST(SettingFrames, EveryItemReadsItsRegistersForEveryModel)
         SetUpStation(app, target.type);
         for (const SettingCase& c : kSettingCases) {
             const SettingRequest request{target.station, target.unit, c.item, SettingRequest::kReadValue, true};
-            EXPECT_EQ(TextOf(BuildSettingRequest(app, request)),
-                      "%" + StationField(target.station) + "#RDD" + c.*target.registers)
+            EXPECT_EQ(TextOf(BuildSettingRequest(app, request)), SettingText(target.station, "#RDD", c.*target.registers))
                 << target.what << ", item " << c.item;
         }
     }
@@ -354,7 +357,7 @@ TEST(SettingFrames, EveryItemWritesItsValueInTheWidthOfItsRegisters)
             const bool twoRegisters = registers.substr(0, 5) != registers.substr(5);
             const SettingRequest request{target.station, target.unit, c.item, 1234, false};
             EXPECT_EQ(TextOf(BuildSettingRequest(app, request)),
-                      "%" + StationField(target.station) + "#WDD" + registers + (twoRegisters ? "D2040000" : "D204"))
+                      SettingText(target.station, "#WDD", registers + (twoRegisters ? "D2040000" : "D204")))
                 << target.what << ", item " << c.item;
         }
     }
