@@ -11,8 +11,11 @@
 
 namespace {
 
-constexpr int kLastRegister = 99999;  // five decimal digits
-constexpr int kWordWidth = 4;         // hexadecimal characters of one register
+constexpr int kStationDigits = 2;
+constexpr int kRegisterDigits = 5;
+constexpr int kLastRegister = 99999;
+constexpr int kWordWidth = 4;            // hexadecimal characters of one register
+constexpr int kUnitRegisterStride = 100; // a QZ5P unit's registers lie 100 apart
 
 // --- Register spans ----------------------------------------------------------
 
@@ -34,7 +37,7 @@ struct RegisterSpan {
         switch (offset) {
         case UnitOffset::Unit: return first + unit;
         case UnitOffset::HalfUnit: return first + unit / 2;
-        case UnitOffset::Hundreds: return first + unit * 100;
+        case UnitOffset::Hundreds: return first + unit * kUnitRegisterStride;
         case UnitOffset::None: break;
         }
         return first;
@@ -80,7 +83,7 @@ std::string Start(int station, std::string_view command)
     if (station == SettingRequest::kAllStations)
         text += kAllStationsField;
     else
-        AppendDecimal(text, station, 2);
+        AppendDecimal(text, station, kStationDigits);
     text += command;
     return text;
 }
@@ -91,8 +94,8 @@ std::optional<std::string> RegisterField(int first, int last)
     if (first < 0 || last < first || last > kLastRegister)
         return std::nullopt;
     std::string field;
-    AppendDecimal(field, first, 5);
-    AppendDecimal(field, last, 5);
+    AppendDecimal(field, first, kRegisterDigits);
+    AppendDecimal(field, last, kRegisterDigits);
     return field;
 }
 
@@ -172,32 +175,23 @@ struct PollStepRow {
 using PS = PollState::Code;
 using UO = UnitOffset;
 
+// Where a model without the step goes: to the clearing of its monitor set,
+// to the rates, or straight to the read of its monitor set.
+constexpr PollCell kToClear = Skip(PS::ClearMonitorSet);
+constexpr PollCell kToRates = Skip(PS::ReadRates);
+constexpr PollCell kToGet = Skip(PS::ReadMonitorSet);
+
 constexpr PollStepRow kPollSteps[] = {
-    {PS::ReadHighestUnit,
-     {Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet),
-      Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Read(98, 1)}},
-    {PS::ReadUnitKinds,
-     {Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet),
-      Skip(PS::ClearMonitorSet), Skip(PS::ClearMonitorSet), Read(6, 4)}},
-    {PS::ReadSyst,
-     {Skip(PS::ReadRates), Skip(PS::ReadRates), Skip(PS::ReadRates), Skip(PS::ReadRates), Skip(PS::ReadRates),
-      Read(85, 1), Read(10, 1, UO::Unit)}},
-    {PS::ReadRates,
-     {Read(50, 6), Skip(PS::ReadMonitorSet), Read(50, 3), Read(50, 6), Read(50, 6), Read(50, 6), Read(50, 6)}},
-    {PS::ReadEnergies,
-     {Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet),
-      Read(102, 12), Read(102, 12), Read(102, 12, UO::Hundreds)}},
-    {PS::ReadCount,
-     {Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet),
-      Read(154, 8), Read(154, 8), Read(154, 8, UO::Hundreds)}},
-    {PS::ReadPowers,
-     {Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet),
-      Read(176, 12), Skip(PS::ReadMonitorSet), Read(176, 12, UO::Hundreds)}},
-    {PS::ReadDemand,
-     {Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10)}},
-    {PS::ReadInputStates,
-     {Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet),
-      Skip(PS::ReadMonitorSet), Skip(PS::ReadMonitorSet), Read(188, 2, UO::Hundreds)}},
+    //                     QZ6C           QZ6C pulse QZ6D         QZ9H           QZ2E           QZ3T           QZ5P
+    {PS::ReadHighestUnit, {kToClear,      kToClear,  kToClear,    kToClear,      kToClear,      kToClear,      Read(98, 1)}},
+    {PS::ReadUnitKinds,   {kToClear,      kToClear,  kToClear,    kToClear,      kToClear,      kToClear,      Read(6, 4)}},
+    {PS::ReadSyst,        {kToRates,      kToRates,  kToRates,    kToRates,      kToRates,      Read(85, 1),   Read(10, 1, UO::Unit)}},
+    {PS::ReadRates,       {Read(50, 6),   kToGet,    Read(50, 3), Read(50, 6),   Read(50, 6),   Read(50, 6),   Read(50, 6)}},
+    {PS::ReadEnergies,    {kToGet,        kToGet,    kToGet,      kToGet,        Read(102, 12), Read(102, 12), Read(102, 12, UO::Hundreds)}},
+    {PS::ReadCount,       {kToGet,        kToGet,    kToGet,      kToGet,        Read(154, 8),  Read(154, 8),  Read(154, 8, UO::Hundreds)}},
+    {PS::ReadPowers,      {kToGet,        kToGet,    kToGet,      kToGet,        Read(176, 12), kToGet,        Read(176, 12, UO::Hundreds)}},
+    {PS::ReadDemand,      {Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10), Read(200, 10)}},
+    {PS::ReadInputStates, {kToGet,        kToGet,    kToGet,      kToGet,        kToGet,        kToGet,        Read(188, 2, UO::Hundreds)}},
 };
 
 const PollStepRow* FindPollStep(int state)
@@ -438,11 +432,11 @@ PollStep BuildMonitorRegisterRequest(const COrdovaApp& app, int station, int uni
     // A QZ5P unit of a kind without a monitor set is not registered.
     if (registers.empty())
         return SkipTo(PS::ReadMonitorSet);
-    const int offset = type == StationType::QZ5P ? unit * 100 : 0;
+    const int offset = type == StationType::QZ5P ? unit * kUnitRegisterStride : 0;
     std::string text = Start(station, kCommandMonitorSet);
     for (const int reg : registers) {
         text += 'D';
-        AppendDecimal(text, reg + offset, 5);
+        AppendDecimal(text, reg + offset, kRegisterDigits);
     }
     return PollFrame(app, std::move(text), station, unit);
 }
