@@ -1,8 +1,14 @@
 #include "app/CMainFrame.h"
 
+#include "platform/CResources.h"
+
+namespace {
+constexpr QSize kInitialSize(1024, 768);
+}
+
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Ordova"));
-    resize(1024, 768);
+    setWindowTitle(LoadResString(kAppTitleString));
+    resize(kInitialSize);
 }

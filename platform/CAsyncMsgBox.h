@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QMessageBox;
+
+// A notice that does not make its caller wait: an OK box that stays on top,
+// not modal, on the user-interface thread, with the system's button caption
+// and font. The owner keeps the object; closing or destroying it closes a
+// box that is still shown.
+class CAsyncMsgBox
+{
+public:
+    // Texts longer than this are cut.
+    static constexpr int kMaxTextLength = 254;
+
+    CAsyncMsgBox() = default;
+    ~CAsyncMsgBox();
+    CAsyncMsgBox(const CAsyncMsgBox&) = delete;
+    CAsyncMsgBox& operator=(const CAsyncMsgBox&) = delete;
+
+    // Copies the texts (cut to kMaxTextLength characters), shows the box and
+    // returns at once. A box of an earlier call that is still shown is closed.
+    void Show(const QString& text, const QString& caption);
+    void Close();
+    bool IsShown() const;
+
+    const QString& Text() const { return m_text; }
+    const QString& Caption() const { return m_caption; }
+    // The box while it is shown, else nullptr.
+    QMessageBox* Box() const;
+
+private:
+    QString m_text;
+    QString m_caption;
+    QPointer<QMessageBox> m_box;
+};

@@ -1,0 +1,97 @@
+#include "platform/CResources.h"
+
+#include "resources/PackedResources.h"
+
+#include <QHash>
+#include <dlfcn.h>
+#include <mutex>
+
+namespace {
+
+std::mutex g_mutex;
+std::shared_ptr<const CResourceSet> g_current;
+// Sets of the libraries loaded so far, by library handle: a library stays
+// loaded, so loading it again gives the same set.
+QHash<void*, std::shared_ptr<const CResourceSet>> g_librarySets;
+
+std::shared_ptr<const CResourceSet> ReadBuiltIn()
+{
+    std::size_t size = 0;
+    const char* data = OrdovaBuiltInPackedResources(&size);
+    auto set = CResourceSet::FromPacked(QByteArray::fromRawData(data, static_cast<qsizetype>(size)));
+    // The packer writes the built-in set from the same sources as the
+    // libraries, so it always reads; an empty set keeps lookups safe regardless.
+    return set ? set : CResourceSet::FromPacked(R"({"format":"ordova-resources","version":1})");
+}
+
+std::shared_ptr<const CResourceSet> ReadLibrarySet(void* handle)
+{
+    auto packed = reinterpret_cast<PackedResourcesFunction>(dlsym(handle, kPackedResourcesSymbol));
+    if (!packed)
+        return nullptr;
+    std::size_t size = 0;
+    const char* data = packed(&size);
+    if (!data)
+        return nullptr;
+    return CResourceSet::FromPacked(QByteArray(data, static_cast<qsizetype>(size)));
+}
+
+} // namespace
+
+std::shared_ptr<const CResourceSet> CResources::BuiltIn()
+{
+    static const std::shared_ptr<const CResourceSet> builtIn = ReadBuiltIn();
+    return builtIn;
+}
+
+std::shared_ptr<const CResourceSet> CResources::Current()
+{
+    {
+        const std::lock_guard lock(g_mutex);
+        if (g_current)
+            return g_current;
+    }
+    auto builtIn = BuiltIn();
+    const std::lock_guard lock(g_mutex);
+    if (!g_current)
+        g_current = std::move(builtIn);
+    return g_current;
+}
+
+void CResources::SetCurrent(std::shared_ptr<const CResourceSet> set)
+{
+    if (!set)
+        return;
+    const std::lock_guard lock(g_mutex);
+    g_current = std::move(set);
+}
+
+bool CResources::LoadLanguageLibrary(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    // dlopen itself, not QLibrary: only a call from the program consults the
+    // program's run path ($ORIGIN), which is where the libraries are.
+    void* handle = dlopen(fileName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return false;
+    std::shared_ptr<const CResourceSet> set;
+    {
+        const std::lock_guard lock(g_mutex);
+        set = g_librarySets.value(handle);
+    }
+    if (!set) {
+        set = ReadLibrarySet(handle);
+        if (!set)
+            return false;
+        const std::lock_guard lock(g_mutex);
+        g_librarySets.insert(handle, set);
+    }
+    SetCurrent(std::move(set));
+    return true;
+}
+
+QString LoadResString(int id)
+{
+    return CResources::Current()->String(id);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+// A modal or modeless dialog whose controls come from a dialog template of
+// the current resources. Buttons 1 (OK) and 2 (Cancel) end it through OnOK
+// and OnCancel, which the Escape key and the close box also reach; a derived
+// dialog overrides them and OnInitDialog, and finds its controls by id.
+class CTemplateDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CTemplateDialog(int templateId, QWidget* parent = nullptr);
+
+    int TemplateId() const { return m_templateId; }
+    // False when the current resources lack the template; the dialog is then empty.
+    bool HasTemplate() const { return m_hasTemplate; }
+
+    QWidget* GetDlgItem(int id) const;
+    template <class T>
+    T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+
+    // Runs the dialog modally and returns the result given to EndDialog
+    // (IDOK, IDCANCEL, ...); -1 when the template is missing.
+    int DoModal();
+    void EndDialog(int result);
+
+protected:
+    // Once, before the dialog is first shown.
+    virtual void OnInitDialog() {}
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    void showEvent(QShowEvent* event) override;
+    void accept() override;
+    void reject() override;
+
+private:
+    int m_templateId;
+    bool m_hasTemplate;
+    bool m_initialised = false;
+};

@@ -1,0 +1,485 @@
+#include "platform/DialogResources.h"
+
+#include "platform/AppFont.h"
+#include "platform/CIPAddressCtrl.h"
+#include "platform/CResources.h"
+#include "platform/CSpinButtonCtrl.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCtrlIdProperty = "dlgCtrlId";
+constexpr int kDefaultUpDownWidth = 11;   // dialog units
+constexpr int kDefaultRangeMax = 100;
+const QString kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+
+std::vector<CustomControlFactory>& Factories()
+{
+    static std::vector<CustomControlFactory> factories;
+    return factories;
+}
+
+struct BaseUnits { int x; int y; };
+
+BaseUnits BaseUnitsOf(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int alphabetWidth = metrics.horizontalAdvance(kAlphabet);
+    const int count = static_cast<int>(kAlphabet.size());
+    return {std::max(1, (alphabetWidth + count / 2) / count), std::max(1, metrics.height())};
+}
+
+int Scale(int value, int base, int divisor)
+{
+    return (value * base + (value >= 0 ? divisor / 2 : -divisor / 2)) / divisor;
+}
+
+// Everything the controls of one template need of each other while they are made.
+struct BuildState
+{
+    QWidget* host = nullptr;
+    QFont font;
+    QButtonGroup* radioGroup = nullptr;
+    ControlKind previousKind = ControlKind::Static;
+    bool first = true;
+    std::vector<QWidget*> backdrops;                    // group boxes and tab controls
+    std::vector<std::pair<CSpinButtonCtrl*, const ControlTemplate*>> spins;
+    std::vector<QLabel*> mnemonicLabels;
+    std::vector<QWidget*> order;                        // the controls in template order
+};
+
+// A Windows static text shows "&x" as the mnemonic of the control that follows
+// it; a label without a following control shows the text without the marks.
+QString WithoutMnemonics(QString text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+bool HasMnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+QWidget* MakeStatic(const ControlTemplate& c, BuildState& state)
+{
+    auto* label = new QLabel(c.text, state.host);
+    label->setTextFormat(Qt::PlainText);
+    Qt::Alignment alignment = c.Has(CF_Center) ? Qt::AlignHCenter : c.Has(CF_Right) ? Qt::AlignRight : Qt::AlignLeft;
+    alignment |= c.Has(CF_VCenter) ? Qt::AlignVCenter : Qt::AlignTop;
+    label->setAlignment(alignment);
+    label->setWordWrap(!c.Has(CF_NoWrap));
+    if (c.Has(CF_Sunken))
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (HasMnemonic(c.text))
+        state.mnemonicLabels.push_back(label);
+    return label;
+}
+
+QWidget* MakeButton(const ControlTemplate& c, BuildState& state)
+{
+    auto* button = new QPushButton(c.text, state.host);
+    if (c.kind == ControlKind::DefButton)
+        button->setDefault(true);
+    return button;
+}
+
+QWidget* MakeCheckBox(const ControlTemplate& c, BuildState& state)
+{
+    QAbstractButton* button = nullptr;
+    if (c.Has(CF_PushLike))
+        button = new QPushButton(c.text, state.host);
+    else
+        button = new QCheckBox(c.text, state.host);
+    button->setCheckable(true);
+    button->setChecked(c.Has(CF_Checked));
+    return button;
+}
+
+// Radio buttons that follow each other form one group until a button marked
+// "group" or another kind of control starts the next, as on Windows.
+QWidget* MakeRadio(const ControlTemplate& c, BuildState& state)
+{
+    auto* radio = new QRadioButton(c.text, state.host);
+    if (!state.radioGroup || c.Has(CF_Group) || state.previousKind != ControlKind::Radio)
+        state.radioGroup = new QButtonGroup(state.host);
+    state.radioGroup->addButton(radio);
+    radio->setChecked(c.Has(CF_Checked));
+    return radio;
+}
+
+QWidget* MakeGroupBox(const ControlTemplate& c, BuildState& state)
+{
+    auto* box = new QGroupBox(c.text, state.host);
+    state.backdrops.push_back(box);
+    return box;
+}
+
+QWidget* MakeEdit(const ControlTemplate& c, BuildState& state)
+{
+    if (c.Has(CF_Multiline)) {
+        auto* edit = new QPlainTextEdit(c.text, state.host);
+        edit->setReadOnly(c.Has(CF_ReadOnly));
+        return edit;
+    }
+    auto* edit = new QLineEdit(c.text, state.host);
+    edit->setReadOnly(c.Has(CF_ReadOnly));
+    if (c.Has(CF_Number))
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    if (c.Has(CF_Password))
+        edit->setEchoMode(QLineEdit::Password);
+    if (c.Has(CF_Right))
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else if (c.Has(CF_Center))
+        edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (c.props.contains(QStringLiteral("limit")))
+        edit->setMaxLength(c.props.value(QStringLiteral("limit")).toInt());
+    return edit;
+}
+
+QWidget* MakeComboBox(const ControlTemplate& c, BuildState& state)
+{
+    auto* combo = new QComboBox(state.host);
+    combo->setEditable(c.Has(CF_Editable));
+    combo->addItems(c.items);
+    // A Windows drop-down list starts with nothing selected.
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QWidget* MakeListBox(const ControlTemplate& c, BuildState& state)
+{
+    auto* list = new QListWidget(state.host);
+    list->addItems(c.items);
+    list->setSelectionMode(c.Has(CF_Multi) ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    return list;
+}
+
+QWidget* MakeListView(const ControlTemplate& c, BuildState& state)
+{
+    auto* table = new QTableWidget(0, static_cast<int>(c.items.size()), state.host);
+    table->setHorizontalHeaderLabels(c.items);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(c.Has(CF_Multi) ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    table->setShowGrid(c.Has(CF_GridLines));
+    table->setWordWrap(false);
+    table->setCornerButtonEnabled(false);
+    return table;
+}
+
+// The tab strip with a frame around the display area; the controls of the
+// pages lie on top of it as siblings, and the owner shows and hides them when
+// the tab changes. Each tab has an empty page widget.
+QWidget* MakeTab(const ControlTemplate& c, BuildState& state)
+{
+    auto* tabs = new QTabWidget(state.host);
+    for (const QString& item : c.items)
+        tabs->addTab(new QWidget(tabs), item);
+    state.backdrops.push_back(tabs);
+    return tabs;
+}
+
+QWidget* MakeIpAddress(const ControlTemplate&, BuildState& state)
+{
+    return new CIPAddressCtrl(state.host);
+}
+
+QWidget* MakeUpDown(const ControlTemplate& c, BuildState& state)
+{
+    auto* spin = new CSpinButtonCtrl(state.host);
+    spin->SetRange(c.props.value(QStringLiteral("min"), 0).toInt(),
+                   c.props.value(QStringLiteral("max"), kDefaultRangeMax).toInt());
+    state.spins.emplace_back(spin, &c);
+    return spin;
+}
+
+QWidget* MakeProgress(const ControlTemplate& c, BuildState& state)
+{
+    auto* bar = new QProgressBar(state.host);
+    bar->setRange(c.props.value(QStringLiteral("min"), 0).toInt(),
+                  c.props.value(QStringLiteral("max"), kDefaultRangeMax).toInt());
+    bar->setValue(bar->minimum());
+    bar->setTextVisible(false);
+    return bar;
+}
+
+QWidget* MakeDateTime(const ControlTemplate& c, BuildState& state)
+{
+    if (c.Has(CF_Time)) {
+        auto* edit = new QTimeEdit(state.host);
+        edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        return edit;
+    }
+    auto* edit = new QDateEdit(QDate::currentDate(), state.host);
+    edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+// A class that no factory knows (its library missing, say) leaves an empty
+// placeholder, so that the rest of the window still works.
+QWidget* MakeCustom(const ControlTemplate& c, BuildState& state)
+{
+    const QString classId = c.props.value(QStringLiteral("class")).toString();
+    for (const auto& factory : Factories()) {
+        QWidget* widget = factory ? factory(classId, state.host) : nullptr;
+        if (!widget)
+            continue;
+        widget->setParent(state.host);
+        for (auto it = c.props.begin(); it != c.props.end(); ++it)
+            if (it.key() != QLatin1String("class"))
+                widget->setProperty(it.key().toUtf8().constData(), it.value());
+        return widget;
+    }
+    return new QWidget(state.host);
+}
+
+using ControlMaker = QWidget* (*)(const ControlTemplate&, BuildState&);
+struct KindMaker { ControlKind kind; ControlMaker make; };
+constexpr KindMaker kMakers[] = {
+    {ControlKind::Static, MakeStatic},       {ControlKind::Button, MakeButton},
+    {ControlKind::DefButton, MakeButton},    {ControlKind::CheckBox, MakeCheckBox},
+    {ControlKind::Radio, MakeRadio},         {ControlKind::GroupBox, MakeGroupBox},
+    {ControlKind::Edit, MakeEdit},           {ControlKind::ComboBox, MakeComboBox},
+    {ControlKind::ListBox, MakeListBox},     {ControlKind::ListView, MakeListView},
+    {ControlKind::Tab, MakeTab},             {ControlKind::IpAddress, MakeIpAddress},
+    {ControlKind::UpDown, MakeUpDown},       {ControlKind::Progress, MakeProgress},
+    {ControlKind::DateTime, MakeDateTime},   {ControlKind::Custom, MakeCustom},
+};
+
+QRect ControlGeometry(const ControlTemplate& c, QWidget* widget, const QFont& font)
+{
+    QRect rect = DialogUnitsToPixels(c.rect, font);
+    // The height of a Windows combo box includes its dropped-down list.
+    if (c.kind == ControlKind::ComboBox)
+        rect.setHeight(std::min(rect.height(), widget->sizeHint().height()));
+    return rect;
+}
+
+void MakeControl(const ControlTemplate& c, BuildState& state)
+{
+    QWidget* widget = nullptr;
+    for (const auto& maker : kMakers)
+        if (maker.kind == c.kind)
+            widget = maker.make(c, state);
+    if (!widget)
+        return;
+    widget->setProperty(kCtrlIdProperty, c.id);
+    if (c.id != kNoControlId)
+        widget->setObjectName(QStringLiteral("ctl%1").arg(c.id));
+    widget->setGeometry(ControlGeometry(c, widget, state.font));
+    widget->setEnabled(!c.Has(CF_Disabled));
+    widget->setVisible(!c.Has(CF_Hidden));
+    state.previousKind = c.kind;
+    state.order.push_back(widget);
+}
+
+// Up-down buttons read and write their buddy edit; "alignright" puts the
+// button inside the buddy's right edge and narrows the buddy by its width.
+void AttachSpinButtons(BuildState& state)
+{
+    for (auto [spin, c] : state.spins) {
+        QWidget* buddy = GetDlgItem(state.host, c->props.value(QStringLiteral("buddy"), kNoControlId).toInt());
+        if (!buddy)
+            continue;
+        spin->SetBuddy(buddy);
+        if (!c->Has(CF_AlignRight))
+            continue;
+        const int width = DialogUnitsToPixels(QSize(c->rect.width() > 0 ? c->rect.width() : kDefaultUpDownWidth, 0),
+                                              state.font).width();
+        QRect edit = buddy->geometry();
+        edit.setWidth(std::max(0, edit.width() - width));
+        buddy->setGeometry(edit);
+        spin->setGeometry(edit.right() + 1, edit.top(), width, edit.height());
+    }
+}
+
+void AttachMnemonics(BuildState& state)
+{
+    for (QLabel* label : state.mnemonicLabels) {
+        const auto it = std::find(state.order.begin(), state.order.end(), label);
+        if (it != state.order.end() && it + 1 != state.order.end())
+            label->setBuddy(*(it + 1));
+        else
+            label->setText(WithoutMnemonics(label->text()));
+    }
+}
+
+// Group boxes and tab controls lie under every other control (they would
+// otherwise take its clicks), in template order among themselves.
+void StackBackdrops(BuildState& state)
+{
+    for (auto it = state.backdrops.rbegin(); it != state.backdrops.rend(); ++it)
+        (*it)->lower();
+}
+
+} // namespace
+
+void RegisterCustomControlFactory(CustomControlFactory factory)
+{
+    Factories().push_back(std::move(factory));
+}
+
+void ClearCustomControlFactories()
+{
+    Factories().clear();
+}
+
+QRect DialogUnitsToPixels(const QRect& rect, const QFont& font)
+{
+    const BaseUnits base = BaseUnitsOf(font);
+    return QRect(Scale(rect.x(), base.x, 4), Scale(rect.y(), base.y, 8),
+                 Scale(rect.width(), base.x, 4), Scale(rect.height(), base.y, 8));
+}
+
+QSize DialogUnitsToPixels(const QSize& size, const QFont& font)
+{
+    return DialogUnitsToPixels(QRect(QPoint(0, 0), size), font).size();
+}
+
+bool CreateDialogControls(int templateId, QWidget* host)
+{
+    const auto resources = CResources::Current();
+    const DialogTemplate* dialog = resources->Dialog(templateId);
+    if (!dialog || !host)
+        return false;
+    CreateDialogControls(*dialog, host);
+    return true;
+}
+
+void CreateDialogControls(const DialogTemplate& dialog, QWidget* host)
+{
+    if (!host)
+        return;
+    BuildState state;
+    state.host = host;
+    state.font = AppFont();
+    host->setFont(state.font);
+    host->resize(DialogUnitsToPixels(dialog.size, state.font));
+    if (!dialog.caption.isEmpty())
+        host->setWindowTitle(dialog.caption);
+    for (const ControlTemplate& control : dialog.controls)
+        MakeControl(control, state);
+    AttachSpinButtons(state);
+    AttachMnemonics(state);
+    StackBackdrops(state);
+}
+
+QWidget* GetDlgItem(const QWidget* host, int id)
+{
+    if (!host || id == kNoControlId)
+        return nullptr;
+    for (QObject* child : host->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && widget->property(kCtrlIdProperty).toInt() == id
+            && widget->property(kCtrlIdProperty).isValid())
+            return widget;
+    }
+    return nullptr;
+}
+
+int GetDlgCtrlID(const QWidget* control)
+{
+    if (!control)
+        return kNoControlId;
+    const QVariant id = control->property(kCtrlIdProperty);
+    return id.isValid() ? id.toInt() : kNoControlId;
+}
+
+void SetDlgItemText(const QWidget* host, int id, const QString& text)
+{
+    QWidget* widget = GetDlgItem(host, id);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(text);
+    else if (auto* box = qobject_cast<QGroupBox*>(widget))
+        box->setTitle(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        plain->setPlainText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
+        combo->setEditText(text);
+    else if (auto* address = qobject_cast<CIPAddressCtrl*>(widget))
+        address->setText(text);
+}
+
+QString GetDlgItemText(const QWidget* host, int id)
+{
+    QWidget* widget = GetDlgItem(host, id);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* box = qobject_cast<QGroupBox*>(widget))
+        return box->title();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        return plain->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    if (auto* address = qobject_cast<CIPAddressCtrl*>(widget))
+        return address->text();
+    return {};
+}
+
+void CheckDlgButton(const QWidget* host, int id, bool checked)
+{
+    auto* button = GetDlgItemAs<QAbstractButton>(host, id);
+    if (!button)
+        return;
+    // Qt keeps one radio button of an exclusive group checked; Windows lets the
+    // program clear them all.
+    QButtonGroup* group = button->group();
+    const bool exclusive = group && group->exclusive();
+    if (exclusive && !checked)
+        group->setExclusive(false);
+    button->setChecked(checked);
+    if (exclusive && !checked)
+        group->setExclusive(true);
+}
+
+bool IsDlgButtonChecked(const QWidget* host, int id)
+{
+    const auto* button = GetDlgItemAs<QAbstractButton>(host, id);
+    return button && button->isChecked();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ResourceTemplates.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// Windows built from the dialog templates of the current resources. The
+// controls of a template become children of a host widget (a QDialog, or the
+// QWidget of a form view or page) and are found again by their template id,
+// as the rest of the program addresses them.
+
+// Makes the widget of a CUSTOM control for its class id, or returns nullptr
+// when the class is not its own. The front-panel and chart controls plug in
+// here; their saved properties in the template are then set on the widget as
+// Qt properties.
+using CustomControlFactory = std::function<QWidget*(const QString& classId, QWidget* parent)>;
+void RegisterCustomControlFactory(CustomControlFactory factory);
+void ClearCustomControlFactories();
+
+// Dialog units to pixels, by the average character width and the height of font.
+QRect DialogUnitsToPixels(const QRect& rect, const QFont& font);
+QSize DialogUnitsToPixels(const QSize& size, const QFont& font);
+
+// Gives host the application font, the template's size and caption, and
+// the template's controls. False, with host untouched, when the current
+// resources lack the template.
+bool CreateDialogControls(int templateId, QWidget* host);
+void CreateDialogControls(const DialogTemplate& dialog, QWidget* host);
+
+// The control of host with that id; nullptr when there is none.
+QWidget* GetDlgItem(const QWidget* host, int id);
+template <class T>
+T* GetDlgItemAs(const QWidget* host, int id)
+{
+    return qobject_cast<T*>(GetDlgItem(host, id));
+}
+// The id of a control built from a template; kNoControlId for any other widget.
+int GetDlgCtrlID(const QWidget* control);
+
+// Texts and check marks by id, for any kind of control that has them; a
+// missing id does nothing (reads give an empty text or false).
+void SetDlgItemText(const QWidget* host, int id, const QString& text);
+QString GetDlgItemText(const QWidget* host, int id);
+void CheckDlgButton(const QWidget* host, int id, bool checked);
+bool IsDlgButtonChecked(const QWidget* host, int id);
