@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace metersim {
+
+enum class FaultKind {
+    Silence,            // the request is lost: not carried out, not answered
+    LateAnswer,         // carried out, answered after a delay (past the program's time-out)
+    LateDuplicate,      // answered at once and the same answer again after a delay
+    WrongStation,       // the answer names another station
+    WrongEcho,          // the answer echoes another command
+    NoPercent,          // the answer's leading "%" is replaced (or dropped)
+    ErrorAnswer,        // refused with an error answer ("!62" unless a code is given)
+    WrongN,             // a "#MG" answer with another data length N
+    CutBeforeCr,        // the answer's last bytes, its CR among them, never come
+    GarbageBeforePercent,
+    SplitAnswer,        // the answer comes in several writes with gaps between
+    BadBlockCheck,      // the answer's block check is wrong
+    ForgetMonitorSet,   // the meter was power-cycled just before: its monitor set is gone
+    CloseLink,          // the link is closed instead of answering
+};
+
+inline constexpr int kForever = -1;
+
+// One fault of a station, hitting the requests that match it.
+struct Fault {
+    FaultKind kind = FaultKind::Silence;
+    int count = 1;                   // requests it hits; kForever until cleared
+    int skip = 0;                    // matching requests it lets through first
+    QByteArray command;              // "RD", "WD", "MD", "MG" or "RT"; empty: any
+    int delayMs = -1;                // late answers, duplicates, split gaps; -1: default
+    int value = -1;                  // error code, N, station, pieces, bytes cut; -1: default
+    std::optional<QByteArray> text;  // echo, garbage, stand-in for "%"
+
+    // "KIND[:count=N|forever][:skip=N][:cmd=XX][:delay=MS][:value=N][:code=NN][:text=T]",
+    // e.g. "late:delay=3000", "error:code=62:cmd=MG", "split:value=4:delay=20".
+    static std::optional<Fault> parse(QStringView spec, QString* error);
+    static QString kindName(FaultKind kind);
+};
+
+// The faults waiting for a station's requests, in the order they were added.
+class FaultPlan {
+public:
+    void add(const Fault& fault);
+    void clear() { m_faults.clear(); }
+    bool isEmpty() const { return m_faults.empty(); }
+    // The fault that hits the next request with this command echo, if any.
+    // Counts the request against every fault it matches.
+    std::optional<Fault> take(QByteArrayView command);
+
+private:
+    std::vector<Fault> m_faults;
+};
+
+} // namespace metersim

@@ -1,0 +1,299 @@
+#include "tools/metersim/MeterSimulator.h"
+
+#include "tools/metersim/PtyEndpoint.h"
+#include "tools/metersim/TcpEndpoint.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+#include <memory>
+
+namespace metersim {
+
+MeterSimulator::MeterSimulator(uint64_t seed)
+    : m_seed(seed)
+{
+    m_started.start();
+    m_thread.setObjectName(QStringLiteral("metersim"));
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+MeterSimulator::~MeterSimulator()
+{
+    closeEndpoints();
+    runOnThread([this] {
+        delete m_context;
+        m_context = nullptr;
+    });
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void MeterSimulator::runOnThread(const std::function<void()>& work) const
+{
+    if (QThread::currentThread() == &m_thread)
+        work();
+    else
+        QMetaObject::invokeMethod(m_context, work, Qt::BlockingQueuedConnection);
+}
+
+void MeterSimulator::setError(const QString& error)
+{
+    QMutexLocker lock(&m_mutex);
+    m_error = error;
+}
+
+QString MeterSimulator::errorString() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_error;
+}
+
+bool MeterSimulator::addStation(const StationSpec& spec)
+{
+    QString error;
+    if (!spec.isValid(&error)) {
+        setError(error);
+        return false;
+    }
+    QMutexLocker lock(&m_mutex);
+    if (m_stations.count(spec.number)) {
+        m_error = QStringLiteral("station %1 exists already").arg(spec.number);
+        return false;
+    }
+    m_stations.try_emplace(spec.number, spec, m_seed, clockMs());
+    return true;
+}
+
+bool MeterSimulator::addStation(int number, Model model, const QByteArray& expansionUnits)
+{
+    StationSpec spec;
+    spec.number = number;
+    spec.model = model;
+    spec.expansionUnits = expansionUnits;
+    return addStation(spec);
+}
+
+QList<int> MeterSimulator::stations() const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<int> out;
+    for (const auto& [number, station] : m_stations)
+        out.append(number);
+    return out;
+}
+
+QString MeterSimulator::openPty(const QString& linkPath)
+{
+    const QString link = QStringLiteral("pty%1").arg(++m_ptyCount);
+    QString path;
+    QString error;
+    runOnThread([&] {
+        auto endpoint = std::make_unique<PtyEndpoint>(
+            [this, link](QByteArrayView frame) { return handleFrame(link, {}, frame); }, linkPath, m_context);
+        if (!endpoint->open(&error))
+            return;
+        path = endpoint->devicePath();
+        m_endpoints.append(endpoint.release());
+    });
+    if (path.isEmpty())
+        setError(error);
+    return path;
+}
+
+QStringList MeterSimulator::ptyPaths() const
+{
+    QStringList paths;
+    runOnThread([&] {
+        for (Endpoint* endpoint : m_endpoints) {
+            if (auto* pty = qobject_cast<PtyEndpoint*>(endpoint))
+                paths.append(pty->devicePath());
+        }
+    });
+    return paths;
+}
+
+quint16 MeterSimulator::listenTcp(quint16 port, const QList<int>& stations)
+{
+    auto link = std::make_shared<QString>();
+    quint16 bound = 0;
+    QString error;
+    runOnThread([&] {
+        auto endpoint = std::make_unique<TcpEndpoint>(
+            [this, link, stations](QByteArrayView frame) { return handleFrame(*link, stations, frame); }, m_context);
+        if (!endpoint->listen(port, &error))
+            return;
+        bound = endpoint->port();
+        *link = QStringLiteral("tcp:%1").arg(bound);
+        m_endpoints.append(endpoint.release());
+    });
+    if (bound == 0)
+        setError(error);
+    return bound;
+}
+
+void MeterSimulator::dropLinks()
+{
+    runOnThread([this] {
+        for (Endpoint* endpoint : m_endpoints)
+            endpoint->dropLinks();
+    });
+}
+
+void MeterSimulator::closeEndpoints()
+{
+    runOnThread([this] {
+        qDeleteAll(m_endpoints);
+        m_endpoints.clear();
+    });
+}
+
+void MeterSimulator::addFault(int station, const Fault& fault)
+{
+    QMutexLocker lock(&m_mutex);
+    if (const auto it = m_stations.find(station); it != m_stations.end())
+        it->second.faults.add(fault);
+}
+
+void MeterSimulator::clearFaults(int station)
+{
+    QMutexLocker lock(&m_mutex);
+    if (const auto it = m_stations.find(station); it != m_stations.end())
+        it->second.faults.clear();
+}
+
+void MeterSimulator::powerCycle(int station)
+{
+    QMutexLocker lock(&m_mutex);
+    if (const auto it = m_stations.find(station); it != m_stations.end())
+        it->second.image.clearMonitorSet();
+}
+
+void MeterSimulator::useManualClock(qint64 epochMs)
+{
+    m_manualMs = epochMs;
+    m_manualClock = true;
+}
+
+void MeterSimulator::advanceClock(qint64 ms)
+{
+    m_manualMs += ms;
+}
+
+void MeterSimulator::useSystemClock()
+{
+    m_manualClock = false;
+}
+
+qint64 MeterSimulator::clockMs() const
+{
+    return m_manualClock ? m_manualMs.load() : QDateTime::currentMSecsSinceEpoch();
+}
+
+QList<FrameRecord> MeterSimulator::frames() const
+{
+    QMutexLocker lock(&m_mutex);
+    return QList<FrameRecord>(m_frames.begin(), m_frames.end());
+}
+
+qint64 MeterSimulator::frameCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_frameCount;
+}
+
+bool MeterSimulator::waitForFrames(qint64 count, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&m_mutex);
+    while (m_frameCount < count) {
+        if (!m_frameArrived.wait(&m_mutex, deadline))
+            return m_frameCount >= count;
+    }
+    return true;
+}
+
+void MeterSimulator::clearFrames()
+{
+    QMutexLocker lock(&m_mutex);
+    m_frames.clear();
+}
+
+int MeterSimulator::badBlockChecks() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.badBlockChecks();
+}
+
+int MeterSimulator::badBlockChecks(int station) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_stations.find(station);
+    return it == m_stations.end() ? 0 : it->second.badBlockChecks;
+}
+
+void MeterSimulator::setFrameObserver(std::function<void(const FrameRecord&)> observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_observer = std::move(observer);
+}
+
+std::optional<uint16_t> MeterSimulator::readRegister(int station, int reg) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_stations.find(station);
+    if (it == m_stations.end() || it->second.image.access(reg) == StationImage::Access::Outside)
+        return std::nullopt;
+    return it->second.image.read(reg, clockMs());
+}
+
+bool MeterSimulator::setRegister(int station, int reg, uint16_t value)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_stations.find(station);
+    if (it == m_stations.end() || it->second.image.access(reg) == StationImage::Access::Outside)
+        return false;
+    it->second.image.poke(reg, value, clockMs());
+    return true;
+}
+
+QList<int> MeterSimulator::monitorSet(int station) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_stations.find(station);
+    if (it == m_stations.end())
+        return {};
+    const std::vector<int>& set = it->second.image.monitorSet();
+    return QList<int>(set.begin(), set.end());
+}
+
+std::vector<Reply> MeterSimulator::handleFrame(const QString& link, const QList<int>& served, QByteArrayView frame)
+{
+    QMutexLocker lock(&m_mutex);
+    FrameRecord record;
+    record.monotonicMs = m_started.elapsed();
+    record.clockMs = clockMs();
+    record.link = link;
+    record.frame = frame.toByteArray();
+    FrameOutcome outcome = m_engine.handleFrame(frame, served, record.clockMs, record.monotonicMs);
+    record.station = outcome.station;
+    record.blockCheckOk = outcome.blockCheckOk;
+    record.addressed = outcome.addressed;
+    record.fault = outcome.fault;
+    for (const Reply& reply : outcome.replies)
+        record.answer += reply.bytes;
+    m_frames.push_back(record);
+    if (m_frames.size() > static_cast<size_t>(kFrameLogCapacity))
+        m_frames.pop_front();
+    ++m_frameCount;
+    m_frameArrived.wakeAll();
+    const auto observer = m_observer;
+    lock.unlock();
+    if (observer)
+        observer(record);
+    return std::move(outcome.replies);
+}
+
+} // namespace metersim

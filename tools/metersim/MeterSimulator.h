@@ -1,0 +1,129 @@
+#pragma once
+
+#include "tools/metersim/Fault.h"
+#include "tools/metersim/Model.h"
+#include "tools/metersim/ProtocolEngine.h"
+#include "tools/metersim/StationSpec.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <optional>
+
+namespace metersim {
+
+class Endpoint;
+
+// One request frame as the meters received it, and what they did.
+struct FrameRecord {
+    qint64 monotonicMs = 0;   // since the simulator started
+    qint64 clockMs = 0;       // on the simulator's clock (ms since 1970)
+    QString link;             // "pty1", "tcp:5020"
+    QByteArray frame;         // as received, without the CR
+    int station = -1;         // 1..99, 0 for "FF", -1 unreadable
+    bool blockCheckOk = false;
+    bool addressed = false;   // a meter behind the link was addressed
+    QString fault;            // the fault that hit the answer, if any
+    QByteArray answer;        // every byte the meters sent for it, in order; empty if nothing
+};
+
+// Up to 99 simulated meters behind pseudo-terminals and TCP loopback ports.
+// The links run on a thread of the simulator's own; every method may be
+// called from any thread.
+//
+//     MeterSimulator sim;
+//     sim.addStation(5, Model::QZ2E);
+//     const QString device = sim.openPty();          // "/dev/pts/7"
+//     const quint16 port = sim.listenTcp(0, {5});
+//     sim.addFault(5, Fault{FaultKind::Silence});
+//     sim.waitForFrames(3, 5000);
+class MeterSimulator {
+public:
+    static constexpr int kFrameLogCapacity = 100000;
+
+    explicit MeterSimulator(uint64_t seed = 1);
+    ~MeterSimulator();
+    MeterSimulator(const MeterSimulator&) = delete;
+    MeterSimulator& operator=(const MeterSimulator&) = delete;
+
+    bool addStation(const StationSpec& spec);
+    bool addStation(int number, Model model, const QByteArray& expansionUnits = {});
+    QList<int> stations() const;
+
+    // A pseudo-terminal serving every station; returns its device path, or
+    // an empty string (see errorString). linkPath: also keep a symbolic
+    // link there that follows the device when a dropped link comes back.
+    QString openPty(const QString& linkPath = {});
+    // The current device path of every open pseudo-terminal.
+    QStringList ptyPaths() const;
+    // A TCP port on 127.0.0.1 serving the given stations (empty: all);
+    // port 0 picks a free one. Returns the port, or 0 (see errorString).
+    quint16 listenTcp(quint16 port = 0, const QList<int>& stations = {});
+    // Breaks every link: pseudo-terminals close and come back a second
+    // later, TCP connections close and the ports keep listening.
+    void dropLinks();
+    void closeEndpoints();
+    QString errorString() const;
+
+    void addFault(int station, const Fault& fault);
+    void clearFaults(int station);
+    // The meter loses its monitor set, as after a power failure.
+    void powerCycle(int station);
+
+    // Values follow this clock. A manual clock moves only when told, so
+    // that a test sees the same values every run; set it before adding
+    // stations.
+    void useManualClock(qint64 epochMs);
+    void advanceClock(qint64 ms);
+    void useSystemClock();
+    qint64 clockMs() const;
+
+    QList<FrameRecord> frames() const;   // the latest kFrameLogCapacity
+    qint64 frameCount() const;           // all frames since the start
+    bool waitForFrames(qint64 count, int timeoutMs) const;
+    void clearFrames();
+    int badBlockChecks() const;
+    int badBlockChecks(int station) const;
+    // Called on the simulator's thread after every frame.
+    void setFrameObserver(std::function<void(const FrameRecord&)> observer);
+
+    // The register as a read would give it now; nullopt outside the meter's space.
+    std::optional<uint16_t> readRegister(int station, int reg) const;
+    // Sets a register past the meter's checks.
+    bool setRegister(int station, int reg, uint16_t value);
+    QList<int> monitorSet(int station) const;
+
+    // Runs one frame through the meters without a link.
+    std::vector<Reply> handleFrame(const QString& link, const QList<int>& served, QByteArrayView frame);
+
+private:
+    void runOnThread(const std::function<void()>& work) const;
+    void setError(const QString& error);
+
+    mutable QMutex m_mutex;
+    mutable QWaitCondition m_frameArrived;
+    uint64_t m_seed;
+    StationMap m_stations;
+    ProtocolEngine m_engine{m_stations};
+    std::deque<FrameRecord> m_frames;
+    qint64 m_frameCount = 0;
+    std::function<void(const FrameRecord&)> m_observer;
+    QString m_error;
+    std::atomic<bool> m_manualClock{false};
+    std::atomic<qint64> m_manualMs{0};
+    QElapsedTimer m_started;
+
+    QThread m_thread;
+    QObject* m_context = nullptr;          // lives on m_thread; owns the endpoints
+    QList<Endpoint*> m_endpoints;          // touched on m_thread only
+    std::atomic<int> m_ptyCount{0};
+};
+
+} // namespace metersim

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tools/metersim/SimStation.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <vector>
+
+namespace metersim {
+
+inline constexpr int kMaxWordsPerFrame = 24;   // keeps every answer within the program's 128-byte line
+
+// One write on the link, timed from the request's arrival.
+struct Reply {
+    int delayMs = 0;
+    QByteArray bytes;
+    bool closeLink = false;   // close the link at that time instead of writing
+};
+
+// What became of one request frame.
+struct FrameOutcome {
+    int station = -1;            // station field: 1..99, 0 for "FF", -1 unreadable
+    bool blockCheckOk = false;
+    bool addressed = false;      // a meter behind the link was addressed
+    QString fault;               // name of the fault that hit the answer, if any
+    std::vector<Reply> replies;
+};
+
+// The meter side of the protocol: takes one request frame ("%" up to the
+// CR, exclusive) and produces the answer of the addressed meter, with its
+// faults applied. No I/O: the links write the replies.
+class ProtocolEngine {
+public:
+    explicit ProtocolEngine(StationMap& stations);
+
+    // served: the stations behind the link the frame came on (empty: all).
+    // clockMs: the simulator's clock; monotonicMs: real time, for the
+    // meters' busy periods.
+    FrameOutcome handleFrame(QByteArrayView frame, const QList<int>& served, qint64 clockMs, qint64 monotonicMs);
+
+    int badBlockChecks() const { return m_badBlockChecks; }
+
+private:
+    struct Answer {
+        QByteArray station;   // two characters
+        char status = '$';
+        QByteArray echo;      // command echo, or the error code
+        QByteArray data;
+        int delayMs = 0;
+    };
+
+    struct Range {
+        int first = 0;
+        int count = 0;
+    };
+
+    static Answer errorAnswer(MeterError error);
+    static std::optional<Range> parseRange(QByteArrayView fields);
+    static MeterError checkRange(const SimStation& station, const std::optional<Range>& range);
+    std::vector<int> targets(int station, const QList<int>& served) const;
+    Answer execute(SimStation& station, QByteArrayView command, QByteArrayView fields, qint64 clockMs);
+    Answer readRegisters(SimStation& station, QByteArrayView fields, qint64 clockMs);
+    Answer writeRegisters(SimStation& station, QByteArrayView fields, qint64 clockMs);
+    Answer registerMonitor(SimStation& station, QByteArrayView fields);
+    Answer readMonitorSet(SimStation& station, QByteArrayView fields, qint64 clockMs);
+    std::vector<Reply> deliver(Answer answer, const std::optional<Fault>& fault, int station);
+
+    StationMap& m_stations;
+    int m_badBlockChecks = 0;
+};
+
+} // namespace metersim

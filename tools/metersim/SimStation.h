@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tools/metersim/Fault.h"
+#include "tools/metersim/StationImage.h"
+
+#include <QtGlobal>
+#include <map>
+
+namespace metersim {
+
+// A meter with what happens to its answers.
+struct SimStation {
+    StationImage image;
+    FaultPlan faults;
+    int badBlockChecks = 0;
+    qint64 busyUntilMs = 0;   // monotonic time until which the meter answers nothing
+
+    SimStation(const StationSpec& spec, uint64_t seed, qint64 clockMs)
+        : image(spec, seed, clockMs)
+    {
+    }
+};
+
+using StationMap = std::map<int, SimStation>;
+
+} // namespace metersim
