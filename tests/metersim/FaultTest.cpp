@@ -1,0 +1,168 @@
+#include "EngineFixture.h"
+
+#include "tools/metersim/Fault.h"
+
+using namespace metersim;
+
+namespace {
+
+class FaultTest : public EngineFixture {
+protected:
+    void SetUp() override { add(1, Model::QZ6C); }
+
+    Fault fault(FaultKind kind, int value = -1, int delayMs = -1) const
+    {
+        Fault f(kind);
+        f.value = value;
+        f.delayMs = delayMs;
+        return f;
+    }
+
+    void inject(const Fault& f) { stations.at(1).faults.add(f); }
+};
+
+struct FaultCase {
+    FaultKind kind;
+    int value;
+    std::vector<std::pair<int, QByteArray>> replies;   // delay, bytes
+};
+
+TEST_F(FaultTest, Faults_ChangeTheAnswerAsNamed)
+{
+    const QByteArray good = answerOf("%01$RT9911");
+    const FaultCase table[] = {
+        {FaultKind::Silence, -1, {}},
+        {FaultKind::LateAnswer, -1, {{2500, good}}},
+        {FaultKind::LateDuplicate, -1, {{0, good}, {1500, good}}},
+        {FaultKind::WrongStation, -1, {{0, answerOf("%02$RT9911")}}},
+        {FaultKind::WrongStation, 99, {{0, answerOf("%99$RT9911")}}},
+        {FaultKind::WrongEcho, -1, {{0, answerOf("%01$RD9911")}}},
+        {FaultKind::NoPercent, -1, {{0, "&" + good.mid(1)}}},
+        {FaultKind::ErrorAnswer, -1, {{0, answerOf("%01!62")}}},
+        {FaultKind::ErrorAnswer, 5, {{0, answerOf("%01!05")}}},
+        {FaultKind::CutBeforeCr, -1, {{0, good.chopped(1)}}},
+        {FaultKind::CutBeforeCr, 4, {{0, good.chopped(4)}}},
+        {FaultKind::GarbageBeforePercent, -1, {{0, "~#?" + good}}},
+        {FaultKind::SplitAnswer, -1, {{0, good.left(4)}, {30, good.mid(4, 4)}, {60, good.mid(8)}}},
+        {FaultKind::BadBlockCheck, -1, {{0, "%01$RT9911" + QByteArray::number(0x06 ^ 0xFF, 16).toUpper() + "\r"}}},
+    };
+    for (const FaultCase& c : table) {
+        inject(fault(c.kind, c.value));
+        const std::vector<Reply> replies = send(withCheck("%01#RT"));
+        ASSERT_EQ(replies.size(), c.replies.size()) << Fault::kindName(c.kind).toStdString();
+        for (size_t i = 0; i < replies.size(); ++i) {
+            EXPECT_EQ(replies[i].delayMs, c.replies[i].first) << Fault::kindName(c.kind).toStdString();
+            EXPECT_EQ(replies[i].bytes, c.replies[i].second) << Fault::kindName(c.kind).toStdString();
+        }
+        EXPECT_EQ(ask("%01#RT"), good) << "a fault hits one request unless told otherwise";
+    }
+}
+
+TEST_F(FaultTest, LostRequestsAreNotCarriedOutButLateOnesAre)
+{
+    inject(fault(FaultKind::Silence));
+    EXPECT_TRUE(send(withCheck("%01#WDD0005100051E803")).empty());
+    EXPECT_EQ(data("%01#RDD0005100051"), "7B00");
+    inject(fault(FaultKind::ErrorAnswer));
+    EXPECT_EQ(ask("%01#WDD0005100051E803"), answerOf("%01!62"));
+    EXPECT_EQ(data("%01#RDD0005100051"), "7B00");
+    inject(fault(FaultKind::LateAnswer, -1, 4000));
+    const std::vector<Reply> late = send(withCheck("%01#WDD0005100051E803"));
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].delayMs, 4000);
+    EXPECT_EQ(data("%01#RDD0005100051"), "E803");
+}
+
+TEST_F(FaultTest, MonitorFaults_TouchTheSetAndItsLength)
+{
+    ask("%01#MDD00050D00051");
+    Fault wrongN = fault(FaultKind::WrongN);
+    wrongN.count = kForever;
+    inject(wrongN);
+    EXPECT_EQ(ask("%01#RT"), answerOf("%01$RT9911")) << "only \"#MG\" answers have an N";
+    EXPECT_EQ(ask("%01#MG"), answerOf("%01$MG00014F5007B00"));
+    EXPECT_EQ(ask("%01#MG"), answerOf("%01$MG00014F5007B00"));
+    stations.at(1).faults.clear();
+
+    inject(fault(FaultKind::ForgetMonitorSet));
+    EXPECT_EQ(ask("%01#MG"), answerOf("%01$MG00000"));
+    EXPECT_TRUE(stations.at(1).image.monitorSet().empty());
+
+    inject(fault(FaultKind::CloseLink));
+    const std::vector<Reply> closing = send(withCheck("%01#MG"));
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_TRUE(closing[0].closeLink);
+}
+
+TEST_F(FaultTest, FaultPlan_CountsSkipsAndFiltersByCommand)
+{
+    Fault f(FaultKind::Silence);
+    f.skip = 1;
+    f.count = 2;
+    f.command = "MG";
+    inject(f);
+    const QByteArray mg = answerOf("%01$MG00000");
+    EXPECT_EQ(ask("%01#RT"), answerOf("%01$RT9911"));
+    EXPECT_EQ(ask("%01#MG"), mg);              // skipped
+    EXPECT_EQ(ask("%01#MG"), QByteArray());
+    EXPECT_EQ(ask("%01#RT"), answerOf("%01$RT9911"));
+    EXPECT_EQ(ask("%01#MG"), QByteArray());
+    EXPECT_EQ(ask("%01#MG"), mg);              // used up
+    EXPECT_TRUE(stations.at(1).faults.isEmpty());
+
+    // Earlier faults go first; a forever fault lasts until cleared.
+    Fault persistent = fault(FaultKind::ErrorAnswer, 42);
+    persistent.count = kForever;
+    inject(fault(FaultKind::Silence));
+    inject(persistent);
+    EXPECT_EQ(ask("%01#RT"), QByteArray());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ask("%01#RT"), answerOf("%01!42"));
+    stations.at(1).faults.clear();
+    EXPECT_EQ(ask("%01#RT"), answerOf("%01$RT9911"));
+}
+
+struct ParseCase {
+    const char* spec;
+    bool valid;
+    FaultKind kind;
+    int count;
+    const char* command;
+    int delayMs;
+    int value;
+};
+
+TEST(FaultParse, Fault_ParsesTheCommandLineForm)
+{
+    const ParseCase table[] = {
+        {"silence", true, FaultKind::Silence, 1, "", -1, -1},
+        {"late:delay=3000:count=2", true, FaultKind::LateAnswer, 2, "", 3000, -1},
+        {"error:code=62:cmd=mg", true, FaultKind::ErrorAnswer, 1, "MG", -1, 62},
+        {"wrong-n:value=20:forever", true, FaultKind::WrongN, kForever, "", -1, 20},
+        {"split:value=4:delay=20:count=forever", true, FaultKind::SplitAnswer, kForever, "", 20, 4},
+        {"close-link", true, FaultKind::CloseLink, 1, "", -1, -1},
+        {"bogus", false, FaultKind::Silence, 0, "", 0, 0},
+        {"late:delay=soon", false, FaultKind::Silence, 0, "", 0, 0},
+        {"late:count=0", false, FaultKind::Silence, 0, "", 0, 0},
+        {"late:colour=red", false, FaultKind::Silence, 0, "", 0, 0},
+    };
+    for (const ParseCase& c : table) {
+        QString error;
+        const std::optional<Fault> f = Fault::parse(QString::fromLatin1(c.spec), &error);
+        ASSERT_EQ(f.has_value(), c.valid) << c.spec;
+        if (!f) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(f->kind, c.kind) << c.spec;
+        EXPECT_EQ(f->count, c.count) << c.spec;
+        EXPECT_EQ(f->command, QByteArray(c.command)) << c.spec;
+        EXPECT_EQ(f->delayMs, c.delayMs) << c.spec;
+        EXPECT_EQ(f->value, c.value) << c.spec;
+    }
+    const std::optional<Fault> dropped = Fault::parse(u"no-percent:text=", nullptr);
+    ASSERT_TRUE(dropped && dropped->text);
+    EXPECT_TRUE(dropped->text->isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "tools/metersim/MeterSimulator.h"
+#include "tools/metersim/SimConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace metersim;
+
+namespace {
+
+struct SpecCase {
+    const char* text;
+    bool valid;
+    int number;
+    Model model;
+    const char* units;
+    int logRecords;
+};
+
+TEST(SimConfig, StationSpec_ParsesModelsUnitsAndOptions)
+{
+    const SpecCase table[] = {
+        {"5:QZ2E", true, 5, Model::QZ2E, "", kDefaultLogRecords},
+        {"7:qz5p:bcde", true, 7, Model::QZ5P, "BCDE", kDefaultLogRecords},
+        {"3:QZ6C-P", true, 3, Model::QZ6CPulse, "", kDefaultLogRecords},
+        {"8:4:log=2160", true, 8, Model::QZ2E, "", 2160},
+        {"99:QZ5P", true, 99, Model::QZ5P, "", kDefaultLogRecords},
+        {"0:QZ6C", false, 0, Model::QZ6C, "", 0},
+        {"100:QZ6C", false, 0, Model::QZ6C, "", 0},
+        {"5:QZ7X", false, 0, Model::QZ6C, "", 0},
+        {"5:QZ6C:BC", false, 0, Model::QZ6C, "", 0},
+        {"5:QZ5P:BCDEBCDE", false, 0, Model::QZ6C, "", 0},
+        {"5:QZ5P:BXF", false, 0, Model::QZ6C, "", 0},
+        {"5:QZ2E:log=2161", false, 0, Model::QZ6C, "", 0},
+        {"5", false, 0, Model::QZ6C, "", 0},
+    };
+    for (const SpecCase& c : table) {
+        QString error;
+        const std::optional<StationSpec> spec = StationSpec::parse(QString::fromLatin1(c.text), &error);
+        ASSERT_EQ(spec.has_value(), c.valid) << c.text;
+        if (!spec) {
+            EXPECT_FALSE(error.isEmpty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(spec->number, c.number);
+        EXPECT_EQ(spec->model, c.model);
+        EXPECT_EQ(spec->expansionUnits, QByteArray(c.units));
+        EXPECT_EQ(spec->logRecords, c.logRecords);
+    }
+}
+
+TEST(SimConfig, StationList_TakesNumbersAndRanges)
+{
+    EXPECT_EQ(SimConfig::parseStationList(u"1,2,5-7"), (QList<int>{1, 2, 5, 6, 7}));
+    EXPECT_EQ(SimConfig::parseStationList(u"9"), (QList<int>{9}));
+    for (const char* bad : {"", "0", "7-5", "1,x", "98-100"})
+        EXPECT_FALSE(SimConfig::parseStationList(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(SimConfig, ConfigFile_StartsTheMetersItNames)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("metersim.conf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# two meters on one port\n"
+               "seed 3\n"
+               "station 1:QZ6C\n"
+               "station 7:QZ5P:BC\n"
+               "\n"
+               "tcp 0=1,7\n"
+               "fault 7:late:delay=3000\n");
+    file.close();
+
+    SimConfig config;
+    QString error;
+    ASSERT_TRUE(config.loadFile(file.fileName(), &error)) << error.toStdString();
+    EXPECT_EQ(config.seed, 3u);
+    ASSERT_EQ(config.stations.size(), 2u);
+    ASSERT_EQ(config.tcp.size(), 1u);
+    EXPECT_EQ(config.tcp[0].stations, (QList<int>{1, 7}));
+    EXPECT_FALSE(config.pty);
+
+    MeterSimulator sim(config.seed);
+    QStringList endpoints;
+    ASSERT_TRUE(config.start(sim, &endpoints, &error)) << error.toStdString();
+    EXPECT_EQ(sim.stations(), (QList<int>{1, 7}));
+    ASSERT_EQ(endpoints.size(), 1);
+    EXPECT_TRUE(endpoints[0].startsWith(u"tcp 127.0.0.1:")) << endpoints[0].toStdString();
+    EXPECT_TRUE(endpoints[0].endsWith(u"stations 1,7"));
+
+    SimConfig broken;
+    EXPECT_FALSE(broken.apply(u"colour", u"red", &error));
+    EXPECT_FALSE(broken.apply(u"fault", u"7", &error));
+    EXPECT_FALSE(broken.apply(u"tcp", u"5020=0", &error));
+    QFile bad(dir.filePath(QStringLiteral("bad.conf")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("station 1:QZ6C\nstation 1:QZ9Z\n");
+    bad.close();
+    EXPECT_FALSE(broken.loadFile(bad.fileName(), &error));
+    EXPECT_TRUE(error.contains(u":2:")) << error.toStdString();
+}
+
+} // namespace

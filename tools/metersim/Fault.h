@@ -28,6 +28,12 @@ inline constexpr int kForever = -1;
 
 // One fault of a station, hitting the requests that match it.
 struct Fault {
+    Fault() = default;
+    explicit Fault(FaultKind faultKind)
+        : kind(faultKind)
+    {
+    }
+
     FaultKind kind = FaultKind::Silence;
     int count = 1;                   // requests it hits; kForever until cleared
     int skip = 0;                    // matching requests it lets through first

@@ -85,7 +85,7 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
     const QByteArrayView stationField = frame.sliced(1, 2);
     if (stationField == wire::kBroadcast)
         outcome.station = 0;
-    else if (const std::optional<int> n = wire::decimalField(stationField, 2))
+    else if (const std::optional<int> n = wire::decimalField(stationField, 2); n && *n >= kFirstStation)
         outcome.station = *n;
 
     const QByteArrayView body = frame.first(frame.size() - 2);
