@@ -2,10 +2,11 @@
 
 #include "tools/metersim/PtyEndpoint.h"
 #include "tools/metersim/TcpEndpoint.h"
+#include "tools/metersim/WorkQueue.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QMutexLocker>
+#include <QEventLoop>
+#include <chrono>
 #include <memory>
 
 namespace metersim {
@@ -14,40 +15,48 @@ MeterSimulator::MeterSimulator(uint64_t seed)
     : m_seed(seed)
 {
     m_started.start();
-    m_thread.setObjectName(QStringLiteral("metersim"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    m_thread.start();
+    bool running = false;
+    m_thread = std::thread([this, &running] {
+        QEventLoop loop;   // gives this thread its event dispatcher
+        WorkQueue queue;
+        {
+            std::lock_guard lock(m_mutex);
+            m_context = &queue;
+            m_threadId = std::this_thread::get_id();
+            running = true;
+        }
+        m_frameArrived.notify_all();
+        QObject::connect(&queue, &WorkQueue::quitRequested, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    std::unique_lock lock(m_mutex);
+    m_frameArrived.wait(lock, [&running] { return running; });
 }
 
 MeterSimulator::~MeterSimulator()
 {
     closeEndpoints();
-    runOnThread([this] {
-        delete m_context;
-        m_context = nullptr;
-    });
-    m_thread.quit();
-    m_thread.wait();
+    m_context->requestQuit();
+    m_thread.join();
 }
 
 void MeterSimulator::runOnThread(const std::function<void()>& work) const
 {
-    if (QThread::currentThread() == &m_thread)
+    if (std::this_thread::get_id() == m_threadId)
         work();
     else
-        QMetaObject::invokeMethod(m_context, work, Qt::BlockingQueuedConnection);
+        m_context->run(work);
 }
 
 void MeterSimulator::setError(const QString& error)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_error = error;
 }
 
 QString MeterSimulator::errorString() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_error;
 }
 
@@ -58,7 +67,7 @@ bool MeterSimulator::addStation(const StationSpec& spec)
         setError(error);
         return false;
     }
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_stations.count(spec.number)) {
         m_error = QStringLiteral("station %1 exists already").arg(spec.number);
         return false;
@@ -78,7 +87,7 @@ bool MeterSimulator::addStation(int number, Model model, const QByteArray& expan
 
 QList<int> MeterSimulator::stations() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     QList<int> out;
     for (const auto& [number, station] : m_stations)
         out.append(number);
@@ -152,21 +161,21 @@ void MeterSimulator::closeEndpoints()
 
 void MeterSimulator::addFault(int station, const Fault& fault)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (const auto it = m_stations.find(station); it != m_stations.end())
         it->second.faults.add(fault);
 }
 
 void MeterSimulator::clearFaults(int station)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (const auto it = m_stations.find(station); it != m_stations.end())
         it->second.faults.clear();
 }
 
 void MeterSimulator::powerCycle(int station)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (const auto it = m_stations.find(station); it != m_stations.end())
         it->second.image.clearMonitorSet();
 }
@@ -194,55 +203,50 @@ qint64 MeterSimulator::clockMs() const
 
 QList<FrameRecord> MeterSimulator::frames() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return QList<FrameRecord>(m_frames.begin(), m_frames.end());
 }
 
 qint64 MeterSimulator::frameCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_frameCount;
 }
 
 bool MeterSimulator::waitForFrames(qint64 count, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    QMutexLocker lock(&m_mutex);
-    while (m_frameCount < count) {
-        if (!m_frameArrived.wait(&m_mutex, deadline))
-            return m_frameCount >= count;
-    }
-    return true;
+    std::unique_lock lock(m_mutex);
+    return m_frameArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_frameCount >= count; });
 }
 
 void MeterSimulator::clearFrames()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_frames.clear();
 }
 
 int MeterSimulator::badBlockChecks() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_engine.badBlockChecks();
 }
 
 int MeterSimulator::badBlockChecks(int station) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_stations.find(station);
     return it == m_stations.end() ? 0 : it->second.badBlockChecks;
 }
 
 void MeterSimulator::setFrameObserver(std::function<void(const FrameRecord&)> observer)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_observer = std::move(observer);
 }
 
 std::optional<uint16_t> MeterSimulator::readRegister(int station, int reg) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_stations.find(station);
     if (it == m_stations.end() || it->second.image.access(reg) == StationImage::Access::Outside)
         return std::nullopt;
@@ -251,7 +255,7 @@ std::optional<uint16_t> MeterSimulator::readRegister(int station, int reg) const
 
 bool MeterSimulator::setRegister(int station, int reg, uint16_t value)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_stations.find(station);
     if (it == m_stations.end() || it->second.image.access(reg) == StationImage::Access::Outside)
         return false;
@@ -261,7 +265,7 @@ bool MeterSimulator::setRegister(int station, int reg, uint16_t value)
 
 QList<int> MeterSimulator::monitorSet(int station) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_stations.find(station);
     if (it == m_stations.end())
         return {};
@@ -271,7 +275,7 @@ QList<int> MeterSimulator::monitorSet(int station) const
 
 std::vector<Reply> MeterSimulator::handleFrame(const QString& link, const QList<int>& served, QByteArrayView frame)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     FrameRecord record;
     record.monotonicMs = m_started.elapsed();
     record.clockMs = clockMs();
@@ -288,7 +292,7 @@ std::vector<Reply> MeterSimulator::handleFrame(const QString& link, const QList<
     if (m_frames.size() > static_cast<size_t>(kFrameLogCapacity))
         m_frames.pop_front();
     ++m_frameCount;
-    m_frameArrived.wakeAll();
+    m_frameArrived.notify_all();
     const auto observer = m_observer;
     lock.unlock();
     if (observer)

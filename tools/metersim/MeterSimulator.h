@@ -8,18 +8,19 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
-#include <QMutex>
 #include <QString>
-#include <QThread>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace metersim {
 
 class Endpoint;
+class WorkQueue;
 
 // One request frame as the meters received it, and what they did.
 struct FrameRecord {
@@ -107,8 +108,9 @@ private:
     void runOnThread(const std::function<void()>& work) const;
     void setError(const QString& error);
 
-    mutable QMutex m_mutex;
-    mutable QWaitCondition m_frameArrived;
+    // Standard primitives rather than Qt's, so that thread checkers follow them.
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_frameArrived;
     uint64_t m_seed;
     StationMap m_stations;
     ProtocolEngine m_engine{m_stations};
@@ -120,8 +122,11 @@ private:
     std::atomic<qint64> m_manualMs{0};
     QElapsedTimer m_started;
 
-    QThread m_thread;
-    QObject* m_context = nullptr;          // lives on m_thread; owns the endpoints
+    // A plain thread running an event loop: joining it is a synchronisation
+    // that thread checkers understand, unlike the inside of QThread.
+    std::thread m_thread;
+    std::thread::id m_threadId;
+    WorkQueue* m_context = nullptr;        // lives on m_thread; owns the endpoints
     QList<Endpoint*> m_endpoints;          // touched on m_thread only
     std::atomic<int> m_ptyCount{0};
 };
