@@ -68,14 +68,17 @@ TEST_F(ProtocolEngineTest, Engine_AnswersRequestsAsTheMetersWould)
         // Refusals.
         {"%01#RDD0030000300", "%01!42"},    // beyond the QZ6C's registers
         {"%07#RDD0090000900", "%07!42"},    // unit 8 is not fitted
-        {"%07#RDD0060000600", "%07!42"},    // nor unit 5
+        {"%07#RDD0180001800", "%07!42"},
+        {"%07#RDD0060000600", "%07$RD0000"},   // unit 5 is not fitted, but the program may address it
         {"%01#RDD0010000150", "%01!44"},    // more than one answer holds
         {"%01#RDD0005500050", "%01!41"},
         {"%01#RDD005000055", "%01!41"},
         {"%01#WDD0017600177E8030000", "%01!43"},   // a measured power
         {"%07#WDD000980009805", "%07!41"},
         {"%07#WDD000980009805000", "%07!41"},
-        {"%07#WDD0009800098FFFF", "%07!43"},
+        {"%07#WDD0000600006FFFF", "%07!43"},   // the unit kinds
+        {"%07#WDD0009800099FFFF0000", "%07$WD"},   // taken, but the units stay as fitted
+        {"%07#RDD0009800098", "%07$RD0400"},
         {"%01#WDD000600006064G0", "%01!41"},
         {"%01#MDD0010", "%01!41"},
         {"%01#MDX00100", "%01!41"},
@@ -274,7 +277,6 @@ TEST_F(ProtocolEngineTest, Qz5pUnits_AnswerFromTheirOwnRegisters)
     EXPECT_GT(dword(data("%07#RDD0049400495")), count);
     // The power unit 1 has its own wiring register and circuit-2 values.
     EXPECT_EQ(data("%07#RDD0001100011"), "0100");
-    EXPECT_EQ(ask("%07#RDD0069400694"), answerOf("%07!42"));   // unit 5 is not fitted
 }
 
 } // namespace

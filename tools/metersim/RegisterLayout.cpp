@@ -251,7 +251,7 @@ std::vector<SettingDefault> settingDefaults(Model model, QByteArrayView kinds)
     return out;
 }
 
-bool inAddressSpace(Model model, int highestUnit, int reg)
+bool inAddressSpace(Model model, int reg)
 {
     if (reg < 0)
         return false;
@@ -270,7 +270,7 @@ bool inAddressSpace(Model model, int highestUnit, int reg)
     }
     if (reg < kQz5pMainSpace)
         return true;
-    for (int u = 0; u <= highestUnit; ++u) {
+    for (int u = 0; u < kMaxUnits; ++u) {
         const int offset = u * kUnitStride;
         if (reg >= kUnitAreaFirst + offset && reg < kUnitAreaFirst + offset + kUnitStride)
             return true;

@@ -59,8 +59,9 @@ std::vector<LiveField> unitLiveFields(char unitKind);
 // QZ5P main unit, kinds[1..] its expansion units.
 std::vector<SettingDefault> settingDefaults(Model model, QByteArrayView kinds);
 
-// Whether the register lies in the model's address space (QZ5P: only the
-// areas of the units it has).
-bool inAddressSpace(Model model, int highestUnit, int reg);
+// Whether the register lies in the model's address space. A QZ5P has the
+// areas of all eight units, fitted or not: the program writes some items to
+// every unit of every QZ5P.
+bool inAddressSpace(Model model, int reg);
 
 } // namespace metersim::layout

@@ -129,6 +129,11 @@ int StationImage::modelCode() const
     return m_spec.modelCode != 0 ? m_spec.modelCode : defaultModelCode(m_spec.model);
 }
 
+bool StationImage::isExpansionConfiguration(int reg) const
+{
+    return m_spec.model == Model::QZ5P && (reg == layout::kHighestUnit || reg == layout::kHighestUnit + 1);
+}
+
 int StationImage::resolveAlias(int reg) const
 {
     if (m_spec.model == Model::QZ3T && reg == layout::kQz3tWiringMirror)
@@ -148,15 +153,13 @@ bool StationImage::isDemandLog(int reg) const
 StationImage::Access StationImage::access(int reg) const
 {
     reg = resolveAlias(reg);
-    if (!layout::inAddressSpace(m_spec.model, highestUnit(), reg))
+    if (!layout::inAddressSpace(m_spec.model, reg))
         return Access::Outside;
     if (reg >= layout::kLogMemoryFirst || isDemandLog(reg))
         return Access::ReadOnly;
     if (const auto it = m_live.find(reg); it != m_live.end())
         return isCounter(it->second.field.quantity) ? Access::ReadWrite : Access::ReadOnly;
-    if (m_spec.model == Model::QZ5P
-        && ((reg >= layout::kUnitKinds && reg < layout::kUnitKinds + kMaxUnits / 2)
-            || reg == layout::kHighestUnit || reg == layout::kHighestUnit + 1))
+    if (m_spec.model == Model::QZ5P && reg >= layout::kUnitKinds && reg < layout::kUnitKinds + kMaxUnits / 2)
         return Access::ReadOnly;
     return Access::ReadWrite;
 }
@@ -451,6 +454,9 @@ StationImage::WriteResult StationImage::write(int first, const std::vector<uint1
             writeCounterWord(it->second, word, clockMs);
         } else if (isCalendar(reg)) {
             setCalendarWord(reg, word, clockMs);
+        } else if (isExpansionConfiguration(reg)) {
+            // Set by the units fitted, not by writing: the write is taken and
+            // changes nothing, as the program presets "optional energy" here.
         } else if (reg == layout::kMemoryInit && word == 1) {
             // Formatting empties the log memory and starts it anew with the
             // period now set; the register falls back to 0 when done.

@@ -67,6 +67,7 @@ private:
 
     void addLiveFields(int unit, std::span<const layout::LiveField> fields);
     int resolveAlias(int reg) const;
+    bool isExpansionConfiguration(int reg) const;
     int32_t liveValue(const LiveCell& cell, qint64 clockMs) const;
     double instantValue(int unit, Quantity quantity, qint64 clockMs) const;
     int64_t counterValue(int unit, Quantity quantity, int scale, double t) const;
