@@ -97,7 +97,8 @@ public:
 
     // The register as a read would give it now; nullopt outside the meter's space.
     std::optional<uint16_t> readRegister(int station, int reg) const;
-    // Sets a register past the meter's checks.
+    // Sets a register past the meter's checks (read-only settings too);
+    // measured values other than counters go on following the load.
     bool setRegister(int station, int reg, uint16_t value);
     QList<int> monitorSet(int station) const;
 

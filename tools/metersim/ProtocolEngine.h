@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/metersim/SimStation.h"
+#include "tools/metersim/Wire.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -44,7 +45,7 @@ public:
 private:
     struct Answer {
         QByteArray station;   // two characters
-        char status = '$';
+        char status = wire::kOk;
         QByteArray echo;      // command echo, or the error code
         QByteArray data;
         int delayMs = 0;

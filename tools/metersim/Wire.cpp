@@ -48,11 +48,6 @@ QByteArray encodeWord(uint16_t word)
     return hexByte(static_cast<uint8_t>(word & 0xFF)) + hexByte(static_cast<uint8_t>(word >> 8));
 }
 
-QByteArray encodeDword(uint32_t value)
-{
-    return encodeWord(static_cast<uint16_t>(value & 0xFFFF)) + encodeWord(static_cast<uint16_t>(value >> 16));
-}
-
 std::optional<uint16_t> decodeWord(QByteArrayView text)
 {
     if (text.size() != 4)

@@ -25,8 +25,6 @@ QByteArray withBlockCheck(QByteArrayView text);
 
 // A 16-bit word as four hexadecimal characters, low byte first (0x1234 -> "3412").
 QByteArray encodeWord(uint16_t word);
-// A 32-bit value as two words, low word first.
-QByteArray encodeDword(uint32_t value);
 // Four hexadecimal characters, low byte first; nullopt unless all four are
 // hexadecimal digits (either case).
 std::optional<uint16_t> decodeWord(QByteArrayView text);
