@@ -1,0 +1,34 @@
+// The C entry points that a host finds in the library by name.
+
+#include "controls/frontpanel/CControlRegistration.h"
+#include "controls/frontpanel/VeltraIdentity.h"
+#include "controls/frontpanel/VeltraMeter.h"
+
+#include <QApplication>
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT QWidget* OrdovaCreateControl(const char* classId, QWidget* parent)
+{
+    if (!classId || QString::fromLatin1(classId).compare(text(kVeltraMeterClassId), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    // Widgets need a running GUI application.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return new VeltraMeter(parent);
+}
+
+extern "C" Q_DECL_EXPORT int OrdovaRegisterServer()
+{
+    const QString path = CControlRegistration::OwnLibraryPath();
+    return CControlRegistration::Register(text(kVeltraMeterClassId), text(kVeltraMeterProgId), path) ? 0 : 1;
+}
+
+extern "C" Q_DECL_EXPORT int OrdovaUnregisterServer()
+{
+    return CControlRegistration::Unregister(text(kVeltraMeterClassId), text(kVeltraMeterProgId)) ? 0 : 1;
+}
