@@ -7,7 +7,8 @@
 //
 // The library exports three C functions (names below):
 //   QWidget* OrdovaCreateControl(const char* classId, QWidget* parent);
-//       a new control of that class, or nullptr when the class is not served here;
+//       a new control of that class (named by class id or programmatic
+//       identifier), or nullptr when the class is not served here;
 //   int OrdovaRegisterServer();   writes the registry entries below, 0 on success;
 //   int OrdovaUnregisterServer(); removes them, 0 on success.
 //

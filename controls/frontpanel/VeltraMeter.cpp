@@ -9,6 +9,7 @@
 #include "controls/frontpanel/VeltraIdentity.h"
 
 #include <QApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -46,7 +47,7 @@ const char* propertyOf(int dispId)
 
 } // namespace
 
-VeltraMeter::VeltraMeter(QWidget* parent) : QWidget(parent)
+VeltraMeter::VeltraMeter(QWidget* parent) : QWidget(parent), m_blinkTimer(this)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -241,12 +242,37 @@ bool VeltraMeter::dispatchPut(int dispId, const QVariant& value)
 
 void VeltraMeter::loadProperties(const QVariantMap& saved)
 {
-    for (const CSavedProperties::Entry& entry : CSavedProperties::Read(saved)) {
+    for (const CSavedProperties::Entry& entry : CSavedProperties::Read(saved))
+        applySaved(entry.key->name, entry.value);
+}
+
+void VeltraMeter::applySaved(const QByteArray& name, const QVariant& value)
+{
+    for (const CSavedProperties::Key& key : CSavedProperties::Keys()) {
+        if (name.compare(key.name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QVariant converted = CSavedProperties::Convert(key.kind, value);
+        if (!converted.isValid())
+            return;
         // The unit is kept even while the face cannot show it.
-        if (QByteArray(entry.key->property) == "UnitNo")
-            m_state.UnitNo = short(entry.value.toInt());
-        setProperty(entry.key->property, entry.value);
+        if (QByteArray(key.property) == "UnitNo")
+            m_state.UnitNo = short(converted.toInt());
+        setProperty(key.property, converted);
+        return;
     }
+}
+
+bool VeltraMeter::event(QEvent* event)
+{
+    // A host that sets saved properties one by one by their saved names (in
+    // any case) reaches them as dynamic properties.
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        const QVariant value = property(name.constData());
+        if (value.isValid())
+            applySaved(name, value);
+    }
+    return QWidget::event(event);
 }
 
 QVariantMap VeltraMeter::saveProperties() const { return CSavedProperties::Write(m_state); }

@@ -101,6 +101,7 @@ signals:
     void PropertyChanged(const QString& name);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -108,6 +109,7 @@ protected:
 
 private:
     void applyDefaults();
+    void applySaved(const QByteArray& name, const QVariant& value);
     void switchFace();
     void formatValue();
     void formatValueQZ6C();

@@ -12,9 +12,14 @@ QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetyp
 
 } // namespace
 
+// The class is asked for by its class id or its programmatic identifier.
 extern "C" Q_DECL_EXPORT QWidget* OrdovaCreateControl(const char* classId, QWidget* parent)
 {
-    if (!classId || QString::fromLatin1(classId).compare(text(kVeltraMeterClassId), Qt::CaseInsensitive) != 0)
+    if (!classId)
+        return nullptr;
+    const QString id = QString::fromLatin1(classId);
+    if (id.compare(text(kVeltraMeterClassId), Qt::CaseInsensitive) != 0
+        && id.compare(text(kVeltraMeterProgId), Qt::CaseInsensitive) != 0)
         return nullptr;
     // Widgets need a running GUI application.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

@@ -1,5 +1,6 @@
 #include "controls/frontpanel/CFaceArtwork.h"
 #include "controls/frontpanel/CFaceGeometry.h"
+#include "controls/frontpanel/CFacePicture.h"
 #include "controls/frontpanel/CFloodFill.h"
 #include "controls/frontpanel/VeltraEnums.h"
 
@@ -148,4 +149,61 @@ TEST(FaceArtwork, FacesHaveTheirSizesAndEveryKeyAPicture)
         const bool oval = face == QZ6C || face == QZ6D;
         EXPECT_EQ(art.keysPressed.size(), oval ? keys.size() : 0u) << face;
     }
+}
+
+// Lit with every bit set and darkened with none, each seed of every display
+// and lamp of every face shows the display's on and off colour.
+TEST(FacePicture, EverySeedShowsTheOnAndOffColoursOfItsDisplay)
+{
+    for (int face = 0; face < kFaceCount; ++face) {
+        const FaceArtwork& art = CFaceArtwork::Face(face);
+        const std::vector<Seed> seeds = seedsOf(face, art);
+        for (const bool lit : {true, false}) {
+            CFacePicture picture;
+            picture.Load(art.picture, art.extraLampAreas);
+            const SevenSegmentLayout& main = CFaceGeometry::MainDisplay(face);
+            picture.PaintDigits(main, std::vector<uint16_t>(size_t(main.cells), lit ? 0xFFFF : 0));
+            if (const SixteenSegmentLayout* sub = CFaceGeometry::SubDisplay(face))
+                picture.PaintSubCells(*sub, std::vector<uint32_t>(size_t(sub->cells), lit ? 0xFFFFFFFFu : 0));
+            picture.PaintLamps(CFaceGeometry::Lamps(face), CFaceGeometry::LampColours(face), lit ? ~0ull : 0);
+            for (const Seed& seed : seeds) {
+                const QRgb expected = lit ? seed.colours.on : seed.colours.off;
+                EXPECT_EQ(picture.Image().pixel(seed.point) & 0xFFFFFF, expected & 0xFFFFFF)
+                    << where(face, seed) << (lit ? " lit" : " dark");
+            }
+        }
+    }
+}
+
+TEST(FacePicture, CodesPaintOnlyTheirOwnBitsAndKeepTheRest)
+{
+    const FaceArtwork& art = CFaceArtwork::Face(QZ3T);
+    CFacePicture picture;
+    picture.Load(art.picture, art.extraLampAreas);
+    const SixteenSegmentLayout& sub = *CFaceGeometry::SubDisplay(QZ3T);
+    // Bits above the point are ignored.
+    picture.PaintSubCells(sub, std::vector<uint32_t>{0xFFFE0001u, 0, 0, 0});
+    const PixelPoint o = sub.origins[0];
+    const auto seeds = CFaceGeometry::SixteenSegmentSeeds();
+    EXPECT_EQ(picture.Image().pixel(o.x + seeds[0].x, o.y + seeds[0].y) & 0xFFFFFF, sub.colours.on & 0xFFFFFF);
+    EXPECT_EQ(picture.Image().pixel(o.x + seeds[1].x, o.y + seeds[1].y) & 0xFFFFFF, sub.colours.off & 0xFFFFFF);
+    EXPECT_EQ(picture.Image().pixel(o.x + sub.pointSeed.x, o.y + sub.pointSeed.y) & 0xFFFFFF,
+              sub.colours.off & 0xFFFFFF);
+    // Nothing outside the segments changed.
+    const QImage before = art.picture.convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            changed += before.pixel(x, y) != picture.Image().pixel(x, y);
+    EXPECT_EQ(changed, int(CFloodFill().Region(before, QPoint(o.x + seeds[0].x, o.y + seeds[0].y), sub.colours.border).size()));
+}
+
+TEST(FacePicture, CornersTakeTheButtonFaceColour)
+{
+    const FaceArtwork& art = CFaceArtwork::Face(QZ9H);
+    CFacePicture picture;
+    picture.Load(art.picture, art.extraLampAreas);
+    picture.PaintCorners(qRgb(1, 2, 3));
+    for (const QPoint p : {QPoint(0, 0), QPoint(72, 0), QPoint(72, 175), QPoint(0, 175)})
+        EXPECT_EQ(picture.Image().pixel(p) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
 }
