@@ -148,6 +148,10 @@ TEST(FaceArtwork, FacesHaveTheirSizesAndEveryKeyAPicture)
         }
         const bool oval = face == QZ6C || face == QZ6D;
         EXPECT_EQ(art.keysPressed.size(), oval ? keys.size() : 0u) << face;
+        // Keys lie over the face: none may hide a seed.
+        for (const Seed& seed : seedsOf(face, art))
+            for (const KeyRect& k : keys)
+                EXPECT_FALSE(QRect(k.left, k.top, k.width, k.height).contains(seed.point)) << where(face, seed);
     }
 }
 
