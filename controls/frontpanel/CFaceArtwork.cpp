@@ -87,15 +87,22 @@ struct FaceBuilder
                                       art.extraLampAreas);
     }
 
-    // Labels above the keys of the upper row and below those of the lower row.
+    // Legends above the keys of the upper row (the row of key 0) and below
+    // those of the lower row, centred on each key.
     void keyLegends(std::initializer_list<const char*> legends, int aboveY, int belowY, int pixelSize)
     {
+        constexpr int kLegendWidth = 41;
+        constexpr int kLegendHeight = 10;
         const auto keys = CFaceGeometry::Keys(face);
-        int i = 0;
+        size_t i = 0;
         for (const char* legend : legends) {
-            const KeyRect& k = keys[size_t(i++)];
-            const int y = k.top < 130 ? aboveY : belowY;
-            label(QRect(k.left + 4 - 20, y, 41, 10), QString::fromUtf8(legend), pixelSize);
+            if (i >= keys.size())
+                break;
+            const KeyRect& k = keys[i++];
+            const int y = k.top == keys.front().top ? aboveY : belowY;
+            const int centre = k.left + k.width / 2;
+            label(QRect(centre - kLegendWidth / 2, y, kLegendWidth, kLegendHeight), QString::fromUtf8(legend),
+                  pixelSize);
         }
     }
 

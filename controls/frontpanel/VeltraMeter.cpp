@@ -14,8 +14,6 @@
 #include <QPainter>
 #include <QPalette>
 
-#include <limits>
-
 namespace {
 
 constexpr int kStartQZ6CMode = QZ6C_KWH;
@@ -573,7 +571,7 @@ void VeltraMeter::setKeyPressed(int key, bool pressed)
     refreshKey(key);
 }
 
-void VeltraMeter::raise(const std::optional<CKeyRules::KeyEvent>& event)
+void VeltraMeter::emitKeyEvent(const std::optional<CKeyRules::KeyEvent>& event)
 {
     if (!event)
         return;
@@ -595,7 +593,7 @@ void VeltraMeter::mousePressEvent(QMouseEvent* event)
     if (m_pressKey >= 0) {
         if (CKeyRules::IsReactive(m_state, m_face, m_pressKey))
             setKeyPressed(m_pressKey, true);
-        raise(CKeyRules::KeyDown(m_state, m_face, m_pressKey));
+        emitKeyEvent(CKeyRules::KeyDown(m_state, m_face, m_pressKey));
     } else if (hasOvalKeys()) {
         setKeyPressed(CKeyRules::ReactiveKeyNear(m_state, m_face, pos.x(), pos.y()), true);
     }
@@ -616,9 +614,9 @@ void VeltraMeter::mouseReleaseEvent(QMouseEvent* event)
         // it is a click only over the key itself.
         if (CKeyRules::IsReactive(m_state, m_face, key))
             setKeyPressed(key, false);
-        raise(CKeyRules::KeyUp(m_state, m_face, key, mouseButtonCode(event->button())));
+        emitKeyEvent(CKeyRules::KeyUp(m_state, m_face, key, mouseButtonCode(event->button())));
         if (keyAt(pos) == key)
-            raise(CKeyRules::KeyClick(m_state, m_face, key));
+            emitKeyEvent(CKeyRules::KeyClick(m_state, m_face, key));
         return;
     }
     if (hasOvalKeys()) {

@@ -3,6 +3,7 @@
 #include "controls/frontpanel/CFacePicture.h"
 #include "controls/frontpanel/CKeyRules.h"
 #include "controls/frontpanel/CMeterState.h"
+#include "controls/frontpanel/VeltraEnums.h"
 
 #include <QImage>
 #include <QString>
@@ -42,6 +43,7 @@ class VeltraMeter : public QWidget
 
 public:
     static constexpr int kBlinkIntervalMs = 500;
+    static constexpr int kOvalKeys = 6;
 
     explicit VeltraMeter(QWidget* parent = nullptr);
     ~VeltraMeter() override;
@@ -85,9 +87,6 @@ public:
     // Saved properties, as a host keeps them in its dialog templates.
     Q_INVOKABLE void loadProperties(const QVariantMap& saved);
     Q_INVOKABLE QVariantMap saveProperties() const;
-
-    // What the screen shows: the face picture as last refreshed, with the keys.
-    const QImage& screenImage() const { return m_screen; }
 
 public slots:
     // The blink timer's tick.
@@ -138,16 +137,16 @@ private:
     void loadFacePicture(int face);
     void setKeyPressed(int key, bool pressed);
     int keyAt(QPoint pos) const;
-    void raise(const std::optional<CKeyRules::KeyEvent>& event);
+    void emitKeyEvent(const std::optional<CKeyRules::KeyEvent>& event);
     bool hasOvalKeys() const;
 
     CMeterState m_state;
-    std::array<CFacePicture, 7> m_pictures;
+    std::array<CFacePicture, kFaceCount> m_pictures;
     int m_face = -1; // the face shown: the last valid `VeltraType`
-    QImage m_screen;
+    QImage m_screen; // what the screen shows: the face as last refreshed, with its keys
     QTimer m_blinkTimer;
     QRgb m_buttonFaceColour = 0;
-    std::array<bool, 6> m_keyPressed{};
+    std::array<bool, kOvalKeys> m_keyPressed{}; // pressed pictures of the QZ6C and QZ6D keys
     int m_pressKey = -1;       // key picture a press started on
     bool m_pressActive = false;
     bool m_handPointer = false;
