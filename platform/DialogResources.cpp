@@ -263,8 +263,15 @@ QWidget* MakeCustom(const ControlTemplate& c, BuildState& state)
         if (!widget)
             continue;
         widget->setParent(state.host);
-        for (auto it = c.props.begin(); it != c.props.end(); ++it)
-            if (it.key() != QLatin1String("class"))
+        QVariantMap saved = c.props;
+        saved.remove(QStringLiteral("class"));
+        // A control that restores its saved state itself applies it in its own
+        // order and fills in defaults; others get plain properties.
+        const bool restoresItself = widget->metaObject()->indexOfMethod("loadProperties(QVariantMap)") >= 0;
+        if (restoresItself)
+            QMetaObject::invokeMethod(widget, "loadProperties", Q_ARG(QVariantMap, saved));
+        else
+            for (auto it = saved.cbegin(); it != saved.cend(); ++it)
                 widget->setProperty(it.key().toUtf8().constData(), it.value());
         return widget;
     }
