@@ -7,6 +7,8 @@
 #include <csignal>
 #include <fstream>
 #include <memory>
+#include <thread>
+#include <atomic>
 #include <string>
 #include <unistd.h>
 
@@ -69,7 +71,7 @@ protected:
         }
         ASSERT_TRUE(channel.IsOpen());
     }
-    void peerWrite(const std::string& s) { GetParam() == 1 ? tcp.write(s) : pty.write(s); }
+    void peerWrite(const std::string& s) { ASSERT_TRUE(GetParam() == 1 ? tcp.write(s) : pty.write(s)); }
     std::string peerRead() { return GetParam() == 1 ? tcp.readLine() : pty.readLine(); }
 
     PtyPeer pty;
@@ -278,7 +280,7 @@ TEST(TcpChannel, APeerCloseMarksTheChannelClosedAndTheNextOpenReconnects)
     configureTcp(channel, peer.port());
     ASSERT_EQ(channel.Open(), kCommOk);
     ASSERT_TRUE(peer.accept());
-    peer.write("%01$RD");
+    ASSERT_TRUE(peer.write("%01$RD"));
     peer.closeConnection();
 
     CommLineBuffer buffer{};
@@ -289,7 +291,7 @@ TEST(TcpChannel, APeerCloseMarksTheChannelClosedAndTheNextOpenReconnects)
 
     ASSERT_EQ(channel.Open(), kCommOk);
     ASSERT_TRUE(peer.accept());
-    peer.write("%01$RD0100\r");
+    ASSERT_TRUE(peer.write("%01$RD0100\r"));
     ASSERT_EQ(readWithin(channel, buffer, count), kCommOk);
     EXPECT_EQ(lineOf(buffer, count), "%01$RD0100\r");
 }
@@ -323,4 +325,31 @@ TEST(Channel, AnUnknownLinkKindOpensNothing)
     EXPECT_EQ(channel.Open(), kCommOk);
     EXPECT_FALSE(channel.IsOpen());
     EXPECT_EQ(channel.Close(), kCommOk);
+}
+
+TEST(Channel, OpenAndCloseFromOneThreadWhileAnotherReadsAndSends)
+{
+    // The polling thread reads and sends while the user-interface thread
+    // opens and closes: no descriptor may be used after it was closed.
+    TcpPeer peer(16);
+    CCommChannel channel;
+    configureTcp(channel, peer.port());
+    std::atomic<bool> stop{false};
+    std::thread poller([&] {
+        CommLineBuffer buffer{};
+        int count = 0;
+        while (!stop.load()) {
+            channel.WriteText("%01#MG0D\r");
+            channel.ReadLine(buffer, count);
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(channel.Open(), kCommOk);
+        peer.accept(500);
+        peer.write("%01$MG\r");
+        channel.Close();
+    }
+    stop = true;
+    poller.join();
+    EXPECT_FALSE(channel.IsOpen());
 }

@@ -30,16 +30,17 @@ std::string readLineFrom(int fd, int timeoutMs)
     return line;
 }
 
-void writeAll(int fd, const std::string& bytes)
+bool writeAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         const ssize_t m = n < 0 && errno == ENOTSOCK ? ::write(fd, bytes.data() + done, bytes.size() - done) : n;
         if (m <= 0)
-            throw std::runtime_error("peer write failed");
+            return false;
         done += static_cast<size_t>(m);
     }
+    return true;
 }
 
 } // namespace
@@ -54,7 +55,7 @@ PtyPeer::PtyPeer()
 
 PtyPeer::~PtyPeer() { remove(); }
 
-void PtyPeer::write(const std::string& bytes) { writeAll(m_master, bytes); }
+bool PtyPeer::write(const std::string& bytes) { return writeAll(m_master, bytes); }
 
 std::string PtyPeer::readLine(int timeoutMs) { return readLineFrom(m_master, timeoutMs); }
 
@@ -97,7 +98,7 @@ bool TcpPeer::accept(int timeoutMs)
     return m_connection >= 0;
 }
 
-void TcpPeer::write(const std::string& bytes) { writeAll(m_connection, bytes); }
+bool TcpPeer::write(const std::string& bytes) { return writeAll(m_connection, bytes); }
 
 std::string TcpPeer::readLine(int timeoutMs) { return readLineFrom(m_connection, timeoutMs); }
 

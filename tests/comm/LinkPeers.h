@@ -15,7 +15,7 @@ public:
     PtyPeer& operator=(const PtyPeer&) = delete;
 
     const std::string& path() const { return m_path; }
-    void write(const std::string& bytes);
+    bool write(const std::string& bytes);
     // Reads until a CR arrives or timeoutMs passes; returns what came.
     std::string readLine(int timeoutMs = 2000);
     // Unplugs the device: the slave path vanishes and the line hangs up.
@@ -37,7 +37,7 @@ public:
 
     int port() const { return m_port; }
     bool accept(int timeoutMs = 2000);
-    void write(const std::string& bytes);
+    bool write(const std::string& bytes);
     std::string readLine(int timeoutMs = 2000);
     void closeConnection();
     void stopListening();
