@@ -1,5 +1,8 @@
 #include "platform/CPortCatalogue.h"
 
+#include "platform/CPrivateProfile.h"
+#include "platform/WorkFolder.h"
+
 #include <QFile>
 #include <QSerialPortInfo>
 #include <algorithm>
@@ -14,6 +17,9 @@ constexpr DeviceFamily kFamilies[] = {
     {"/dev/ttyUSB", 101, 200},
     {"/dev/ttyACM", 201, CPortCatalogue::kMaxPort},
 };
+
+// Longest device path taken from ComPorts.ini.
+constexpr int kMaxPathLength = 4096;
 
 bool IsCharacterDevice(const QString& path)
 {
@@ -37,6 +43,19 @@ CPortCatalogue::CPortCatalogue(std::map<int, QString> assigned)
     for (auto& [port, path] : assigned)
         if (port >= kMinPort && port <= kMaxPort && !path.isEmpty())
             m_assigned.emplace(port, std::move(path));
+}
+
+CPortCatalogue CPortCatalogue::Load(const QString& workFolder)
+{
+    const CPrivateProfile file(FindProgramFile(workFolder, QString::fromLatin1(kFileName)));
+    std::map<int, QString> assigned;
+    for (int port = kMinPort; port <= kMaxPort; ++port) {
+        const QString path = file.GetString(QString::fromLatin1(kSection), QStringLiteral("COM%1").arg(port), QString(),
+                                            kMaxPathLength);
+        if (!path.isEmpty())
+            assigned.emplace(port, path);
+    }
+    return CPortCatalogue(std::move(assigned));
 }
 
 QString CPortCatalogue::FixedDevicePath(int port)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <memory>
 
@@ -80,4 +83,22 @@ TEST(PortCatalogue, PresentPortsComeInAscendingOrder)
                                [](const SerialPortEntry& x, const SerialPortEntry& y) { return x.number < y.number; }));
     EXPECT_TRUE(lists(ports, 2, QString::fromStdString(b.path())));
     EXPECT_TRUE(lists(ports, 9, QString::fromStdString(a.path())));
+}
+
+TEST(PortCatalogue, ReadsTheAssignmentsOfComPortsIniWhateverTheCaseOfItsNames)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("comports.INI"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Ports]\r\ncom5 = /dev/pts/7\r\nCOM0=/dev/pts/1\r\nCOM257=/dev/pts/2\r\nCOM12=\r\n"
+               "[OTHER]\r\nCOM6=/dev/pts/9\r\n");
+    file.close();
+    const CPortCatalogue catalogue = CPortCatalogue::Load(folder.path());
+    EXPECT_EQ(catalogue.DevicePath(5), "/dev/pts/7");
+    EXPECT_EQ(catalogue.DevicePath(6), "/dev/ttyS5");
+    EXPECT_EQ(catalogue.DevicePath(12), "/dev/ttyS11") << "an empty assignment assigns nothing";
+    EXPECT_EQ(catalogue.PortNumber("/dev/pts/1"), 0);
+    EXPECT_EQ(catalogue.PortNumber("/dev/pts/2"), 0);
+
+    EXPECT_EQ(CPortCatalogue::Load(folder.filePath("missing")).DevicePath(5), "/dev/ttyS4");
 }
