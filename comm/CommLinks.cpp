@@ -1,0 +1,231 @@
+#include "comm/CommLinks.h"
+
+#include "app/COrdovaApp.h"
+#include "comm/CCommChannel.h"
+#include "config/CodeSpaces.h"
+#include "config/GroupLinks.h"
+#include "platform/CPortCatalogue.h"
+
+#include <QFile>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kSharedLink = 0;
+constexpr int64_t kMillisecondsPerSecond = 1000;
+// The Win32 stop-bit code of one stop bit, the only one the meters use.
+constexpr uint8_t kOneStopBit = 0;
+
+CCommChannel& Channel(COrdovaApp& app, int index)
+{
+    return *app.m_channels[static_cast<size_t>(index)];
+}
+
+// The channel of a grouped station's group, or -1 for a channel number that
+// is none of the table's.
+int GroupChannel(const COrdovaApp& app, const StationRecord& station)
+{
+    const int channel = app.m_groups[static_cast<size_t>(station.group)].channel;
+    return channel >= 0 && channel < COrdovaApp::kChannelCount ? channel : -1;
+}
+
+bool AnyPollingRuns(const COrdovaApp& app)
+{
+    return app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy;
+}
+
+// Opens the group links station by station: a group whose link fails is
+// tried again, and reported again, for each further station in it.
+void OpenGroupLinks(COrdovaApp& app, const CommErrorReporter& report)
+{
+    for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
+        CCommChannel* link = nullptr;
+        {
+            auto lock = app.LockModel();
+            const StationRecord& station = app.m_stationTable.Record(s, 0);
+            const int channel = HasGroup(station) ? GroupChannel(app, station) : -1;
+            if (channel >= 0 && !Channel(app, channel).IsOpen())
+                link = &Channel(app, channel);
+        }
+        // Connecting may take the whole time-out: the polling thread goes on
+        // meanwhile, since the model is not locked.
+        const CommError error = link ? link->Open() : kCommOk;
+        if (error == kCommOk)
+            continue;
+        {
+            auto lock = app.LockModel();
+            MarkLinkFailed(app.m_stationTable.Record(s, 0));
+        }
+        if (report)
+            report(error);
+    }
+}
+
+void OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report)
+{
+    CCommChannel& link = Channel(app, kSharedLink);
+    if (link.IsOpen())
+        return;
+    const CommError error = link.Open();
+    if (error == kCommOk)
+        return;
+    {
+        auto lock = app.LockModel();
+        for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
+            StationRecord& station = app.m_stationTable.Record(s, 0);
+            if (station.registered)
+                MarkLinkFailed(station);
+        }
+    }
+    if (report)
+        report(error);
+}
+
+} // namespace
+
+uint32_t LinkTimeoutMs(int timeoutSec)
+{
+    const int64_t ms = std::max<int64_t>(timeoutSec, 1) * kMillisecondsPerSecond;
+    return static_cast<uint32_t>(std::min<int64_t>(ms, std::numeric_limits<uint32_t>::max()));
+}
+
+void BuildChannelTable(COrdovaApp& app, const CPortCatalogue& catalogue)
+{
+    auto lock = app.LockModel();
+    const uint32_t timeout = LinkTimeoutMs(app.m_timeoutSec);
+    for (int k = 0; k < COrdovaApp::kChannelCount; ++k) {
+        CCommChannel& channel = Channel(app, k);
+        const GroupAddress& address = app.m_groupAddress[static_cast<size_t>(k)];
+        channel.m_type = app.m_netType;
+        channel.m_remoteAddress = address.Text();
+        channel.m_remotePort = address.port;
+        channel.m_sendTimeoutMs = timeout;
+        channel.m_receiveTimeoutMs = timeout;
+        channel.m_connectTimeoutMs = timeout;
+    }
+    CCommChannel& line = Channel(app, kSharedLink);
+    line.m_portNumber = app.m_netType == NetworkType::Usb ? app.m_usbPort : app.m_comPort;
+    line.m_deviceName = QFile::encodeName(catalogue.DevicePath(line.m_portNumber)).toStdString();
+    line.m_baudRate = app.m_baudRate;
+    line.m_byteSize = static_cast<uint8_t>(app.m_dataLength);
+    line.m_parity = static_cast<uint8_t>(app.m_parity);
+    line.m_stopBits = kOneStopBit;
+    line.m_readTimeoutMs = timeout;
+    line.m_writeTimeoutMs = timeout;
+}
+
+void BuildChannelTable(COrdovaApp& app)
+{
+    QString folder;
+    {
+        auto lock = app.LockModel();
+        folder = app.m_workFolder;
+    }
+    BuildChannelTable(app, CPortCatalogue::Load(folder));
+}
+
+void MarkLinkFailed(StationRecord& station)
+{
+    station.pollState = PollState::Failed;
+    station.connState = ConnState::Failed;
+    station.errorFlag = true;
+}
+
+void OpenCommLinks(COrdovaApp& app, const CommErrorReporter& report)
+{
+    bool groupLinks = false;
+    {
+        auto lock = app.LockModel();
+        for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s)
+            app.m_stationTable.Record(s, 0).pollState = PollState::ReadHighestUnit;
+        // Groups choose links only on Ethernet; a serial or USB line serves
+        // every station on channel 0, grouped or not.
+        groupLinks = app.m_netType == NetworkType::Ethernet && IsAnyStationGrouped(app);
+    }
+    if (groupLinks)
+        OpenGroupLinks(app, report);
+    else
+        OpenSharedLink(app, report);
+}
+
+void StopCommunication(COrdovaApp& app)
+{
+    auto lock = app.LockModel();
+    if (AnyPollingRuns(app))
+        return;
+    app.ClearRequestQueues();
+    if (NetworkType::IsSerialLine(app.m_netType)) {
+        if (Channel(app, kSharedLink).IsOpen())
+            Channel(app, kSharedLink).Close();
+    } else if (app.m_netType == NetworkType::Ethernet) {
+        for (auto& channel : app.m_channels)
+            if (channel->IsOpen())
+                channel->Close();
+    }
+}
+
+int IsStationReachable(const COrdovaApp& app, int station)
+{
+    auto lock = app.LockModel();
+    if (app.m_netType != NetworkType::Ethernet || !IsAnyStationGrouped(app))
+        return 1;
+    return StationTable::IsStation(station) && HasGroup(app.m_stationTable.Record(station, 0)) ? 1 : 0;
+}
+
+int FindGroupByName(const COrdovaApp& app, const QString& name)
+{
+    auto lock = app.LockModel();
+    const auto it = std::find_if(app.m_groups.begin(), app.m_groups.end(),
+                                 [&](const GroupRecord& g) { return g.name == name; });
+    return it == app.m_groups.end() ? -1 : static_cast<int>(it - app.m_groups.begin());
+}
+
+int FindLinkByGroupAddress(const COrdovaApp& app, const QString& address)
+{
+    auto lock = app.LockModel();
+    const auto it = std::find_if(app.m_groups.begin(), app.m_groups.end(),
+                                 [&](const GroupRecord& g) { return g.address == address; });
+    return it == app.m_groups.end() ? 0 : static_cast<int>(it - app.m_groups.begin()) + 1;
+}
+
+void UpdateGroupUsage(COrdovaApp& app)
+{
+    auto lock = app.LockModel();
+    for (auto& group : app.m_groups)
+        group.inUse = false;
+    for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
+        const StationRecord& station = app.m_stationTable.Record(s, 0);
+        if (HasGroup(station))
+            app.m_groups[static_cast<size_t>(station.group)].inUse = true;
+    }
+}
+
+bool CheckSerialDevicePresent(COrdovaApp& app, const CPortCatalogue& catalogue)
+{
+    QString path;
+    {
+        auto lock = app.LockModel();
+        const CCommChannel& line = Channel(app, kSharedLink);
+        if (!line.IsOpen() || !NetworkType::IsSerialLine(app.m_netType))
+            return false;
+        path = QFile::decodeName(line.m_deviceName.c_str());
+    }
+    // Listing the devices takes a while: done without the model's lock.
+    if (catalogue.IsPresent(path))
+        return false;
+    auto lock = app.LockModel();
+    Channel(app, kSharedLink).Close();
+    StopCommunication(app);
+    return true;
+}
+
+bool CheckSerialDevicePresent(COrdovaApp& app)
+{
+    QString folder;
+    {
+        auto lock = app.LockModel();
+        folder = app.m_workFolder;
+    }
+    return CheckSerialDevicePresent(app, CPortCatalogue::Load(folder));
+}

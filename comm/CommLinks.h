@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class COrdovaApp;
+class CPortCatalogue;
+struct StationRecord;
+
+// The 17 links of the application and which of them the stations need:
+// channel 0 is the serial or USB line, or the single TCP link while no
+// station has a group; channels 1..16 are the TCP links of the groups.
+//
+// Every function takes the model's lock itself where it touches the model
+// (the lock is recursive, so a caller may already hold it), and never holds
+// it while a link connects or while an error is being reported.
+
+// Receives the code of a link that failed to open, for the user interface
+// to show; the core shows nothing itself.
+using CommErrorReporter = std::function<void(int commError)>;
+
+// Link time-outs derive from the answer time-out in whole seconds; a
+// time-out below one second counts as one.
+uint32_t LinkTimeoutMs(int timeoutSec);
+
+// Copies the communication settings into the 17 channels; opens and closes
+// nothing, so a change takes effect when a link opens next. The serial
+// device of channel 0 is the catalogue's device for the configured port.
+void BuildChannelTable(COrdovaApp& app, const CPortCatalogue& catalogue);
+// The same with the catalogue of the working folder.
+void BuildChannelTable(COrdovaApp& app);
+
+// Restarts every station's poll chain and opens the links the stations
+// need. A link that cannot be opened is reported (once per station that
+// needs it on group links, once for the shared link) and its stations are
+// marked failed until the next call.
+void OpenCommLinks(COrdovaApp& app, const CommErrorReporter& report);
+
+// When nothing polls any more (no monitoring, group monitoring, logging or
+// device-log read-out): empties the setting and device-log queues and closes
+// the links. The poll queue stays as it is.
+void StopCommunication(COrdovaApp& app);
+
+// A station whose link failed: its polls are dropped until the links are
+// opened again.
+void MarkLinkFailed(StationRecord& station);
+
+// 0 when on Ethernet some station has a group and this one has none (no link
+// reaches it), else 1.
+int IsStationReachable(const COrdovaApp& app, int station);
+
+// Index 0..15 of the first group named exactly so; -1 when none is.
+int FindGroupByName(const COrdovaApp& app, const QString& name);
+
+// Number 1..16 of the first group whose address text is exactly this one;
+// 0 when none is. Groups with equal addresses share that group's link.
+int FindLinkByGroupAddress(const COrdovaApp& app, const QString& address);
+
+// Sets each group's in-use flag: at least one of the stations 1..99 refers
+// to it.
+void UpdateGroupUsage(COrdovaApp& app);
+
+// The reaction to a serial device that went away: when channel 0 is an open
+// serial or USB line whose device (its exact path) is no longer present,
+// closes it and stops communication; running views keep their queues and
+// their requests time out. Returns true when it closed the line. Meant to be
+// called periodically from the user-interface thread.
+bool CheckSerialDevicePresent(COrdovaApp& app, const CPortCatalogue& catalogue);
+bool CheckSerialDevicePresent(COrdovaApp& app);

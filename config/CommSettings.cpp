@@ -1,0 +1,205 @@
+#include "config/CommSettings.h"
+
+#include "app/COrdovaApp.h"
+#include "comm/CommLinks.h"
+#include "config/CodeSpaces.h"
+#include "platform/CLocaleNumber.h"
+#include "platform/CPrivateProfile.h"
+#include "platform/WorkFolder.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kNetwork = QStringLiteral("NETWORK");
+const QString kRs232c = QStringLiteral("RS232C");
+const QString kEthernet = QStringLiteral("ETHERNET");
+const QString kUsb = QStringLiteral("USB");
+
+// Text values are read through a buffer of this many characters.
+constexpr int kTextBuffer = 50;
+constexpr int kMinPort = 1;
+constexpr int kMaxPort = 256;
+constexpr int kOnlyOtherDataLength = 7;
+constexpr int kFirstGroupLink = 1;
+constexpr int kIpv4Parts = 4;
+
+const QString kStopBitText = QStringLiteral("1");
+
+struct ParityText { int code; const char* text; };
+constexpr ParityText kParityTexts[] = {{0, "n"}, {1, "o"}, {2, "e"}};
+
+QString GroupKey(const char* word, int group)
+{
+    return QString::fromLatin1(word) + QString::number(group);
+}
+
+int ComPortRule(int port)
+{
+    return port < kMinPort || port > kMaxPort ? kDefaultComPort : port;
+}
+
+int BaudRateRule(int baud)
+{
+    return std::find(std::begin(kBaudRates), std::end(kBaudRates), baud) != std::end(kBaudRates) ? baud
+                                                                                                  : kDefaultBaudRate;
+}
+
+// Anything but 7 or 8 becomes 7: that is how the files have always been read.
+int DataLengthRule(int length)
+{
+    return length == 7 || length == 8 ? length : kOnlyOtherDataLength;
+}
+
+int ParityCode(const QString& text)
+{
+    if (text == QLatin1String("O") || text == QLatin1String("o"))
+        return 1;
+    if (text == QLatin1String("E") || text == QLatin1String("e"))
+        return 2;
+    return 0;
+}
+
+QString ParityTextOf(int code)
+{
+    for (const auto& p : kParityTexts)
+        if (p.code == code)
+            return QString::fromLatin1(p.text);
+    return QString::fromLatin1(kParityTexts[0].text);
+}
+
+void ReadNetwork(COrdovaApp& app, const CPrivateProfile& file)
+{
+    app.m_netType = file.GetInt(kNetwork, QStringLiteral("TYPE"), NetworkType::Rs232c);
+    const int timeout = file.GetInt(kNetwork, QStringLiteral("TIMEOUT"), kDefaultTimeoutSec);
+    app.m_timeoutSec = timeout == 0 ? kDefaultTimeoutSec : timeout;
+    app.m_retryMax = file.GetInt(kNetwork, QStringLiteral("RETRY"), 0);
+}
+
+void ReadSerialLine(COrdovaApp& app, const CPrivateProfile& file)
+{
+    app.m_comPort = ComPortRule(file.GetInt(kRs232c, QStringLiteral("PORT"), kDefaultComPort));
+    app.m_baudRate = BaudRateRule(file.GetInt(kRs232c, QStringLiteral("BAUDRATE"), kDefaultBaudRate));
+    app.m_dataLength = DataLengthRule(file.GetInt(kRs232c, QStringLiteral("LENGTH"), kDefaultDataLength));
+    app.m_stopBits = 1;
+    app.m_parity = ParityCode(file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kTextBuffer));
+}
+
+void ReadEthernet(COrdovaApp& app, const CPrivateProfile& file)
+{
+    const QString defaultAddress = QString::fromLatin1(kDefaultRemoteAddress);
+    ParseIpAddress(file.GetString(kEthernet, QStringLiteral("RemoteIP"), defaultAddress, kTextBuffer),
+                   app.m_groupAddress[0]);
+    app.m_groupAddress[0].port = file.GetInt(kEthernet, QStringLiteral("RemotePort"), kDefaultRemotePort);
+    app.m_localPort = file.GetInt(kEthernet, QStringLiteral("LocalPort"), 0);
+    for (int n = 1; n <= COrdovaApp::kGroupCount; ++n) {
+        GroupRecord& group = app.m_groups[static_cast<size_t>(n - 1)];
+        GroupAddress& entry = app.m_groupAddress[static_cast<size_t>(n)];
+        group.address = file.GetString(kEthernet, GroupKey("IPGroup", n), defaultAddress, kTextBuffer);
+        ParseIpAddress(group.address, entry);
+        entry.port = file.GetInt(kEthernet, GroupKey("PortGroup", n), kDefaultRemotePort);
+        // The group's own text is stored already, so the search ends at the
+        // latest with the group itself: groups of one address share the link
+        // of the first of them.
+        const int link = FindLinkByGroupAddress(app, group.address);
+        group.channel = link != 0 ? link : kFirstGroupLink;
+    }
+}
+
+void CopyIntoWorkingCopies(COrdovaApp& app)
+{
+    app.m_editComPort = app.m_comPort;
+    app.m_editBaudRate = app.m_baudRate;
+    app.m_editDataLength = app.m_dataLength;
+    app.m_editStopBits = app.m_stopBits;
+    app.m_editParity = app.m_parity;
+    app.m_editUsbPort = app.m_usbPort;
+    app.m_editGroupAddress = app.m_groupAddress;
+}
+
+void WriteSerialLine(const COrdovaApp& app, CPrivateProfile& file)
+{
+    file.WriteString(kRs232c, QStringLiteral("PORT"), FormatDecimal(app.m_comPort));
+    file.WriteString(kRs232c, QStringLiteral("BAUDRATE"), FormatDecimal(app.m_baudRate));
+    file.WriteString(kRs232c, QStringLiteral("LENGTH"), FormatDecimal(app.m_dataLength));
+    file.WriteString(kRs232c, QStringLiteral("PARITY"), ParityTextOf(app.m_parity));
+    file.WriteString(kRs232c, QStringLiteral("STOPBIT"), kStopBitText);
+}
+
+void WriteEthernet(const COrdovaApp& app, CPrivateProfile& file, const QString& localPortText)
+{
+    file.WriteString(kEthernet, QStringLiteral("LocalPort"), localPortText);
+    file.WriteString(kEthernet, QStringLiteral("RemoteIP"), QString::fromStdString(app.m_groupAddress[0].Text()));
+    file.WriteString(kEthernet, QStringLiteral("RemotePort"), FormatDecimal(app.m_groupAddress[0].port));
+    for (int n = 1; n <= COrdovaApp::kGroupCount; ++n) {
+        const GroupAddress& entry = app.m_groupAddress[static_cast<size_t>(n)];
+        file.WriteString(kEthernet, GroupKey("IPGroup", n), QString::fromStdString(entry.Text()));
+        file.WriteString(kEthernet, GroupKey("PortGroup", n), FormatDecimal(entry.port));
+    }
+}
+
+} // namespace
+
+QString CommSettingsPath(const COrdovaApp& app)
+{
+    auto lock = app.LockModel();
+    return FindProgramFile(app.m_workFolder, QString::fromLatin1(kCommSettingFileName));
+}
+
+void ParseIpAddress(const QString& text, GroupAddress& entry)
+{
+    entry.bytes.fill(0);
+    QString rest = text;
+    for (int part = 0; part < kIpv4Parts; ++part) {
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot >= 0) {
+            entry.bytes[static_cast<size_t>(part)] = static_cast<uint8_t>(ParseLeadingInt(rest.left(dot)));
+            rest = rest.mid(dot + 1);
+        } else if (part == kIpv4Parts - 1) {
+            entry.bytes[static_cast<size_t>(part)] = static_cast<uint8_t>(ParseLeadingInt(rest));
+        }
+    }
+}
+
+void LoadCommSettings(COrdovaApp& app)
+{
+    const CPrivateProfile file(CommSettingsPath(app));
+    auto lock = app.LockModel();
+    ReadNetwork(app, file);
+    ReadSerialLine(app, file);
+    ReadEthernet(app, file);
+    app.m_usbPort = ComPortRule(file.GetInt(kUsb, QStringLiteral("PORT"), kDefaultComPort));
+    CopyIntoWorkingCopies(app);
+}
+
+bool SaveCommSettings(COrdovaApp& app, const CommSettingsChoice& choice)
+{
+    CPrivateProfile file(CommSettingsPath(app));
+    {
+        auto lock = app.LockModel();
+        app.m_comPort = app.m_editComPort;
+        app.m_baudRate = app.m_editBaudRate;
+        app.m_dataLength = app.m_editDataLength;
+        app.m_stopBits = app.m_editStopBits;
+        app.m_parity = app.m_editParity;
+        app.m_groupAddress = app.m_editGroupAddress;
+
+        app.m_netType = choice.netType;
+        app.m_timeoutSec = ParseLeadingInt(choice.timeoutText);
+        app.m_retryMax = choice.retry;
+        file.WriteString(kNetwork, QStringLiteral("TYPE"), FormatDecimal(choice.netType));
+        file.WriteString(kNetwork, QStringLiteral("TIMEOUT"), choice.timeoutText);
+        file.WriteString(kNetwork, QStringLiteral("RETRY"), FormatDecimal(choice.retry));
+
+        if (choice.netType == NetworkType::Rs232c) {
+            WriteSerialLine(app, file);
+        } else if (choice.netType == NetworkType::Ethernet) {
+            app.m_localPort = ParseLeadingInt(choice.localPortText);
+            WriteEthernet(app, file, choice.localPortText);
+        } else if (choice.netType == NetworkType::Usb) {
+            app.m_usbPort = app.m_editUsbPort;
+            file.WriteString(kUsb, QStringLiteral("PORT"), FormatDecimal(app.m_usbPort));
+        }
+    }
+    return file.Save();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+class COrdovaApp;
+struct GroupAddress;
+
+// CommSetting.ini in the working folder: the network type, the answer
+// time-out and retries, the serial port, the remote addresses of the TCP
+// links and the USB port. Missing keys give the defaults below and values out
+// of range are replaced as they are read, silently; the file is never
+// rewritten just because it held something odd.
+
+inline constexpr const char* kCommSettingFileName = "CommSetting.ini";
+
+// The address every TCP link has until one is configured (a private one,
+// so a fresh installation never reaches out of the plant network).
+inline constexpr const char* kDefaultRemoteAddress = "192.168.0.100";
+inline constexpr int kDefaultRemotePort = 9095;
+inline constexpr int kDefaultTimeoutSec = 1;
+inline constexpr int kDefaultComPort = 1;
+inline constexpr int kDefaultBaudRate = 19200;
+inline constexpr int kDefaultDataLength = 8;
+// Parity codes: 0 none, 1 odd (the default), 2 even.
+inline constexpr int kDefaultParity = 1;
+inline constexpr int kBaudRates[] = {2400, 4800, 9600, 19200, 38400};
+
+QString CommSettingsPath(const COrdovaApp& app);
+
+// Reads the file into the settings, the group records' addresses and link
+// numbers and the dialog's working copies. Leaves the channels alone:
+// BuildChannelTable copies the settings into them.
+void LoadCommSettings(COrdovaApp& app);
+
+// Dotted IPv4 text into the four bytes of an entry: each part is read as a
+// decimal number cut to its low 8 bits, and missing middle parts stay 0
+// ("10.1" is 10.0.0.1). The port is left as it is.
+void ParseIpAddress(const QString& text, GroupAddress& entry);
+
+// What the communication settings dialog confirmed besides its working
+// copies: the network type, the time-out edit's text as typed, the retry
+// count and, on Ethernet, the PC port edit's text.
+struct CommSettingsChoice
+{
+    int netType = 0;
+    QString timeoutText;
+    int retry = 0;
+    QString localPortText;
+};
+
+// Takes the working copies into the settings and writes [NETWORK] and the
+// section of the chosen network type only; the other sections keep what the
+// file had. Returns false when the file could not be written.
+bool SaveCommSettings(COrdovaApp& app, const CommSettingsChoice& choice);
