@@ -1,0 +1,210 @@
+#include "app/COrdovaApp.h"
+#include "config/CommSettings.h"
+#include "config/GroupAddress.h"
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using Bytes = std::array<int, 4>;
+
+Bytes bytesOf(const GroupAddress& a) { return {a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3]}; }
+
+// A working folder holding CommSetting.ini with the given text.
+struct CommFixture
+{
+    explicit CommFixture(const QByteArray& text = QByteArray())
+    {
+        if (!text.isNull())
+            folder.write("CommSetting.ini", text);
+        app.m_workFolder = folder.path();
+    }
+    QByteArray file() const { return TempFolder::read(folder.file("CommSetting.ini")); }
+
+    TempFolder folder;
+    COrdovaApp app;
+};
+
+} // namespace
+
+TEST(CommSettings, AFileWithOnlyTheNetworkTypeGetsEveryDefault)
+{
+    for (const QByteArray& text : {QByteArray(), QByteArray("[NETWORK]\r\nTYPE=1\r\n")}) {
+        CommFixture f(text);
+        LoadCommSettings(f.app);
+        const COrdovaApp& app = f.app;
+        EXPECT_EQ(app.m_netType, text.isNull() ? 0 : 1);
+        EXPECT_EQ(app.m_timeoutSec, 1);
+        EXPECT_EQ(app.m_retryMax, 0);
+        EXPECT_EQ(app.m_comPort, 1);
+        EXPECT_EQ(app.m_baudRate, 19200);
+        EXPECT_EQ(app.m_dataLength, 8);
+        EXPECT_EQ(app.m_parity, 1);
+        EXPECT_EQ(app.m_stopBits, 1);
+        EXPECT_EQ(app.m_localPort, 0);
+        EXPECT_EQ(app.m_usbPort, 1);
+        for (const GroupAddress& entry : app.m_groupAddress) {
+            EXPECT_EQ(entry.Text(), kDefaultRemoteAddress);
+            EXPECT_EQ(entry.port, 9095);
+        }
+        for (const GroupRecord& group : app.m_groups) {
+            EXPECT_EQ(group.address, kDefaultRemoteAddress);
+            EXPECT_EQ(group.channel, 1) << "every group shares the first group's link";
+        }
+        EXPECT_EQ(app.m_editComPort, 1);
+        EXPECT_EQ(app.m_editBaudRate, 19200);
+        EXPECT_EQ(app.m_editDataLength, 8);
+        EXPECT_EQ(app.m_editParity, 1);
+        EXPECT_EQ(app.m_editStopBits, 1);
+        EXPECT_EQ(app.m_editUsbPort, 1);
+        EXPECT_EQ(app.m_editGroupAddress[16].Text(), kDefaultRemoteAddress);
+    }
+}
+
+TEST(CommSettings, BadValuesGetTheirReplacements)
+{
+    struct Case { const char* section; const char* line; int COrdovaApp::*field; int expected; };
+    const Case cases[] = {
+        {"NETWORK", "TIMEOUT=0", &COrdovaApp::m_timeoutSec, 1},
+        {"NETWORK", "TIMEOUT=abc", &COrdovaApp::m_timeoutSec, 1},
+        {"NETWORK", "timeout = 99", &COrdovaApp::m_timeoutSec, 99},
+        {"NETWORK", "TIMEOUT=-5", &COrdovaApp::m_timeoutSec, -5},
+        {"NETWORK", "TYPE=7", &COrdovaApp::m_netType, 7},
+        {"NETWORK", "RETRY=3", &COrdovaApp::m_retryMax, 3},
+        {"RS232C", "PORT=0", &COrdovaApp::m_comPort, 1},
+        {"RS232C", "PORT=257", &COrdovaApp::m_comPort, 1},
+        {"RS232C", "PORT=-3", &COrdovaApp::m_comPort, 1},
+        {"RS232C", "PORT=256", &COrdovaApp::m_comPort, 256},
+        {"RS232C", "PORT=x12", &COrdovaApp::m_comPort, 1},
+        {"RS232C", "PORT=99999999999999999999", &COrdovaApp::m_comPort, 1},
+        {"RS232C", "BAUDRATE=1200", &COrdovaApp::m_baudRate, 19200},
+        {"RS232C", "BAUDRATE=115200", &COrdovaApp::m_baudRate, 19200},
+        {"RS232C", "BAUDRATE=38400", &COrdovaApp::m_baudRate, 38400},
+        {"RS232C", "BAUDRATE=2400", &COrdovaApp::m_baudRate, 2400},
+        {"RS232C", "LENGTH=9", &COrdovaApp::m_dataLength, 7},
+        {"RS232C", "LENGTH=abc", &COrdovaApp::m_dataLength, 7},
+        {"RS232C", "LENGTH=7", &COrdovaApp::m_dataLength, 7},
+        {"RS232C", "PARITY=N", &COrdovaApp::m_parity, 0},
+        {"RS232C", "PARITY=x", &COrdovaApp::m_parity, 0},
+        {"RS232C", "PARITY=odd", &COrdovaApp::m_parity, 0},
+        {"RS232C", "PARITY=", &COrdovaApp::m_parity, 0},
+        {"RS232C", "PARITY=O", &COrdovaApp::m_parity, 1},
+        {"RS232C", "PARITY=E", &COrdovaApp::m_parity, 2},
+        {"RS232C", "parity=e", &COrdovaApp::m_parity, 2},
+        {"ETHERNET", "LocalPort=5000", &COrdovaApp::m_localPort, 5000},
+        {"USB", "PORT=300", &COrdovaApp::m_usbPort, 1},
+        {"USB", "PORT=102", &COrdovaApp::m_usbPort, 102},
+    };
+    for (const auto& c : cases) {
+        CommFixture f(QByteArray("[") + c.section + "]\r\n" + c.line + "\r\n");
+        LoadCommSettings(f.app);
+        EXPECT_EQ(f.app.*c.field, c.expected) << c.section << " " << c.line;
+    }
+}
+
+TEST(CommSettings, RemotePortsOutsideTcpAreKeptForTheLinkToRefuse)
+{
+    CommFixture f("[ETHERNET]\r\nRemotePort=70000\r\nPortGroup2=-1\r\n");
+    LoadCommSettings(f.app);
+    EXPECT_EQ(f.app.m_groupAddress[0].port, 70000);
+    EXPECT_EQ(f.app.m_groupAddress[2].port, -1);
+}
+
+TEST(CommSettings, ParseIpAddressCutsPartsToEightBitsAndFillsMissingPartsWithZero)
+{
+    struct Case { const char* text; Bytes bytes; };
+    const Case cases[] = {
+        {"10.1.300.5", {10, 1, 44, 5}},  {"10.1", {10, 0, 0, 1}},       {"192.168.0.1", {192, 168, 0, 1}},
+        {"", {0, 0, 0, 0}},              {"a.b.c.d", {0, 0, 0, 0}},     {"1.2.3.4.5", {1, 2, 3, 4}},
+        {"-1.2.3.4", {255, 2, 3, 4}},    {" 7 . 8 .9.10", {7, 8, 9, 10}}, {"12", {0, 0, 0, 12}},
+    };
+    for (const auto& c : cases) {
+        GroupAddress entry;
+        entry.bytes = {9, 9, 9, 9};
+        entry.port = 1234;
+        ParseIpAddress(c.text, entry);
+        EXPECT_EQ(bytesOf(entry), c.bytes) << c.text;
+        EXPECT_EQ(entry.port, 1234);
+    }
+}
+
+TEST(CommSettings, GroupsWithTheSameAddressTextShareTheLinkOfTheFirst)
+{
+    CommFixture f("[ETHERNET]\r\n"
+                  "IPGroup1=10.0.0.1\r\nIPGroup2=10.0.0.2\r\nIPGroup3=10.0.0.3\r\nIPGroup4=10.0.0.4\r\n"
+                  "IPGroup5=10.0.0.5\r\nIPGroup6=10.0.0.6\r\nIPGroup7=10.0.0.3\r\nPortGroup3=7000\r\nPortGroup7=7001\r\n"
+                  "IPGroup8=10.0.0.08\r\nIPGroup16=10.0.0.16\r\n");
+    LoadCommSettings(f.app);
+    EXPECT_EQ(f.app.m_groups[2].channel, 3);
+    EXPECT_EQ(f.app.m_groups[6].channel, 3);
+    EXPECT_EQ(f.app.m_groupAddress[3].port, 7000);
+    EXPECT_EQ(f.app.m_groupAddress[7].port, 7001);
+    EXPECT_EQ(f.app.m_groups[7].channel, 8) << "equal numbers in another spelling are another text";
+    EXPECT_EQ(f.app.m_groups[15].channel, 16);
+    EXPECT_EQ(f.app.m_groups[8].channel, 9) << "groups 9..15 keep the default address";
+    EXPECT_EQ(f.app.m_groups[14].channel, 9);
+}
+
+TEST(CommSettings, SavingWritesOnlyTheChosenTypesSectionAndKeepsTheRest)
+{
+    const QByteArray original = "; site settings\r\n[NETWORK]\r\nTYPE=0\r\nTIMEOUT=3\r\nRETRY=1\r\n"
+                                "[RS232C]\r\nPORT=4\r\nBAUDRATE=9600\r\nLENGTH=7\r\nPARITY=e\r\nSTOPBIT=1\r\nVENDOR=x\r\n"
+                                "[USB]\r\nPORT=101\r\n";
+    struct Case { int netType; QByteArray expected; };
+    const Case cases[] = {
+        {0, "; site settings\r\n[NETWORK]\r\nTYPE=0\r\nTIMEOUT=5\r\nRETRY=2\r\n"
+            "[RS232C]\r\nPORT=6\r\nBAUDRATE=38400\r\nLENGTH=8\r\nPARITY=n\r\nSTOPBIT=1\r\nVENDOR=x\r\n"
+            "[USB]\r\nPORT=101\r\n"},
+        {2, "; site settings\r\n[NETWORK]\r\nTYPE=2\r\nTIMEOUT=5\r\nRETRY=2\r\n"
+            "[RS232C]\r\nPORT=4\r\nBAUDRATE=9600\r\nLENGTH=7\r\nPARITY=e\r\nSTOPBIT=1\r\nVENDOR=x\r\n"
+            "[USB]\r\nPORT=102\r\n"},
+    };
+    for (const auto& c : cases) {
+        CommFixture f(original);
+        LoadCommSettings(f.app);
+        f.app.m_editComPort = 6;
+        f.app.m_editBaudRate = 38400;
+        f.app.m_editDataLength = 8;
+        f.app.m_editParity = 0;
+        f.app.m_editUsbPort = 102;
+        ASSERT_TRUE(SaveCommSettings(f.app, {c.netType, "5", 2, "0"}));
+        EXPECT_EQ(f.file(), c.expected) << c.netType;
+        EXPECT_EQ(f.app.m_netType, c.netType);
+        EXPECT_EQ(f.app.m_timeoutSec, 5);
+        EXPECT_EQ(f.app.m_retryMax, 2);
+        EXPECT_EQ(f.app.m_comPort, 6) << "the serial settings are taken whatever the type";
+    }
+}
+
+TEST(CommSettings, SavingEthernetWritesEveryLinkAndReadsBackTheSame)
+{
+    CommFixture f;
+    LoadCommSettings(f.app);
+    for (int k = 0; k < COrdovaApp::kChannelCount; ++k) {
+        f.app.m_editGroupAddress[static_cast<size_t>(k)].bytes = {10, 2, 0, static_cast<uint8_t>(k)};
+        f.app.m_editGroupAddress[static_cast<size_t>(k)].port = 8000 + k;
+    }
+    ASSERT_TRUE(SaveCommSettings(f.app, {1, "", 0, "4001"}));
+    EXPECT_EQ(f.app.m_timeoutSec, 0) << "an empty time-out edit stands as 0 until the file is read again";
+    EXPECT_EQ(f.app.m_localPort, 4001);
+    const QByteArray file = f.file();
+    EXPECT_TRUE(file.contains("[NETWORK]\r\nTYPE=1\r\nTIMEOUT=\r\nRETRY=0\r\n"));
+    EXPECT_TRUE(file.contains("[ETHERNET]\r\nLocalPort=4001\r\nRemoteIP=10.2.0.0\r\nRemotePort=8000\r\n"
+                              "IPGroup1=10.2.0.1\r\nPortGroup1=8001\r\n"));
+    EXPECT_TRUE(file.contains("IPGroup16=10.2.0.16\r\nPortGroup16=8016\r\n"));
+    EXPECT_FALSE(file.contains("[RS232C]"));
+
+    COrdovaApp again;
+    again.m_workFolder = f.folder.path();
+    LoadCommSettings(again);
+    EXPECT_EQ(again.m_timeoutSec, 1);
+    for (int k = 0; k < COrdovaApp::kChannelCount; ++k) {
+        EXPECT_EQ(again.m_groupAddress[static_cast<size_t>(k)].Text(), f.app.m_groupAddress[static_cast<size_t>(k)].Text());
+        EXPECT_EQ(again.m_groupAddress[static_cast<size_t>(k)].port, 8000 + k);
+    }
+    for (int g = 0; g < COrdovaApp::kGroupCount; ++g)
+        EXPECT_EQ(again.m_groups[static_cast<size_t>(g)].channel, g + 1);
+}
