@@ -1,0 +1,294 @@
+#include "app/COrdovaApp.h"
+#include "comm/CCommChannel.h"
+#include "comm/CommErrorText.h"
+#include "comm/CommLinks.h"
+#include "config/CodeSpaces.h"
+#include "platform/CPortCatalogue.h"
+#include "LinkPeers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSerialPort = 5;
+
+// A model whose links lead to in-test peers: channel 0 to a pseudo-terminal
+// on COM5, the TCP links to loopback listeners.
+struct LinkFixture
+{
+    LinkFixture()
+    {
+        app.m_timeoutSec = 1;
+        app.m_comPort = kSerialPort;
+        app.m_usbPort = kSerialPort;
+        app.m_baudRate = 19200;
+        app.m_dataLength = 8;
+        app.m_parity = 1;
+        for (auto& entry : app.m_groupAddress)
+            entry.bytes = {127, 0, 0, 1};
+    }
+    CPortCatalogue catalogue() const { return CPortCatalogue({{kSerialPort, QString::fromStdString(pty->path())}}); }
+    CCommChannel& channel(int k) { return *app.m_channels[static_cast<size_t>(k)]; }
+    StationRecord& station(int s) { return app.m_stationTable.Record(s, 0); }
+    void group(int station, int groupIndex, int channelNumber)
+    {
+        this->station(station).group = groupIndex;
+        app.m_groups[static_cast<size_t>(groupIndex)].channel = channelNumber;
+    }
+    CommErrorReporter recorder() { return [this](int code) { reported.push_back(code); }; }
+
+    COrdovaApp app;
+    std::unique_ptr<PtyPeer> pty = std::make_unique<PtyPeer>();
+    std::vector<int> reported;
+};
+
+} // namespace
+
+TEST(CommLinks, BuildChannelTableCopiesTheSettingsIntoEveryChannel)
+{
+    LinkFixture f;
+    f.app.m_netType = NetworkType::Ethernet;
+    f.app.m_timeoutSec = 99;
+    for (int k = 0; k < COrdovaApp::kChannelCount; ++k) {
+        f.app.m_groupAddress[static_cast<size_t>(k)].bytes = {10, 0, 1, static_cast<uint8_t>(k)};
+        f.app.m_groupAddress[static_cast<size_t>(k)].port = 9000 + k;
+    }
+    BuildChannelTable(f.app, f.catalogue());
+    for (int k = 0; k < COrdovaApp::kChannelCount; ++k) {
+        const CCommChannel& c = f.channel(k);
+        EXPECT_EQ(c.m_type, NetworkType::Ethernet);
+        EXPECT_EQ(c.m_remoteAddress, "10.0.1." + std::to_string(k));
+        EXPECT_EQ(c.m_remotePort, 9000 + k);
+        EXPECT_EQ(c.m_connectTimeoutMs, 99000u);
+        EXPECT_EQ(c.m_sendTimeoutMs, 99000u);
+        EXPECT_EQ(c.m_receiveTimeoutMs, 99000u);
+        EXPECT_FALSE(c.IsOpen());
+    }
+    const CCommChannel& line = f.channel(0);
+    EXPECT_EQ(line.m_deviceName, f.pty->path());
+    EXPECT_EQ(line.m_portNumber, kSerialPort);
+    EXPECT_EQ(line.m_baudRate, 19200);
+    EXPECT_EQ(line.m_byteSize, 8);
+    EXPECT_EQ(line.m_parity, 1);
+    EXPECT_EQ(line.m_stopBits, 0);
+    EXPECT_EQ(line.m_readTimeoutMs, 99000u);
+    EXPECT_EQ(line.m_writeTimeoutMs, 99000u);
+}
+
+TEST(CommLinks, TheSerialDeviceIsThatOfTheRs232cOrTheUsbPort)
+{
+    struct Case { int netType; int comPort; int usbPort; const char* path; };
+    const Case cases[] = {
+        {NetworkType::Rs232c, 3, 101, "/dev/ttyS2"},
+        {NetworkType::Usb, 3, 101, "/dev/ttyUSB0"},
+        {NetworkType::Usb, 3, 202, "/dev/ttyACM1"},
+    };
+    for (const auto& c : cases) {
+        LinkFixture f;
+        f.app.m_netType = c.netType;
+        f.app.m_comPort = c.comPort;
+        f.app.m_usbPort = c.usbPort;
+        BuildChannelTable(f.app, CPortCatalogue());
+        EXPECT_EQ(f.channel(0).m_deviceName, c.path);
+    }
+}
+
+TEST(CommLinks, LinkTimeOutsAreTheAnswerTimeOutInMillisecondsWithoutOverflow)
+{
+    struct Case { int seconds; uint32_t ms; };
+    const Case cases[] = {{1, 1000}, {99, 99000}, {0, 1000}, {-5, 1000}, {4294967, 4294967000u}, {2147483647, 4294967295u}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkTimeoutMs(c.seconds), c.ms) << c.seconds;
+}
+
+TEST(CommLinks, ReachabilityAndGroupLookups)
+{
+    LinkFixture f;
+    f.app.m_netType = NetworkType::Ethernet;
+    EXPECT_EQ(IsStationReachable(f.app, 7), 1) << "no groups: every station on the single link";
+    f.group(3, 0, 1);
+    EXPECT_EQ(IsStationReachable(f.app, 3), 1);
+    EXPECT_EQ(IsStationReachable(f.app, 7), 0);
+    EXPECT_EQ(IsStationReachable(f.app, 0), 0);
+    f.app.m_netType = NetworkType::Rs232c;
+    EXPECT_EQ(IsStationReachable(f.app, 7), 1);
+
+    f.app.m_groups[4].name = "Hall";
+    f.app.m_groups[9].name = "Hall";
+    EXPECT_EQ(FindGroupByName(f.app, "Hall"), 4);
+    EXPECT_EQ(FindGroupByName(f.app, "hall"), -1);
+    EXPECT_EQ(FindGroupByName(f.app, "Hall "), -1);
+
+    f.app.m_groups[2].address = "10.0.0.3";
+    f.app.m_groups[6].address = "10.0.0.3";
+    f.app.m_groups[15].address = "10.0.0.16";
+    EXPECT_EQ(FindLinkByGroupAddress(f.app, "10.0.0.3"), 3);
+    EXPECT_EQ(FindLinkByGroupAddress(f.app, "10.0.0.16"), 16);
+    EXPECT_EQ(FindLinkByGroupAddress(f.app, "10.0.0.03"), 0);
+
+    f.group(40, 15, 16);
+    f.app.m_groups[1].inUse = true;
+    UpdateGroupUsage(f.app);
+    for (int g = 0; g < COrdovaApp::kGroupCount; ++g)
+        EXPECT_EQ(f.app.m_groups[static_cast<size_t>(g)].inUse, g == 0 || g == 15) << g;
+}
+
+TEST(CommLinks, OpenCommLinksOpensTheSerialLineAndRestartsEveryPollChain)
+{
+    LinkFixture f;
+    f.app.m_netType = NetworkType::Usb;
+    f.group(3, 0, 1); // groups do not matter on a serial line
+    f.station(9).pollState = PollState::Failed;
+    BuildChannelTable(f.app, f.catalogue());
+    OpenCommLinks(f.app, f.recorder());
+    EXPECT_TRUE(f.reported.empty());
+    EXPECT_TRUE(f.channel(0).IsOpen());
+    for (int s = 1; s <= 99; ++s)
+        EXPECT_EQ(f.station(s).pollState, PollState::ReadHighestUnit);
+}
+
+TEST(CommLinks, ASerialLineThatCannotOpenIsReportedOnceAndFailsTheRegisteredStations)
+{
+    LinkFixture f;
+    f.app.m_netType = NetworkType::Rs232c;
+    f.station(2).registered = true;
+    f.station(8).registered = true;
+    BuildChannelTable(f.app, CPortCatalogue({{kSerialPort, "/dev/ordova-missing"}}));
+    OpenCommLinks(f.app, f.recorder());
+    EXPECT_EQ(f.reported, std::vector<int>{kCommSerialOpenFailed});
+    for (int s : {2, 8}) {
+        EXPECT_EQ(f.station(s).pollState, PollState::Failed);
+        EXPECT_EQ(f.station(s).connState, ConnState::Failed);
+        EXPECT_TRUE(f.station(s).errorFlag);
+    }
+    EXPECT_EQ(f.station(3).pollState, PollState::ReadHighestUnit);
+    EXPECT_FALSE(f.station(3).errorFlag);
+}
+
+TEST(CommLinks, GroupLinksOpenPerStationAndAFailingGroupIsReportedForEachOfItsStations)
+{
+    LinkFixture f;
+    TcpPeer hall;
+    int refusedPort = 0;
+    {
+        TcpPeer gone;
+        refusedPort = gone.port();
+    }
+    f.app.m_netType = NetworkType::Ethernet;
+    f.app.m_groupAddress[1].port = hall.port();
+    f.app.m_groupAddress[2].port = refusedPort;
+    f.group(4, 0, 1);
+    f.group(5, 0, 1);
+    f.group(6, 1, 2);
+    f.group(7, 1, 2);
+    f.station(20).registered = true; // no group: unreachable, not failed
+    BuildChannelTable(f.app, f.catalogue());
+    OpenCommLinks(f.app, f.recorder());
+
+    EXPECT_EQ(f.reported, (std::vector<int>{kCommTcpConnectFailed, kCommTcpConnectFailed}));
+    EXPECT_TRUE(f.channel(1).IsOpen());
+    EXPECT_FALSE(f.channel(2).IsOpen());
+    EXPECT_FALSE(f.channel(0).IsOpen());
+    EXPECT_EQ(f.station(4).pollState, PollState::ReadHighestUnit);
+    EXPECT_EQ(f.station(6).pollState, PollState::Failed);
+    EXPECT_EQ(f.station(7).pollState, PollState::Failed);
+    EXPECT_FALSE(f.station(20).errorFlag);
+    EXPECT_TRUE(hall.accept(500));
+}
+
+TEST(CommLinks, GroupsWithOneAddressShareOneConnectionToTheFirstGroupsPort)
+{
+    LinkFixture f;
+    TcpPeer third;
+    f.app.m_netType = NetworkType::Ethernet;
+    f.app.m_groupAddress[3].port = third.port();
+    f.app.m_groupAddress[7].port = 1; // never used: group 7 rides on group 3's link
+    f.group(1, 2, 3);
+    f.group(2, 6, 3);
+    BuildChannelTable(f.app, f.catalogue());
+    OpenCommLinks(f.app, f.recorder());
+    EXPECT_TRUE(f.reported.empty());
+    EXPECT_TRUE(f.channel(3).IsOpen());
+    EXPECT_FALSE(f.channel(7).IsOpen());
+    EXPECT_TRUE(third.accept(500));
+    EXPECT_FALSE(third.accept(100)) << "one connection for both groups";
+}
+
+TEST(CommLinks, StopCommunicationClosesTheLinksOnlyWhenNothingPolls)
+{
+    struct Case { bool COrdovaApp::*running; };
+    const Case running[] = {{&COrdovaApp::m_monitoring}, {&COrdovaApp::m_groupMonitoring},
+                            {&COrdovaApp::m_logging}, {&COrdovaApp::m_readoutBusy}};
+    for (const auto& c : running) {
+        LinkFixture f;
+        f.app.m_netType = NetworkType::Rs232c;
+        BuildChannelTable(f.app, f.catalogue());
+        ASSERT_EQ(f.channel(0).Open(), kCommOk);
+        f.app.m_settingQueue.Append({5, 0, 1, -1, true});
+        f.app.*c.running = true;
+        StopCommunication(f.app);
+        EXPECT_TRUE(f.channel(0).IsOpen());
+        EXPECT_EQ(f.app.m_settingQueue.Count(), 1);
+        f.app.*c.running = false;
+        StopCommunication(f.app);
+        EXPECT_FALSE(f.channel(0).IsOpen());
+        EXPECT_EQ(f.app.m_settingQueue.Count(), 0);
+    }
+
+    LinkFixture f;
+    TcpPeer a, b;
+    f.app.m_netType = NetworkType::Ethernet;
+    f.app.m_groupAddress[0].port = a.port();
+    f.app.m_groupAddress[5].port = b.port();
+    BuildChannelTable(f.app, f.catalogue());
+    ASSERT_EQ(f.channel(0).Open(), kCommOk);
+    ASSERT_EQ(f.channel(5).Open(), kCommOk);
+    StopCommunication(f.app);
+    EXPECT_FALSE(f.channel(0).IsOpen());
+    EXPECT_FALSE(f.channel(5).IsOpen());
+}
+
+TEST(CommLinks, AVanishedSerialDeviceClosesTheLineAndStopsCommunication)
+{
+    LinkFixture f;
+    f.app.m_netType = NetworkType::Rs232c;
+    f.app.m_monitoring = true;
+    const CPortCatalogue catalogue = f.catalogue();
+    BuildChannelTable(f.app, catalogue);
+    EXPECT_FALSE(CheckSerialDevicePresent(f.app, catalogue)) << "a closed line is left alone";
+    OpenCommLinks(f.app, f.recorder());
+    ASSERT_TRUE(f.channel(0).IsOpen());
+    EXPECT_FALSE(CheckSerialDevicePresent(f.app, catalogue));
+    EXPECT_TRUE(f.channel(0).IsOpen());
+
+    f.pty.reset();
+    EXPECT_TRUE(CheckSerialDevicePresent(f.app, catalogue));
+    EXPECT_FALSE(f.channel(0).IsOpen());
+    EXPECT_TRUE(f.app.m_monitoring) << "the view keeps running; its requests time out";
+}
+
+TEST(CommLinks, ADeviceIsMatchedByItsExactPath)
+{
+    // COM1 on /dev/pts/N must not count as present because /dev/pts/N0 exists.
+    PtyPeer other;
+    LinkFixture f;
+    const QString path = QString::fromStdString(f.pty->path());
+    const CPortCatalogue catalogue({{1, path}, {12, path + "0"}});
+    EXPECT_TRUE(catalogue.IsPresent(path));
+    EXPECT_FALSE(catalogue.IsPresent(path.left(path.size() - 1)));
+    EXPECT_FALSE(catalogue.IsPresent(path + "0"));
+}
+
+TEST(CommLinks, OnlyOpenFailuresHaveAMessage)
+{
+    struct Case { int code; int stringId; };
+    const Case cases[] = {{111, 3500}, {112, 3501}, {113, 3502}, {114, 3503}, {121, 3504}, {122, 3505},
+                          {123, 3506}, {124, 3507}, {125, 3508}, {126, 3509}, {221, 3510}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CommErrorStringId(c.code), c.stringId) << c.code;
+    for (int code : {0, 211, 222, 311, 312, 321, 322, 411, 421, -1})
+        EXPECT_EQ(CommErrorStringId(code), 0) << code;
+}
