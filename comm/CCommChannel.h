@@ -44,9 +44,11 @@ using CommLineBuffer = std::array<char, kCommLineBytes>;
 // close, send or read may come from any thread and a descriptor is never
 // closed under a thread that is waiting on it. The lock is always the
 // innermost one (the channel calls nothing outside itself). IsOpen() needs no
-// lock. The parameter fields are plain data: they are written only by the
-// code that builds the channel table, under the model's lock, and read by
-// Open under the same lock.
+// lock. The parameter fields are plain data, written only while the channel
+// table is built (on the user-interface thread, under the model's lock) and
+// read by Open: the polling thread opens only under the model's lock, and the
+// user-interface thread never builds and opens at the same time, so the
+// writes and the reads never meet.
 //
 // A link that fails while in use (the peer closed, a read or write error, a
 // vanished device) is marked closed at once, so the next Open reconnects.
