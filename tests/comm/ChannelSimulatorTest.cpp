@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 // The channel against the meter simulator, over a pseudo-terminal (serial
@@ -76,6 +77,16 @@ protected:
         return answer;
     }
 
+    // When the symbolic link was last made: the simulator makes it anew for
+    // every device it opens (the file system may give it the same inode).
+    int64_t linkMadeNs() const
+    {
+        struct stat st{};
+        if (::lstat(QFile::encodeName(folder.filePath("meters")).constData(), &st) != 0)
+            return 0;
+        return int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    }
+
     QTemporaryDir folder;
     MeterSimulator sim;
     CCommChannel channel;
@@ -118,6 +129,7 @@ TEST_P(ChannelAgainstSimulator, AnAnswerCutBeforeItsCrIsAnErrorAfterTheWait)
 
 TEST_P(ChannelAgainstSimulator, AClosedLinkIsNoticedAndReopened)
 {
+    const int64_t oldLink = linkMadeNs();
     sim.addFault(kStation, Fault(FaultKind::CloseLink));
     ASSERT_EQ(channel.WriteText(kReadRates.c_str()), kCommOk);
     const Answer answer = await();
@@ -125,11 +137,15 @@ TEST_P(ChannelAgainstSimulator, AClosedLinkIsNoticedAndReopened)
     EXPECT_TRUE(answer.line.empty());
 
     // A serial device comes back a moment later, like a replugged adapter.
-    CommError reopened = channel.Open();
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
-         reopened != kCommOk && std::chrono::steady_clock::now() < deadline; reopened = channel.Open())
-        std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(reopened, kCommOk);
+    // Until then the link names a device number that any other program may
+    // get meanwhile, so the line opens only once the link was renewed.
+    if (GetParam() != Kind::Tcp) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while ((linkMadeNs() == oldLink || linkMadeNs() == 0) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_NE(linkMadeNs(), oldLink);
+    }
+    ASSERT_EQ(channel.Open(), kCommOk);
     ASSERT_EQ(channel.WriteText(kReadRates.c_str()), kCommOk);
     EXPECT_EQ(await().line.substr(0, 6), "%01$RD");
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -272,14 +273,15 @@ TEST(CommLinks, AVanishedSerialDeviceClosesTheLineAndStopsCommunication)
 
 TEST(CommLinks, ADeviceIsMatchedByItsExactPath)
 {
-    // COM1 on /dev/pts/N must not count as present because /dev/pts/N0 exists.
-    PtyPeer other;
-    LinkFixture f;
-    const QString path = QString::fromStdString(f.pty->path());
-    const CPortCatalogue catalogue({{1, path}, {12, path + "0"}});
-    EXPECT_TRUE(catalogue.IsPresent(path));
-    EXPECT_FALSE(catalogue.IsPresent(path.left(path.size() - 1)));
-    EXPECT_FALSE(catalogue.IsPresent(path + "0"));
+    // A line "...1" that went away is not present because "...12" is.
+    PtyPeer twelve;
+    const QString path12 = QString::fromStdString(twelve.path()) + "12";
+    ASSERT_EQ(::symlink(twelve.path().c_str(), path12.toStdString().c_str()), 0);
+    const QString path1 = path12.chopped(1);
+    const CPortCatalogue catalogue({{1, path1}, {12, path12}});
+    EXPECT_TRUE(catalogue.IsPresent(path12));
+    EXPECT_FALSE(catalogue.IsPresent(path1));
+    ::unlink(path12.toStdString().c_str());
 }
 
 TEST(CommLinks, OnlyOpenFailuresHaveAMessage)

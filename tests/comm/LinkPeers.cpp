@@ -50,7 +50,9 @@ PtyPeer::PtyPeer()
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
         throw std::runtime_error("no pseudo-terminal");
-    m_path = ::ptsname(m_master);
+    m_link = m_folder.filePath("line").toStdString();
+    if (::symlink(::ptsname(m_master), m_link.c_str()) != 0)
+        throw std::runtime_error("no link to the pseudo-terminal");
 }
 
 PtyPeer::~PtyPeer() { remove(); }
@@ -61,8 +63,10 @@ std::string PtyPeer::readLine(int timeoutMs) { return readLineFrom(m_master, tim
 
 void PtyPeer::remove()
 {
-    if (m_master >= 0)
+    if (m_master >= 0) {
+        ::unlink(m_link.c_str());
         ::close(m_master);
+    }
     m_master = -1;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QTemporaryDir>
 #include <string>
 
-// The far ends of the links in tests: a pseudo-terminal whose slave path the
-// channel opens, and a TCP listener on the loopback address. Each keeps its
+// The far ends of the links in tests: a pseudo-terminal that the channel
+// opens, and a TCP listener on the loopback address. Each keeps its
 // descriptors closed on destruction. Waits are bounded by timeoutMs.
 
 class PtyPeer
@@ -14,16 +15,20 @@ public:
     PtyPeer(const PtyPeer&) = delete;
     PtyPeer& operator=(const PtyPeer&) = delete;
 
-    const std::string& path() const { return m_path; }
+    // A symbolic link to the device, as a port assignment names it. Tests go
+    // through it because a closed pseudo-terminal's own number is soon taken
+    // by another one, so only the link vanishes for certain.
+    const std::string& path() const { return m_link; }
     bool write(const std::string& bytes);
     // Reads until a CR arrives or timeoutMs passes; returns what came.
     std::string readLine(int timeoutMs = 2000);
-    // Unplugs the device: the slave path vanishes and the line hangs up.
+    // Unplugs the device: the line hangs up and its path vanishes.
     void remove();
 
 private:
+    QTemporaryDir m_folder;
     int m_master = -1;
-    std::string m_path;
+    std::string m_link;
 };
 
 class TcpPeer
