@@ -1,0 +1,128 @@
+#pragma once
+
+#include "comm/EngineNotice.h"
+#include "config/StationTable.h"
+#include "config/SystemTime.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class COrdovaApp;
+class CViewRegistry;
+class ICommLinks;
+class IRecordWriter;
+struct PollEntry;
+struct ZenalinkRequest;
+struct ViewReport;
+
+// The polling engine's passes over the data model: the scheduler (the 50 ms
+// tick) with the response decoder and the time-out check, the receiver (the
+// 10 ms tick) and the auto-save tick (1000 ms). Every pass runs with the
+// model locked by the caller and sends at most one request; at most one
+// request is in flight at any time.
+//
+// What a pass has for the views it collects as notices, in the order it
+// makes them; the caller takes them after the pass and hands them to the
+// views once the model is unlocked (CPollingThread does so). The recorder's
+// writer, by contrast, is called inside the pass.
+class CPollingEngine
+{
+public:
+    using Clock = std::function<SystemTime()>;
+
+    // A chain of poll steps that ends in a "#MG" answer without a layout
+    // this many times in a row fails its station or unit.
+    static constexpr int kRestartLimit = 3;
+    // Setting requests wait this long after the last answer.
+    static constexpr long kSettingPauseMs = 100;
+    // Retry rounds of a memory initialisation before it fails.
+    static constexpr int kMemoryInitRounds = 3;
+
+    CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock = &SystemTime::Now);
+    CPollingEngine(const CPollingEngine&) = delete;
+    CPollingEngine& operator=(const CPollingEngine&) = delete;
+
+    // Either may be absent: nothing is recorded, no view is registered.
+    void SetRecorder(IRecordWriter* recorder) { m_recorder = recorder; }
+    void SetViews(const CViewRegistry* views) { m_views = views; }
+
+    // --- The ticks ---------------------------------------------------------------
+    void ScheduleRequests();
+    void ReceiveResponses();
+    void AutoSaveTick();
+
+    // The receiver in two halves, so that a caller may read the link without
+    // the model locked: the channel of the request in flight while its
+    // answer is incomplete (-1: nothing to read), and what was read there.
+    int ChannelToRead() const;
+    int ReadLink(int channel, std::string& bytes);  // touches the link only
+    void TakeAnswerBytes(const std::string& bytes, int result);
+
+    std::vector<EngineNotice> TakeNotices();
+
+    // --- The parts of a scheduler pass ------------------------------------------
+    void DecodeResponse();
+    void CheckResponseTimeout(const SystemTime& now);
+    // Drops nothing itself: true when the poll queue's head belongs to a
+    // kind of poll whose view stopped, so the caller drops it.
+    bool DropStoppedPolls();
+    bool IsLogCycleFree(int station) const;
+    void MarkPollBusy(bool set);
+    void NotifyMonitorViews(int station);
+
+    // Frames sent since construction.
+    long FramesSent() const { return m_framesSent; }
+
+private:
+    // Scheduler steps.
+    void QueueMonitorPolls(const SystemTime& now);
+    void QueueGroupMonitorPolls(const SystemTime& now);
+    void QueueLoggingPolls(const SystemTime& now);
+    void SendDeviceLogRequest(const SystemTime& now);
+    void SendSettingRequest(const SystemTime& now);
+    void SendPollStep(const SystemTime& now);
+    void Send(const ZenalinkRequest& request, const SystemTime& now);
+    int QueueStation(int station, std::string_view tag);
+    void OpenLinkOrFail(int station);
+
+    // Decoder branches.
+    void DiscardAnswer();
+    void DecodeNormalAnswer(int station, std::string_view answer);
+    void DecodeErrorAnswer(int station, std::string_view answer);
+    void OnPollStep(int station, std::string_view answer);
+    void OnMonitorRegistration(int station);
+    void OnMonitorValues(int station, std::string_view answer);
+    void OnSettingRead(int station, std::string_view answer);
+    void OnSettingWrite();
+    void OnModelCode(int station, std::string_view answer);
+    void OnDeviceLogBlock(int station, std::string_view answer);
+    void EndPoll(int station, const PollEntry& head);
+    void FailPollHead();
+
+    // Queue removals.
+    void DropPollHead();
+    void DropSettingHead();
+    void FailSettingQueue();
+    void EndRequestWithoutValue(int station);
+    bool IsPollHeadOf(int station) const;
+    bool IsSettingHeadInFlight() const;
+
+    void MarkStationFailed(int station);
+    void NoticeLogUpdate(int station, int unit, bool anyStation);
+    std::optional<ViewReport> Registered(ViewRole role) const;
+    void Notify(EngineNotice notice) { m_notices.push_back(std::move(notice)); }
+
+    COrdovaApp& m_app;
+    ICommLinks& m_links;
+    Clock m_clock;
+    IRecordWriter* m_recorder = nullptr;
+    const CViewRegistry* m_views = nullptr;
+    std::vector<EngineNotice> m_notices;
+    int m_requestChannel = -1;  // the channel of the request in flight
+    std::array<int, StationTable::kRecords> m_restarts{};
+    long m_framesSent = 0;
+};

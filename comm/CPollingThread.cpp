@@ -1,0 +1,219 @@
+#include "comm/CPollingThread.h"
+
+#include "app/COrdovaApp.h"
+#include "comm/CPollingEngine.h"
+#include "comm/CViewRegistry.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+namespace {
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+// One batch of notices on its way to the user-interface thread. The
+// polling thread waits until it was dispatched there, or until it is
+// abandoned because the thread stops.
+class CPollingThread::HandOver
+{
+public:
+    explicit HandOver(std::vector<EngineNotice> notices) : m_notices(std::move(notices)) {}
+
+    void Run(CViewRegistry& views)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_abandoned)
+                return;
+        }
+        views.Dispatch(m_notices);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+    }
+
+    void Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_finished || m_abandoned; });
+    }
+
+    void Abandon()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_abandoned = true;
+        }
+        m_done.notify_all();
+    }
+
+private:
+    const std::vector<EngineNotice> m_notices;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    bool m_abandoned = false;
+};
+
+CPollingThread::CPollingThread(COrdovaApp& app, CPollingEngine& engine, CViewRegistry* views)
+    : CPollingThread(app, engine, views, Periods{})
+{
+}
+
+CPollingThread::CPollingThread(COrdovaApp& app, CPollingEngine& engine, CViewRegistry* views, Periods periods)
+    : m_app(app), m_engine(engine), m_views(views), m_periods(periods)
+{
+}
+
+CPollingThread::~CPollingThread()
+{
+    Stop();
+}
+
+void CPollingThread::Start()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_thread.joinable())
+        return;
+    m_stopping = false;
+    m_thread = std::thread([this] { Run(); });
+}
+
+void CPollingThread::Stop()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable())
+            return;
+        m_stopping = true;
+        if (m_pendingHandOver)
+            m_pendingHandOver->Abandon();
+    }
+    m_wake.notify_all();
+    if (m_thread.get_id() == std::this_thread::get_id())
+        return;  // a handler on the polling thread itself: the loop ends after this tick
+    m_thread.join();
+}
+
+bool CPollingThread::IsRunning() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_thread.joinable() && !m_stopping;
+}
+
+CPollingThread::Counters CPollingThread::CountersNow() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_counters;
+}
+
+void CPollingThread::Run()
+{
+    using Clock = std::chrono::steady_clock;
+    const std::array<Clock::duration, kTimers> periods = {m_periods.receive, m_periods.schedule, m_periods.autoSave};
+    const Clock::time_point start = Clock::now();
+    std::array<Clock::time_point, kTimers> next{};
+    for (int i = 0; i < kTimers; ++i)
+        next[static_cast<std::size_t>(i)] = start + periods[static_cast<std::size_t>(i)];
+
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        // The earliest tick; on a tie the receiver goes first, so that an
+        // answer that just arrived is decoded in the same round.
+        const auto earliest = std::min_element(next.begin(), next.end());
+        const auto timer = static_cast<std::size_t>(earliest - next.begin());
+        if (m_wake.wait_until(lock, *earliest, [this] { return m_stopping; }))
+            break;
+        lock.unlock();
+        const Clock::time_point began = Clock::now();
+        MultimediaTimerProc(static_cast<Timer>(timer));
+        const Clock::time_point ended = Clock::now();
+        lock.lock();
+        ++m_counters.ticks[timer];
+        next[timer] += periods[timer];
+        // Ticks that came due while this one was handled are lost.
+        for (std::size_t j = 0; j < next.size(); ++j) {
+            while (next[j] > began && next[j] <= ended) {
+                next[j] += periods[j];
+                ++m_counters.lost[j];
+            }
+        }
+    }
+    m_counters.cpuSeconds = ThreadCpuSeconds();
+}
+
+void CPollingThread::MultimediaTimerProc(Timer timer)
+{
+    if (m_bTimerBusy.exchange(true))
+        return;
+    switch (timer) {
+    case Timer::Receive: Receive(); break;
+    case Timer::Schedule: {
+        std::vector<EngineNotice> notices;
+        {
+            const auto lock = m_app.LockModel();
+            m_engine.ScheduleRequests();
+            notices = m_engine.TakeNotices();
+        }
+        Deliver(std::move(notices));
+        break;
+    }
+    case Timer::AutoSave: {
+        const auto lock = m_app.LockModel();
+        m_engine.AutoSaveTick();
+        break;
+    }
+    }
+    m_bTimerBusy = false;
+}
+
+// A slow answer may keep the reader waiting for its bytes; the model stays
+// free for the user-interface thread meanwhile.
+void CPollingThread::Receive()
+{
+    int channel = -1;
+    {
+        const auto lock = m_app.LockModel();
+        channel = m_engine.ChannelToRead();
+    }
+    if (channel < 0)
+        return;
+    std::string bytes;
+    const int result = m_engine.ReadLink(channel, bytes);
+    const auto lock = m_app.LockModel();
+    m_engine.TakeAnswerBytes(bytes, result);
+}
+
+void CPollingThread::Deliver(std::vector<EngineNotice> notices)
+{
+    if (notices.empty() || !m_views)
+        return;
+    if (QThread::currentThread() == m_views->thread()) {
+        m_views->Dispatch(notices);
+        return;
+    }
+    auto handOver = std::make_shared<HandOver>(std::move(notices));
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_pendingHandOver = handOver;
+    }
+    CViewRegistry* views = m_views;
+    QMetaObject::invokeMethod(views, [views, handOver] { handOver->Run(*views); }, Qt::QueuedConnection);
+    handOver->Wait();
+    const std::lock_guard lock(m_mutex);
+    m_pendingHandOver.reset();
+}

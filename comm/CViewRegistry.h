@@ -1,0 +1,58 @@
+#pragma once
+
+#include "comm/EngineNotice.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class IEngineView;
+
+// What a registered view tells the engine about itself, so that the polling
+// thread never reads a view's own members.
+struct ViewReport {
+    QString windowText;  // the view's window text (the monitor views are told apart by it)
+    int station = 0;     // logging view: the station it shows
+    int unit = 0;        // logging view: the QZ5P unit it shows (0 the main unit)
+};
+
+// The open views that the polling engine notifies, one per role: each view
+// registers itself while it is open and unregisters before it goes away.
+// The registry lives on the user-interface thread; registering, reporting
+// and dispatching happen there, while the polling thread asks what is
+// registered from its own thread.
+class CViewRegistry : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CViewRegistry(QObject* parent = nullptr);
+
+    // Replaces whatever view had the role.
+    void Register(ViewRole role, IEngineView* view, ViewReport report = {});
+    // Only when that view still has the role.
+    void Unregister(ViewRole role, const IEngineView* view);
+    void UpdateReport(ViewRole role, const IEngineView* view, ViewReport report);
+
+    // Safe from any thread; empty while no view has the role.
+    std::optional<ViewReport> ReportOf(ViewRole role) const;
+    bool IsRegistered(ViewRole role) const { return ReportOf(role).has_value(); }
+
+    // Hands each notice, in order, to the view that has its role at that
+    // moment; a notice for a role nobody has is dropped. Runs on the
+    // registry's thread.
+    void Dispatch(const std::vector<EngineNotice>& notices);
+
+private:
+    struct Slot {
+        IEngineView* view = nullptr;
+        ViewReport report;
+    };
+
+    IEngineView* ViewOf(ViewRole role) const;
+
+    mutable std::mutex m_mutex;  // innermost: nothing is called while it is held
+    std::array<Slot, kViewRoles> m_slots;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "config/SystemTime.h"
+
+// Pacing and time-outs compare times of day and wrap at midnight; the date
+// fields only tell a reference that was set from one that was not.
+
+// Whether a poll cycle of intervalSec seconds is due at now, moving the
+// reference on. A reference that was never set (a cleared SystemTime) is set
+// so that the cycle falls due at the next whole second, and the call says
+// not due; midnight itself is a valid reference.
+bool IsCycleDue(int intervalSec, SystemTime& reference, const SystemTime& now);
+
+// Milliseconds from then to now within one day (0..86 399 999).
+long MillisecondsSince(const SystemTime& then, const SystemTime& now);
+
+// Whole seconds of the day from then to now, the milliseconds ignored.
+long WholeSecondsSince(const SystemTime& then, const SystemTime& now);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The 17 links as the polling engine uses them, by channel number 0..16.
+// The program's implementation drives the channels of the application
+// object; tests put links of their own in its place. Results are CommError
+// codes, 0 for success.
+class ICommLinks
+{
+public:
+    virtual ~ICommLinks() = default;
+
+    virtual bool IsOpen(int channel) const = 0;
+    virtual int Open(int channel) = 0;
+    // The whole frame, block check and CR included.
+    virtual int Write(int channel, const std::string& frame) = 0;
+    // Appends what the link has of one answer line (up to and including its
+    // CR) to bytes; nothing when nothing waits.
+    virtual int ReadLine(int channel, std::string& bytes) = 0;
+    // Drops whatever the link received and nobody read.
+    virtual void DiscardInput(int channel) = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+class COrdovaApp;
+
+// The data of the answers that make up a monitor or logging poll, stored
+// into the station table. These store values and say what follows; the
+// poll queue, the views and the recorder are the engine's business.
+
+// What the answer of a poll step ("#RDD" while the station is at `state`)
+// did. Station s's record holds what describes the meter, the record of the
+// head's unit u the unit's own values.
+struct PollStepOutcome {
+    bool stored = false;              // the state has fields: the error flag is cleared
+    std::optional<int> nextState;     // the PollState that follows, if it changes
+    bool insertUnitPolls = false;     // a QZ5P reported its highest unit
+    bool unitKindsRead = false;       // a QZ5P reported its unit kinds
+    bool refused = false;             // the answer fails (a highest unit above 7): nothing stored
+};
+PollStepOutcome DecodePollStepAnswer(COrdovaApp& app, int station, int unit, int state, std::string_view answer);
+
+// What a "#MG" answer did: stored the values of the station's or unit's
+// layout, ended the poll without values (a 32-character set that has no
+// layout for the model), or found no layout for its length, so that the
+// station's chain restarts with a new registration.
+enum class MonitorValues { Stored, NoLayout, Restart };
+MonitorValues DecodeMonitorValues(COrdovaApp& app, int station, int unit, std::string_view answer);
+
+// The data length N that a "#MG" answer announces.
+int MonitorDataLength(std::string_view answer);

@@ -1,0 +1,33 @@
+#include "comm/SettingRequests.h"
+
+#include "app/COrdovaApp.h"
+#include "config/CodeSpaces.h"
+
+namespace {
+
+ReadDoneState* DoneFlagOf(COrdovaApp& app, int item)
+{
+    if (item == SettingItem::Read_expansion_config)
+        return &app.m_expansionReadDone;
+    if (item == SettingItem::Read_model_code)
+        return &app.m_modelReadDone;
+    return nullptr;
+}
+
+}  // namespace
+
+bool QueueSettingRequest(COrdovaApp& app, const SettingRequest& request)
+{
+    ReadDoneState* done = DoneFlagOf(app, request.item);
+    const bool failedStation = StationTable::IsStation(request.station)
+                               && app.m_stationTable.Record(request.station, 0).pollState == PollState::Failed;
+    const bool queued = !failedStation && app.m_settingQueue.Append(request);
+    if (done)
+        *done = queued ? ReadDoneState::Pending : ReadDoneState::Failed;
+    return queued;
+}
+
+void BeginSettingTransfer(COrdovaApp& app)
+{
+    app.m_memoryInitRounds = 0;
+}
