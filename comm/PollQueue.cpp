@@ -46,6 +46,8 @@ bool PollQueue::InsertUnitPolls(int station, std::string_view tag)
             continue;
         units.push_back({station, unit, std::string(tag)});
     }
+    if (units.empty())
+        return true;  // an empty insert into the middle of a deque moves entries onto themselves
     if (Count() + static_cast<int>(units.size()) > kCapacity)
         return false;
     const auto behindHead = m_entries.begin() + std::min<std::ptrdiff_t>(1, Count());

@@ -106,6 +106,12 @@ TEST_F(PollQueueTest, UnitPollsSkipUnitsThatAlreadyHaveAnEntryOfTheKind)
 
     EXPECT_EQ(Entries(queue), (std::vector<std::pair<int, int>>{{4, 0}, {4, 1}, {4, 3}, {4, 2}, {4, 1}}));
     EXPECT_EQ(Pending(*table, 4, 2, PollKind::Monitor), 1);
+
+    // With every unit waiting nothing moves, and the entries keep their tags.
+    ASSERT_TRUE(queue.InsertUnitPolls(4, "M"));
+    EXPECT_EQ(queue.Count(), 5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(queue.At(i).tag, "M") << i;
 }
 
 TEST_F(PollQueueTest, UnitPollsNeverReachBeyondUnitSeven)

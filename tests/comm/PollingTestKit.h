@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/COrdovaApp.h"
+#include "comm/CPollingEngine.h"
+#include "comm/CViewRegistry.h"
+#include "comm/ICommLinks.h"
+#include "comm/IEngineView.h"
+#include "config/SystemTime.h"
+#include "recorder/IRecordWriter.h"
+
+#include <QString>
+#include <QStringList>
+#include <ostream>
+#include <array>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Links that keep what was sent and hand out the answer lines a test puts
+// into them.
+class FakeLinks : public ICommLinks
+{
+public:
+    FakeLinks() { open.fill(true); }
+
+    bool IsOpen(int channel) const override { return open.at(static_cast<std::size_t>(channel)); }
+    int Open(int channel) override;
+    int Write(int channel, const std::string& frame) override;
+    int ReadLine(int channel, std::string& bytes) override;
+    void DiscardInput(int channel) override;
+
+    // Frames sent, without block check and CR.
+    std::vector<std::string> SentTexts() const;
+
+    std::array<bool, COrdovaApp::kChannelCount> open{};
+    std::array<int, COrdovaApp::kChannelCount> openResult{};  // what Open returns
+    std::array<std::deque<std::string>, COrdovaApp::kChannelCount> input;
+    std::vector<std::pair<int, std::string>> sent;  // channel, frame
+    int opens = 0;
+    int discards = 0;
+};
+
+// A wall clock that moves only when told.
+class ManualClock
+{
+public:
+    // The given UTC time of day on 2024-05-01.
+    void Set(int hour, int minute, int second, int millisecond = 0);
+    void Advance(std::chrono::milliseconds step) { m_now += step; }
+    SystemTime Now() const { return SystemTime::FromTimePoint(m_now); }
+
+private:
+    std::chrono::system_clock::time_point m_now;
+};
+
+// Keeps the recorder calls as "station/unit/E" (error) or "station/unit/ok".
+class RecordingWriter : public IRecordWriter
+{
+public:
+    void WriteLogRecord(int station, int unit, bool error) override;
+    bool AutoSaveTick() override { return autoSaveDue; }
+
+    QStringList calls;
+    bool autoSaveDue = false;
+};
+
+// A view that writes what reaches it into a log shared by all test views,
+// so that a test sees the order across views.
+class TestView : public IEngineView
+{
+public:
+    TestView(QString name, QStringList& log) : m_name(std::move(name)), m_log(log) {}
+
+    void OnEngineMessage(unsigned message, quintptr wParam) override;
+    void ShowNewRecord(int station) override;
+    void AppendRecord(const QString& row) override;
+    void StoreItemValue(int unit, int item, const QString& text) override;
+    void StoreUnitKinds(int station, const std::array<int, 8>& kinds) override;
+
+private:
+    QString m_name;
+    QStringList& m_log;
+};
+
+// An answer frame: "%", station, "$" and the echo (or "!" and the error
+// code), the data, the block check and CR.
+std::string Answer(int station, std::string_view echo, std::string_view data = {});
+std::string ErrorAnswer(int station, std::string_view code);
+// The data of "#MG": one character, N as four hexadecimal digits, the words.
+std::string MonitorData(std::string_view words);
+// A word as the meter sends it: low byte first.
+std::string Word(unsigned value);
+std::string DoubleWord(std::int32_t value);
+
+// A model, its fake links, a manual clock, a recording recorder and the
+// registry, with an engine over them; the passes are driven by hand.
+class EngineFixture
+{
+public:
+    EngineFixture();
+
+    // Registers a station of the model; a QZ5P gets the unit kinds given.
+    void AddStation(int station, int type, std::string_view unitKinds = {});
+    // Registers a test view for the role with a fitting window text.
+    TestView& OpenView(ViewRole role, int shownStation = 0, int shownUnit = 0);
+
+    // One scheduler pass; its notices go to the registered views.
+    void Pass();
+    void Receive() { engine.ReceiveResponses(); }
+    // Puts the answer into the link of the request in flight and lets the
+    // receiver and the scheduler take it.
+    void AnswerWith(const std::string& frame, int channel = 0);
+    // Runs passes every 50 ms for the given time, collecting notices.
+    void RunFor(std::chrono::milliseconds span);
+
+    // The texts of the frames sent since the last call.
+    std::vector<std::string> TakeSent();
+    // Notices delivered to the registered views since the last call.
+    QStringList TakeViewLog();
+
+    std::unique_ptr<COrdovaApp> appHolder = std::make_unique<COrdovaApp>();
+    COrdovaApp& app = *appHolder;
+    FakeLinks links;
+    ManualClock clock;
+    RecordingWriter recorder;
+    CViewRegistry registry;
+    CPollingEngine engine;
+    QStringList viewLog;
+
+private:
+    std::size_t m_sentSeen = 0;
+    std::vector<std::unique_ptr<TestView>> m_views;
+};
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

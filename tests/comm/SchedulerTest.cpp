@@ -1,0 +1,627 @@
+#include "PollingTestKit.h"
+
+#include "comm/SettingRequests.h"
+#include "comm/ZenalinkFrames.h"
+#include "config/CodeSpaces.h"
+#include "config/WindowMessages.h"
+#include "platform/CResourceSet.h"
+#include "platform/CResources.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using ST = StationType::Code;
+using PS = PollState::Code;
+using SI = SettingItem::Code;
+
+// Answers every frame at once, like a meter whose registers hold what the
+// test put there (0 otherwise) and that remembers the monitor set it got.
+class TinyMeter
+{
+public:
+    std::map<int, std::map<int, unsigned>> registers;  // station → register → value
+    std::map<int, int> monitorLengthOverride;          // station → N of every "#MG" answer
+
+    std::string AnswerTo(const std::string& text)
+    {
+        const int station = std::stoi(text.substr(1, 2));
+        const std::string command = text.substr(3);
+        if (command.starts_with("#MDFFFFFF")) {
+            m_setSize[station] = 0;
+            return Answer(station, "MD");
+        }
+        if (command.starts_with("#MD")) {
+            m_setSize[station] = static_cast<int>(std::count(command.begin() + 3, command.end(), 'D'));
+            return Answer(station, "MD");
+        }
+        if (command.starts_with("#MG")) {
+            const auto forced = monitorLengthOverride.find(station);
+            const int length = forced != monitorLengthOverride.end() ? forced->second : m_setSize[station] * 4;
+            return Answer(station, "MG", MonitorData(std::string(static_cast<std::size_t>(length), '0')));
+        }
+        if (command.starts_with("#RDD")) {
+            const int first = std::stoi(command.substr(4, 5));
+            const int last = std::stoi(command.substr(9, 5));
+            std::string data;
+            for (int reg = first; reg <= last; ++reg)
+                data += Word(registers[station][reg]);
+            return Answer(station, "RD", data);
+        }
+        if (command.starts_with("#WDD"))
+            return Answer(station, "WD");
+        if (command.starts_with("#RT"))
+            return Answer(station, "RT", "9913");
+        return {};
+    }
+
+private:
+    std::map<int, int> m_setSize;
+};
+
+class Scheduler : public ::testing::Test, public EngineFixture
+{
+protected:
+    // Every 50 ms a receiver tick and a scheduler pass; the meter answers
+    // each frame as it goes out, unless it is silent.
+    void Serve(std::chrono::milliseconds span)
+    {
+        for (auto t = 0ms; t < span; t += 50ms) {
+            clock.Advance(50ms);
+            Receive();
+            const std::size_t before = links.sent.size();
+            Pass();
+            for (std::size_t i = before; i < links.sent.size() && !silent; ++i) {
+                const auto& [channel, frame] = links.sent[i];
+                const std::string answer = meter.AnswerTo(frame.substr(0, frame.size() - 3));
+                if (!answer.empty())
+                    links.input.at(static_cast<std::size_t>(channel)).push_back(answer);
+            }
+        }
+    }
+
+    void StartMonitor(int station, int unit = 0, int interval = 5)
+    {
+        app.m_monitoring = true;
+        app.m_monitorStation = station;
+        app.m_monitorUnit = unit;
+        app.m_monitorInterval = interval;
+    }
+
+    std::vector<std::string> Tags() const
+    {
+        std::vector<std::string> tags;
+        for (int i = 0; i < app.m_pollQueue.Count(); ++i)
+            tags.push_back(app.m_pollQueue.At(i).tag);
+        return tags;
+    }
+
+    TinyMeter meter;
+    bool silent = false;
+};
+
+const std::string kPowerRegistration =
+    "%07#MDD00100D00101D00107D00109D00150D00151D00152D00153D00170D00171D00172D00173D00176D00177D00174D00175";
+
+}  // namespace
+
+TEST_F(Scheduler, FirstPollRegistersTheMonitorSetAndLaterPollsReadOnlyWhatChanges)
+{
+    AddStation(7, ST::QZ6C);
+    OpenView(ViewRole::Monitor);
+    StartMonitor(7);
+    Serve(1500ms);
+    EXPECT_EQ(TakeSent(), (std::vector<std::string>{"%07#MDFFFFFF", kPowerRegistration, "%07#RDD0005000055", "%07#MG"}));
+    EXPECT_EQ(TakeViewLog(), QStringList{"monitor:100:0"});
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).connState, ConnState::Connected);
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).pollState, PS::ReadSyst);
+    Serve(5000ms);
+    EXPECT_EQ(TakeSent(), (std::vector<std::string>{"%07#RDD0005000055", "%07#MG"}));
+    EXPECT_EQ(TakeViewLog(), QStringList{"monitor:100:0"});
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+}
+
+TEST_F(Scheduler, QZ5PQueuesItsUnitsBehindTheMainUnitAndEachUnitRegistersItsOwnSet)
+{
+    AddStation(9, ST::QZ5P);
+    meter.registers[9][98] = 3;
+    meter.registers[9][6] = 'B' << 8 | 'C';
+    meter.registers[9][7] = 'D' << 8 | 'B';
+    StartMonitor(9, 2);
+    OpenView(ViewRole::Monitor);
+    clock.Advance(950ms);
+    Pass();  // the cycle reference
+    Serve(100ms);
+    ASSERT_EQ(app.m_pollQueue.Count(), 4);
+    for (int unit = 0; unit < 4; ++unit)
+        EXPECT_EQ(app.m_pollQueue.At(unit).unit, unit);
+    // A second answer of the highest unit while the units wait queues none again.
+    app.m_stationTable.Record(9, 0).pollState = PS::ReadHighestUnit;
+    app.m_awaitingAnswer = false;
+    Serve(100ms);
+    EXPECT_EQ(Tags(), std::vector<std::string>(4, "M"));
+    EXPECT_EQ(app.m_pollQueue.Count(), 4);
+    Serve(3000ms);
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+    EXPECT_EQ(app.m_stationTable.Record(9, 0).pollState, PS::ClearMonitorSet);
+    // Each unit cleared and registered its set; only the shown unit 2 notified the view.
+    const std::vector<std::string> sent = TakeSent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "%09#MDFFFFFF"), 4);
+    // Unit 1 is an analog input unit.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "%09#MDD00290D00291D00292D00293D01118D01119D01120D01121"), 1);
+    const QStringList log = TakeViewLog();
+    EXPECT_FALSE(log.filter("StoreUnitKinds:9:BCDB").isEmpty());
+    EXPECT_EQ(log.filter("monitor:100").size(), 1);
+}
+
+TEST_F(Scheduler, AnUnansweredPollIsSentOncePlusItsRetriesThenTheStationFails)
+{
+    AddStation(7, ST::QZ6C);
+    app.m_stationTable.Record(7, 0).pollState = PS::ReadMonitorSet;
+    OpenView(ViewRole::Monitor);
+    StartMonitor(7);
+    silent = true;
+    std::vector<SystemTime> sentAt;
+    for (int i = 0; i < 200 && app.m_stationTable.Record(7, 0).connState != ConnState::Failed; ++i) {
+        const std::size_t before = links.sent.size();
+        Serve(50ms);
+        if (links.sent.size() > before)
+            sentAt.push_back(clock.Now());
+    }
+    ASSERT_EQ(sentAt.size(), 3u);  // TIMEOUT 1, RETRY 2
+    for (std::size_t i = 1; i < sentAt.size(); ++i) {
+        const long gap = sentAt[i].MillisecondsOfDay() - sentAt[i - 1].MillisecondsOfDay();
+        EXPECT_GE(gap, 1000);
+        EXPECT_LE(gap, 2050);
+    }
+    EXPECT_TRUE(app.m_stationTable.Record(7, 0).errorFlag);
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+    EXPECT_EQ(TakeViewLog(), QStringList{"monitor:100:0"});
+}
+
+TEST_F(Scheduler, MemoryInitialisationGetsThreeRoundsOfResendsBeforeTheQueueFails)
+{
+    AddStation(7, ST::QZ2E);
+    OpenView(ViewRole::SetTerm);
+    BeginSettingTransfer(app);
+    ASSERT_TRUE(QueueSettingRequest(app, {7, 0, SI::Initialize_Unit_Memory, 1, false}));
+    ASSERT_TRUE(QueueSettingRequest(app, {7, 0, SI::Read_model_code, -1, true}));
+    silent = true;
+    Serve(40s);
+    const std::vector<std::string> sent = TakeSent();
+    EXPECT_EQ(sent, std::vector<std::string>(9, "%07#WDD00080000800100"));
+    EXPECT_TRUE(app.m_settingQueue.IsEmpty());
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).connState, ConnState::Failed);
+    EXPECT_EQ(app.m_modelReadDone, ReadDoneState::Failed);  // emptied with the queue
+    EXPECT_TRUE(TakeViewLog().isEmpty());
+}
+
+TEST_F(Scheduler, SettingRequestsPauseAfterAnAnswerAndDeviceLogReadsDoNot)
+{
+    AddStation(3, ST::QZ2E);
+    app.m_answerTime = clock.Now();
+    clock.Advance(40ms);
+    ASSERT_TRUE(QueueSettingRequest(app, {3, 0, SI::VT_Ratio, -1, true}));
+    for (const auto step : {10ms, 50ms}) {
+        clock.Advance(step);
+        Pass();
+        EXPECT_TRUE(TakeSent().empty()) << "100 ms have not passed";
+    }
+    clock.Advance(10ms);
+    Pass();
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0006600066"});
+
+    app.m_settingQueue.Clear();
+    app.m_awaitingAnswer = false;
+    app.m_answerTime = clock.Now();
+    app.m_readoutBusy = true;
+    app.m_readoutNextRecord = 1;
+    app.m_deviceLogQueue.Append(3);
+    Pass();
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD2000020019"});
+    EXPECT_EQ(links.sent.back().second, "%03#RDD2000020019**\r");
+}
+
+TEST_F(Scheduler, ARequestSentBeforeMidnightTimesOutAfterIt)
+{
+    AddStation(3, ST::QZ2E);
+    app.m_retryMax = 0;
+    clock.Set(23, 59, 59, 500);
+    ASSERT_TRUE(QueueSettingRequest(app, {3, 0, SI::VT_Ratio, -1, true}));
+    Pass();
+    ASSERT_TRUE(app.m_awaitingAnswer);
+    clock.Set(0, 0, 0, 900);  // one whole second later
+    Pass();
+    EXPECT_TRUE(app.m_awaitingAnswer);
+    clock.Set(0, 0, 1, 0);
+    Pass();
+    EXPECT_FALSE(app.m_awaitingAnswer);
+    EXPECT_EQ(app.m_stationTable.Record(3, 0).connState, ConnState::Failed);
+}
+
+TEST_F(Scheduler, UpdateNowAddsNothingWhileAMonitorPollIsQueued)
+{
+    AddStation(7, ST::QZ6C);
+    StartMonitor(7);
+    app.m_pollQueue.Append(7, 0, PollTag::Monitor);
+    app.m_monitorUpdateNow = true;
+    app.m_stationTable.Record(7, 0).pollState = 50;  // a state that sends nothing
+    Pass();
+    EXPECT_EQ(app.m_pollQueue.Count(), 1);
+    EXPECT_FALSE(app.m_monitorUpdateNow);
+}
+
+TEST_F(Scheduler, AGroupCycleTagsOnlyItsLastEntry)
+{
+    struct Case {
+        std::vector<int> types;
+        std::vector<std::string> tags;
+    };
+    const Case cases[] = {
+        {{ST::QZ6C, ST::QZ2E, ST::QZ6D, ST::QZ3T, ST::QZ9H}, {"", "", "", "", "G"}},
+        // A QZ5P's units keep "G" but the last, unless the QZ5P ends the cycle.
+        {{ST::QZ6C, ST::QZ5P, ST::QZ6C}, {"G", "G", "G", "", "G"}},
+        {{ST::QZ6C, ST::QZ5P}, {"G", "G", "G", "G"}},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        f.app.m_groupMonitoring = true;
+        f.app.m_groupMonitorInterval = 5;
+        for (std::size_t i = 0; i < c.types.size(); ++i) {
+            const int station = static_cast<int>(i) + 1;
+            f.AddStation(station, c.types[i]);
+            f.app.m_stationTable.Record(station, 0).highestUnit = 2;
+            f.app.m_stationTable.Record(station, 0).pollState = 50;  // sends nothing
+            f.app.m_groupMonitorStations[i] = station;
+        }
+        f.app.m_groupMonitorUpdateNow = true;
+        f.Pass();
+        std::vector<std::string> tags;
+        for (int i = 0; i < f.app.m_pollQueue.Count(); ++i)
+            tags.push_back(f.app.m_pollQueue.At(i).tag);
+        EXPECT_EQ(tags, c.tags);
+    }
+}
+
+TEST_F(Scheduler, StoppingLoggingCancelsItsPollInFlightButNoSettingRequest)
+{
+    AddStation(1, ST::QZ6C);
+    AddStation(2, ST::QZ6C);
+    app.m_logging = true;
+    app.m_logInterval = 10;
+    silent = true;
+    Serve(1100ms);
+    ASSERT_EQ(Tags(), (std::vector<std::string>{"LD", "LD"}));
+    ASSERT_TRUE(app.m_awaitingAnswer);
+    app.m_logging = false;
+    Pass();
+    EXPECT_FALSE(app.m_awaitingAnswer);
+    EXPECT_EQ(app.m_pollQueue.Count(), 1);
+    Pass();
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+
+    // A setting request in flight is no poll of the stopped view.
+    app.m_logging = true;
+    Pass();
+    app.m_pollQueue.Append(1, 0, PollTag::Logging);
+    QueueSettingRequest(app, {2, 0, SI::VT_Ratio, -1, true});
+    clock.Advance(200ms);
+    Pass();
+    ASSERT_EQ(app.m_requestKind, RequestKind::Setting);
+    app.m_logging = false;
+    Pass();
+    EXPECT_TRUE(app.m_awaitingAnswer);
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+}
+
+TEST_F(Scheduler, ANewLoggingCycleDoesNotOvertakeTheEntriesOfThePreviousOne)
+{
+    for (const int station : {3, 7, 12})
+        AddStation(station, ST::QZ6C);
+    app.m_pollQueue.Append(7, 0, PollTag::Logging);
+    EXPECT_FALSE(engine.IsLogCycleFree(3));
+    EXPECT_TRUE(engine.IsLogCycleFree(7));
+    app.m_pollQueue.PopHead();
+    app.m_pollQueue.Append(12, 0, PollTag::Logging);
+    EXPECT_TRUE(engine.IsLogCycleFree(3));
+}
+
+TEST_F(Scheduler, ALateAnswerToAnEarlierRequestIsNeverTakenForTheNextOne)
+{
+    AddStation(7, ST::QZ6C);
+    app.m_stationTable.Record(7, 0).pollState = PS::ReadMonitorSet;
+    StartMonitor(7);
+    silent = true;
+    links.input[0].push_back(Answer(7, "MG", MonitorData(std::string(64, '1'))));
+    Serve(1000ms);
+    // Sent with the stale line discarded: the request still waits.
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%07#MG"});
+    EXPECT_TRUE(app.m_awaitingAnswer);
+    EXPECT_EQ(links.discards, 1);
+    // Only the link of the request is read.
+    links.input[3].push_back(Answer(7, "MG", MonitorData(std::string(64, '0'))));
+    Receive();
+    EXPECT_FALSE(app.m_responseComplete);
+}
+
+TEST_F(Scheduler, AnswersThatDoNotBelongToTheRequestAreDiscardedOrEndIt)
+{
+    struct Case {
+        const char* what;
+        std::string answer;
+        bool stillAwaiting;
+        int queued;      // poll entries left
+        int pollState;
+        bool errorFlag;
+    };
+    const Case cases[] = {
+        {"another station", Answer(6, "RD", Word(1)), true, 1, PS::ReadRates, false},
+        {"another echo", Answer(7, "WD"), true, 1, PS::ReadRates, false},
+        {"neither $ nor !", AppendBlockCheck("%07#RD0000"), true, 1, PS::ReadRates, false},
+        {"no %", AppendBlockCheck("#07$RD0000"), false, 0, PS::ReadRates, false},
+        {"error 62", ErrorAnswer(7, "62"), false, 0, PS::ReadHighestUnit, false},
+        {"other error", ErrorAnswer(7, "10"), false, 0, PS::ReadRates, true},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        f.AddStation(7, ST::QZ6C);
+        f.app.m_stationTable.Record(7, 0).pollState = PS::ReadRates;
+        f.app.m_monitoring = true;
+        f.app.m_pollQueue.Append(7, 0, PollTag::Monitor);
+        f.Pass();
+        ASSERT_EQ(f.TakeSent(), std::vector<std::string>{"%07#RDD0005000055"});
+        f.AnswerWith(c.answer);
+        const StationRecord& record = f.app.m_stationTable.Record(7, 0);
+        EXPECT_EQ(f.app.m_awaitingAnswer, c.stillAwaiting) << c.what;
+        EXPECT_EQ(f.app.m_pollQueue.Count(), c.queued) << c.what;
+        EXPECT_EQ(record.pollState, c.pollState) << c.what;
+        EXPECT_EQ(record.errorFlag, c.errorFlag) << c.what;
+        EXPECT_TRUE(f.app.m_responseText.empty()) << c.what;
+    }
+}
+
+TEST_F(Scheduler, AQZ5PUnitThatLeavesBeforeItsMonitorAnswerSendsTheNextUnitToItsOwnRegistration)
+{
+    AddStation(9, ST::QZ5P, "BBB");
+    app.m_stationTable.Record(9, 0).highestUnit = 2;
+    app.m_stationTable.Record(9, 0).pollState = PS::ReadMonitorSet;
+    app.m_retryMax = 0;
+    StartMonitor(9);
+    silent = true;
+    Serve(1100ms);
+    ASSERT_EQ(app.m_pollQueue.Count(), 3);
+    Serve(2100ms);  // the unit-0 entry times out
+    EXPECT_EQ(app.m_pollQueue.Count(), 2);
+    EXPECT_EQ(app.m_stationTable.Record(9, 0).pollState, PS::ClearMonitorSet);
+    EXPECT_EQ(TakeSent().back(), "%09#MDFFFFFF");
+}
+
+TEST_F(Scheduler, AMonitorSetThatNeverFitsFailsAfterThreeRestarts)
+{
+    AddStation(7, ST::QZ6C);
+    meter.monitorLengthOverride[7] = 20;
+    OpenView(ViewRole::Monitor);
+    StartMonitor(7);
+    Serve(3000ms);
+    const std::vector<std::string> sent = TakeSent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "%07#MG"), CPollingEngine::kRestartLimit);
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).connState, ConnState::Failed);
+    EXPECT_EQ(TakeViewLog(), QStringList{"monitor:100:0"});
+    // Recovery once the meter answers with its set again.
+    meter.monitorLengthOverride.clear();
+    Serve(5000ms);
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).connState, ConnState::Connected);
+    EXPECT_FALSE(app.m_stationTable.Record(7, 0).errorFlag);
+}
+
+TEST_F(Scheduler, SettingReadsHandTheirValueToTheViewsInOrderAndOtherAnswersSendNothing)
+{
+    AddStation(4, ST::QZ2E);
+    OpenView(ViewRole::SetValue);
+    OpenView(ViewRole::SetTerm);
+    meter.registers[4][66] = 300;
+    QueueSettingRequest(app, {4, 0, SI::VT_Ratio, -1, true});
+    QueueSettingRequest(app, {4, 0, SI::VT_Ratio, 250, false});
+    QueueSettingRequest(app, {4, 0, SI::Read_model_code, -1, true});
+    QueueSettingRequest(app, {4, 0, SI::Read_expansion_config, -1, true});
+    Serve(1000ms);
+    EXPECT_TRUE(app.m_settingQueue.IsEmpty());
+    EXPECT_DOUBLE_EQ(app.m_readValue[SI::VT_Ratio], 3.0);
+    EXPECT_EQ(app.m_projectStationType, ST::QZ2E);
+    EXPECT_EQ(app.m_modelReadDone, ReadDoneState::Done);
+    EXPECT_EQ(app.m_expansionReadDone, ReadDoneState::Done);
+    EXPECT_EQ(TakeViewLog(), (QStringList{"setterm:StoreItemValue:0:3:3.00", "setvalue:103:3", "setterm:102:3",
+                                          "setvalue:103:100", "setterm:102:100"}));
+    EXPECT_EQ(app.m_stationTable.Record(4, 0).connState, ConnState::Connected);
+}
+
+TEST_F(Scheduler, ASettingAnswerAfterTheQueueWasEmptiedIsDropped)
+{
+    AddStation(4, ST::QZ2E);
+    OpenView(ViewRole::SetTerm);
+    QueueSettingRequest(app, {4, 0, SI::VT_Ratio, -1, true});
+    Pass();
+    ASSERT_TRUE(app.m_awaitingAnswer);
+    app.ClearRequestQueues();
+    QueueSettingRequest(app, {4, 0, SI::Rate_JPY, -1, true});  // another request took the head
+    AnswerWith(Answer(4, "RD", Word(300)));
+    EXPECT_EQ(app.m_readValue[SI::VT_Ratio], 0);
+    EXPECT_EQ(app.m_readValue[SI::Rate_JPY], 0);
+    EXPECT_EQ(app.m_settingQueue.Count(), 1);
+    EXPECT_TRUE(TakeViewLog().isEmpty());
+}
+
+TEST_F(Scheduler, ReadsThatEndWithoutValueReleaseTheViewWaitingForThem)
+{
+    struct Case {
+        const char* what;
+        std::string answer;  // empty: no answer
+        ReadDoneState done;
+    };
+    const Case cases[] = {
+        {"answered", Answer(4, "RD", Word(2)), ReadDoneState::Done},
+        {"error answer", ErrorAnswer(4, "10"), ReadDoneState::Failed},
+        {"answer without %", AppendBlockCheck("?04$RD0200"), ReadDoneState::Failed},
+        {"no answer", "", ReadDoneState::Failed},
+        {"highest unit above 7", Answer(4, "RD", Word(8)), ReadDoneState::Failed},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        f.AddStation(4, ST::QZ5P);
+        f.app.m_retryMax = 0;
+        // A logging poll waits behind the request: its failure must not touch it.
+        f.OpenView(ViewRole::Log, 4);
+        f.app.m_logging = true;
+        f.app.m_stationTable.Record(4, 0).pollState = 50;
+        f.app.m_pollQueue.Append(4, 0, PollTag::Logging);
+        ASSERT_TRUE(QueueSettingRequest(f.app, {4, 0, SI::Read_expansion_config, -1, true}));
+        EXPECT_EQ(f.app.m_expansionReadDone, ReadDoneState::Pending);
+        f.Pass();
+        if (!c.answer.empty())
+            f.AnswerWith(c.answer);
+        f.RunFor(3s);
+        EXPECT_EQ(f.app.m_expansionReadDone, c.done) << c.what;
+        EXPECT_EQ(f.app.m_pollQueue.Count(), 1) << c.what;
+        EXPECT_TRUE(f.recorder.calls.isEmpty()) << c.what;
+        EXPECT_TRUE(f.TakeViewLog().isEmpty()) << c.what;
+    }
+}
+
+TEST_F(Scheduler, SettingRequestsFollowTheViewsAppendRule)
+{
+    AddStation(4, ST::QZ5P);
+    AddStation(5, ST::QZ2E);
+    app.m_stationTable.Record(5, 0).pollState = PS::Failed;
+    EXPECT_FALSE(QueueSettingRequest(app, {5, 0, SI::Read_model_code, -1, true}));
+    EXPECT_EQ(app.m_modelReadDone, ReadDoneState::Failed);
+    // The first request of an empty queue clears its station's error flag;
+    // a request to all stations clears none.
+    app.m_stationTable.Record(4, 0).errorFlag = true;
+    EXPECT_TRUE(QueueSettingRequest(app, {SettingRequest::kAllStations, 0, SI::VT_Ratio, 100, false}));
+    EXPECT_TRUE(app.m_stationTable.Record(4, 0).errorFlag);
+    app.m_settingQueue.Clear();
+    EXPECT_TRUE(QueueSettingRequest(app, {4, 0, SI::VT_Ratio, 100, false}));
+    EXPECT_FALSE(app.m_stationTable.Record(4, 0).errorFlag);
+}
+
+TEST_F(Scheduler, DeviceLogBlocksReachTheReadOutViewAndAFailureStallsTheReadOut)
+{
+    AddStation(3, ST::QZ2E);
+    OpenView(ViewRole::Log2E);
+    app.m_readoutBusy = true;
+    app.m_readoutNextRecord = 1;
+    app.m_deviceLogQueue.Append(3);
+    Pass();
+    std::string block = "%03$RD" + std::string("08231512304") + "5" + std::string(68, '0');
+    AnswerWith(AppendBlockCheck(block));
+    const QStringList log = TakeViewLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("log2e:AppendRecord:23/08/12 15:45:30,0.00")) << log[0].toStdString();
+    EXPECT_TRUE(app.m_deviceLogQueue.IsEmpty());
+    EXPECT_EQ(app.m_stationTable.Record(3, 0).connState, ConnState::Connected);
+
+    app.m_deviceLogQueue.Append(3);
+    Pass();
+    AnswerWith(ErrorAnswer(3, "10"));
+    EXPECT_TRUE(app.m_deviceLogQueue.IsEmpty());
+    EXPECT_TRUE(app.m_stationTable.Record(3, 0).errorFlag);
+    EXPECT_TRUE(app.m_readoutBusy);
+    EXPECT_TRUE(TakeViewLog().isEmpty());
+}
+
+TEST_F(Scheduler, LoggingWritesARecordPerPollAndErrorRecordsForFailedStations)
+{
+    AddStation(2, ST::QZ6C);
+    AddStation(5, ST::QZ5P);
+    app.m_stationTable.Record(5, 0).pollState = PS::Failed;
+    AddStation(6, ST::QZ2E);
+    OpenView(ViewRole::Log, 2);
+    app.m_logging = true;
+    app.m_logInterval = 60;
+    app.m_logStation = 5;
+    Serve(2500ms);
+    EXPECT_EQ(recorder.calls, (QStringList{"5/0/E", "5/1/E", "5/2/E", "5/3/E", "5/4/E", "5/5/E", "5/6/E", "5/7/E",
+                                           "2/0/ok", "6/0/ok"}));
+    // ShowNewRecord only while nothing was queued yet; WM_LOG_UPDATE for the shown station only.
+    EXPECT_EQ(TakeViewLog(), (QStringList{"log:104:2"}));
+
+    // A failed logging poll: an error line and WM_LOG_UPDATE for any station.
+    recorder.calls.clear();
+    silent = true;
+    app.m_retryMax = 0;
+    Serve(65s);
+    EXPECT_TRUE(recorder.calls.contains("6/0/E"));
+    EXPECT_TRUE(TakeViewLog().contains("log:104:6"));
+}
+
+TEST_F(Scheduler, AFailedStationShownInTheLoggingViewGetsItsNewRecordShown)
+{
+    AddStation(5, ST::QZ6C);
+    app.m_stationTable.Record(5, 0).pollState = PS::Failed;
+    OpenView(ViewRole::Log, 5);
+    app.m_logging = true;
+    app.m_logInterval = 60;
+    app.m_logStation = 5;
+    Serve(1100ms);
+    EXPECT_EQ(recorder.calls, QStringList{"5/0/E"});
+    EXPECT_EQ(TakeViewLog(), QStringList{"log:ShowNewRecord:5"});
+}
+
+TEST_F(Scheduler, AStationWhoseLinkCannotBeOpenedFailsAndItsEntriesLeaveUnsent)
+{
+    app.m_netType = NetworkType::Ethernet;
+    AddStation(7, ST::QZ6C);
+    links.open.fill(false);
+    links.openResult[0] = 125;
+    StartMonitor(7);
+    Serve(1100ms);
+    const StationRecord& record = app.m_stationTable.Record(7, 0);
+    EXPECT_EQ(record.pollState, PS::Failed);
+    EXPECT_EQ(record.connState, ConnState::Failed);
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+    EXPECT_TRUE(TakeSent().empty());
+    // Reopened at the next open: the next start polls again.
+    links.openResult[0] = 0;
+    app.m_stationTable.Record(7, 0).pollState = PS::ReadHighestUnit;
+    Serve(5500ms);
+    EXPECT_EQ(record.connState, ConnState::Connected);
+}
+
+TEST_F(Scheduler, StoppingEveryViewOfAStationRestartsItsChainAndOnlyTheRightViewIsNotified)
+{
+    // The views are told apart by their titles.
+    struct Titles {
+        Titles()
+        {
+            CResources::SetCurrent(CResourceSet::FromPacked(
+                R"({"format":"ordova-resources","version":1,"language":"ja",)"
+                R"("strings":{"3006":"モニタ","3007":"グループモニタ"}})"));
+        }
+        ~Titles() { CResources::UseBuiltIn(); }
+    } titles;
+    ASSERT_EQ(LoadResString(3007), QStringLiteral("グループモニタ"));
+    AddStation(7, ST::QZ6C);
+    TestView& impostor = OpenView(ViewRole::GroupMonitor);
+    // A monitor view whose window text is not the monitor's hears nothing.
+    registry.UpdateReport(ViewRole::GroupMonitor, &impostor, ViewReport{"other", 0, 0});
+    OpenView(ViewRole::Monitor);
+    StartMonitor(7);
+    app.m_groupMonitoring = true;
+    app.m_groupMonitorInterval = 5;
+    app.m_groupMonitorStations[0] = 7;
+    Serve(2000ms);
+    EXPECT_EQ(TakeViewLog(), QStringList{"monitor:100:0"});
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).answeredKinds, 3);
+    app.m_monitoring = false;
+    Serve(100ms);
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).answeredKinds, 2);
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).pollState, PS::ReadSyst);
+    app.m_groupMonitoring = false;
+    Serve(100ms);
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).pollState, PS::ReadHighestUnit);
+}
