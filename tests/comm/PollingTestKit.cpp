@@ -5,6 +5,7 @@
 #include "config/WindowMessages.h"
 #include "platform/CResources.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -28,6 +29,11 @@ int FakeLinks::Open(int channel)
 int FakeLinks::Write(int channel, const std::string& frame)
 {
     sent.emplace_back(channel, frame);
+    if (meter) {
+        const std::string answer = meter->AnswerTo(frame.substr(0, frame.size() - 3));
+        if (!answer.empty())
+            input.at(static_cast<std::size_t>(channel)).push_back(answer);
+    }
     return 0;
 }
 
@@ -55,6 +61,40 @@ std::vector<std::string> FakeLinks::SentTexts() const
     for (const auto& [channel, frame] : sent)
         texts.push_back(frame.substr(0, frame.size() >= kTail ? frame.size() - kTail : 0));
     return texts;
+}
+
+// --- TinyMeter -----------------------------------------------------------------------
+
+std::string TinyMeter::AnswerTo(const std::string& text)
+{
+    const int station = std::stoi(text.substr(1, 2));
+    const std::string command = text.substr(3);
+    if (command.starts_with("#MDFFFFFF")) {
+        m_setSize[station] = 0;
+        return Answer(station, "MD");
+    }
+    if (command.starts_with("#MD")) {
+        m_setSize[station] = static_cast<int>(std::count(command.begin() + 3, command.end(), 'D'));
+        return Answer(station, "MD");
+    }
+    if (command.starts_with("#MG")) {
+        const auto forced = monitorLengthOverride.find(station);
+        const int length = forced != monitorLengthOverride.end() ? forced->second : m_setSize[station] * 4;
+        return Answer(station, "MG", MonitorData(std::string(static_cast<std::size_t>(length), '0')));
+    }
+    if (command.starts_with("#RDD")) {
+        const int first = std::stoi(command.substr(4, 5));
+        const int last = std::stoi(command.substr(9, 5));
+        std::string data;
+        for (int reg = first; reg <= last; ++reg)
+            data += Word(registers[station][reg]);
+        return Answer(station, "RD", data);
+    }
+    if (command.starts_with("#WDD"))
+        return Answer(station, "WD");
+    if (command.starts_with("#RT"))
+        return Answer(station, "RT", "9913");
+    return {};
 }
 
 // --- ManualClock ---------------------------------------------------------------------

@@ -14,10 +14,27 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Answers every frame at once, like a meter whose registers hold what the
+// test put there (0 otherwise) and that remembers the monitor set it got.
+class TinyMeter
+{
+public:
+    // The answer to a request text (without block check and CR); empty for
+    // a request it does not know.
+    std::string AnswerTo(const std::string& text);
+
+    std::map<int, std::map<int, unsigned>> registers;  // station → register → value
+    std::map<int, int> monitorLengthOverride;          // station → N of every "#MG" answer
+
+private:
+    std::map<int, int> m_setSize;
+};
 
 // Links that keep what was sent and hand out the answer lines a test puts
 // into them.
@@ -31,6 +48,9 @@ public:
     int Write(int channel, const std::string& frame) override;
     int ReadLine(int channel, std::string& bytes) override;
     void DiscardInput(int channel) override;
+
+    // When set, every frame written gets this meter's answer at once.
+    TinyMeter* meter = nullptr;
 
     // Frames sent, without block check and CR.
     std::vector<std::string> SentTexts() const;

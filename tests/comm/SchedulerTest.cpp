@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 using namespace std::chrono_literals;
 
@@ -18,50 +17,6 @@ namespace {
 using ST = StationType::Code;
 using PS = PollState::Code;
 using SI = SettingItem::Code;
-
-// Answers every frame at once, like a meter whose registers hold what the
-// test put there (0 otherwise) and that remembers the monitor set it got.
-class TinyMeter
-{
-public:
-    std::map<int, std::map<int, unsigned>> registers;  // station → register → value
-    std::map<int, int> monitorLengthOverride;          // station → N of every "#MG" answer
-
-    std::string AnswerTo(const std::string& text)
-    {
-        const int station = std::stoi(text.substr(1, 2));
-        const std::string command = text.substr(3);
-        if (command.starts_with("#MDFFFFFF")) {
-            m_setSize[station] = 0;
-            return Answer(station, "MD");
-        }
-        if (command.starts_with("#MD")) {
-            m_setSize[station] = static_cast<int>(std::count(command.begin() + 3, command.end(), 'D'));
-            return Answer(station, "MD");
-        }
-        if (command.starts_with("#MG")) {
-            const auto forced = monitorLengthOverride.find(station);
-            const int length = forced != monitorLengthOverride.end() ? forced->second : m_setSize[station] * 4;
-            return Answer(station, "MG", MonitorData(std::string(static_cast<std::size_t>(length), '0')));
-        }
-        if (command.starts_with("#RDD")) {
-            const int first = std::stoi(command.substr(4, 5));
-            const int last = std::stoi(command.substr(9, 5));
-            std::string data;
-            for (int reg = first; reg <= last; ++reg)
-                data += Word(registers[station][reg]);
-            return Answer(station, "RD", data);
-        }
-        if (command.starts_with("#WDD"))
-            return Answer(station, "WD");
-        if (command.starts_with("#RT"))
-            return Answer(station, "RT", "9913");
-        return {};
-    }
-
-private:
-    std::map<int, int> m_setSize;
-};
 
 class Scheduler : public ::testing::Test, public EngineFixture
 {
