@@ -4,7 +4,6 @@
 #include "comm/CPollingEngine.h"
 #include "comm/CViewRegistry.h"
 
-#include <QMetaObject>
 #include <QThread>
 #include <algorithm>
 #include <ctime>
@@ -20,52 +19,6 @@ double ThreadCpuSeconds()
 }
 
 }  // namespace
-
-// One batch of notices on its way to the user-interface thread. The
-// polling thread waits until it was dispatched there, or until it is
-// abandoned because the thread stops.
-class CPollingThread::HandOver
-{
-public:
-    explicit HandOver(std::vector<EngineNotice> notices) : m_notices(std::move(notices)) {}
-
-    void Run(CViewRegistry& views)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_abandoned)
-                return;
-        }
-        views.Dispatch(m_notices);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-    }
-
-    void Wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_finished || m_abandoned; });
-    }
-
-    void Abandon()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_abandoned = true;
-        }
-        m_done.notify_all();
-    }
-
-private:
-    const std::vector<EngineNotice> m_notices;
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    bool m_abandoned = false;
-};
 
 CPollingThread::CPollingThread(COrdovaApp& app, CPollingEngine& engine, CViewRegistry* views)
     : CPollingThread(app, engine, views, Periods{})
@@ -204,15 +157,14 @@ void CPollingThread::Deliver(std::vector<EngineNotice> notices)
         m_views->Dispatch(notices);
         return;
     }
-    auto handOver = std::make_shared<HandOver>(std::move(notices));
+    std::shared_ptr<CViewRegistry::HandOver> handOver;
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping)
             return;
+        handOver = m_views->Post(std::move(notices));
         m_pendingHandOver = handOver;
     }
-    CViewRegistry* views = m_views;
-    QMetaObject::invokeMethod(views, [views, handOver] { handOver->Run(*views); }, Qt::QueuedConnection);
     handOver->Wait();
     const std::lock_guard lock(m_mutex);
     m_pendingHandOver.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/CViewRegistry.h"
 #include "comm/EngineNotice.h"
 
 #include <array>
@@ -13,7 +14,6 @@
 
 class COrdovaApp;
 class CPollingEngine;
-class CViewRegistry;
 
 // The polling thread: three periodic ticks on a steady clock, the scheduler
 // every 50 ms, the receiver every 10 ms and the auto-save count every
@@ -68,8 +68,6 @@ public:
     Counters CountersNow() const;
 
 private:
-    class HandOver;
-
     void Run();
     void Receive();
     void Deliver(std::vector<EngineNotice> notices);
@@ -83,7 +81,7 @@ private:
     mutable std::mutex m_mutex;  // guards what follows
     std::condition_variable m_wake;
     bool m_stopping = false;
-    std::shared_ptr<HandOver> m_pendingHandOver;
+    std::shared_ptr<CViewRegistry::HandOver> m_pendingHandOver;
     Counters m_counters;
     std::thread m_thread;
 };

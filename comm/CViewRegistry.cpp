@@ -2,6 +2,8 @@
 
 #include "comm/IEngineView.h"
 
+#include <QMetaObject>
+
 namespace {
 
 std::size_t IndexOf(ViewRole role)
@@ -65,5 +67,62 @@ void CViewRegistry::Dispatch(const std::vector<EngineNotice>& notices)
         case Kind::StoreItemValue: view->StoreItemValue(notice.unit, notice.item, notice.text); break;
         case Kind::StoreUnitKinds: view->StoreUnitKinds(static_cast<int>(notice.wParam), notice.unitKinds); break;
         }
+    }
+}
+
+// --- Hand-overs from the polling thread -------------------------------------------------------
+//
+// The batch travels through a queue of our own and the posted call carries
+// nothing, so that every byte the two threads share is guarded by a lock
+// that a thread checker sees.
+
+void CViewRegistry::HandOver::Wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_finished || m_abandoned; });
+}
+
+void CViewRegistry::HandOver::Abandon()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+    }
+    m_done.notify_all();
+}
+
+std::shared_ptr<CViewRegistry::HandOver> CViewRegistry::Post(std::vector<EngineNotice> notices)
+{
+    auto handOver = std::make_shared<HandOver>(std::move(notices));
+    {
+        const std::lock_guard lock(m_mutex);
+        m_posted.push_back(handOver);
+    }
+    QMetaObject::invokeMethod(this, "DispatchPosted", Qt::QueuedConnection);
+    return handOver;
+}
+
+void CViewRegistry::DispatchPosted()
+{
+    for (;;) {
+        std::shared_ptr<HandOver> handOver;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_posted.empty())
+                return;
+            handOver = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
+        {
+            const std::lock_guard lock(handOver->m_mutex);
+            if (handOver->m_abandoned)
+                continue;
+        }
+        Dispatch(handOver->m_notices);
+        {
+            const std::lock_guard lock(handOver->m_mutex);
+            handOver->m_finished = true;
+        }
+        handOver->m_done.notify_all();
     }
 }

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -45,6 +48,32 @@ public:
     // registry's thread.
     void Dispatch(const std::vector<EngineNotice>& notices);
 
+    // One batch of notices on its way from another thread: the sender waits
+    // until it was dispatched, or gives up on it.
+    class HandOver
+    {
+    public:
+        explicit HandOver(std::vector<EngineNotice> notices) : m_notices(std::move(notices)) {}
+        // Returns once the batch was dispatched or abandoned.
+        void Wait();
+        // Wakes the waiter; a batch not yet dispatched never will be.
+        void Abandon();
+
+    private:
+        friend class CViewRegistry;
+        const std::vector<EngineNotice> m_notices;
+        std::mutex m_mutex;
+        std::condition_variable m_done;
+        bool m_finished = false;
+        bool m_abandoned = false;
+    };
+
+    // From any thread: queues a batch for the registry's thread.
+    std::shared_ptr<HandOver> Post(std::vector<EngineNotice> notices);
+
+private slots:
+    void DispatchPosted();
+
 private:
     struct Slot {
         IEngineView* view = nullptr;
@@ -55,4 +84,5 @@ private:
 
     mutable std::mutex m_mutex;  // innermost: nothing is called while it is held
     std::array<Slot, kViewRoles> m_slots;
+    std::deque<std::shared_ptr<HandOver>> m_posted;
 };
