@@ -1,0 +1,716 @@
+#include "PollingTestKit.h"
+
+#include "comm/CChannelLinks.h"
+#include "comm/CCommChannel.h"
+#include "comm/CPollingThread.h"
+#include "comm/CommLinks.h"
+#include "comm/SettingRequests.h"
+#include "config/CodeSpaces.h"
+#include "config/WindowMessages.h"
+#include "platform/CResources.h"
+#include "tools/metersim/MeterSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <mutex>
+
+// The polling thread against the meter simulator, over a pseudo-terminal
+// (a serial line) and over TCP.
+
+using namespace std::chrono_literals;
+using metersim::Fault;
+using metersim::FaultKind;
+using metersim::Model;
+
+namespace {
+
+enum class LinkKind { Pty, Tcp };
+using ST = StationType::Code;
+using SI = SettingItem::Code;
+
+const char* NameOf(LinkKind kind)
+{
+    return kind == LinkKind::Pty ? "Pty" : "Tcp";
+}
+
+// The recorder's calls, with the time they came, safe to read from the test.
+class TimedRecorder : public IRecordWriter
+{
+public:
+    void WriteLogRecord(int station, int unit, bool error) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_calls.push_back({station, unit, error, std::chrono::steady_clock::now()});
+    }
+    bool AutoSaveTick() override { return false; }
+
+    struct Call {
+        int station, unit;
+        bool error;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<Call> Calls() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Call> m_calls;
+};
+
+// A view that keeps what reached it with the time, on the user-interface thread.
+class TimedView : public IEngineView
+{
+public:
+    void OnEngineMessage(unsigned message, quintptr wParam) override
+    {
+        messages.push_back({message, wParam, std::chrono::steady_clock::now()});
+    }
+    void StoreItemValue(int unit, int item, const QString& text) override
+    {
+        values << QStringLiteral("%1/%2=%3").arg(unit).arg(item).arg(text);
+    }
+
+    struct Message {
+        unsigned message;
+        quintptr wParam;
+        std::chrono::steady_clock::time_point at;
+    };
+    int Count(unsigned message) const
+    {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(),
+                                              [message](const Message& m) { return m.message == message; }));
+    }
+    std::vector<Message> messages;
+    QStringList values;
+};
+
+// The QZ2E read-out view's side of a read-out: it lists the records and asks
+// for the next block until the last.
+class ReadOutView : public IEngineView
+{
+public:
+    explicit ReadOutView(COrdovaApp& app) : m_app(app) {}
+    void OnEngineMessage(unsigned, quintptr) override {}
+    void AppendRecord(const QString& row) override
+    {
+        if (!row.contains(QStringLiteral("--/--/-- --:--:--")))
+            rows << row;
+        const auto lock = m_app.LockModel();
+        if (m_app.m_readoutNextRecord < m_app.m_readoutLastRecord) {
+            ++m_app.m_readoutNextRecord;
+            m_app.m_deviceLogQueue.Append(m_app.m_readoutStation);
+        } else {
+            m_app.m_readoutBusy = false;
+        }
+    }
+    QStringList rows;
+
+private:
+    COrdovaApp& m_app;
+};
+
+// One line of meters behind the simulator, with the program's side of it:
+// the model, the channels, the engine and its thread.
+class Line
+{
+public:
+    Line()
+    {
+        sim.useManualClock(QDateTime::fromString("2024-11-05T10:20:30Z", Qt::ISODate).toMSecsSinceEpoch());
+        app.m_timeoutSec = 1;
+        app.m_retryMax = 1;
+        engine.SetViews(&registry);
+        engine.SetRecorder(&recorder);
+    }
+    ~Line() { Stop(); }
+
+    void AddMeter(int station, Model model, const QByteArray& units = {}, int logRecords = 0)
+    {
+        metersim::StationSpec spec;
+        spec.number = station;
+        spec.model = model;
+        spec.expansionUnits = units;
+        if (logRecords > 0)
+            spec.logRecords = logRecords;
+        ASSERT_TRUE(sim.addStation(spec));
+        StationRecord& record = app.m_stationTable.Record(station, 0);
+        record.registered = true;
+        record.type = static_cast<int>(model);
+    }
+
+    void Connect(LinkKind kind)
+    {
+        CCommChannel& channel = *app.m_channels[0];
+        const uint32_t waitMs = LinkTimeoutMs(app.m_timeoutSec);
+        channel.m_connectTimeoutMs = channel.m_sendTimeoutMs = channel.m_receiveTimeoutMs = waitMs;
+        channel.m_readTimeoutMs = channel.m_writeTimeoutMs = waitMs;
+        if (kind == LinkKind::Tcp) {
+            app.m_netType = channel.m_type = NetworkType::Ethernet;
+            channel.m_remoteAddress = "127.0.0.1";
+            channel.m_remotePort = sim.listenTcp(0);
+            ASSERT_NE(channel.m_remotePort, 0) << sim.errorString().toStdString();
+        } else {
+            app.m_netType = channel.m_type = NetworkType::Rs232c;
+            const QString link = folder.filePath("meters");
+            ASSERT_FALSE(sim.openPty(link).isEmpty()) << sim.errorString().toStdString();
+            channel.m_deviceName = QFile::encodeName(link).toStdString();
+            channel.m_baudRate = 19200;
+            channel.m_byteSize = 8;
+        }
+        Reopen();
+    }
+
+    void Reopen()
+    {
+        int failure = 0;
+        OpenCommLinks(app, [&](int error) { failure = error; });
+        ASSERT_EQ(failure, 0);
+    }
+
+    void Start(CPollingThread::Periods periods = {})
+    {
+        thread = std::make_unique<CPollingThread>(app, engine, &registry, periods);
+        thread->Start();
+    }
+    void Stop()
+    {
+        if (thread)
+            thread->Stop();
+    }
+
+    // Serves the user-interface thread until the condition holds.
+    template <class Condition>
+    bool SpinUntil(Condition condition, std::chrono::milliseconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    // Lets the hand-overs of the last pass reach the views.
+    void Settle() { SpinUntil([] { return false; }, 200ms); }
+
+    // Whether the polls have run dry: nothing queued and nothing in flight.
+    bool Idle()
+    {
+        const auto lock = app.LockModel();
+        return app.m_pollQueue.IsEmpty() && app.m_settingQueue.IsEmpty() && !app.m_awaitingAnswer;
+    }
+
+    // The frames the meters received for a station, without block check.
+    std::vector<std::string> Frames(int station) const
+    {
+        std::vector<std::string> frames;
+        for (const metersim::FrameRecord& f : sim.frames())
+            if (f.station == station)
+                frames.push_back(f.frame.left(f.frame.size() - 2).toStdString());
+        return frames;
+    }
+
+    int FrameCount(int station, std::string_view command) const
+    {
+        int count = 0;
+        for (const std::string& frame : Frames(station))
+            count += frame.find(command) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    std::int32_t W(int station, int reg) const { return sim.readRegister(station, reg).value_or(0); }
+    std::int32_t Dw(int station, int reg) const
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(W(station, reg))
+                                         | static_cast<std::uint32_t>(W(station, reg + 1)) << 16);
+    }
+
+    StationRecord Record(int station, int unit = 0)
+    {
+        const auto lock = app.LockModel();
+        return app.m_stationTable.Record(station, unit);
+    }
+
+    QTemporaryDir folder;
+    metersim::MeterSimulator sim;
+    std::unique_ptr<COrdovaApp> appHolder = std::make_unique<COrdovaApp>();
+    COrdovaApp& app = *appHolder;
+    CChannelLinks links{app};
+    CPollingEngine engine{app, links};
+    CViewRegistry registry;
+    TimedRecorder recorder;
+    std::unique_ptr<CPollingThread> thread;
+};
+
+// --- Frames of a first and a later poll ---------------------------------------------------
+
+std::string Two(int station)
+{
+    return (station < 10 ? "%0" : "%") + std::to_string(station);
+}
+std::string Five(int number)
+{
+    std::string text = std::to_string(number);
+    return std::string(5 - text.size(), '0') + text;
+}
+std::string Rdd(int station, int first, int last)
+{
+    return Two(station) + "#RDD" + Five(first) + Five(last);
+}
+std::string Clear(int station)
+{
+    return Two(station) + "#MDFFFFFF";
+}
+std::string Mg(int station)
+{
+    return Two(station) + "#MG";
+}
+std::string Register(int station, std::initializer_list<int> registers, int offset = 0)
+{
+    std::string text = Two(station) + "#MD";
+    for (const int reg : registers)
+        text += "D" + Five(reg + offset);
+    return text;
+}
+
+const std::initializer_list<int> kPowerSet = {100, 101, 107, 109, 150, 151, 152, 153,
+                                              170, 171, 172, 173, 176, 177, 174, 175};
+const std::initializer_list<int> kQZ5PPowerSet = {100, 101, 134, 135, 136, 137, 138, 139,
+                                                  170, 171, 172, 173, 174, 175, 122, 123};
+
+struct ModelCase {
+    Model model;
+    QByteArray units;
+    std::vector<std::string> first;
+    std::vector<std::string> later;
+};
+
+std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A QZ5P unit's poll after its set is registered; the first poll of a unit
+// also reads its wiring.
+std::vector<std::string> QZ5PUnitSteps(int s, int u, bool first)
+{
+    const int o = u * 100;
+    std::vector<std::string> steps;
+    if (first)
+        steps.push_back(Rdd(s, 10 + u, 10 + u));
+    for (const std::string& frame : {Rdd(s, 50, 55), Rdd(s, 102 + o, 113 + o), Rdd(s, 154 + o, 161 + o),
+                                     Rdd(s, 176 + o, 187 + o), Rdd(s, 188 + o, 189 + o), Mg(s)})
+        steps.push_back(frame);
+    return steps;
+}
+
+std::vector<std::string> QZ5PPoll(int s, bool first)
+{
+    return Concat({
+        first ? std::vector<std::string>{Rdd(s, 98, 98), Rdd(s, 6, 9)} : std::vector<std::string>{},
+        {Clear(s), Register(s, kQZ5PPowerSet)}, QZ5PUnitSteps(s, 0, first),
+        {Clear(s), Register(s, kQZ5PPowerSet, 100)}, QZ5PUnitSteps(s, 1, first),
+        {Clear(s), Register(s, {190, 191, 192, 193, 1018, 1019, 1020, 1021}, 200)}, QZ5PUnitSteps(s, 2, first),
+        {Clear(s), Register(s, {194, 195, 196, 197, 1004, 1005, 1006, 1007}, 300)}, QZ5PUnitSteps(s, 3, first),
+    });
+}
+
+std::vector<ModelCase> ModelCases()
+{
+    constexpr int s = 7;
+    const std::vector<std::string> energyReads = {Rdd(s, 50, 55), Rdd(s, 102, 113), Rdd(s, 154, 161)};
+    return {
+        {Model::QZ6C, {}, {Clear(s), Register(s, kPowerSet), Rdd(s, 50, 55), Mg(s)}, {Rdd(s, 50, 55), Mg(s)}},
+        {Model::QZ6CPulse, {}, {Clear(s), Register(s, {154, 155, 158, 159, 160, 161, 164}), Mg(s)}, {Mg(s)}},
+        {Model::QZ6D, {}, {Clear(s), Register(s, {100, 101, 104, 107}), Rdd(s, 50, 52), Mg(s)}, {Rdd(s, 50, 52), Mg(s)}},
+        {Model::QZ9H, {}, {Clear(s), Register(s, kPowerSet), Rdd(s, 50, 55), Mg(s)}, {Rdd(s, 50, 55), Mg(s)}},
+        {Model::QZ2E, {},
+         Concat({{Clear(s), Register(s, kPowerSet)}, energyReads, {Rdd(s, 176, 187), Rdd(s, 200, 209), Mg(s)}}),
+         Concat({energyReads, {Rdd(s, 176, 187), Rdd(s, 200, 209), Mg(s)}})},
+        {Model::QZ3T, {},
+         Concat({{Clear(s), Register(s, kPowerSet), Rdd(s, 85, 85)}, energyReads, {Rdd(s, 200, 209), Mg(s)}}),
+         Concat({{Rdd(s, 85, 85)}, energyReads, {Rdd(s, 200, 209), Mg(s)}})},
+        {Model::QZ5P, "BCD", QZ5PPoll(s, true), QZ5PPoll(s, false)},
+    };
+}
+
+// The values the station record must hold after a poll, from the meter's registers.
+void ExpectMeterValues(Line& line, Model model)
+{
+    constexpr int s = 7;
+    const StationRecord r = line.Record(s);
+    switch (model) {
+    case Model::QZ6C:
+    case Model::QZ9H:
+    case Model::QZ2E:
+    case Model::QZ3T:
+        EXPECT_DOUBLE_EQ(r.activeEnergy, line.Dw(s, 100) / 100.0);
+        EXPECT_DOUBLE_EQ(r.current[0], line.W(s, 107) / 10.0);
+        EXPECT_DOUBLE_EQ(r.voltage[0], line.Dw(s, 170) / 10.0);
+        EXPECT_DOUBLE_EQ(r.activePower, line.Dw(s, 176) / 100.0);
+        EXPECT_DOUBLE_EQ(r.rate[1], line.W(s, 51) / 1000.0);
+        if (model == Model::QZ2E || model == Model::QZ3T) {
+            EXPECT_DOUBLE_EQ(r.reactiveEnergy, line.Dw(s, 102) / 100.0);
+            EXPECT_DOUBLE_EQ(r.powerFactor, static_cast<std::int16_t>(line.W(s, 111)) / 100.0);
+            EXPECT_DOUBLE_EQ(r.current[2], line.W(s, 109) / 10.0);
+        }
+        break;
+    case Model::QZ6CPulse:
+        EXPECT_DOUBLE_EQ(r.pulseCount, line.Dw(s, 154));
+        EXPECT_DOUBLE_EQ(r.pulseScale, line.Dw(s, 160) / 1000.0);
+        EXPECT_DOUBLE_EQ(r.pulseUnit, line.W(s, 164));
+        break;
+    case Model::QZ6D:
+        EXPECT_DOUBLE_EQ(r.activeEnergy, line.Dw(s, 100) / 10.0);
+        EXPECT_DOUBLE_EQ(r.voltage[0], line.W(s, 104) / 10.0);
+        EXPECT_DOUBLE_EQ(r.rate[0], line.W(s, 50) / 10.0);
+        break;
+    case Model::QZ5P:
+        EXPECT_EQ(r.highestUnit, 3);
+        EXPECT_DOUBLE_EQ(line.Record(s, 1).activeEnergy, line.Dw(s, 200) / 100.0);
+        EXPECT_DOUBLE_EQ(line.Record(s, 1).current[0], line.Dw(s, 234) / 1000.0);
+        EXPECT_DOUBLE_EQ(line.Record(s, 2).analogValue[0], line.Dw(s, 390));
+        EXPECT_DOUBLE_EQ(line.Record(s, 3).channelCount[1], line.Dw(s, 496));
+        EXPECT_DOUBLE_EQ(line.Record(s, 0).frequency, line.W(s, 112) / 10.0);
+        break;
+    }
+}
+
+class EveryModel : public ::testing::TestWithParam<std::tuple<int, LinkKind>>
+{
+};
+
+}  // namespace
+
+TEST_P(EveryModel, FirstAndLaterPollSendThePollFramesAndFillTheStationRecord)
+{
+    const ModelCase c = ModelCases()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    Line line;
+    line.AddMeter(7, c.model, c.units);
+    line.Connect(std::get<1>(GetParam()));
+    TimedView monitor;
+    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_monitoring = true;
+        line.app.m_monitorStation = 7;
+        line.app.m_monitorInterval = 30;
+    }
+    line.Start();
+    ASSERT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) >= 1 && line.Idle(); }));
+    EXPECT_EQ(line.Frames(7), c.first);
+    ExpectMeterValues(line, c.model);
+    EXPECT_EQ(line.Record(7).connState, ConnState::Connected);
+
+    line.sim.clearFrames();
+    line.sim.advanceClock(60'000);
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_monitorUpdateNow = true;
+    }
+    ASSERT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) >= 2 && line.Idle(); }));
+    line.Stop();
+    EXPECT_EQ(line.Frames(7), c.later);
+    ExpectMeterValues(line, c.model);
+}
+
+std::string ModelCaseName(const ::testing::TestParamInfo<std::tuple<int, LinkKind>>& info)
+{
+    static const char* const kModels[] = {"QZ6C", "QZ6CPulse", "QZ6D", "QZ9H", "QZ2E", "QZ3T", "QZ5P"};
+    return std::string(kModels[std::get<0>(info.param)]) + NameOf(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryModel,
+                         ::testing::Combine(::testing::Range(0, 7), ::testing::Values(LinkKind::Pty, LinkKind::Tcp)),
+                         ModelCaseName);
+
+TEST(PollingCycles, MonitorGroupMonitorAndLoggingRunAtTheirIntervals)
+{
+    Line line;
+    line.AddMeter(1, Model::QZ6C);
+    line.AddMeter(2, Model::QZ2E);
+    line.AddMeter(3, Model::QZ6D);
+    line.Connect(LinkKind::Pty);
+    TimedView monitor, group, log;
+    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
+    line.registry.Register(ViewRole::GroupMonitor, &group, ViewReport{LoadResString(3007), 0, 0});
+    line.registry.Register(ViewRole::Log, &log, ViewReport{{}, 3, 0});
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_monitoring = true;
+        line.app.m_monitorStation = 1;
+        line.app.m_monitorInterval = 5;
+        line.app.m_groupMonitoring = true;
+        line.app.m_groupMonitorStations = {2, 3};
+        line.app.m_groupMonitorInterval = 5;
+        line.app.m_logging = true;
+        line.app.m_logViewOpen = true;
+        line.app.m_logInterval = 3;
+    }
+    line.Start();
+    line.SpinUntil([] { return false; }, 12500ms);
+    line.Stop();
+
+    auto spacings = [](const std::vector<std::chrono::steady_clock::time_point>& times) {
+        std::vector<long> gaps;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            gaps.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(times[i] - times[i - 1]).count());
+        return gaps;
+    };
+    auto timesOf = [](const TimedView& view, unsigned message) {
+        std::vector<std::chrono::steady_clock::time_point> times;
+        for (const auto& m : view.messages)
+            if (m.message == message)
+                times.push_back(m.at);
+        return times;
+    };
+    struct Cycle {
+        const char* what;
+        std::vector<std::chrono::steady_clock::time_point> times;
+        long interval;
+        std::size_t atLeast;
+    };
+    std::vector<std::chrono::steady_clock::time_point> logTimes;
+    for (const auto& call : line.recorder.Calls())
+        if (call.station == 3) {
+            EXPECT_FALSE(call.error);
+            logTimes.push_back(call.at);
+        }
+    const Cycle cycles[] = {
+        {"monitor", timesOf(monitor, WM_MONITOR_UPDATE), 5000, 3},
+        {"group monitor", timesOf(group, WM_GMONITOR_UPDATE), 5000, 3},
+        {"logging", logTimes, 3000, 4},
+        {"logging view", timesOf(log, WM_LOG_UPDATE), 3000, 4},
+    };
+    for (const Cycle& c : cycles) {
+        EXPECT_GE(c.times.size(), c.atLeast) << c.what;
+        // The first cycle also registers the monitor sets: the later ones keep time.
+        const std::vector<long> gaps = spacings(c.times);
+        for (std::size_t i = 1; i < gaps.size(); ++i) {
+            const long gap = gaps[i];
+            EXPECT_GT(gap, c.interval - 700) << c.what;
+            EXPECT_LT(gap, c.interval + 700) << c.what;
+        }
+    }
+    // The logging view hears only of the station it shows.
+    for (const auto& m : log.messages)
+        EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST(PollingSettings, ReadsAndWritesReachTheMeterAndTheViews)
+{
+    Line line;
+    line.AddMeter(5, Model::QZ2E);
+    line.AddMeter(7, Model::QZ5P, "BCD");
+    line.Connect(LinkKind::Tcp);
+    TimedView setTerm, setValue;
+    line.registry.Register(ViewRole::SetTerm, &setTerm);
+    line.registry.Register(ViewRole::SetValue, &setValue);
+    {
+        const auto lock = line.app.LockModel();
+        BeginSettingTransfer(line.app);
+        const SettingRequest requests[] = {
+            {5, 0, SI::VT_Ratio, 250, false},   {5, 0, SI::VT_Ratio, -1, true},
+            {5, 0, SI::Read_model_code, -1, true}, {5, 0, SI::Calendar_YearMonth, -1, true},
+            {5, 0, SI::Active_energy, 0, false}, {5, 0, SI::Active_energy, -1, true},
+            {7, 0, SI::Read_expansion_config, -1, true}, {7, 3, SI::Expansion_unit_type, -1, true},
+        };
+        for (const SettingRequest& request : requests)
+            ASSERT_TRUE(QueueSettingRequest(line.app, request));
+    }
+    line.Start();
+    ASSERT_TRUE(line.SpinUntil([&] { return line.Idle() && setTerm.Count(WM_SETTERM_RESULT) >= 5; }));
+    line.Stop();
+
+    EXPECT_EQ(line.W(5, 66), 250);
+    const auto lock = line.app.LockModel();
+    EXPECT_DOUBLE_EQ(line.app.m_readValue[SI::VT_Ratio], 2.5);
+    EXPECT_DOUBLE_EQ(line.app.m_readValue[SI::Active_energy], 0);
+    EXPECT_EQ(line.app.m_projectStationType, ST::QZ2E);
+    EXPECT_EQ(line.app.m_modelReadDone, ReadDoneState::Done);
+    EXPECT_EQ(line.app.m_expansionReadDone, ReadDoneState::Done);
+    EXPECT_EQ(line.app.m_stationTable.Record(7, 0).highestUnit, 3);
+    EXPECT_DOUBLE_EQ(line.app.m_readValue[SI::Expansion_unit_type], 'D');
+    const int yearMonth = line.W(5, 74);
+    EXPECT_EQ(line.app.m_calendarText[1], QStringLiteral("%1").arg(yearMonth & 0xFF, 2, 16, QLatin1Char('0')));
+    EXPECT_EQ(line.app.m_calendarText[0], QStringLiteral("%1").arg(yearMonth >> 8, 2, 16, QLatin1Char('0')));
+    // Every answered read but the model code's reaches both views, writes none.
+    const std::vector<unsigned> items = {SI::VT_Ratio, SI::Calendar_YearMonth, SI::Active_energy,
+                                         SI::Read_expansion_config, SI::Expansion_unit_type};
+    ASSERT_EQ(setValue.messages.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(setValue.messages[i].wParam, items[i]);
+        EXPECT_EQ(setTerm.messages[i].wParam, items[i]);
+    }
+    EXPECT_EQ(setTerm.values, (QStringList{"0/3=2.50", "3/36=68"}));
+}
+
+TEST(PollingReadOut, AQZ2EHandsOverAllItsRecords)
+{
+    Line line;
+    line.AddMeter(5, Model::QZ2E, {}, 2160);
+    line.Connect(LinkKind::Pty);
+    ReadOutView view(line.app);
+    line.registry.Register(ViewRole::Log2E, &view);
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_readoutStation = 5;
+        line.app.m_readoutNextRecord = 1;
+        line.app.m_readoutLastRecord = 2160;
+        line.app.m_readoutBusy = true;
+        line.app.m_deviceLogQueue.Append(5);
+    }
+    // Faster ticks than the program's, so that 2160 blocks fit a test.
+    line.Start(CPollingThread::Periods{1ms, 3ms, 1000ms});
+    ASSERT_TRUE(line.SpinUntil(
+        [&] {
+            const auto lock = line.app.LockModel();
+            return !line.app.m_readoutBusy;
+        },
+        300s));
+    line.Stop();
+    EXPECT_EQ(view.rows.size(), 2160);
+    const std::vector<std::string> frames = line.Frames(5);
+    ASSERT_EQ(frames.size(), 2160u);
+    EXPECT_EQ(frames.front(), "%05#RDD2000020019");
+    EXPECT_EQ(frames.back(), "%05#RDD6318063199");
+}
+
+// --- Faults -----------------------------------------------------------------------------------
+
+namespace {
+
+struct FaultCase {
+    const char* name;
+    LinkKind link;
+    FaultKind kind;
+    int count = 1;
+    int value = -1;
+    // After the faulted poll:
+    int connState;
+    bool errorFlag;
+    int pollState;      // -1: not checked
+    int sends;          // "#MG" frames the meter received for the poll
+    int notified;       // WM_MONITOR_UPDATE for the poll
+};
+
+const FaultCase kFaultCases[] = {
+    {"Silence", LinkKind::Pty, FaultKind::Silence, 1, -1, ConnState::Connected, false, -1, 2, 1},
+    {"SilenceTwice", LinkKind::Pty, FaultKind::Silence, 2, -1, ConnState::Failed, true, -1, 2, 1},
+    {"SilenceTwiceTcp", LinkKind::Tcp, FaultKind::Silence, 2, -1, ConnState::Failed, true, -1, 2, 1},
+    {"LateAnswer", LinkKind::Pty, FaultKind::LateAnswer, 1, -1, ConnState::Connected, false, -1, 2, 1},
+    {"LateDuplicate", LinkKind::Pty, FaultKind::LateDuplicate, 1, -1, ConnState::Connected, false, -1, 1, 1},
+    {"WrongStation", LinkKind::Pty, FaultKind::WrongStation, 1, -1, ConnState::Connected, false, -1, 2, 1},
+    {"WrongStationTcp", LinkKind::Tcp, FaultKind::WrongStation, 1, -1, ConnState::Connected, false, -1, 2, 1},
+    {"WrongEcho", LinkKind::Pty, FaultKind::WrongEcho, 1, -1, ConnState::Connected, false, -1, 2, 1},
+    {"NoPercent", LinkKind::Pty, FaultKind::NoPercent, 1, -1, ConnState::Connected, false, PollState::ReadMonitorSet,
+     1, 0},
+    {"ErrorAnswer", LinkKind::Pty, FaultKind::ErrorAnswer, 1, 10, ConnState::Connected, true,
+     PollState::ReadMonitorSet, 1, 0},
+    {"ErrorAnswer62", LinkKind::Pty, FaultKind::ErrorAnswer, 1, 62, ConnState::Connected, false,
+     PollState::ReadHighestUnit, 1, 0},
+    {"WrongN", LinkKind::Pty, FaultKind::WrongN, 1, -1, ConnState::Connected, false, PollState::ReadSyst, 2, 1},
+    {"CutBeforeCr", LinkKind::Pty, FaultKind::CutBeforeCr, 1, -1, ConnState::Connected, false, -1, 2, 1},
+    {"GarbageBeforePercent", LinkKind::Pty, FaultKind::GarbageBeforePercent, 1, -1, ConnState::Connected, false, -1,
+     2, 1},
+    {"SplitAnswer", LinkKind::Pty, FaultKind::SplitAnswer, 1, -1, ConnState::Connected, false, -1, 1, 1},
+    {"SplitAnswerTcp", LinkKind::Tcp, FaultKind::SplitAnswer, 1, -1, ConnState::Connected, false, -1, 1, 1},
+    {"BadBlockCheck", LinkKind::Pty, FaultKind::BadBlockCheck, 1, -1, ConnState::Connected, false, -1, 1, 1},
+    {"ForgetMonitorSet", LinkKind::Pty, FaultKind::ForgetMonitorSet, 1, -1, ConnState::Connected, false,
+     PollState::ReadSyst, 2, 1},
+    {"CloseLink", LinkKind::Pty, FaultKind::CloseLink, 1, -1, ConnState::Failed, true, -1, 1, 1},
+    {"CloseLinkTcp", LinkKind::Tcp, FaultKind::CloseLink, 1, -1, ConnState::Failed, true, -1, 1, 1},
+};
+
+class Faults : public ::testing::TestWithParam<FaultCase>
+{
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+}  // namespace
+
+TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
+{
+    const FaultCase& c = GetParam();
+    Line line;
+    line.AddMeter(1, Model::QZ6C);
+    line.AddMeter(2, Model::QZ2E);
+    line.Connect(c.link);
+    TimedView monitor, group;
+    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
+    line.registry.Register(ViewRole::GroupMonitor, &group, ViewReport{LoadResString(3007), 0, 0});
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_monitoring = true;
+        line.app.m_monitorStation = 1;
+        line.app.m_monitorInterval = 30;
+        // Another station on the same line, which must never stall.
+        line.app.m_groupMonitoring = true;
+        line.app.m_groupMonitorStations[0] = 2;
+        line.app.m_groupMonitorInterval = 5;
+    }
+    line.Start();
+    ASSERT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) == 1 && line.Idle(); }));
+
+    Fault fault(c.kind);
+    fault.count = c.count;
+    fault.value = c.value;
+    fault.command = "MG";
+    line.sim.addFault(1, fault);
+    const int sendsBefore = line.FrameCount(1, "#MG");
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_monitorUpdateNow = true;
+    }
+    ASSERT_TRUE(line.SpinUntil([&] { return line.FrameCount(1, "#MG") > sendsBefore && line.Idle(); }));
+    line.Settle();
+    const StationRecord after = line.Record(1);
+    EXPECT_EQ(after.connState, c.connState);
+    EXPECT_EQ(after.errorFlag, c.errorFlag);
+    if (c.pollState >= 0) {
+        EXPECT_EQ(after.pollState, c.pollState);
+    }
+    EXPECT_EQ(line.FrameCount(1, "#MG") - sendsBefore, c.sends);
+    EXPECT_EQ(monitor.Count(WM_MONITOR_UPDATE), 1 + c.notified);
+
+    // The fault cleared, the next cycle polls the station again; a link
+    // that died reopens at the next open.
+    line.sim.clearFaults(1);
+    if (c.kind == FaultKind::CloseLink && c.link == LinkKind::Pty) {
+        ASSERT_TRUE(line.SpinUntil([&] { return !line.sim.ptyPaths().isEmpty(); }, 5s));
+        line.SpinUntil([] { return false; }, 1200ms);
+        line.Reopen();
+    }
+    const int notifiedBefore = monitor.Count(WM_MONITOR_UPDATE);
+    const int groupBefore = group.Count(WM_GMONITOR_UPDATE);
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_monitorUpdateNow = true;
+    }
+    ASSERT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) > notifiedBefore && line.Idle(); }));
+    EXPECT_EQ(line.Record(1).connState, ConnState::Connected);
+    EXPECT_FALSE(line.Record(1).errorFlag);
+    EXPECT_TRUE(line.SpinUntil([&] {
+        return group.Count(WM_GMONITOR_UPDATE) > groupBefore && line.Record(2).connState == ConnState::Connected;
+    }, 12s));
+    line.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(, Faults, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
