@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <ctime>
+#include <pthread.h>
 #include <string>
 
 namespace {
@@ -42,6 +43,7 @@ void CPollingThread::Start()
         return;
     m_stopping = false;
     m_thread = std::thread([this] { Run(); });
+    m_nativeThread = m_thread.native_handle();
 }
 
 void CPollingThread::Stop()
@@ -69,7 +71,13 @@ bool CPollingThread::IsRunning() const
 CPollingThread::Counters CPollingThread::CountersNow() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_counters;
+    Counters counters = m_counters;
+    clockid_t clock{};
+    timespec t{};
+    if (m_thread.joinable() && !m_stopping && pthread_getcpuclockid(m_nativeThread, &clock) == 0
+        && clock_gettime(clock, &t) == 0)
+        counters.cpuSeconds = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    return counters;
 }
 
 void CPollingThread::Run()

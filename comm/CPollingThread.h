@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     struct Counters {
         std::array<long, kTimers> ticks{};
         std::array<long, kTimers> lost{};
-        double cpuSeconds = 0;  // the thread's own CPU time until it stopped
+        double cpuSeconds = 0;  // the thread's own CPU time, so far or until it stopped
     };
 
     CPollingThread(COrdovaApp& app, CPollingEngine& engine, CViewRegistry* views);
@@ -84,4 +85,5 @@ private:
     std::shared_ptr<CViewRegistry::HandOver> m_pendingHandOver;
     Counters m_counters;
     std::thread m_thread;
+    pthread_t m_nativeThread{};  // for reading the thread's CPU clock
 };
