@@ -4,7 +4,6 @@
 #include "comm/CPollingEngine.h"
 #include "comm/CViewRegistry.h"
 
-#include <QThread>
 #include <algorithm>
 #include <ctime>
 #include <pthread.h>
@@ -161,7 +160,7 @@ void CPollingThread::Deliver(std::vector<EngineNotice> notices)
 {
     if (notices.empty() || !m_views)
         return;
-    if (QThread::currentThread() == m_views->thread()) {
+    if (m_views->IsOwnerThread()) {
         m_views->Dispatch(notices);
         return;
     }

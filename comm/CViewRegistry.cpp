@@ -2,7 +2,10 @@
 
 #include "comm/IEngineView.h"
 
-#include <QMetaObject>
+#include <QSocketNotifier>
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,7 +16,25 @@ std::size_t IndexOf(ViewRole role)
 
 }  // namespace
 
-CViewRegistry::CViewRegistry(QObject* parent) : QObject(parent) {}
+CViewRegistry::CViewRegistry(QObject* parent) : QObject(parent)
+{
+    m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wakeFd < 0)
+        return;
+    m_wakeNotifier = new QSocketNotifier(m_wakeFd, QSocketNotifier::Read, this);
+    connect(m_wakeNotifier, &QSocketNotifier::activated, this, [this] {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
+        DispatchPosted();
+    });
+}
+
+CViewRegistry::~CViewRegistry()
+{
+    delete m_wakeNotifier;
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
 
 void CViewRegistry::Register(ViewRole role, IEngineView* view, ViewReport report)
 {
@@ -72,9 +93,9 @@ void CViewRegistry::Dispatch(const std::vector<EngineNotice>& notices)
 
 // --- Hand-overs from the polling thread -------------------------------------------------------
 //
-// The batch travels through a queue of our own and the posted call carries
-// nothing, so that every byte the two threads share is guarded by a lock
-// that a thread checker sees.
+// The batch travels through a queue of our own, and the owner thread is
+// woken through a file descriptor, so that every byte the two threads share
+// is guarded by a lock that a thread checker sees.
 
 void CViewRegistry::HandOver::Wait()
 {
@@ -98,7 +119,9 @@ std::shared_ptr<CViewRegistry::HandOver> CViewRegistry::Post(std::vector<EngineN
         const std::lock_guard lock(m_mutex);
         m_posted.push_back(handOver);
     }
-    QMetaObject::invokeMethod(this, "DispatchPosted", Qt::QueuedConnection);
+    const std::uint64_t one = 1;
+    if (m_wakeFd < 0 || ::write(m_wakeFd, &one, sizeof one) != static_cast<ssize_t>(sizeof one))
+        handOver->Abandon();  // nothing would ever wake the owner thread
     return handOver;
 }
 

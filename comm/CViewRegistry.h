@@ -10,9 +10,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class IEngineView;
+class QSocketNotifier;
 
 // What a registered view tells the engine about itself, so that the polling
 // thread never reads a view's own members.
@@ -24,14 +26,18 @@ struct ViewReport {
 
 // The open views that the polling engine notifies, one per role: each view
 // registers itself while it is open and unregisters before it goes away.
-// The registry lives on the user-interface thread; registering, reporting
-// and dispatching happen there, while the polling thread asks what is
-// registered from its own thread.
+// The registry lives on the thread that made it, the user-interface thread;
+// registering, reporting and dispatching happen there, while the polling
+// thread asks what is registered and posts its notices from its own thread.
 class CViewRegistry : public QObject
 {
     Q_OBJECT
 public:
     explicit CViewRegistry(QObject* parent = nullptr);
+    ~CViewRegistry() override;
+
+    // The calling thread is the registry's own.
+    bool IsOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
 
     // Replaces whatever view had the role.
     void Register(ViewRole role, IEngineView* view, ViewReport report = {});
@@ -71,10 +77,9 @@ public:
     // From any thread: queues a batch for the registry's thread.
     std::shared_ptr<HandOver> Post(std::vector<EngineNotice> notices);
 
-private slots:
+private:
     void DispatchPosted();
 
-private:
     struct Slot {
         IEngineView* view = nullptr;
         ViewReport report;
@@ -85,4 +90,10 @@ private:
     mutable std::mutex m_mutex;  // innermost: nothing is called while it is held
     std::array<Slot, kViewRoles> m_slots;
     std::deque<std::shared_ptr<HandOver>> m_posted;
+    const std::thread::id m_ownerThread = std::this_thread::get_id();
+    // Wakes the owner thread's event loop when a batch was posted. A plain
+    // file descriptor rather than a posted Qt event, so that nothing but the
+    // queue above, under its lock, passes between the threads.
+    int m_wakeFd = -1;
+    QSocketNotifier* m_wakeNotifier = nullptr;
 };
