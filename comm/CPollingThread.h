@@ -31,8 +31,9 @@ class CPollingEngine;
 // Shut-down: Stop() stops the ticks, abandons a hand-over the thread is
 // waiting for and returns once a running pass has ended, so the links and
 // the database may close afterwards. It never deadlocks, also when called
-// on the user-interface thread while the polling thread waits for it. Stop
-// the thread before the registry goes away.
+// on the user-interface thread while the polling thread waits for it. Call
+// it without the model locked (a running pass may be waiting for the lock),
+// and stop the thread before the registry goes away.
 class CPollingThread
 {
 public:
