@@ -131,8 +131,20 @@ void CPollingEngine::OpenLinkOrFail(int station)
         MarkStationFailed(station);  // no link serves it
         return;
     }
-    if (!m_links.IsOpen(channel) && m_links.Open(channel) != 0)
+    if (!m_links.IsOpen(channel) && OpenLink(channel) != 0)
         MarkStationFailed(station);
+}
+
+int CPollingEngine::OpenLink(int channel)
+{
+    if (!m_passLock || !m_passLock->owns_lock())
+        return m_links.Open(channel);
+    // A TCP connect may take the whole time-out; the model stays free for the
+    // user-interface thread meanwhile.
+    m_passLock->unlock();
+    const int result = m_links.Open(channel);
+    m_passLock->lock();
+    return result;
 }
 
 void CPollingEngine::QueueMonitorPolls(const SystemTime& now)
@@ -214,7 +226,7 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
                 continue;
             const int channel = grouped ? LinkOfStation(m_app, station) : 0;
             if (channel >= 0 && !m_links.IsOpen(channel))
-                m_links.Open(channel);
+                OpenLink(channel);
         }
         if (IsQZ5P(record)) {
             const int units = std::clamp(record.highestUnit, 0, StationTable::kLastUnit) + 1;

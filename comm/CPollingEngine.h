@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ public:
     // Either may be absent: nothing is recorded, no view is registered.
     void SetRecorder(IRecordWriter* recorder) { m_recorder = recorder; }
     void SetViews(const CViewRegistry* views) { m_views = views; }
+    // The lock the caller holds for a scheduler pass. Opening a link lets go
+    // of it while connecting, so that the user interface never waits for a
+    // connection attempt; without it the pass keeps the model throughout.
+    void SetPassLock(std::unique_lock<std::recursive_mutex>* lock) { m_passLock = lock; }
 
     // --- The ticks ---------------------------------------------------------------
     void ScheduleRequests();
@@ -88,6 +93,7 @@ private:
     void Send(const ZenalinkRequest& request, const SystemTime& now);
     int QueueStation(int station, std::string_view tag);
     void OpenLinkOrFail(int station);
+    int OpenLink(int channel);
 
     // Decoder branches.
     void DiscardAnswer();
@@ -121,6 +127,7 @@ private:
     Clock m_clock;
     IRecordWriter* m_recorder = nullptr;
     const CViewRegistry* m_views = nullptr;
+    std::unique_lock<std::recursive_mutex>* m_passLock = nullptr;
     std::vector<EngineNotice> m_notices;
     int m_requestChannel = -1;  // the channel of the request in flight
     std::array<int, StationTable::kRecords> m_restarts{};

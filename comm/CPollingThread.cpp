@@ -123,8 +123,10 @@ void CPollingThread::MultimediaTimerProc(Timer timer)
     case Timer::Schedule: {
         std::vector<EngineNotice> notices;
         {
-            const auto lock = m_app.LockModel();
+            auto lock = m_app.LockModel();
+            m_engine.SetPassLock(&lock);
             m_engine.ScheduleRequests();
+            m_engine.SetPassLock(nullptr);
             notices = m_engine.TakeNotices();
         }
         Deliver(std::move(notices));

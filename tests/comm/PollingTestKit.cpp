@@ -20,6 +20,8 @@ constexpr int kGroupMonitorTitleString = 3007;
 int FakeLinks::Open(int channel)
 {
     ++opens;
+    if (whileOpening)
+        whileOpening();
     const int result = openResult.at(static_cast<std::size_t>(channel));
     if (result == 0)
         open.at(static_cast<std::size_t>(channel)) = true;

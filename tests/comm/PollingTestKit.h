@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,7 @@ public:
     std::vector<std::pair<int, std::string>> sent;  // channel, frame
     int opens = 0;
     int discards = 0;
+    std::function<void()> whileOpening;  // runs inside every Open
 };
 
 // A wall clock that moves only when told.

@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -139,4 +141,28 @@ TEST_F(PollingThread, TheSecondTickCountsTheAutoSavePeriod)
     thread.Stop();
     EXPECT_GT(thread.CountersNow().ticks[static_cast<int>(CPollingThread::Timer::Receive)], 0);
     g_bAutoSaveDue = false;
+}
+
+TEST_F(PollingThread, LetsGoOfTheModelWhileALinkConnects)
+{
+    app.m_netType = NetworkType::Ethernet;
+    links.open.fill(false);
+    std::atomic<bool> modelTaken{false};
+    std::atomic<bool> sawFreeModel{false};
+    std::thread other;
+    links.whileOpening = [&] {
+        if (other.joinable())
+            return;
+        other = std::thread([&] {
+            const auto lock = app.LockModel();
+            modelTaken = true;
+        });
+        sawFreeModel = WaitUntil([&] { return modelTaken.load(); }, 2s);
+    };
+    CPollingThread thread(app, engine, &registry);
+    thread.Start();
+    EXPECT_TRUE(WaitUntil([&] { return modelTaken.load(); }));
+    thread.Stop();
+    other.join();
+    EXPECT_TRUE(sawFreeModel);
 }
