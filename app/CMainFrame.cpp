@@ -1,14 +1,757 @@
 #include "app/CMainFrame.h"
 
+#include "app/AppIcon.h"
+#include "app/CAboutDlg.h"
+#include "app/CChildFrame.h"
+#include "app/COrdovaApp.h"
+#include "app/COrdovaView.h"
+#include "app/FrameExtensions.h"
+#include "app/ResidentSetting.h"
+#include "app/StatusTexts.h"
+#include "app/ViewStateFile.h"
+#include "config/CodeSpaces.h"
+#include "platform/CRegistry.h"
 #include "platform/CResources.h"
+#include "platform/DialogResources.h"
+#include "platform/LocalizedMessageBox.h"
+#include "platform/MenuResources.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <ctime>
 
 namespace {
-constexpr QSize kInitialSize(1024, 768);
+
+CMainFrame* g_mainFrame = nullptr;
+
+constexpr auto kStatusFontName = "MS UI Gothic";
+constexpr int kStatusFontPoints = 12;
+constexpr auto kInitialTrayTip = "Ordova";
+
+// Commands of the accelerator table that belong to the focused edit.
+constexpr int kEditUndo = 57643;
+constexpr int kEditCut = 57635;
+constexpr int kEditCopy = 57634;
+constexpr int kEditPaste = 57637;
+
+// The check box of the terminal settings view that applies a transfer to
+// one station only, and the property that gives its selected station.
+constexpr int kOneStationOnlyRadio = 1575;
+constexpr auto kSetTermStationProperty = "station";
+
+constexpr int kFilePopupIndex = 0;
+
+// The commands that are always there.
+constexpr std::array kBuiltInCommands{
+    CMainFrame::kExitCommand,       CMainFrame::kAboutCommand,       kFileNewCommand,
+    CMainFrame::kResidentOnCommand, CMainFrame::kResidentOffCommand, CMainFrame::kTrayRestoreCommand,
+    CMainFrame::kTrayExitCommand,   kEditUndo,                       kEditCut,
+    kEditCopy,                      kEditPaste,
+};
+
+bool IsBuiltInCommand(int commandId)
+{
+    if (commandId >= kFirstLanguageCommand && commandId <= kLastLanguageCommand)
+        return true;
+    return std::find(kBuiltInCommands.begin(), kBuiltInCommands.end(), commandId) != kBuiltInCommands.end();
 }
 
-CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent)
+// A leading tab centres a pane's text, two right-align it.
+Qt::Alignment PaneAlignment(const QString& text, QString* shown)
+{
+    int tabs = 0;
+    while (tabs < text.size() && tabs < 2 && text[tabs] == QLatin1Char('\t'))
+        ++tabs;
+    *shown = text.mid(tabs);
+    switch (tabs) {
+    case 1: return Qt::AlignCenter;
+    case 2: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+int WorkAreaWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().width() : 0;
+}
+
+QMenu* FindPopupOf(const QWidget* container, int commandId)
+{
+    for (QAction* action : container->actions()) {
+        if (QMenu* menu = action->menu()) {
+            for (QAction* item : menu->actions()) {
+                if (CommandId(item) == commandId)
+                    return menu;
+            }
+            if (QMenu* found = FindPopupOf(menu, commandId))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+void EnableCommands(const QWidget* container, const std::function<bool(int)>& enabled)
+{
+    for (QAction* action : container->actions()) {
+        if (const int id = CommandId(action))
+            action->setEnabled(enabled(id));
+        if (action->menu())
+            EnableCommands(action->menu(), enabled);
+    }
+}
+
+} // namespace
+
+CMainFrame* MainFrame()
+{
+    return g_mainFrame;
+}
+
+CMainFrame::CMainFrame(COrdovaApp& app, FrameServices services, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_services(std::move(services)), m_windowMenuModel(app.m_windowMenuCount)
+{
+    g_mainFrame = this;
+}
+
+CMainFrame::~CMainFrame()
+{
+    // A frame that goes without its confirmed close (start-up failed, a
+    // test) still leaves no polling behind.
+    if (m_pollingStarted && m_services.stopPolling)
+        m_services.stopPolling(m_app);
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+    // The child frames report their going to this frame; let them go first.
+    if (m_mdiArea) {
+        const auto windows = m_mdiArea->subWindowList();
+        for (QMdiSubWindow* window : windows)
+            delete window;
+    }
+}
+
+bool CMainFrame::LoadFrame()
 {
     setWindowTitle(LoadResString(kAppTitleString));
-    resize(kInitialSize);
+    setWindowIcon(AppIcon());
+    return OnCreate() == 0;
+}
+
+int CMainFrame::OnCreate()
+{
+    m_mdiArea = new QMdiArea(this);
+    setCentralWidget(m_mdiArea);
+    m_mdiArea->viewport()->installEventFilter(this);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
+
+    m_pConnMonitorDlg = nullptr;
+    m_app.m_exitRequested = false;
+    m_app.m_resident = false;
+
+    if (!CreateToolBar())
+        return -1;
+    CreateStatusBar();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect workArea = screen->availableGeometry();
+        move(workArea.topLeft());
+        resize(workArea.size());
+    }
+    UpdateViewArea();
+
+    if (m_services.loadConfiguration)
+        m_services.loadConfiguration(m_app);
+    if (m_services.startPolling)
+        m_services.startPolling(m_app);
+    m_pollingStarted = true;
+    StartTimers();
+
+    for (ViewKind kind : {ViewKind::SetTerm, ViewKind::SetValue, ViewKind::Monitor, ViewKind::GMonitor, ViewKind::Log,
+                          ViewKind::Log2E})
+        ViewPointer(kind) = nullptr;
+
+    if (m_services.openDatabase)
+        m_services.openDatabase(m_app);
+    {
+        const auto lock = m_app.LockModel();
+        const std::int64_t now = std::time(nullptr);
+        for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station)
+            m_app.m_lastMonthlyTime[static_cast<std::size_t>(station)] = now;
+    }
+
+    CreateTrayIcon();
+    connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* action) {
+        if (const int id = CommandId(action))
+            OnCommand(id);
+        else if (m_windowMenu && action->parent() == m_windowMenu)
+            OnWindowMenuItem(action->data().toInt());
+    });
+    OnLanguage(kFirstLanguageCommand + m_app.m_language);
+    return 0;
+}
+
+bool CMainFrame::CreateToolBar()
+{
+    m_wndToolBar = new QToolBar(this);
+    m_wndToolBar->setObjectName(QStringLiteral("toolBar%1").arg(kToolBar));
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    if (!LoadToolBar(m_wndToolBar, kToolBar))
+        return false;
+    connect(m_wndToolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
+        if (const int id = CommandId(action))
+            OnCommand(id);
+    });
+    return true;
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_wndStatusBar = statusBar();
+    m_statusFont = QFont(QLatin1String(kStatusFontName));
+    m_statusFont.setPointSize(kStatusFontPoints);
+    m_wndStatusBar->setFont(m_statusFont);
+
+    const int stateWidth = StatePaneWidth(WorkAreaWidth());
+    const std::array<int, kStatusPaneCount> widths{kSettingPaneWidth, stateWidth, stateWidth, 0, kClockPaneWidth};
+    for (int pane = 0; pane < kStatusPaneCount; ++pane) {
+        auto* label = new QLabel(m_wndStatusBar);
+        label->setFont(m_statusFont);
+        if (pane == kStretchPane) {
+            m_wndStatusBar->addWidget(label, 1);
+        } else {
+            label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
+            m_wndStatusBar->addWidget(label);
+        }
+        m_panes[static_cast<std::size_t>(pane)] = label;
+    }
+    SetPaneText(kMonitorPane, StatePaneText(LoadResString(kMonitorStoppedText)));
+    SetPaneText(kLoggingPane, StatePaneText(LoadResString(kLoggingStoppedText)));
+}
+
+void CMainFrame::CreateTrayIcon()
+{
+    m_trayIcon = new QSystemTrayIcon(AppIcon(), this);
+    m_trayTip = QLatin1String(kInitialTrayTip);
+    m_trayIcon->setToolTip(m_trayTip);
+    // Menu 362 is loaded when the menu is first wanted, in the language of
+    // that moment, and kept.
+    m_trayContextMenu = new QMenu(this);
+    connect(m_trayContextMenu, &QMenu::aboutToShow, this, &CMainFrame::OnTrayMenuAboutToShow);
+    connect(m_trayContextMenu, &QMenu::triggered, this, [this](QAction* action) {
+        if (const int id = CommandId(action))
+            OnCommand(id);
+    });
+    m_trayIcon->setContextMenu(m_trayContextMenu);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            OnTrayRestore();
+    });
+    m_trayIcon->show();
+}
+
+void CMainFrame::OnTrayMenuAboutToShow()
+{
+    if (m_trayMenu)
+        return;
+    m_trayMenu = LoadMenu(kTrayMenu, this);
+    if (!m_trayMenu || m_trayMenu->actions().isEmpty() || !m_trayMenu->actions().constFirst()->menu())
+        return;
+    m_trayContextMenu->addActions(m_trayMenu->actions().constFirst()->menu()->actions());
+}
+
+void CMainFrame::StartTimers()
+{
+    connect(&m_statusTimer, &QTimer::timeout, this, [this] { OnTimer(kStatusTimer); });
+    connect(&m_settingTimer, &QTimer::timeout, this, [this] { OnTimer(kSettingTimer); });
+    connect(&m_deviceTimer, &QTimer::timeout, this, [this] {
+        if (m_services.checkSerialDevice)
+            m_services.checkSerialDevice(m_app);
+    });
+    m_statusTimer.start(kStatusTimerMs);
+    m_settingTimer.start(kSettingTimerMs);
+    m_deviceTimer.start(kDeviceCheckMs);
+}
+
+// --- Commands -----------------------------------------------------------------
+
+bool CMainFrame::IsCommandEnabled(int commandId) const
+{
+    if (commandId == kFileSaveCommand || commandId == kFileSaveAsCommand)
+        return FindFrameCommand(commandId) && CanSaveProjectFile();
+    if (IsBuiltInCommand(commandId))
+        return true;
+    if (const ViewKindInfo* kind = FindViewKindByCommand(commandId))
+        return FindViewFactory(kind->kind) != nullptr;
+    return FindFrameCommand(commandId) != nullptr;
+}
+
+void CMainFrame::OnCommand(int commandId)
+{
+    if (!IsCommandEnabled(commandId))
+        return;
+    if (commandId >= kFirstLanguageCommand && commandId <= kLastLanguageCommand) {
+        OnLanguage(commandId);
+        return;
+    }
+    switch (commandId) {
+    case kExitCommand: close(); return;
+    case kAboutCommand: OnAppAbout(); return;
+    case kFileNewCommand: OnFileNew(); return;
+    case kResidentOnCommand: OnResidentOn(); return;
+    case kResidentOffCommand: OnResidentOff(); return;
+    case kTrayRestoreCommand: OnTrayRestore(); return;
+    case kTrayExitCommand: OnTrayExit(); return;
+    case kEditUndo:
+    case kEditCut:
+    case kEditCopy:
+    case kEditPaste: ForwardEditCommand(commandId); return;
+    default: break;
+    }
+    if (const ViewKindInfo* kind = FindViewKindByCommand(commandId)) {
+        OpenView(kind->kind);
+        return;
+    }
+    if (const FrameCommand* command = FindFrameCommand(commandId))
+        (*command)(*this);
+}
+
+void CMainFrame::ForwardEditCommand(int commandId)
+{
+    // The edits handle these keys themselves while they have the focus; the
+    // commands reach here only from elsewhere, and go to the focused edit.
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
+        focus = combo->lineEdit();
+    auto run = [commandId](auto* edit) {
+        switch (commandId) {
+        case kEditUndo: edit->undo(); break;
+        case kEditCut: edit->cut(); break;
+        case kEditCopy: edit->copy(); break;
+        default: edit->paste(); break;
+        }
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        run(line);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        run(plain);
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        run(text);
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    const auto enabled = [this](int id) { return IsCommandEnabled(id); };
+    EnableCommands(menuBar(), enabled);
+    EnableCommands(m_wndToolBar, enabled);
+}
+
+void CMainFrame::OnLanguage(int commandId)
+{
+    const int language = commandId - kFirstLanguageCommand;
+    if (language < 0 || language >= kLanguageCount)
+        return;
+    if (!LoadLanguageDll(language, m_libraryLoader))
+        return;
+    m_app.m_language = language;
+    const CRegistry registry;
+    SaveLanguageSetting(registry, language);
+    ReloadMainMenu();
+    for (int i = 0; i < kLanguageCount; ++i)
+        SetCommandChecked(FindCommandAction(menuBar(), kLanguages[static_cast<std::size_t>(i)].commandId), i == language);
+    ApplyResident(LoadResidentSetting(registry) != 0);
+}
+
+void CMainFrame::ReloadMainMenu()
+{
+    LoadMenuBar(menuBar(), kMainMenu);
+    m_windowMenu = FindPopupOf(menuBar(), kWindowMenuPlaceholder);
+    if (m_windowMenu) {
+        if (QAction* placeholder = FindCommandAction(m_windowMenu, kWindowMenuPlaceholder)) {
+            m_windowMenu->removeAction(placeholder);
+            delete placeholder;
+        }
+    }
+    m_windowMenuModel.Clear();
+    const QList<QAction*> popups = menuBar()->actions();
+    if (popups.size() > kFilePopupIndex) {
+        if (QMenu* file = popups[kFilePopupIndex]->menu())
+            connect(file, &QMenu::aboutToShow, this, [this, file] { OnInitMenuPopup(file, kFilePopupIndex); });
+    }
+    LoadToolBar(m_wndToolBar, kToolBar);
+    InstallAccelerators(this, kAccelerators, [this](int id) { OnCommand(id); });
+    UpdateCommandStates();
+}
+
+void CMainFrame::ApplyResident(bool resident)
+{
+    SetCommandChecked(FindCommandAction(menuBar(), kResidentOnCommand), resident);
+    SetCommandChecked(FindCommandAction(menuBar(), kResidentOffCommand), !resident);
+    m_app.m_resident = resident;
+    SaveResidentSetting(CRegistry(), resident ? 1 : 0);
+    UpdateStartupShortcut(resident, QCoreApplication::applicationFilePath(), m_app.m_workFolder);
+}
+
+void CMainFrame::OnResidentOn()
+{
+    ApplyResident(true);
+}
+
+void CMainFrame::OnResidentOff()
+{
+    ApplyResident(false);
+}
+
+void CMainFrame::OnTrayRestore()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::OnTrayExit()
+{
+    m_app.m_exitRequested = true;
+    close();
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDlg about(this);
+    about.DoModal();
+}
+
+void CMainFrame::OnFileNew()
+{
+    auto* frame = new CChildFrame;
+    auto* view = new COrdovaView;
+    frame->setWidget(view);
+    m_mdiArea->addSubWindow(frame);
+    m_pOrdovaView = view;
+    frame->show();
+}
+
+bool CMainFrame::CanSaveProjectFile() const
+{
+    if (!m_pSetTermView || m_app.m_windowMenuCount <= 0)
+        return false;
+    const QMdiSubWindow* active = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr;
+    if (!active || active->widget() != m_pSetTermView.data())
+        return false;
+    if (!IsDlgButtonChecked(m_pSetTermView, kOneStationOnlyRadio))
+        return false;
+    const auto lock = m_app.LockModel();
+    if (m_app.m_projectStationType == StationType::QZ5P)
+        return true;
+    const int station = m_pSetTermView->property(kSetTermStationProperty).toInt();
+    return StationTable::IsStation(station) && m_app.m_stationTable.Record(station, 0).type == StationType::QZ5P;
+}
+
+void CMainFrame::OnInitMenuPopup(QMenu* popup, int index)
+{
+    if (index != kFilePopupIndex)
+        return;
+    for (int id : {kFileSaveCommand, kFileSaveAsCommand}) {
+        if (QAction* action = FindCommandAction(popup, id))
+            action->setEnabled(IsCommandEnabled(id));
+    }
+}
+
+// --- Views ------------------------------------------------------------------------
+
+QPointer<QWidget>& CMainFrame::ViewPointer(ViewKind kind)
+{
+    switch (kind) {
+    case ViewKind::Monitor: return m_pMonitorView;
+    case ViewKind::SetTerm: return m_pSetTermView;
+    case ViewKind::SetValue: return m_pSetValueView;
+    case ViewKind::Log: return m_pLogView;
+    case ViewKind::Log2E: return m_pLog2EView;
+    case ViewKind::GMonitor: return m_pGMonitorView;
+    case ViewKind::Ordova: break;
+    }
+    return m_pOrdovaView;
+}
+
+CChildFrame* CMainFrame::ViewFrame(ViewKind kind) const
+{
+    return m_viewFrames[static_cast<std::size_t>(kind)];
+}
+
+void CMainFrame::ActivateFrame(QMdiSubWindow* frame)
+{
+    if (!frame)
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    else
+        frame->show();
+    m_mdiArea->setActiveSubWindow(frame);
+    frame->raise();
+}
+
+void CMainFrame::OpenView(ViewKind kind)
+{
+    if (kind == ViewKind::Ordova) {
+        OnFileNew();
+        return;
+    }
+    const ViewKindInfo& info = ViewKindInfoOf(kind);
+    if (ViewPointer(kind)) {
+        ActivateFrame(ViewFrame(kind));
+        return;
+    }
+    const ViewFactory* factory = FindViewFactory(kind);
+    if (!factory)
+        return;
+    QWidget* view = (*factory)(*this);
+    // A view that could not be made gets no Window menu entry, which would
+    // otherwise stay there with nothing behind it.
+    if (!view)
+        return;
+    auto* frame = new CChildFrame;
+    frame->setWidget(view);
+    m_mdiArea->addSubWindow(frame);
+    ViewPointer(kind) = view;
+    m_viewFrames[static_cast<std::size_t>(kind)] = frame;
+    connect(frame, &CChildFrame::frameDestroying, this, [this, titleId = info.titleStringId](CChildFrame* leaving) {
+        RemoveWindowMenuItemOf(titleId, leaving);
+    });
+    frame->setGeometry(m_app.m_viewArea);
+    frame->show();
+    AddWindowMenuItem(info.titleStringId);
+    m_mdiArea->setActiveSubWindow(frame);
+}
+
+void CMainFrame::ReopenSavedViews()
+{
+    const SavedOpenViews open = LoadSavedOpenViews(m_app.m_workFolder);
+    if (open.monitor)
+        OpenView(ViewKind::Monitor);
+    if (open.groupMonitor)
+        OpenView(ViewKind::GMonitor);
+    if (open.log)
+        OpenView(ViewKind::Log);
+}
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
+{
+    for (const ViewKindInfo& info : kViewKinds) {
+        if (window && window == ViewFrame(info.kind) && info.titleStringId != 0)
+            CheckWindowMenuItem(info.titleStringId);
+    }
+}
+
+// --- Window menu --------------------------------------------------------------------
+
+QMenu* CMainFrame::WindowPopup() const
+{
+    return m_windowMenu;
+}
+
+void CMainFrame::SyncWindowMenu()
+{
+    if (!m_windowMenu)
+        return;
+    const QList<QAction*> old = m_windowMenu->actions();
+    for (QAction* action : old) {
+        m_windowMenu->removeAction(action);
+        delete action;
+    }
+    for (const CWindowMenuModel::Entry& entry : m_windowMenuModel.Entries()) {
+        auto* action = new QAction(entry.text, m_windowMenu);
+        action->setData(entry.id);
+        action->setCheckable(true);
+        action->setChecked(entry.checked);
+        // Choosing an entry activates its view; the check mark follows the
+        // activation, not the click.
+        connect(action, &QAction::triggered, action, [action](bool checked) { action->setChecked(!checked); });
+        m_windowMenu->addAction(action);
+    }
+}
+
+void CMainFrame::AddWindowMenuItem(int titleId)
+{
+    m_windowMenuModel.Add(titleId);
+    SyncWindowMenu();
+}
+
+void CMainFrame::RemoveWindowMenuItem(int titleId)
+{
+    RemoveWindowMenuItemOf(titleId, nullptr);
+}
+
+QString CMainFrame::ActiveViewText(const QMdiSubWindow* leaving) const
+{
+    const QMdiSubWindow* active = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr;
+    if (!active || active == leaving || !active->widget())
+        return QString();
+    return active->widget()->windowTitle();
+}
+
+void CMainFrame::RemoveWindowMenuItemOf(int titleId, const QMdiSubWindow* leaving)
+{
+    m_windowMenuModel.Remove(titleId, ActiveViewText(leaving));
+    SyncWindowMenu();
+}
+
+void CMainFrame::CheckWindowMenuItem(int titleId)
+{
+    m_windowMenuModel.Check(titleId);
+    SyncWindowMenu();
+}
+
+void CMainFrame::OnWindowMenuItem(int entryId)
+{
+    const ViewKindInfo* kind = FindViewKindByTitle(m_windowMenuModel.TitleOfEntry(entryId));
+    if (kind && ViewPointer(kind->kind))
+        ActivateFrame(ViewFrame(kind->kind));
+}
+
+// --- Timers and status bar -------------------------------------------------------------
+
+void CMainFrame::OnTimer(int timerId)
+{
+    if (timerId == kStatusTimer)
+        UpdateStatusBar();
+    else if (timerId == kSettingTimer)
+        UpdateSettingPane();
+    if (m_services.serviceAutoSave)
+        m_services.serviceAutoSave(m_app);
+}
+
+void CMainFrame::SetPaneText(int pane, const QString& text)
+{
+    QLabel* label = m_panes[static_cast<std::size_t>(pane)];
+    m_paneTexts[static_cast<std::size_t>(pane)] = text;
+    if (!label)
+        return;
+    QString shown;
+    label->setAlignment(PaneAlignment(text, &shown));
+    label->setText(shown);
+}
+
+QString CMainFrame::PaneText(int pane) const
+{
+    return pane >= 0 && pane < kStatusPaneCount ? m_paneTexts[static_cast<std::size_t>(pane)] : QString();
+}
+
+void CMainFrame::UpdateStatusBar()
+{
+    bool monitoring = false;
+    bool groupMonitoring = false;
+    bool logging = false;
+    {
+        const auto lock = m_app.LockModel();
+        monitoring = m_app.m_monitoring;
+        groupMonitoring = m_app.m_groupMonitoring;
+        logging = m_app.m_logging;
+    }
+    SetPaneText(kMonitorPane, StatePaneText(MonitoringText(monitoring, groupMonitoring)));
+    SetPaneText(kLoggingPane, StatePaneText(LoggingText(logging)));
+    SetPaneText(kClockPane, ClockPaneText(QDateTime::currentDateTime()));
+    // The desktop redraws the tray at every change of the tip; it changes
+    // far less often than every 50 ms.
+    const QString tip = TrayTipText(monitoring, groupMonitoring, logging);
+    if (tip != m_trayTip) {
+        m_trayTip = tip;
+        if (m_trayIcon)
+            m_trayIcon->setToolTip(tip);
+    }
+}
+
+void CMainFrame::UpdateSettingPane()
+{
+    bool writeAtHead = false;
+    {
+        const auto lock = m_app.LockModel();
+        const SettingRequestQueue& queue = m_app.m_settingQueue;
+        writeAtHead = !queue.IsEmpty() && queue.At(0).value != SettingRequest::kReadValue;
+    }
+    SetPaneText(kSettingPane, NextSettingPaneText(PaneText(kSettingPane), writeAtHead));
+}
+
+void CMainFrame::UpdateViewArea()
+{
+    if (m_mdiArea)
+        m_app.m_viewArea = QRect(QPoint(0, 0), m_mdiArea->viewport()->size());
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_mdiArea && watched == m_mdiArea->viewport() && event->type() == QEvent::Resize)
+        UpdateViewArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Close ------------------------------------------------------------------------------
+
+bool CMainFrame::IsTrayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_closed || OnClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CMainFrame::OnClose()
+{
+    if (m_app.m_resident && !m_app.m_exitRequested) {
+        if (IsTrayAvailable())
+            hide();
+        else
+            showMinimized();
+        return false;
+    }
+    if (LocalizedMessageBoxId(MB_YESNO | MB_ICONQUESTION, kQuitQuestion) != IDYES) {
+        m_app.m_exitRequested = false;
+        return false;
+    }
+    // The polling engine first, and all of it: a pass that runs now ends
+    // before the links and the database close under it.
+    if (m_services.stopPolling)
+        m_services.stopPolling(m_app);
+    m_pollingStarted = false;
+    if (m_services.saveTerminalStatus)
+        m_services.saveTerminalStatus(m_app);
+    SaveOpenViews(m_app.m_workFolder, {!m_pMonitorView.isNull(), !m_pGMonitorView.isNull(), !m_pLogView.isNull()});
+    delete ViewFrame(ViewKind::Log);
+    delete ViewFrame(ViewKind::Log2E);
+    if (m_services.closeChannels)
+        m_services.closeChannels(m_app);
+    if (m_services.closeDatabase)
+        m_services.closeDatabase(m_app);
+    if (m_trayIcon)
+        m_trayIcon->hide();
+    delete m_pConnMonitorDlg.data();
+    m_statusTimer.stop();
+    m_settingTimer.stop();
+    m_deviceTimer.stop();
+    const auto windows = m_mdiArea->subWindowList();
+    for (QMdiSubWindow* window : windows)
+        delete window;
+    m_closed = true;
+    emit frameClosed();
+    return true;
 }

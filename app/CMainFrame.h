@@ -1,11 +1,191 @@
 #pragma once
 
-#include <QMainWindow>
+#include "app/CWindowMenuModel.h"
+#include "app/FrameServices.h"
+#include "app/LanguageSetting.h"
+#include "app/ViewKinds.h"
 
-// The program's main window.
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <array>
+
+class CChildFrame;
+class COrdovaApp;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QSystemTrayIcon;
+class QToolBar;
+
+// The program's MDI main window. It owns what runs for the whole run: the
+// tool bar and status bar, the window timers, the start and stop of the
+// polling engine, the tray icon, the Window menu and the pointers to the
+// open views, which other parts read and set directly.
+//
+// Views register by kind (app/FrameExtensions.h); the frame opens each kind
+// at most once in a CChildFrame, keeps its pointer while it lives, lists it
+// in the Window menu and checks its entry when it is activated.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // Window timers.
+    static constexpr int kStatusTimer = 500;
+    static constexpr int kSettingTimer = 502;
+    static constexpr int kStatusTimerMs = 50;
+    static constexpr int kSettingTimerMs = 500;
+    // How often the serial device of channel 0 is looked for.
+    static constexpr int kDeviceCheckMs = 1000;
+
+    // Resources of the frame.
+    static constexpr int kMainMenu = 128;
+    static constexpr int kToolBar = 128;
+    static constexpr int kAccelerators = 128;
+    static constexpr int kTrayMenu = 362;
+    static constexpr int kWindowMenuPlaceholder = 32878;
+
+    // Commands the frame handles itself.
+    static constexpr int kFileOpenCommand = 57601;
+    static constexpr int kFileSaveCommand = 32887;
+    static constexpr int kFileSaveAsCommand = 32888;
+    static constexpr int kExitCommand = 57665;
+    static constexpr int kAboutCommand = 57664;
+    static constexpr int kResidentOnCommand = 32867;
+    static constexpr int kResidentOffCommand = 32868;
+    static constexpr int kTrayRestoreCommand = 32875;
+    static constexpr int kTrayExitCommand = 32876;
+    static constexpr int kQuitQuestion = 3000;
+
+    explicit CMainFrame(COrdovaApp& app, FrameServices services = DefaultFrameServices(), QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Creates the frame's bars, reads the configuration, starts the polling
+    // engine and the timers, adds the tray icon and applies the language and
+    // the resident mode. False when the frame cannot be made.
+    bool LoadFrame();
+
+    // --- Commands --------------------------------------------------------
+    void OnCommand(int commandId);
+    bool IsCommandEnabled(int commandId) const;
+    // The language menu: takes effect and is stored only when the
+    // language's resources load.
+    void OnLanguage(int commandId);
+    // Menu 128 and tool bar 128 from the current resources; the Window menu
+    // comes back empty.
+    void ReloadMainMenu();
+    void OnResidentOn();
+    void OnResidentOff();
+    void OnTrayRestore();
+    void OnTrayExit();
+    void OnAppAbout();
+    void OnFileNew();
+    // The command of a view kind: activates its open view, else opens it.
+    void OpenView(ViewKind kind);
+    // A start with "-s": opens the views that Ordova.ini marks as open.
+    void ReopenSavedViews();
+
+    // --- Window menu -----------------------------------------------------
+    void AddWindowMenuItem(int titleId);
+    void RemoveWindowMenuItem(int titleId);
+    void CheckWindowMenuItem(int titleId);
+    void OnWindowMenuItem(int entryId);
+    const CWindowMenuModel& WindowMenu() const { return m_windowMenuModel; }
+    QMenu* WindowPopup() const;
+
+    // --- Timers ----------------------------------------------------------
+    void OnTimer(int timerId);
+    void UpdateStatusBar();
+    void UpdateSettingPane();
+
+    // --- Views -----------------------------------------------------------
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    // The pointer of a kind's open view (the member of that kind).
+    QPointer<QWidget>& ViewPointer(ViewKind kind);
+    // The child frame of a kind's open view, or nullptr.
+    CChildFrame* ViewFrame(ViewKind kind) const;
+    // Shows and raises a frame, restoring it when minimised.
+    void ActivateFrame(QMdiSubWindow* frame);
+
+    // The status bar pane's text as set, tabs included.
+    QString PaneText(int pane) const;
+    QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
+    QString TrayTip() const { return m_trayTip; }
+    // True once the confirmed close has run.
+    bool IsClosed() const { return m_closed; }
+
+    // Where the frame loads the language libraries (tests replace it).
+    LanguageLibraryLoader m_libraryLoader = DefaultLanguageLibraryLoader();
+
+    // --- Members that other parts read and set directly -------------------
+    QToolBar* m_wndToolBar = nullptr;
+    QStatusBar* m_wndStatusBar = nullptr;
+    QFont m_statusFont;
+    QMenu* m_trayMenu = nullptr;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    // The open views, or none; a view sets its pointer while it is made and
+    // it clears itself when the view goes.
+    QPointer<QWidget> m_pSetTermView;
+    QPointer<QWidget> m_pSetValueView;
+    QPointer<QWidget> m_pMonitorView;
+    QPointer<QWidget> m_pGMonitorView;
+    QPointer<QWidget> m_pLogView;
+    QPointer<QWidget> m_pLog2EView;
+    QPointer<QWidget> m_pConnMonitorDlg;
+
+signals:
+    // The confirmed close has run: the program may end.
+    void frameClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the desktop shows tray icons; without one a resident close
+    // minimises, so that the program stays reachable.
+    virtual bool IsTrayAvailable() const;
+
+private:
+    int OnCreate();
+    bool CreateToolBar();
+    void CreateStatusBar();
+    void CreateTrayIcon();
+    void StartTimers();
+    // Close steps; false when the window stays.
+    bool OnClose();
+    void ApplyResident(bool resident);
+    void UpdateCommandStates();
+    void SyncWindowMenu();
+    void OnInitMenuPopup(QMenu* popup, int index);
+    bool CanSaveProjectFile() const;
+    void OnTrayMenuAboutToShow();
+    void ForwardEditCommand(int commandId);
+    void RemoveWindowMenuItemOf(int titleId, const QMdiSubWindow* leaving);
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void SetPaneText(int pane, const QString& text);
+    void UpdateViewArea();
+    QString ActiveViewText(const QMdiSubWindow* leaving) const;
+
+    COrdovaApp& m_app;
+    FrameServices m_services;
+    QMdiArea* m_mdiArea = nullptr;
+    std::array<QLabel*, 5> m_panes{};
+    std::array<QString, 5> m_paneTexts;
+    QTimer m_statusTimer;
+    QTimer m_settingTimer;
+    QTimer m_deviceTimer;
+    QString m_trayTip;
+    QMenu* m_trayContextMenu = nullptr;
+    QPointer<QMenu> m_windowMenu;
+    CWindowMenuModel m_windowMenuModel;
+    std::array<QPointer<CChildFrame>, kViewKindCount> m_viewFrames;
+    QPointer<QWidget> m_pOrdovaView;
+    bool m_pollingStarted = false;
+    bool m_closed = false;
 };
+
+// The program's main window while it exists, else nullptr.
+CMainFrame* MainFrame();

@@ -1,11 +1,22 @@
 #include "app/CMainFrame.h"
+#include "app/COrdovaApp.h"
+#include "app/COrdovaProgram.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    CMainFrame frame;
-    frame.show();
-    return application.exec();
+    // The program ends by its main frame's confirmed close only: hiding the
+    // frame in resident mode, or closing the last message box, must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    COrdovaProgram program(theApp);
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!program.InitInstance(arguments))
+        return program.ExitInstance(0);
+    QObject::connect(program.Frame(), &CMainFrame::frameClosed, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+    return program.ExitInstance(QApplication::exec());
 }

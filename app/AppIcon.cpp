@@ -1,0 +1,6 @@
+#include "app/AppIcon.h"
+
+QIcon AppIcon()
+{
+    return QIcon(QStringLiteral(":/icons/ordova.svg"));
+}

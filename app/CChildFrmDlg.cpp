@@ -1,0 +1,16 @@
+#include "app/CChildFrmDlg.h"
+
+CChildFrmDlg::CChildFrmDlg(QWidget* parent)
+    : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void CChildFrmDlg::SetDialog(QWidget* dialog)
+{
+    // A dialog window would float on its own; inside the frame it is a child.
+    if (dialog)
+        dialog->setWindowFlags(Qt::Widget);
+    setWidget(dialog);
+    m_pDialog = dialog;
+}

@@ -1,0 +1,94 @@
+#include "app/COrdovaProgram.h"
+
+#include "app/CMainFrame.h"
+#include "app/COrdovaApp.h"
+#include "app/CSplashWnd.h"
+#include "app/CommandLine.h"
+#include "app/CreateAppFont.h"
+#include "app/ViewStateFile.h"
+#include "platform/AppFont.h"
+#include "platform/CRegistry.h"
+#include "platform/CSingleInstance.h"
+#include "platform/FontSubstitutions.h"
+#include "platform/LocalizedMessageBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+COrdovaProgram::COrdovaProgram(COrdovaApp& app, FrameServices services)
+    : m_app(app), m_services(std::move(services))
+{
+}
+
+COrdovaProgram::~COrdovaProgram() = default;
+
+void COrdovaProgram::ChooseLanguage()
+{
+    const CRegistry registry;
+    PrepareRegistryKey(registry, m_localeLanguageName);
+    const int wanted = LoadLanguageSetting(registry, m_localeLanguageName);
+    // The language whose resources did load, so that the language step of
+    // the frame stores and checks that one.
+    m_app.m_language = ChooseLanguageResources(registry, wanted, m_libraryLoader).language;
+}
+
+bool COrdovaProgram::CheckSingleInstance()
+{
+    m_instanceMutex = std::make_unique<CSingleInstance>();
+    if (m_instanceMutex->TryAcquire())
+        return true;
+    LocalizedMessageBoxId(MB_OK | MB_ICONEXCLAMATION, kAlreadyRunningString);
+    return false;
+}
+
+void COrdovaProgram::SetApplicationFont()
+{
+    InstallFontSubstitutions();
+    m_app.m_appFontSize = kAppFontPointSize;
+    m_app.m_appFontName = GetAppFontName();
+    QFont font;
+    if (CreateAppFont(&font, m_app.m_appFontSize, m_app.m_appFontName))
+        SetAppFont(font);
+}
+
+void COrdovaProgram::WaitForSplash()
+{
+    while (m_app.m_splashWait && CSplashWnd::Instance())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_app.m_splashWait = false;
+}
+
+bool COrdovaProgram::InitInstance(const QStringList& arguments)
+{
+    ChooseLanguage();
+    if (!CheckSingleInstance())
+        return false;
+    SetApplicationFont();
+
+    m_app.m_splashWait = true;
+    m_app.m_workFolder = QDir::currentPath();
+    m_app.m_windowMenuCount = 0;
+    m_app.m_resumeViews = ResumeRequested(arguments);
+    if (CSplashWnd::ShowSplashScreen(m_app, SplashAllowed(arguments)))
+        WaitForSplash();
+    m_app.m_splashWait = false;
+
+    m_pMainFrame = std::make_unique<CMainFrame>(m_app, m_services);
+    if (!m_pMainFrame->LoadFrame()) {
+        m_pMainFrame.reset();
+        return false;
+    }
+    SetMessageBoxOwner(m_pMainFrame.get());
+    m_pMainFrame->show();
+    m_pMainFrame->raise();
+    m_pMainFrame->activateWindow();
+
+    m_app.m_vsLog.stNo = -1;
+    m_app.m_vsLog.exNo = -1;
+    if (m_app.m_resumeViews) {
+        LoadViewState(m_app);
+        m_pMainFrame->ReopenSavedViews();
+        m_app.m_resumeViews = false;
+    }
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/FrameServices.h"
+#include "app/LanguageSetting.h"
+
+#include <QStringList>
+#include <memory>
+
+class CMainFrame;
+class COrdovaApp;
+class CSingleInstance;
+
+// Start-up and end of the program around the application object: the
+// registry key, the language and its resources, the single instance, the
+// application font, the working folder, the command line, the splash
+// window, the main frame and the resume of the views.
+class COrdovaProgram
+{
+public:
+    // The message of a second start.
+    static constexpr int kAlreadyRunningString = 3715;
+
+    explicit COrdovaProgram(COrdovaApp& app, FrameServices services = DefaultFrameServices());
+    ~COrdovaProgram();
+    COrdovaProgram(const COrdovaProgram&) = delete;
+    COrdovaProgram& operator=(const COrdovaProgram&) = delete;
+
+    // The start-up sequence; false ends the program at once (a second
+    // instance, a frame that cannot be made). arguments: the command line
+    // without the program name.
+    bool InitInstance(const QStringList& arguments);
+    int ExitInstance(int exitCode) { return exitCode; }
+
+    // Refuses a second running instance with message 3715; true when this
+    // one may run.
+    bool CheckSingleInstance();
+
+    CMainFrame* Frame() const { return m_pMainFrame.get(); }
+
+    // Where the language libraries are loaded from (tests replace it).
+    LanguageLibraryLoader m_libraryLoader = DefaultLanguageLibraryLoader();
+    // The user's language as the locale names it (tests replace it).
+    QString m_localeLanguageName = UserLocaleLanguageName();
+
+private:
+    void ChooseLanguage();
+    void SetApplicationFont();
+    void WaitForSplash();
+
+    COrdovaApp& m_app;
+    FrameServices m_services;
+    std::unique_ptr<CSingleInstance> m_instanceMutex;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+class COrdovaApp;
+
+// What the main frame has done by the polling engine, the links, the
+// configuration files and the recorder while it is created, while it runs
+// and while it closes. The frame calls each on the user-interface thread;
+// an empty one is skipped. Tests replace them.
+struct FrameServices
+{
+    // CommSetting.ini and the channel table, the station and group sections
+    // of Terminal.ini, each station's run-time fields, the group usage.
+    std::function<void(COrdovaApp&)> loadConfiguration;
+    // Starts the polling thread's ticks.
+    std::function<void(COrdovaApp&)> startPolling;
+    // Stops the ticks and returns only once no pass runs any more, so that
+    // the links and the database can be closed behind it.
+    std::function<void(COrdovaApp&)> stopPolling;
+    // The recorder's database: opened (missing unit tables added) with the
+    // frame, closed by the confirmed close.
+    std::function<void(COrdovaApp&)> openDatabase;
+    std::function<void(COrdovaApp&)> closeDatabase;
+    // The station status section of Terminal.ini, at the confirmed close.
+    std::function<void(COrdovaApp&)> saveTerminalStatus;
+    // Closes every open channel by its type.
+    std::function<void(COrdovaApp&)> closeChannels;
+    // At every window-timer tick: moves the temporary logs to CSV files when
+    // the auto-save period has elapsed.
+    std::function<void(COrdovaApp&)> serviceAutoSave;
+    // Periodically: closes the serial or USB line whose device went away.
+    std::function<void(COrdovaApp&)> checkSerialDevice;
+};
+
+// The services of the parts of the program that exist.
+FrameServices DefaultFrameServices();
+
+// Every station's poll chain at its beginning, nothing pending or answered,
+// the demand-log times at their epoch.
+void ResetStationRunState(COrdovaApp& app);
