@@ -263,7 +263,9 @@ void CMainFrame::CreateTrayIcon()
         if (reason == QSystemTrayIcon::DoubleClick)
             OnTrayRestore();
     });
-    m_trayIcon->show();
+    // Without a tray on the desktop there is nothing to show the icon in.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_trayIcon->show();
 }
 
 void CMainFrame::OnTrayMenuAboutToShow()

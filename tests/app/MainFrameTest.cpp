@@ -1,0 +1,443 @@
+#include "BoxAnswer.h"
+#include "ScopedUserFolders.h"
+
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/COrdovaApp.h"
+#include "app/FrameExtensions.h"
+#include "app/StatusTexts.h"
+#include "config/CodeSpaces.h"
+#include "platform/CRegistry.h"
+#include "platform/CResources.h"
+#include "platform/LocalizedMessageBox.h"
+#include "platform/MenuResources.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+namespace {
+
+constexpr auto kAllListed = "[General]\nLangMax=4\nLang1=Japanese\nLang2=English\nLang3=Chinese\nLang4=Korean\n";
+constexpr int kMonitorCommand = 32798;
+constexpr int kGMonitorCommand = 32799;
+constexpr int kLogCommand = 32800;
+constexpr int kSetTermCommand = 32797;
+constexpr int kCommSettingCommand = 32788;
+constexpr int kInitDatabaseCommand = 32786;
+constexpr int kGraphCommand = 32792;
+
+// The frame with the tray that a test wants.
+class TestFrame : public CMainFrame
+{
+public:
+    using CMainFrame::CMainFrame;
+    bool m_tray = true;
+
+protected:
+    bool IsTrayAvailable() const override { return m_tray; }
+};
+
+// Services that note their calls, and what the frame held at that moment.
+struct ServiceLog
+{
+    QStringList calls;
+    bool logViewOpenAtChannelClose = true;
+
+    FrameServices Services(CMainFrame** frame)
+    {
+        FrameServices s;
+        auto note = [this](const char* name) { return [this, name](COrdovaApp&) { calls << name; }; };
+        s.loadConfiguration = note("loadConfiguration");
+        s.startPolling = note("startPolling");
+        s.stopPolling = note("stopPolling");
+        s.openDatabase = note("openDatabase");
+        s.closeDatabase = note("closeDatabase");
+        s.saveTerminalStatus = note("saveTerminalStatus");
+        s.closeChannels = [this, frame](COrdovaApp&) {
+            calls << "closeChannels";
+            logViewOpenAtChannelClose = !(*frame)->m_pLogView.isNull();
+        };
+        return s;
+    }
+};
+
+QStringList TopLevelTexts(const QMenuBar* bar)
+{
+    QStringList texts;
+    for (const QAction* action : bar->actions())
+        texts << action->text();
+    return texts;
+}
+
+QStringList WindowEntries(const CMainFrame& frame)
+{
+    QStringList texts;
+    for (const QAction* action : frame.WindowPopup()->actions())
+        texts << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
+    return texts;
+}
+
+QAction* Command(const CMainFrame& frame, int id)
+{
+    return FindCommandAction(frame.menuBar(), id);
+}
+
+// A view whose own window text is its title, as the form views have it.
+ViewFactory FakeView(int titleId, QStringList* opened = nullptr)
+{
+    return [titleId, opened](CMainFrame&) {
+        auto* view = new QWidget;
+        view->setWindowTitle(LoadResString(titleId));
+        if (opened)
+            *opened << view->windowTitle();
+        return view;
+    };
+}
+
+class MainFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CResources::UseBuiltIn();
+        ClearFrameExtensions();
+        m_folders.WriteSystemRegistry(kAllListed);
+        m_app->m_workFolder = m_work.path();
+    }
+
+    void TearDown() override
+    {
+        m_frame.reset();
+        ClearFrameExtensions();
+        CResources::UseBuiltIn();
+        SetMessageBoxOwner(nullptr);
+    }
+
+    TestFrame& Make()
+    {
+        m_frame = std::make_unique<TestFrame>(*m_app, m_log.Services(&m_framePointer));
+        m_framePointer = m_frame.get();
+        EXPECT_TRUE(m_frame->LoadFrame());
+        m_frame->show();
+        return *m_frame;
+    }
+
+    QByteArray ViewStateText() const { return ScopedUserFolders::Read(m_work.filePath(QStringLiteral("Ordova.ini"))); }
+
+    ScopedUserFolders m_folders;
+    QTemporaryDir m_work;
+    std::unique_ptr<COrdovaApp> m_app = std::make_unique<COrdovaApp>();
+    ServiceLog m_log;
+    CMainFrame* m_framePointer = nullptr;
+    std::unique_ptr<TestFrame> m_frame;
+};
+
+} // namespace
+
+TEST_F(MainFrame, StartsRunsItsCommandsAndClosesWithThePollingStoppedFirst)
+{
+    TestFrame& frame = Make();
+    EXPECT_EQ(m_log.calls, (QStringList{"loadConfiguration", "startPolling", "openDatabase"}));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Ordova"));
+    EXPECT_EQ(TopLevelTexts(frame.menuBar()), (QStringList{"ファイル(&F)", "設定(&S)", "モニタ(&M)", "グラフ(&G)",
+                                                           "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"}));
+    EXPECT_TRUE(frame.WindowPopup()->actions().isEmpty());
+
+    int buttons = 0;
+    for (QAction* action : frame.m_wndToolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        EXPECT_FALSE(action->icon().isNull()) << CommandId(action);
+        EXPECT_FALSE(action->isEnabled()) << CommandId(action);
+    }
+    EXPECT_EQ(buttons, 11);
+    EXPECT_EQ(FindCommandAction(frame.m_wndToolBar, kMonitorCommand)->toolTip(), QStringLiteral("モニタ"));
+
+    // What later parts bring is there, disabled; what the frame does is enabled.
+    for (int id : {kInitDatabaseCommand, 57601, 32887, 32888, kCommSettingCommand, kSetTermCommand, kGraphCommand})
+        EXPECT_FALSE(Command(frame, id)->isEnabled()) << id;
+    for (int id : {57665, 32833, 32836, 32867, 32868, 57664})
+        EXPECT_TRUE(Command(frame, id)->isEnabled()) << id;
+    EXPECT_TRUE(Command(frame, 32833)->isChecked());
+    EXPECT_TRUE(Command(frame, 32868)->isChecked());
+    ASSERT_NE(frame.TrayIcon(), nullptr);
+    EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova"));
+
+    // Each language switches menu and tool bar at once and is stored.
+    const std::pair<int, const char*> languages[] = {
+        {32834, "&File"}, {32835, "文件(&F)"}, {32836, "파일(&F)"}, {32833, "ファイル(&F)"}};
+    for (const auto& [id, file] : languages) {
+        frame.OnCommand(id);
+        EXPECT_EQ(frame.menuBar()->actions().constFirst()->text(), QString::fromUtf8(file));
+        EXPECT_TRUE(Command(frame, id)->isChecked());
+        EXPECT_EQ(m_app->m_language, id - 32833);
+    }
+    frame.OnCommand(32834);
+    EXPECT_EQ(FindCommandAction(frame.m_wndToolBar, kMonitorCommand)->toolTip(), QStringLiteral("Monitor"));
+    EXPECT_EQ(CRegistry().ReadString(QStringLiteral("Language")), QStringLiteral("English"));
+    frame.UpdateStatusBar();
+    EXPECT_EQ(frame.PaneText(kMonitorPane), QStringLiteral("\tMonitor stopped"));
+    EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova - Monitor stopped, Logging stopped"));
+
+    QString version;
+    {
+        BoxAnswer about(0, [&version](QWidget* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->text().startsWith(QStringLiteral("Version")))
+                    version = label->text();
+        });
+        frame.OnCommand(57664);
+        EXPECT_EQ(about.Count(), 1);
+        EXPECT_EQ(about.Text(), QStringLiteral("About Ordova"));
+    }
+    EXPECT_EQ(version, QStringLiteral("Version 2.70"));
+
+    frame.OnCommand(57600);
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(frame.WindowPopup()->actions().isEmpty());
+
+    QSignalSpy closed(&frame, &CMainFrame::frameClosed);
+    {
+        BoxAnswer yes(IDYES);
+        frame.OnCommand(CMainFrame::kTrayExitCommand);
+        EXPECT_EQ(yes.Text(), QStringLiteral("Do you want to exit Ordova?"));
+    }
+    EXPECT_TRUE(frame.IsClosed());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(m_log.calls.mid(3), (QStringList{"stopPolling", "saveTerminalStatus", "closeChannels", "closeDatabase"}));
+    EXPECT_FALSE(frame.TrayIcon()->isVisible());
+    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(ViewStateText().contains("[VIEW]\r\nMonitor=0\r\nGMonitor=0\r\nLog=0\r\n"));
+    m_frame.reset();
+    EXPECT_EQ(m_log.calls.count("stopPolling"), 1);
+}
+
+TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
+{
+    TestFrame& frame = Make();
+    const int stateWidth = StatePaneWidth(QGuiApplication::primaryScreen()->availableGeometry().width());
+    const auto labels = frame.m_wndStatusBar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 5);
+    EXPECT_EQ(labels[0]->width(), kSettingPaneWidth);
+    EXPECT_EQ(labels[1]->width(), stateWidth);
+    EXPECT_EQ(labels[4]->width(), kClockPaneWidth);
+
+    m_app->m_groupMonitoring = true;
+    m_app->m_logging = true;
+    frame.UpdateStatusBar();
+    EXPECT_EQ(frame.PaneText(kMonitorPane), QStringLiteral("\tモニタ実行中"));
+    EXPECT_EQ(labels[1]->text(), QStringLiteral("モニタ実行中"));
+    EXPECT_EQ(labels[1]->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(frame.PaneText(kLoggingPane), QStringLiteral("\tロギング実行中"));
+    EXPECT_TRUE(frame.PaneText(kClockPane).startsWith("\t\t" + QString::number(QDate::currentDate().year()) + "/"));
+    EXPECT_TRUE(labels[4]->alignment() & Qt::AlignRight);
+    EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova - モニタ実行中, ロギング実行中"));
+
+    SettingRequest read;
+    read.station = 3;
+    ASSERT_TRUE(m_app->m_settingQueue.Append(read));
+    frame.UpdateSettingPane();
+    EXPECT_EQ(frame.PaneText(kSettingPane), QString());
+
+    m_app->m_settingQueue.Clear();
+    SettingRequest write = read;
+    write.read = false;
+    write.value = 1234;
+    ASSERT_TRUE(m_app->m_settingQueue.Append(write));
+    QStringList blinks;
+    for (int tick = 0; tick < 3; ++tick) {
+        frame.UpdateSettingPane();
+        blinks << frame.PaneText(kSettingPane);
+    }
+    EXPECT_EQ(blinks, (QStringList{"設定中...", "", "設定中..."}));
+    m_app->m_settingQueue.Clear();
+    frame.UpdateSettingPane();
+    EXPECT_EQ(frame.PaneText(kSettingPane), QString());
+}
+
+TEST_F(MainFrame, WindowMenuListsTheOpenViewsAndActivatesThem)
+{
+    RegisterViewFactory(ViewKind::Monitor, FakeView(3006));
+    RegisterViewFactory(ViewKind::Log, FakeView(3008));
+    RegisterViewFactory(ViewKind::GMonitor, FakeView(3007));
+    TestFrame& frame = Make();
+    EXPECT_TRUE(Command(frame, kMonitorCommand)->isEnabled());
+    EXPECT_FALSE(Command(frame, kSetTermCommand)->isEnabled());
+
+    frame.OnCommand(kMonitorCommand);
+    frame.OnCommand(kLogCommand);
+    frame.OnCommand(kGMonitorCommand);
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ", "&2) ログ", "&3) グループモニタ*"}));
+    ASSERT_TRUE(frame.m_pMonitorView && frame.m_pLogView && frame.m_pGMonitorView);
+    EXPECT_EQ(frame.ViewFrame(ViewKind::Monitor)->geometry(), m_app->m_viewArea);
+
+    // An open view is activated, not opened again.
+    frame.OnCommand(kMonitorCommand);
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow(), frame.ViewFrame(ViewKind::Monitor));
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ*", "&2) ログ", "&3) グループモニタ"}));
+
+    frame.OnWindowMenuItem(frame.WindowPopup()->actions()[2]->data().toInt());
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow(), frame.ViewFrame(ViewKind::GMonitor));
+
+    delete frame.ViewFrame(ViewKind::Log);
+    EXPECT_TRUE(frame.m_pLogView.isNull());
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ", "&2) グループモニタ*"}));
+    EXPECT_EQ(m_app->m_windowMenuCount, 2);
+
+    // A language change empties the list; the numbering goes on.
+    frame.OnCommand(32834);
+    EXPECT_TRUE(frame.WindowPopup()->actions().isEmpty());
+    frame.OnCommand(kLogCommand);
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&3) Log*"}));
+}
+
+TEST_F(MainFrame, ResidentModeHidesOnCloseAndEndsOnlyThroughTheTrayExit)
+{
+    RegisterViewFactory(ViewKind::Monitor, FakeView(3006));
+    RegisterViewFactory(ViewKind::Log, FakeView(3008));
+    TestFrame& frame = Make();
+    EXPECT_FALSE(QFileInfo::exists(m_folders.AutostartFile()));
+
+    frame.OnCommand(CMainFrame::kResidentOnCommand);
+    EXPECT_TRUE(m_app->m_resident);
+    EXPECT_TRUE(Command(frame, 32867)->isChecked());
+    EXPECT_FALSE(Command(frame, 32868)->isChecked());
+    EXPECT_EQ(CRegistry().ReadDword(QStringLiteral("Residence")), 1u);
+    const QString entry = QString::fromUtf8(ScopedUserFolders::Read(m_folders.AutostartFile()));
+    EXPECT_TRUE(entry.contains(QStringLiteral(" -s\n"))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nPath=" + m_work.path() + "\n")) << entry.toStdString();
+
+    frame.OnCommand(kMonitorCommand);
+    frame.OnCommand(kLogCommand);
+    frame.close();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_FALSE(frame.IsClosed());
+    frame.OnCommand(CMainFrame::kTrayRestoreCommand);
+    EXPECT_TRUE(frame.isVisible());
+
+    {
+        BoxAnswer no(IDNO);
+        frame.OnCommand(CMainFrame::kTrayExitCommand);
+        EXPECT_EQ(no.Count(), 1);
+    }
+    EXPECT_FALSE(frame.IsClosed());
+    EXPECT_FALSE(m_app->m_exitRequested);
+    frame.close();
+    EXPECT_FALSE(frame.isVisible());
+
+    {
+        BoxAnswer yes(IDYES);
+        frame.OnCommand(CMainFrame::kTrayExitCommand);
+    }
+    EXPECT_TRUE(frame.IsClosed());
+    EXPECT_FALSE(m_log.logViewOpenAtChannelClose);
+    EXPECT_TRUE(ViewStateText().contains("[VIEW]\r\nMonitor=1\r\nGMonitor=0\r\nLog=1\r\n"));
+}
+
+TEST_F(MainFrame, StoredResidentModeIsAppliedAtStartAndSwitchedOffAgain)
+{
+    m_folders.WriteUserRegistry("[General]\nLanguage=Japanese\nResidence=1\n");
+    TestFrame& frame = Make();
+    EXPECT_TRUE(m_app->m_resident);
+    EXPECT_TRUE(QFileInfo::exists(m_folders.AutostartFile()));
+
+    frame.OnCommand(CMainFrame::kResidentOffCommand);
+    EXPECT_FALSE(m_app->m_resident);
+    EXPECT_TRUE(Command(frame, 32868)->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(m_folders.AutostartFile()));
+    EXPECT_EQ(CRegistry().ReadDword(QStringLiteral("Residence")), 0u);
+}
+
+TEST_F(MainFrame, WithoutATrayAResidentCloseMinimises)
+{
+    m_folders.WriteUserRegistry("[General]\nResidence=1\n");
+    TestFrame& frame = Make();
+    frame.m_tray = false;
+    frame.close();
+    EXPECT_FALSE(frame.IsClosed());
+    EXPECT_TRUE(frame.isMinimized());
+}
+
+TEST_F(MainFrame, LanguageWhoseLibraryFailsChangesNothing)
+{
+    m_folders.WriteUserRegistry("[General]\nLanguage=Japanese\n");
+    TestFrame& frame = Make();
+    frame.m_libraryLoader = [](const QString& name) { return name != QStringLiteral("libOrdovaResKor.so"); };
+    frame.OnCommand(32836);
+    EXPECT_EQ(m_app->m_language, 0);
+    EXPECT_EQ(CRegistry().ReadString(QStringLiteral("Language")), QStringLiteral("Japanese"));
+    EXPECT_EQ(frame.menuBar()->actions().constFirst()->text(), QStringLiteral("ファイル(&F)"));
+    EXPECT_TRUE(Command(frame, 32833)->isChecked());
+    EXPECT_FALSE(Command(frame, 32836)->isChecked());
+}
+
+TEST_F(MainFrame, RegisteredCommandsAreEnabledAndSaveFollowsTheTerminalSettingsView)
+{
+    int commSettings = 0;
+    RegisterFrameCommand(kCommSettingCommand, [&commSettings](CMainFrame&) { ++commSettings; });
+    RegisterFrameCommand(32887, [](CMainFrame&) {});
+    RegisterFrameCommand(32888, [](CMainFrame&) {});
+    QRadioButton* oneStation = nullptr;
+    RegisterViewFactory(ViewKind::SetTerm, [&oneStation](CMainFrame&) {
+        auto* view = new QWidget;
+        view->setWindowTitle(LoadResString(3004));
+        oneStation = new QRadioButton(view);
+        oneStation->setProperty("dlgCtrlId", 1575);
+        view->setProperty("station", 9);
+        return view;
+    });
+    RegisterViewFactory(ViewKind::Monitor, FakeView(3006));
+    TestFrame& frame = Make();
+
+    FindCommandAction(frame.m_wndToolBar, kCommSettingCommand)->trigger();
+    EXPECT_EQ(commSettings, 1);
+
+    QMenu* file = frame.menuBar()->actions().constFirst()->menu();
+    auto saveEnabled = [&] {
+        emit file->aboutToShow();
+        return Command(frame, 32887)->isEnabled() && Command(frame, 32888)->isEnabled();
+    };
+    EXPECT_FALSE(saveEnabled());
+    frame.OnCommand(kSetTermCommand);
+    EXPECT_FALSE(saveEnabled());                 // no QZ5P station chosen
+    oneStation->setChecked(true);
+    m_app->m_stationTable.Record(9, 0).type = StationType::QZ5P;
+    EXPECT_TRUE(saveEnabled());
+    frame.OnCommand(kMonitorCommand);
+    EXPECT_FALSE(saveEnabled());                 // another view is active
+    frame.OnCommand(kSetTermCommand);
+    m_app->m_stationTable.Record(9, 0).type = 0;
+    m_app->m_projectStationType = StationType::QZ5P;
+    EXPECT_TRUE(saveEnabled());                  // a QZ5P project is loaded
+    oneStation->setChecked(false);
+    EXPECT_FALSE(saveEnabled());
+}
+
+TEST_F(MainFrame, ResumeOpensTheMarkedViewsInOrder)
+{
+    QStringList opened;
+    RegisterViewFactory(ViewKind::Monitor, FakeView(3006, &opened));
+    RegisterViewFactory(ViewKind::GMonitor, FakeView(3007, &opened));
+    RegisterViewFactory(ViewKind::Log, FakeView(3008, &opened));
+    ScopedUserFolders::Write(m_work.filePath(QStringLiteral("Ordova.ini")), "[VIEW]\nLog=1\nGMonitor=2\nMonitor=1\n");
+    TestFrame& frame = Make();
+    frame.ReopenSavedViews();
+    EXPECT_EQ(opened, (QStringList{"モニタ", "ログ"}));
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ", "&2) ログ*"}));
+}

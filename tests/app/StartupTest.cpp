@@ -1,0 +1,215 @@
+#include "BitmapBuilder.h"
+#include "BoxAnswer.h"
+#include "ScopedUserFolders.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/COrdovaApp.h"
+#include "app/COrdovaProgram.h"
+#include "app/CSplashWnd.h"
+#include "app/FrameExtensions.h"
+#include "app/LanguageSetting.h"
+#include "platform/CResources.h"
+#include "platform/DialogResources.h"
+#include "platform/LocalizedMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMdiArea>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr auto kAllListed = "[General]\nLangMax=4\nLang1=Japanese\nLang2=English\nLang3=Chinese\nLang4=Korean\n";
+constexpr auto kHelperVariable = "ORDOVA_TEST_SECOND_INSTANCE";
+constexpr int kHelperWaitMs = 60000;
+
+// A start in a working folder of its own, as the current directory.
+class Startup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CResources::UseBuiltIn();
+        ClearFrameExtensions();
+        m_folders.WriteSystemRegistry(kAllListed);
+        QDir::setCurrent(m_work.path());
+    }
+
+    void TearDown() override
+    {
+        m_program.reset();
+        QDir::setCurrent(m_previousFolder);
+        ClearFrameExtensions();
+        CResources::UseBuiltIn();
+        SetMessageBoxOwner(nullptr);
+    }
+
+    COrdovaProgram& Program()
+    {
+        m_program = std::make_unique<COrdovaProgram>(*m_app);
+        m_program->m_localeLanguageName = QStringLiteral("Japanese");
+        return *m_program;
+    }
+
+    void WriteSplash() const
+    {
+        BitmapBuilder splash;
+        splash.width = 40;
+        splash.height = 30;
+        splash.colors = {0x00204060, 0x00f0c020};
+        splash.colorsUsed = 2;
+        splash.fill = [](int x, int) { return static_cast<std::uint8_t>(x % 2); };
+        ScopedUserFolders::Write(m_work.filePath(QStringLiteral("Splash.Opn")), splash.Build());
+    }
+
+    QString m_previousFolder = QDir::currentPath();
+    ScopedUserFolders m_folders;
+    QTemporaryDir m_work;
+    std::unique_ptr<COrdovaApp> m_app = std::make_unique<COrdovaApp>();
+    std::unique_ptr<COrdovaProgram> m_program;
+};
+
+// Runs the helper below in a process of its own, with this process's
+// runtime folder (the test harness gives every process a folder of its own).
+QByteArray RunHelper()
+{
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kHelperVariable, qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    helper.setProcessEnvironment(env);
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StartupHelper.*"});
+    if (!helper.waitForFinished(kHelperWaitMs))
+        helper.kill();
+    return helper.readAllStandardOutput();
+}
+
+} // namespace
+
+TEST_F(Startup, SecondProcessIsRefusedWithItsMessageWhileTheFirstRuns)
+{
+    COrdovaProgram& first = Program();
+    ASSERT_TRUE(first.CheckSingleInstance());
+    EXPECT_TRUE(RunHelper().contains("refused: 既に起動しています。"));
+
+    m_program.reset();
+    EXPECT_TRUE(RunHelper().contains("allowed"));
+}
+
+// Run by the test above in a process of its own; does nothing otherwise.
+TEST(StartupHelper, TriesToStartAsSecondInstance)
+{
+    if (qEnvironmentVariableIsEmpty(kHelperVariable))
+        GTEST_SKIP() << "only runs as a helper process";
+    qputenv("XDG_RUNTIME_DIR", qgetenv(kHelperVariable));
+    auto app = std::make_unique<COrdovaApp>();
+    COrdovaProgram program(*app);
+    BoxAnswer ok(IDOK);
+    const bool allowed = program.CheckSingleInstance();
+    std::printf("%s\n", allowed ? "allowed" : ("refused: " + ok.Text()).toUtf8().constData());
+    std::fflush(stdout);
+}
+
+TEST_F(Startup, ResumeStartReopensTheMarkedViewsWithTheirValues)
+{
+    QStringList opened;
+    RegisterViewFactory(ViewKind::Monitor, [&opened, this](CMainFrame&) {
+        // A view reads its values while it opens, during the resume.
+        opened << QStringLiteral("monitor %1 %2").arg(m_app->m_vsMonitor.stNo).arg(int(m_app->m_resumeViews));
+        return new QWidget;
+    });
+    ScopedUserFolders::Write(m_work.filePath(QStringLiteral("Ordova.ini")),
+                             "[VIEW]\nMonitor=1\n[MONITOR]\nStNo=5\nExec=1\n[LOG]\nStNo=8\n");
+
+    ASSERT_TRUE(Program().InitInstance({QStringLiteral("-s")}));
+    EXPECT_EQ(m_app->m_workFolder, m_work.path());
+    EXPECT_EQ(opened, QStringList{"monitor 5 1"});
+    EXPECT_FALSE(m_app->m_resumeViews);
+    EXPECT_EQ(m_app->m_vsLog.stNo, 8);
+    ASSERT_NE(m_program->Frame(), nullptr);
+    EXPECT_TRUE(m_program->Frame()->isVisible());
+    EXPECT_EQ(m_program->Frame()->MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(Startup, PlainStartOpensNoViewAndLeavesTheLogValuesUnset)
+{
+    QStringList opened;
+    RegisterViewFactory(ViewKind::Monitor, [&opened](CMainFrame&) {
+        opened << QStringLiteral("monitor");
+        return new QWidget;
+    });
+    ScopedUserFolders::Write(m_work.filePath(QStringLiteral("Ordova.ini")), "[VIEW]\nMonitor=1\n[LOG]\nStNo=8\n");
+    ASSERT_TRUE(Program().InitInstance({QStringLiteral("  ")}));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(m_app->m_vsLog.stNo, -1);
+    EXPECT_EQ(m_app->m_vsLog.exNo, -1);
+    EXPECT_EQ(m_app->m_language, kJapanese);
+}
+
+TEST_F(Startup, SplashIsShownCentredAndStartUpWaitsUntilItIsClicked)
+{
+    WriteSplash();
+    bool frameExistedDuringSplash = true;
+    QSize splashSize;
+    QTimer::singleShot(20, [&] {
+        CSplashWnd* splash = CSplashWnd::Instance();
+        ASSERT_NE(splash, nullptr);
+        splashSize = splash->size();
+        frameExistedDuringSplash = MainFrame() != nullptr;
+        EXPECT_TRUE(m_app->m_splashWait);
+        QTest::mouseClick(splash, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Program().InitInstance({}));
+    EXPECT_FALSE(frameExistedDuringSplash);
+    EXPECT_EQ(splashSize, QSize(40, 30));
+    EXPECT_FALSE(m_app->m_splashWait);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+}
+
+TEST_F(Startup, SplashShowsItsPictureAndEndsAtAKey)
+{
+    WriteSplash();
+    m_app->m_workFolder = m_work.path();
+    m_app->m_splashWait = true;
+    ASSERT_TRUE(CSplashWnd::ShowSplashScreen(*m_app, true));
+    CSplashWnd* splash = CSplashWnd::Instance();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(CSplashWnd::ShowSplashScreen(*m_app, true));
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+    const QImage shown = splash->grab().toImage();
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(0x20, 0x40, 0x60));
+    EXPECT_EQ(shown.pixel(1, 0), qRgb(0xf0, 0xc0, 0x20));
+    QTest::keyClick(splash, Qt::Key_Space);
+    EXPECT_FALSE(m_app->m_splashWait);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+}
+
+TEST_F(Startup, NoSplashWithoutAPictureOrWhenTheCommandLineForbidsIt)
+{
+    m_app->m_workFolder = m_work.path();
+    EXPECT_FALSE(CSplashWnd::ShowSplashScreen(*m_app, true));
+    ScopedUserFolders::Write(m_work.filePath(QStringLiteral("splash.opn")), "BMnot really a bitmap");
+    EXPECT_FALSE(CSplashWnd::ShowSplashScreen(*m_app, true));
+    WriteSplash();
+    EXPECT_FALSE(CSplashWnd::ShowSplashScreen(*m_app, false));
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+}
+
+TEST_F(Startup, AboutBoxShowsTheVersionInEveryLanguage)
+{
+    for (int language = 0; language < kLanguageCount; ++language) {
+        ASSERT_TRUE(LoadLanguageDll(language));
+        CAboutDlg about;
+        about.show();
+        EXPECT_EQ(GetDlgItemText(&about, CAboutDlg::kVersionControl), QStringLiteral("Version 2.70")) << language;
+        EXPECT_EQ(GetDlgItemText(&about, CAboutDlg::kNoticeControl), LoadResString(CAboutDlg::kNoticeString));
+        EXPECT_FALSE(GetDlgItemText(&about, CAboutDlg::kNoticeControl).isEmpty());
+    }
+}
