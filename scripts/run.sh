@@ -1,30 +1,52 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Ordova and starts it in a demonstration
-# working folder, with the meter simulator playing the meters on TCP
-# loopback. Without a display the program runs under Xvfb.
+# working folder (build/demo, made from demo/), with the meter simulator
+# playing the registered meters behind a TCP converter on loopback. Without
+# a display the program runs under Xvfb. Arguments go to the program
+# ("-s" reopens the views of the last resident run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVA_TESTS=OFF >/dev/null
 ninja -C build -j "$(nproc)"
 
+# The demonstration folder keeps what the program wrote in earlier runs;
+# files that demo/ adds later are copied in.
 work=build/demo
-if [ ! -d "$work" ]; then
-  mkdir -p "$work"
-  [ -d demo ] && cp -r demo/. "$work/"
-fi
+mkdir -p "$work"
+cp -rn demo/. "$work/"
+
+# The installation's registry values (the four languages that may be
+# chosen) come from the folder the build fills.
+export XDG_CONFIG_DIRS="$root/build/xdg:${XDG_CONFIG_DIRS:-/etc/xdg}"
 
 sim_pid=
+sim_out=
+cleanup() {
+  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi
+  if [ -n "$sim_out" ]; then rm -f "$sim_out"; fi
+}
+trap cleanup EXIT
 if [ -x build/bin/metersim ] && [ -f "$work/metersim.conf" ]; then
-  build/bin/metersim --config "$work/metersim.conf" &
+  sim_out=$(mktemp)
+  build/bin/metersim --config "$work/metersim.conf" >"$sim_out" 2>&1 &
   sim_pid=$!
+  # The simulator prints its endpoints once it listens.
+  for _ in $(seq 50); do
+    grep -q '^tcp ' "$sim_out" && break
+    kill -0 "$sim_pid" 2>/dev/null || { cat "$sim_out" >&2; echo "the meter simulator did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+  sed 's/^/metersim: /' "$sim_out"
+else
+  echo "no meter simulator: the program starts without meters to talk to" >&2
 fi
-trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true' EXIT
 
 cd "$work"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ../bin/Ordova "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/bin/Ordova" "$@"
 else
-  ../bin/Ordova "$@"
+  "$root/build/bin/Ordova" "$@"
 fi
