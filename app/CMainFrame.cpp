@@ -711,7 +711,20 @@ bool CMainFrame::IsTrayAvailable() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_closed || OnClose())
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    // The tray menu stays usable while the question is asked; a second
+    // close meanwhile asks nothing more.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    const bool closed = OnClose();
+    m_closing = false;
+    if (closed)
         event->accept();
     else
         event->ignore();

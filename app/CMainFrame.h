@@ -184,6 +184,7 @@ private:
     std::array<QPointer<CChildFrame>, kViewKindCount> m_viewFrames;
     QPointer<QWidget> m_pOrdovaView;
     bool m_pollingStarted = false;
+    bool m_closing = false;
     bool m_closed = false;
 };
 
