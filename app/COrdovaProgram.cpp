@@ -7,8 +7,10 @@
 #include "app/CreateAppFont.h"
 #include "app/ViewStateFile.h"
 #include "platform/AppFont.h"
+#include "platform/CControlHost.h"
 #include "platform/CRegistry.h"
 #include "platform/CSingleInstance.h"
+#include "platform/DialogResources.h"
 #include "platform/FontSubstitutions.h"
 #include "platform/LocalizedMessageBox.h"
 
@@ -64,6 +66,9 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
     if (!CheckSingleInstance())
         return false;
     SetApplicationFont();
+    // The front panels and charts of the dialog templates come from their
+    // control libraries, found by class id.
+    RegisterCustomControlFactory(&CControlHost::CreateControl);
 
     m_app.m_splashWait = true;
     m_app.m_workFolder = QDir::currentPath();

@@ -44,6 +44,7 @@ protected:
     void TearDown() override
     {
         m_program.reset();
+        ClearCustomControlFactories();
         QDir::setCurrent(m_previousFolder);
         ClearFrameExtensions();
         CResources::UseBuiltIn();
