@@ -1,11 +1,24 @@
 #include "app/FrameServices.h"
 
 #include "app/COrdovaApp.h"
+#include "comm/CCommChannel.h"
+#include "comm/CommLinks.h"
+#include "config/CommSettings.h"
+#include "config/TerminalIni.h"
 
 FrameServices DefaultFrameServices()
 {
     FrameServices services;
-    services.loadConfiguration = [](COrdovaApp& app) { ResetStationRunState(app); };
+    services.loadConfiguration = [](COrdovaApp& app) {
+        LoadCommSettings(app);
+        BuildChannelTable(app);
+        LoadStationTable(app);
+        ResetStationRunState(app);
+        UpdateGroupUsage(app);
+    };
+    services.saveTerminalStatus = [](COrdovaApp& app) { SaveTerminalStatus(app); };
+    services.closeChannels = CloseAllChannels;
+    services.checkSerialDevice = [](COrdovaApp& app) { CheckSerialDevicePresent(app); };
     return services;
 }
 
@@ -14,4 +27,13 @@ void ResetStationRunState(COrdovaApp& app)
     const auto lock = app.LockModel();
     for (int index = 0; index < StationTable::kStationsPerUnit; ++index)
         app.m_stationTable[index].ResetRunState();
+}
+
+void CloseAllChannels(COrdovaApp& app)
+{
+    // Each channel closes by its own type and under its own lock.
+    for (const auto& channel : app.m_channels) {
+        if (channel->IsOpen())
+            channel->Close();
+    }
 }

@@ -39,3 +39,6 @@ FrameServices DefaultFrameServices();
 // Every station's poll chain at its beginning, nothing pending or answered,
 // the demand-log times at their epoch.
 void ResetStationRunState(COrdovaApp& app);
+
+// Closes every open channel of the 17.
+void CloseAllChannels(COrdovaApp& app);
