@@ -137,14 +137,14 @@ CMainFrame::~CMainFrame()
     // test) still leaves no polling behind.
     if (m_pollingStarted && m_services.stopPolling)
         m_services.stopPolling(m_app);
-    if (g_mainFrame == this)
-        g_mainFrame = nullptr;
-    // The child frames report their going to this frame; let them go first.
+    // The views leave the frame while it is whole: they may still reach it.
     if (m_mdiArea) {
         const auto windows = m_mdiArea->subWindowList();
         for (QMdiSubWindow* window : windows)
             delete window;
     }
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
 }
 
 bool CMainFrame::LoadFrame()
