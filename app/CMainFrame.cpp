@@ -9,12 +9,17 @@
 #include "app/ResidentSetting.h"
 #include "app/StatusTexts.h"
 #include "app/ViewStateFile.h"
+#include "comm/CChannelLinks.h"
+#include "comm/CPollingEngine.h"
+#include "comm/CPollingThread.h"
+#include "comm/CViewRegistry.h"
 #include "config/CodeSpaces.h"
 #include "platform/CRegistry.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
+#include "recorder/IRecordWriter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -126,8 +131,17 @@ CMainFrame* MainFrame()
 }
 
 CMainFrame::CMainFrame(COrdovaApp& app, FrameServices services, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_services(std::move(services)), m_windowMenuModel(app.m_windowMenuCount)
+    : QMainWindow(parent),
+      m_app(app),
+      m_services(std::move(services)),
+      m_viewRegistry(std::make_unique<CViewRegistry>()),
+      m_links(std::make_unique<CChannelLinks>(app)),
+      m_engine(std::make_unique<CPollingEngine>(app, *m_links)),
+      m_pollingThread(std::make_unique<CPollingThread>(app, *m_engine, m_viewRegistry.get())),
+      m_windowMenuModel(app.m_windowMenuCount)
 {
+    m_engine->SetViews(m_viewRegistry.get());
+    m_engine->SetRecorder(m_services.recorder);
     g_mainFrame = this;
 }
 
@@ -135,8 +149,7 @@ CMainFrame::~CMainFrame()
 {
     // A frame that goes without its confirmed close (start-up failed, a
     // test) still leaves no polling behind.
-    if (m_pollingStarted && m_services.stopPolling)
-        m_services.stopPolling(m_app);
+    m_pollingThread->Stop();
     // The views leave the frame while it is whole: they may still reach it.
     if (m_mdiArea) {
         const auto windows = m_mdiArea->subWindowList();
@@ -178,9 +191,7 @@ int CMainFrame::OnCreate()
 
     if (m_services.loadConfiguration)
         m_services.loadConfiguration(m_app);
-    if (m_services.startPolling)
-        m_services.startPolling(m_app);
-    m_pollingStarted = true;
+    m_pollingThread->Start();
     StartTimers();
 
     for (ViewKind kind : {ViewKind::SetTerm, ViewKind::SetValue, ViewKind::Monitor, ViewKind::GMonitor, ViewKind::Log,
@@ -634,8 +645,16 @@ void CMainFrame::OnTimer(int timerId)
         UpdateStatusBar();
     else if (timerId == kSettingTimer)
         UpdateSettingPane();
-    if (m_services.serviceAutoSave)
-        m_services.serviceAutoSave(m_app);
+    // The period is due once, whether auto-save is on or not.
+    if (g_bAutoSaveDue.exchange(false)) {
+        bool autoSave = false;
+        {
+            const auto lock = m_app.LockModel();
+            autoSave = m_app.m_autoSave;
+        }
+        if (autoSave && m_services.autoSaveLogs)
+            m_services.autoSaveLogs(m_app);
+    }
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text)
@@ -745,9 +764,7 @@ bool CMainFrame::OnClose()
     }
     // The polling engine first, and all of it: a pass that runs now ends
     // before the links and the database close under it.
-    if (m_services.stopPolling)
-        m_services.stopPolling(m_app);
-    m_pollingStarted = false;
+    m_pollingThread->Stop();
     if (m_services.saveTerminalStatus)
         m_services.saveTerminalStatus(m_app);
     SaveOpenViews(m_app.m_workFolder, {!m_pMonitorView.isNull(), !m_pGMonitorView.isNull(), !m_pLogView.isNull()});

@@ -11,9 +11,14 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <memory>
 
+class CChannelLinks;
 class CChildFrame;
 class COrdovaApp;
+class CPollingEngine;
+class CPollingThread;
+class CViewRegistry;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -118,6 +123,14 @@ public:
     // True once the confirmed close has run.
     bool IsClosed() const { return m_closed; }
 
+    // The registry of the open views that the polling engine notifies: each
+    // view registers there for its role while it is open.
+    CViewRegistry& ViewRegistry() const { return *m_viewRegistry; }
+    CPollingEngine& PollingEngine() const { return *m_engine; }
+    // The polling thread: running from the frame's creation to its
+    // confirmed close.
+    CPollingThread& PollingThread() const { return *m_pollingThread; }
+
     // Where the frame loads the language libraries (tests replace it).
     LanguageLibraryLoader m_libraryLoader = DefaultLanguageLibraryLoader();
 
@@ -171,6 +184,11 @@ private:
 
     COrdovaApp& m_app;
     FrameServices m_services;
+    // In this order: the thread goes first, then what it uses.
+    std::unique_ptr<CViewRegistry> m_viewRegistry;
+    std::unique_ptr<CChannelLinks> m_links;
+    std::unique_ptr<CPollingEngine> m_engine;
+    std::unique_ptr<CPollingThread> m_pollingThread;
     QMdiArea* m_mdiArea = nullptr;
     std::array<QLabel*, 5> m_panes{};
     std::array<QString, 5> m_paneTexts;
@@ -183,7 +201,6 @@ private:
     CWindowMenuModel m_windowMenuModel;
     std::array<QPointer<CChildFrame>, kViewKindCount> m_viewFrames;
     QPointer<QWidget> m_pOrdovaView;
-    bool m_pollingStarted = false;
     bool m_closing = false;
     bool m_closed = false;
 };

@@ -3,21 +3,20 @@
 #include <functional>
 
 class COrdovaApp;
+class IRecordWriter;
 
-// What the main frame has done by the polling engine, the links, the
-// configuration files and the recorder while it is created, while it runs
-// and while it closes. The frame calls each on the user-interface thread;
-// an empty one is skipped. Tests replace them.
+// What the main frame has done by the links, the configuration files and
+// the recorder while it is created, while it runs and while it closes (the
+// polling thread is the frame's own). The frame calls each on the
+// user-interface thread; an empty one is skipped. Tests replace them.
 struct FrameServices
 {
     // CommSetting.ini and the channel table, the station and group sections
     // of Terminal.ini, each station's run-time fields, the group usage.
     std::function<void(COrdovaApp&)> loadConfiguration;
-    // Starts the polling thread's ticks.
-    std::function<void(COrdovaApp&)> startPolling;
-    // Stops the ticks and returns only once no pass runs any more, so that
-    // the links and the database can be closed behind it.
-    std::function<void(COrdovaApp&)> stopPolling;
+    // The recorder's writer that the polling engine calls on its thread,
+    // or none; not owned.
+    IRecordWriter* recorder = nullptr;
     // The recorder's database: opened (missing unit tables added) with the
     // frame, closed by the confirmed close.
     std::function<void(COrdovaApp&)> openDatabase;
@@ -26,9 +25,9 @@ struct FrameServices
     std::function<void(COrdovaApp&)> saveTerminalStatus;
     // Closes every open channel by its type.
     std::function<void(COrdovaApp&)> closeChannels;
-    // At every window-timer tick: moves the temporary logs to CSV files when
-    // the auto-save period has elapsed.
-    std::function<void(COrdovaApp&)> serviceAutoSave;
+    // When the polling thread found the auto-save period elapsed and
+    // auto-save is on: moves the temporary logs to CSV files.
+    std::function<void(COrdovaApp&)> autoSaveLogs;
     // Periodically: closes the serial or USB line whose device went away.
     std::function<void(COrdovaApp&)> checkSerialDevice;
 };

@@ -6,11 +6,13 @@
 #include "app/COrdovaApp.h"
 #include "app/FrameExtensions.h"
 #include "app/StatusTexts.h"
+#include "comm/CPollingThread.h"
 #include "config/CodeSpaces.h"
 #include "platform/CRegistry.h"
 #include "platform/CResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
+#include "recorder/IRecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -56,20 +58,24 @@ struct ServiceLog
 {
     QStringList calls;
     bool logViewOpenAtChannelClose = true;
+    bool pollingAtChannelClose = true;
+    bool pollingAtDatabaseClose = true;
 
     FrameServices Services(CMainFrame** frame)
     {
         FrameServices s;
         auto note = [this](const char* name) { return [this, name](COrdovaApp&) { calls << name; }; };
         s.loadConfiguration = note("loadConfiguration");
-        s.startPolling = note("startPolling");
-        s.stopPolling = note("stopPolling");
         s.openDatabase = note("openDatabase");
-        s.closeDatabase = note("closeDatabase");
         s.saveTerminalStatus = note("saveTerminalStatus");
         s.closeChannels = [this, frame](COrdovaApp&) {
             calls << "closeChannels";
             logViewOpenAtChannelClose = !(*frame)->m_pLogView.isNull();
+            pollingAtChannelClose = (*frame)->PollingThread().IsRunning();
+        };
+        s.closeDatabase = [this, frame](COrdovaApp&) {
+            calls << "closeDatabase";
+            pollingAtDatabaseClose = (*frame)->PollingThread().IsRunning();
         };
         return s;
     }
@@ -151,7 +157,8 @@ protected:
 TEST_F(MainFrame, StartsRunsItsCommandsAndClosesWithThePollingStoppedFirst)
 {
     TestFrame& frame = Make();
-    EXPECT_EQ(m_log.calls, (QStringList{"loadConfiguration", "startPolling", "openDatabase"}));
+    EXPECT_EQ(m_log.calls, (QStringList{"loadConfiguration", "openDatabase"}));
+    EXPECT_TRUE(frame.PollingThread().IsRunning());
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Ordova"));
     EXPECT_EQ(TopLevelTexts(frame.menuBar()), (QStringList{"ファイル(&F)", "設定(&S)", "モニタ(&M)", "グラフ(&G)",
                                                            "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"}));
@@ -219,12 +226,13 @@ TEST_F(MainFrame, StartsRunsItsCommandsAndClosesWithThePollingStoppedFirst)
     }
     EXPECT_TRUE(frame.IsClosed());
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_EQ(m_log.calls.mid(3), (QStringList{"stopPolling", "saveTerminalStatus", "closeChannels", "closeDatabase"}));
+    EXPECT_EQ(m_log.calls.mid(2), (QStringList{"saveTerminalStatus", "closeChannels", "closeDatabase"}));
+    EXPECT_FALSE(m_log.pollingAtChannelClose);
+    EXPECT_FALSE(m_log.pollingAtDatabaseClose);
+    EXPECT_FALSE(frame.PollingThread().IsRunning());
     EXPECT_FALSE(frame.TrayIcon()->isVisible());
     EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(ViewStateText().contains("[VIEW]\r\nMonitor=0\r\nGMonitor=0\r\nLog=0\r\n"));
-    m_frame.reset();
-    EXPECT_EQ(m_log.calls.count("stopPolling"), 1);
 }
 
 TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
@@ -440,4 +448,23 @@ TEST_F(MainFrame, ResumeOpensTheMarkedViewsInOrder)
     frame.ReopenSavedViews();
     EXPECT_EQ(opened, (QStringList{"モニタ", "ログ"}));
     EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ", "&2) ログ*"}));
+}
+
+TEST_F(MainFrame, ElapsedAutoSavePeriodMovesTheLogsOnlyWhenAutoSaveIsOn)
+{
+    int moves = 0;
+    FrameServices services;
+    services.autoSaveLogs = [&moves](COrdovaApp&) { ++moves; };
+    m_frame = std::make_unique<TestFrame>(*m_app, services);
+    ASSERT_TRUE(m_frame->LoadFrame());
+    m_frame->PollingThread().Stop();
+
+    for (const bool autoSave : {false, true}) {
+        m_app->m_autoSave = autoSave;
+        g_bAutoSaveDue = true;
+        m_frame->OnTimer(CMainFrame::kSettingTimer);
+        EXPECT_FALSE(g_bAutoSaveDue);
+        m_frame->OnTimer(CMainFrame::kStatusTimer);
+    }
+    EXPECT_EQ(moves, 1);
 }
