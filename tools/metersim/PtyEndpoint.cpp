@@ -42,6 +42,11 @@ PtyEndpoint::PtyEndpoint(FrameHandler handler, QString linkPath, QObject* parent
 PtyEndpoint::~PtyEndpoint()
 {
     closeDevice();
+    removeLink();
+}
+
+void PtyEndpoint::removeLink()
+{
     if (!m_linkPath.isEmpty() && QFileInfo(m_linkPath).isSymLink())
         QFile::remove(m_linkPath);
 }
@@ -89,7 +94,7 @@ bool PtyEndpoint::updateLink(QString* error)
     // Only a link of ours is replaced, never a file that happens to be there.
     const QFileInfo existing(m_linkPath);
     if (existing.isSymLink()) {
-        QFile::remove(m_linkPath);
+        removeLink();
     } else if (existing.exists()) {
         *error = QStringLiteral("%1 exists and is not a symbolic link").arg(m_linkPath);
         return false;
@@ -121,6 +126,9 @@ void PtyEndpoint::dropLinks()
     if (m_master < 0)
         return;
     closeDevice();
+    // A pulled adapter takes its device name with it. Left in place, the link
+    // would point at a terminal number that another program may take next.
+    removeLink();
     QTimer::singleShot(kReopenDelayMs, this, [this] {
         QString error;
         if (m_master < 0 && !open(&error))

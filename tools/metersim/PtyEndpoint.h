@@ -35,6 +35,7 @@ private:
     void writeBytes(const QByteArray& bytes);
     void flushOutbox();
     void closeDevice();
+    void removeLink();
     bool updateLink(QString* error);
 
     QString m_linkPath;
