@@ -16,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -36,7 +35,7 @@ const QRect kPageArea(7, 24, 216, 132);
 } // namespace
 
 CSetCommDlg::CSetCommDlg(COrdovaApp& app, QWidget* parent)
-    : CTemplateDialog(kTemplate, parent)
+    : CSettingsDialog(kTemplate, parent)
     , m_app(app)
 {
 }
@@ -177,13 +176,4 @@ void CSetCommDlg::OnOK()
     if (!ApplyCommSettings(m_app, choice))
         AppMessageBox(LoadResString(kFileNotWrittenString), MB_OK | MB_ICONHAND);
     EndDialog(IDOK);
-}
-
-void CSetCommDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    CTemplateDialog::keyPressEvent(event);
 }

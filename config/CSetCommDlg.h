@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CTemplateDialog.h"
+#include "config/CSettingsDialog.h"
 
 #include <memory>
 #include <vector>
@@ -14,7 +14,7 @@ class COrdovaApp;
 // from CommSetting.ini as it stands; OK writes the file for the chosen type
 // only and puts the settings to work, Cancel changes nothing. While anything
 // polls it only shows the settings. Escape does not close it.
-class CSetCommDlg : public CTemplateDialog
+class CSetCommDlg : public CSettingsDialog
 {
     Q_OBJECT
 public:
@@ -36,7 +36,6 @@ public:
 protected:
     void OnInitDialog() override;
     void OnOK() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetTexts();

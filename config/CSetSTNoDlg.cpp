@@ -6,7 +6,7 @@
 #include "platform/LocalizedMessageBox.h"
 
 #include <QAbstractButton>
-#include <QKeyEvent>
+#include <QEvent>
 
 namespace {
 
@@ -21,7 +21,7 @@ size_t Slot(int station)
 } // namespace
 
 CSetSTNoDlg::CSetSTNoDlg(COrdovaApp& app, QWidget* parent)
-    : CTemplateDialog(kTemplate, parent)
+    : CSettingsDialog(kTemplate, parent)
     , m_app(app)
 {
 }
@@ -137,15 +137,6 @@ void CSetSTNoDlg::OnOK()
     EndDialog(IDOK);
 }
 
-void CSetSTNoDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    CTemplateDialog::keyPressEvent(event);
-}
-
 // The tool tip is made when it is asked for, so that it follows type and
 // comment changes.
 bool CSetSTNoDlg::eventFilter(QObject* watched, QEvent* event)
@@ -154,5 +145,5 @@ bool CSetSTNoDlg::eventFilter(QObject* watched, QEvent* event)
         for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s)
             if (watched == m_buttons[Slot(s)].Button())
                 m_buttons[Slot(s)].Button()->setToolTip(m_buttons[Slot(s)].ToolTipText());
-    return CTemplateDialog::eventFilter(watched, event);
+    return CSettingsDialog::eventFilter(watched, event);
 }

@@ -2,7 +2,7 @@
 
 #include "config/CChkSTNo.h"
 #include "config/StationPicks.h"
-#include "platform/CTemplateDialog.h"
+#include "config/CSettingsDialog.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ class QAbstractButton;
 // working copy m_pStations, and OK stores members, types and comments there.
 // While anything polls the dialog only shows the state. Escape does not
 // close it.
-class CSetSTNoDlg : public CTemplateDialog
+class CSetSTNoDlg : public CSettingsDialog
 {
     Q_OBJECT
 public:
@@ -37,7 +37,6 @@ public:
 protected:
     void OnInitDialog() override;
     void OnOK() override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
