@@ -1,6 +1,7 @@
 #include "config/StationPicks.h"
 
 #include "app/COrdovaApp.h"
+#include "comm/CommLinks.h"
 #include "config/TerminalIni.h"
 
 #include <algorithm>
@@ -116,6 +117,7 @@ bool ApplyRegistration(COrdovaApp& app, const StationPicks& picks, const Station
             record.comment = shown[Slot(s)].comment;
         }
     }
+    UpdateGroupUsage(app);
     const bool typesSaved = SaveTerminalTypes(app);
     const bool connectionsSaved = SaveConnections(app);
     return typesSaved && connectionsSaved;

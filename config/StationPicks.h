@@ -76,10 +76,10 @@ void SetDecadeTicked(StationPicks& picks, int decade, bool ticked);
 int CountTicked(const StationPicks& picks);
 
 // OK in registration mode: the ticks become the stations' registration (a
-// station no longer connected also leaves its group), the types and comments
-// shown become theirs, and [TERMINAL] TYPEn/COMMENTn and [CONN] KNOn of
-// Terminal.ini are written. False when the file could not be written; the
-// station table holds the choice all the same.
+// station no longer connected also leaves its group, which may so fall out
+// of use), the types and comments shown become theirs, and [TERMINAL]
+// TYPEn/COMMENTn and [CONN] KNOn of Terminal.ini are written. False when the
+// file could not be written; the station table holds the choice all the same.
 bool ApplyRegistration(COrdovaApp& app, const StationPicks& picks, const StationEdits& shown);
 
 // OK in member-picker mode: the ticked stations join group, the unticked

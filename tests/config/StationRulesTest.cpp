@@ -122,8 +122,9 @@ TEST(StationPicks, RegistrationStoresTicksTypesAndCommentsButNotTheGroups)
     app.m_workFolder = folder.path();
     app.m_stationTable.Record(4, 0) = StationRecord{};
     app.m_stationTable.Record(4, 0).registered = true;
-    app.m_stationTable.Record(4, 0).group = 2;
+    app.m_stationTable.Record(4, 0).group = 7;
     app.m_stationTable.Record(5, 0).group = 2;
+    app.m_groups[7].inUse = true;
 
     StationPicks picks{};
     picks[At(5)] = {true, true};
@@ -133,6 +134,8 @@ TEST(StationPicks, RegistrationStoresTicksTypesAndCommentsButNotTheGroups)
 
     EXPECT_FALSE(app.m_stationTable.Record(4, 0).registered);
     EXPECT_EQ(app.m_stationTable.Record(4, 0).group, -1) << "no longer connected, so out of its group";
+    EXPECT_FALSE(app.m_groups[7].inUse);
+    EXPECT_TRUE(app.m_groups[2].inUse);
     EXPECT_TRUE(app.m_stationTable.Record(5, 0).registered);
     EXPECT_EQ(app.m_stationTable.Record(5, 0).group, 2);
     EXPECT_EQ(app.m_stationTable.Record(5, 0).type, StationType::QZ2E);
