@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/CreateAppFont.h"
 #include "app/ViewStateFile.h"
+#include "config/SettingsCommands.h"
 #include "platform/AppFont.h"
 #include "platform/CControlHost.h"
 #include "platform/CRegistry.h"
@@ -69,6 +70,7 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
     // The front panels and charts of the dialog templates come from their
     // control libraries, found by class id.
     RegisterCustomControlFactory(&CControlHost::CreateControl);
+    RegisterSettingsCommands(m_app);
 
     m_app.m_splashWait = true;
     m_app.m_workFolder = QDir::currentPath();

@@ -1,0 +1,114 @@
+#include "config/CCommEther.h"
+
+#include "app/COrdovaApp.h"
+#include "config/CTabGrp1Dlg.h"
+#include "config/CommSettingsChange.h"
+#include "config/GroupLinks.h"
+#include "platform/AppFont.h"
+#include "platform/CIPAddressCtrl.h"
+#include "platform/DialogResources.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kLocalAddress = 1416;
+constexpr int kLocalAddressText = 2103;
+constexpr int kGroupTabs = 1467;
+// Where the child sits inside the remote box while there are no tabs, and
+// inside a tab page, in dialog units.
+const QPoint kGroupPageInset(2, 3);
+
+} // namespace
+
+CCommEther::CCommEther(COrdovaApp& app, QWidget* parent)
+    : CCommPage(app, kTemplate, parent)
+    , m_pGroupPage(new CTabGrp1Dlg(this))
+{
+    QTabWidget* tabs = Tabs();
+    bool grouped = false;
+    {
+        auto lock = m_app.LockModel();
+        for (int n = 1; n <= COrdovaApp::kGroupCount; ++n)
+            if (tabs)
+                tabs->addTab(new QWidget(tabs), QStringLiteral("%1) %2").arg(n).arg(m_app.m_groups[size_t(n - 1)].name));
+        SetDlgItemText(this, kLocalPort, QString::number(m_app.m_localPort));
+        grouped = IsAnyStationGrouped(m_app);
+    }
+    ShowLocalAddress();
+    if (grouped && tabs) {
+        tabs->setCurrentIndex(0);
+        tabs->show();
+        m_curTab = 0;
+    }
+    PlaceGroupPage();
+    ShowAddress(m_curTab);
+    if (tabs)
+        connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnSelChangeTab(tab); });
+}
+
+QTabWidget* CCommEther::Tabs() const
+{
+    return GetDlgItemAs<QTabWidget>(this, kGroupTabs);
+}
+
+void CCommEther::ShowLocalAddress()
+{
+    const QString address = GetLocalIpAddress();
+    if (auto* control = GetDlgItemAs<CIPAddressCtrl>(this, kLocalAddress))
+        control->setText(address);
+    SetDlgItemText(this, kLocalAddressText, PaddedAddressText(address));
+}
+
+// The child lies on the page of the current tab, or where the tabs would be
+// while there are none.
+void CCommEther::PlaceGroupPage()
+{
+    QTabWidget* tabs = Tabs();
+    const QPoint inset = DialogUnitsToPixels(QRect(kGroupPageInset, QSize()), AppFont()).topLeft();
+    if (m_curTab >= 0 && tabs && tabs->currentWidget()) {
+        m_pGroupPage->setParent(tabs->currentWidget());
+        m_pGroupPage->move(inset);
+    } else {
+        m_pGroupPage->setParent(this);
+        m_pGroupPage->move((tabs ? tabs->geometry().topLeft() : QPoint()) + inset);
+    }
+    m_pGroupPage->show();
+}
+
+void CCommEther::ShowAddress(int tab)
+{
+    GroupAddress entry;
+    {
+        auto lock = m_app.LockModel();
+        entry = m_app.m_editGroupAddress[static_cast<size_t>(tab + 1)];
+    }
+    m_pGroupPage->ShowAddress(entry);
+}
+
+void CCommEther::StoreAddress()
+{
+    auto lock = m_app.LockModel();
+    m_pGroupPage->StoreAddress(m_app.m_editGroupAddress[static_cast<size_t>(m_curTab + 1)]);
+}
+
+void CCommEther::OnSelChangeTab(int tab)
+{
+    if (tab < 0 || m_curTab < 0)
+        return;
+    StoreAddress();
+    m_curTab = tab;
+    PlaceGroupPage();
+    ShowAddress(m_curTab);
+}
+
+void CCommEther::ShowSettings()
+{
+    ShowAddress(m_curTab);
+}
+
+void CCommEther::StoreSettings()
+{
+    StoreAddress();
+}

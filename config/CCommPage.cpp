@@ -1,0 +1,63 @@
+#include "config/CCommPage.h"
+
+#include "app/COrdovaApp.h"
+#include "platform/DialogResources.h"
+
+#include <QComboBox>
+
+CCommPage::CCommPage(COrdovaApp& app, int templateId, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+{
+    CreateDialogControls(templateId, this);
+}
+
+void CCommPage::SetUpPortCombo(int comboId, int COrdovaApp::*workingPort, std::vector<SerialPortEntry> ports)
+{
+    m_portCombo = comboId;
+    m_workingPort = workingPort;
+    m_ports = std::move(ports);
+    ShowPortList();
+    TakeSelectedPort();
+    if (auto* combo = GetDlgItemAs<QComboBox>(this, m_portCombo))
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { TakeSelectedPort(); });
+}
+
+void CCommPage::ShowPortList()
+{
+    int port = 0;
+    {
+        auto lock = m_app.LockModel();
+        port = m_app.*m_workingPort;
+    }
+    FillComPortList(GetDlgItemAs<QComboBox>(this, m_portCombo), m_ports, port);
+}
+
+void CCommPage::TakeSelectedPort()
+{
+    const int port = SelectedComPort(GetDlgItemAs<QComboBox>(this, m_portCombo));
+    if (port == 0)
+        return;
+    auto lock = m_app.LockModel();
+    m_app.*m_workingPort = port;
+}
+
+void FillComPortList(QComboBox* combo, const std::vector<SerialPortEntry>& ports, int port)
+{
+    if (!combo)
+        return;
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const SerialPortEntry& entry : ports) {
+        QString text = QStringLiteral("COM%1").arg(entry.number);
+        if (!entry.description.isEmpty())
+            text += QStringLiteral(" (%1)").arg(entry.description);
+        combo->addItem(text, entry.number);
+    }
+    combo->setCurrentIndex(combo->findData(port));
+}
+
+int SelectedComPort(const QComboBox* combo)
+{
+    return combo && combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+}

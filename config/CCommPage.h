@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/CPortCatalogue.h"
+
+#include <QWidget>
+#include <vector>
+
+class COrdovaApp;
+class QComboBox;
+
+// A page of the communication settings dialog: the settings of one network
+// type, edited in the working copies of the application object.
+class CCommPage : public QWidget
+{
+    Q_OBJECT
+public:
+    CCommPage(COrdovaApp& app, int templateId, QWidget* parent);
+
+    // Shows the working copies again (after the defaults were set).
+    virtual void ShowSettings() = 0;
+    // Takes what the page shows but has not yet stored into the working copies.
+    virtual void StoreSettings() {}
+    // Whether the page takes part in enabling and disabling the dialog; the
+    // Ethernet page stays usable to look at the groups' addresses.
+    virtual bool FollowsDialogEnabling() const { return true; }
+
+protected:
+    // The port combo of a serial page: lists the present ports and selects
+    // the working port; a choice goes into the working port at once. A port
+    // that is not present leaves the combo without selection, and the
+    // working copy then keeps the file's port rather than a port 0.
+    void SetUpPortCombo(int comboId, int COrdovaApp::*workingPort, std::vector<SerialPortEntry> ports);
+    void ShowPortList();
+    void TakeSelectedPort();
+
+    COrdovaApp& m_app;
+
+private:
+    int m_portCombo = 0;
+    int COrdovaApp::*m_workingPort = nullptr;
+    std::vector<SerialPortEntry> m_ports;
+};
+
+// Lists the present ports as "COMn (description)" with the number as item
+// data, and selects the one of port; none when it is not present.
+void FillComPortList(QComboBox* combo, const std::vector<SerialPortEntry>& ports, int port);
+
+// The port number of the combo's selection; 0 when nothing is selected.
+int SelectedComPort(const QComboBox* combo);

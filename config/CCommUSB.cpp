@@ -1,0 +1,13 @@
+#include "config/CCommUSB.h"
+
+#include "app/COrdovaApp.h"
+
+namespace {
+constexpr int kPortCombo = 1369;
+}
+
+CCommUSB::CCommUSB(COrdovaApp& app, std::vector<SerialPortEntry> ports, QWidget* parent)
+    : CCommPage(app, kTemplate, parent)
+{
+    SetUpPortCombo(kPortCombo, &COrdovaApp::m_editUsbPort, std::move(ports));
+}

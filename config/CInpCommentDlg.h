@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/CTemplateDialog.h"
+
+#include <QString>
+
+// Asks for the comment of one station; the title names the station.
+class CInpCommentDlg : public CTemplateDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 357;
+    static constexpr int kCommentLimit = 64;
+
+    explicit CInpCommentDlg(QWidget* parent = nullptr);
+
+    QString m_comment;   // shown at first; the text as typed after OK
+    int m_station = 0;
+
+protected:
+    void OnInitDialog() override;
+    void OnOK() override;
+};

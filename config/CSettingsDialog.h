@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/CTemplateDialog.h"
+
+// A settings dialog that closes only by its buttons or its close box: an
+// Escape pressed by habit must not throw away what was set.
+class CSettingsDialog : public CTemplateDialog
+{
+    Q_OBJECT
+public:
+    using CTemplateDialog::CTemplateDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,288 @@
+#include "DialogDriver.h"
+
+#include "app/COrdovaApp.h"
+#include "config/CCommEther.h"
+#include "config/CSetCommDlg.h"
+#include "config/CTabGrp1Dlg.h"
+#include "platform/CIPAddressCtrl.h"
+#include "platform/CPrivateProfile.h"
+#include "platform/CSpinButtonCtrl.h"
+#include "platform/DialogResources.h"
+#include "platform/MsgBoxTypes.h"
+#include "platform/TempFolder.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace DialogDriver;
+
+namespace {
+
+constexpr int kNetTypeCombo = CSetCommDlg::kNetTypeCombo;
+constexpr int kTimeoutEdit = CSetCommDlg::kTimeoutEdit;
+constexpr int kTimeoutSpin = CSetCommDlg::kTimeoutSpin;
+constexpr int kRetryCombo = CSetCommDlg::kRetryCombo;
+constexpr int kDefaultsButton = CSetCommDlg::kDefaultsButton;
+constexpr int kPortCombo = 1369;
+constexpr int kBaudCombo = 1370;
+
+const QByteArray kFullFile = "[NETWORK]\r\nTYPE=1\r\nTIMEOUT=3\r\nRETRY=2\r\n"
+                             "[RS232C]\r\nPORT=3\r\nBAUDRATE=9600\r\nLENGTH=7\r\nPARITY=e\r\nSTOPBIT=1\r\n"
+                             "[ETHERNET]\r\nLocalPort=5000\r\nRemoteIP=10.0.0.5\r\nRemotePort=4001\r\n"
+                             "IPGroup1=10.0.1.1\r\nPortGroup1=4101\r\nIPGroup2=10.0.1.2\r\nPortGroup2=4102\r\n"
+                             "[USB]\r\nPORT=12\r\n";
+
+struct CommFixture
+{
+    explicit CommFixture(const QByteArray& text = kFullFile)
+    {
+        folder.write("CommSetting.ini", text);
+        // Character devices that every machine has stand in for serial lines.
+        folder.write("ComPorts.ini", "[PORTS]\r\nCOM12=/dev/zero\r\nCOM1=/dev/null\r\nCOM3=/dev/full\r\n");
+        app.m_workFolder = folder.path();
+    }
+    QByteArray file() const { return TempFolder::read(folder.file("CommSetting.ini")); }
+    CPrivateProfile ini() const { return CPrivateProfile(folder.file("CommSetting.ini")); }
+
+    TempFolder folder;
+    COrdovaApp app;
+};
+
+QComboBox* Combo(const QWidget* host, int id) { return GetDlgItemAs<QComboBox>(host, id); }
+
+void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    QTest::qWait(0);
+}
+
+QList<int> ComboData(const QComboBox* combo)
+{
+    QList<int> data;
+    for (int i = 0; i < combo->count(); ++i)
+        data << combo->itemData(i).toInt();
+    return data;
+}
+
+// The lines of one section of an ini text, as they stand.
+QByteArray Section(const QByteArray& text, const QByteArray& name)
+{
+    const qsizetype start = text.indexOf("[" + name + "]");
+    if (start < 0)
+        return {};
+    const qsizetype end = text.indexOf("\r\n[", start);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+} // namespace
+
+TEST(CommSettingsDialog, RS232CChoiceWritesOnlyItsOwnSection)
+{
+    CommFixture f;
+    CSetCommDlg dialog(f.app);
+    dialog.show();
+    EXPECT_EQ(Combo(&dialog, kNetTypeCombo)->currentIndex(), 1);
+    Choose(Combo(&dialog, kNetTypeCombo), 0);
+    QWidget* page = dialog.Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(ComboData(Combo(page, kPortCombo)).mid(0, 3), (QList<int>{1, 3, 12}));
+    EXPECT_EQ(Combo(page, kPortCombo)->currentData().toInt(), 3);
+    EXPECT_EQ(Combo(page, kBaudCombo)->currentText(), QStringLiteral("9600"));
+    EXPECT_TRUE(IsDlgButtonChecked(page, 1459));
+    EXPECT_TRUE(IsDlgButtonChecked(page, 1463));
+    EXPECT_FALSE(GetDlgItem(page, 1465)->isEnabled()) << "two stop bits are never offered";
+
+    Choose(Combo(page, kPortCombo), Combo(page, kPortCombo)->findData(12));
+    Choose(Combo(page, kBaudCombo), 4);
+    Click(GetDlgItemAs<QAbstractButton>(page, 1460));
+    Click(GetDlgItemAs<QAbstractButton>(page, 1461));
+    Click(dialog.Item<QAbstractButton>(IDOK));
+    EXPECT_EQ(dialog.result(), IDOK);
+
+    const QByteArray after = f.file();
+    EXPECT_EQ(Section(after, "RS232C"),
+              QByteArray("[RS232C]\r\nPORT=12\r\nBAUDRATE=38400\r\nLENGTH=8\r\nPARITY=n\r\nSTOPBIT=1"));
+    EXPECT_EQ(Section(after, "NETWORK"), QByteArray("[NETWORK]\r\nTYPE=0\r\nTIMEOUT=3\r\nRETRY=2"));
+    EXPECT_EQ(Section(after, "ETHERNET"), Section(kFullFile, "ETHERNET"));
+    EXPECT_EQ(Section(after, "USB"), Section(kFullFile, "USB"));
+    EXPECT_EQ(f.app.m_netType, 0);
+    EXPECT_EQ(f.app.m_comPort, 12);
+    EXPECT_EQ(f.app.m_baudRate, 38400);
+}
+
+TEST(CommSettingsDialog, DefaultsThenCancelLeaveTheFileByteForByte)
+{
+    CommFixture f;
+    CSetCommDlg dialog(f.app);
+    dialog.show();
+    Click(dialog.Item<QAbstractButton>(kDefaultsButton));
+    EXPECT_EQ(GetDlgItemText(&dialog, kTimeoutEdit), QStringLiteral("1"));
+    EXPECT_EQ(Combo(&dialog, kRetryCombo)->currentIndex(), 0);
+    auto* child = dialog.Page()->findChild<CTabGrp1Dlg*>();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetDlgItemAs<CIPAddressCtrl>(child, CTabGrp1Dlg::kAddress)->text(), QStringLiteral("192.168.0.100"));
+    EXPECT_EQ(GetDlgItemText(child, CTabGrp1Dlg::kPort), QStringLiteral("9095"));
+    Click(dialog.Item<QAbstractButton>(IDCANCEL));
+    EXPECT_EQ(dialog.result(), IDCANCEL);
+    EXPECT_EQ(f.file(), kFullFile);
+    EXPECT_EQ(f.app.m_timeoutSec, 3);
+}
+
+TEST(CommSettingsDialog, DefaultsThenOkWriteTheDefaultsOfTheChosenType)
+{
+    CommFixture f;
+    CSetCommDlg dialog(f.app);
+    dialog.show();
+    Click(dialog.Item<QAbstractButton>(kDefaultsButton));
+    Click(dialog.Item<QAbstractButton>(IDOK));
+    const CPrivateProfile ini = f.ini();
+    EXPECT_EQ(ini.GetInt("NETWORK", "TIMEOUT", 0), 1);
+    EXPECT_EQ(ini.GetInt("NETWORK", "RETRY", -1), 0);
+    EXPECT_EQ(ini.GetString("ETHERNET", "RemoteIP", {}, 50), QStringLiteral("192.168.0.100"));
+    EXPECT_EQ(ini.GetString("ETHERNET", "IPGroup16", {}, 50), QStringLiteral("192.168.0.100"));
+    EXPECT_EQ(ini.GetInt("ETHERNET", "PortGroup16", 0), 9095);
+    EXPECT_EQ(ini.GetInt("ETHERNET", "LocalPort", 0), 5000) << "the PC port is no default";
+    EXPECT_EQ(ini.GetInt("RS232C", "BAUDRATE", 0), 9600) << "other types' sections stay";
+}
+
+TEST(CommSettingsDialog, TimeOutTakesDigitsOnlyAndStepsWithinOneToNinetyNine)
+{
+    CommFixture f("[NETWORK]\r\nTIMEOUT=98\r\n");
+    CSetCommDlg dialog(f.app);
+    dialog.show();
+    auto* edit = dialog.Item<QLineEdit>(kTimeoutEdit);
+    auto* spin = dialog.Item<CSpinButtonCtrl>(kTimeoutSpin);
+    EXPECT_EQ(spin->Lower(), 1);
+    EXPECT_EQ(spin->Upper(), 99);
+    const QList<QToolButton*> arrows = spin->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    QToolButton* up = arrows[0]->geometry().top() < arrows[1]->geometry().top() ? arrows[0] : arrows[1];
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("99"));
+
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("a1x2"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    Click(dialog.Item<QAbstractButton>(IDOK));
+    EXPECT_EQ(f.ini().GetInt("NETWORK", "TIMEOUT", 0), 12);
+    EXPECT_EQ(f.app.m_timeoutSec, 12);
+}
+
+TEST(CommSettingsDialog, ValuesTheListsLackKeepTheFilesValue)
+{
+    // Retry 7, a port that is not present, and a type the list lacks.
+    for (const char* text : {"[NETWORK]\r\nTYPE=0\r\nRETRY=7\r\n[RS232C]\r\nPORT=5\r\n",
+                             "[NETWORK]\r\nTYPE=2\r\nRETRY=7\r\n[USB]\r\nPORT=5\r\n"}) {
+        CommFixture f(text);
+        CSetCommDlg dialog(f.app);
+        dialog.show();
+        EXPECT_EQ(Combo(&dialog, kRetryCombo)->currentIndex(), -1);
+        EXPECT_EQ(Combo(dialog.Page(), kPortCombo)->currentIndex(), -1);
+        Click(dialog.Item<QAbstractButton>(IDOK));
+        const CPrivateProfile ini = f.ini();
+        EXPECT_EQ(ini.GetInt("NETWORK", "RETRY", 0), 7) << text;
+        EXPECT_EQ(ini.GetInt(f.app.m_netType == 0 ? "RS232C" : "USB", "PORT", 0), 5) << text;
+    }
+    CommFixture f("[NETWORK]\r\nTYPE=5\r\n");
+    CSetCommDlg dialog(f.app);
+    dialog.show();
+    EXPECT_EQ(Combo(&dialog, kNetTypeCombo)->currentIndex(), -1);
+    EXPECT_EQ(dialog.Page(), nullptr);
+    Click(dialog.Item<QAbstractButton>(IDOK));
+    EXPECT_EQ(f.ini().GetInt("NETWORK", "TYPE", 0), 5);
+}
+
+TEST(CommSettingsDialog, EthernetWithoutGroupsEditsTheSingleLink)
+{
+    CommFixture f;
+    CSetCommDlg dialog(f.app);
+    dialog.show();
+    auto* page = qobject_cast<CCommEther*>(dialog.Page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(GetDlgItem(page, 1467)->isVisible());
+    EXPECT_EQ(page->m_curTab, -1);
+    EXPECT_EQ(GetDlgItemText(page, CCommEther::kLocalPort), QStringLiteral("5000"));
+    auto* address = GetDlgItemAs<CIPAddressCtrl>(page->m_pGroupPage, CTabGrp1Dlg::kAddress);
+    EXPECT_EQ(address->text(), QStringLiteral("10.0.0.5"));
+    address->setText(QStringLiteral("10.0.0.9"));
+    SetDlgItemText(page->m_pGroupPage, CTabGrp1Dlg::kPort, QStringLiteral("4009x"));
+    SetDlgItemText(page, CCommEther::kLocalPort, QStringLiteral("6000"));
+    Click(dialog.Item<QAbstractButton>(IDOK));
+    const CPrivateProfile ini = f.ini();
+    EXPECT_EQ(ini.GetString("ETHERNET", "RemoteIP", {}, 50), QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(ini.GetInt("ETHERNET", "RemotePort", 0), 4009);
+    EXPECT_EQ(ini.GetInt("ETHERNET", "LocalPort", 0), 6000);
+    EXPECT_EQ(ini.GetInt("RS232C", "PORT", 0), 3);
+}
+
+TEST(CommSettingsDialog, EthernetWithGroupsEditsEachGroupByTab)
+{
+    CommFixture f;
+    f.app.m_stationTable.Record(4, 0).group = 0;
+    CSetCommDlg dialog(f.app);
+    dialog.show();
+    auto* page = qobject_cast<CCommEther*>(dialog.Page());
+    ASSERT_NE(page, nullptr);
+    auto* tabs = GetDlgItemAs<QTabWidget>(page, 1467);
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_EQ(tabs->count(), 16);
+    EXPECT_EQ(page->m_curTab, 0);
+    auto* address = GetDlgItemAs<CIPAddressCtrl>(page->m_pGroupPage, CTabGrp1Dlg::kAddress);
+    EXPECT_EQ(address->text(), QStringLiteral("10.0.1.1"));
+
+    address->setText(QStringLiteral("10.0.1.11"));
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(address->text(), QStringLiteral("10.0.1.2"));
+    EXPECT_EQ(GetDlgItemText(page->m_pGroupPage, CTabGrp1Dlg::kPort), QStringLiteral("4102"));
+    SetDlgItemText(page->m_pGroupPage, CTabGrp1Dlg::kPort, QStringLiteral("4202"));
+    Click(dialog.Item<QAbstractButton>(IDOK));
+
+    const CPrivateProfile ini = f.ini();
+    EXPECT_EQ(ini.GetString("ETHERNET", "IPGroup1", {}, 50), QStringLiteral("10.0.1.11"));
+    EXPECT_EQ(ini.GetInt("ETHERNET", "PortGroup2", 0), 4202) << "OK stores the tab shown";
+    EXPECT_EQ(ini.GetString("ETHERNET", "RemoteIP", {}, 50), QStringLiteral("10.0.0.5"));
+}
+
+TEST(CommSettingsDialog, ChangingTheTypeStartsThePageAgainFromTheWorkingCopy)
+{
+    CommFixture f;
+    CSetCommDlg dialog(f.app);
+    dialog.show();
+    auto* address = GetDlgItemAs<CIPAddressCtrl>(qobject_cast<CCommEther*>(dialog.Page())->m_pGroupPage,
+                                                  CTabGrp1Dlg::kAddress);
+    address->setText(QStringLiteral("10.9.9.9"));
+    Choose(Combo(&dialog, kNetTypeCombo), 0);
+    Choose(Combo(&dialog, kNetTypeCombo), 1);
+    address = GetDlgItemAs<CIPAddressCtrl>(qobject_cast<CCommEther*>(dialog.Page())->m_pGroupPage,
+                                           CTabGrp1Dlg::kAddress);
+    EXPECT_EQ(address->text(), QStringLiteral("10.0.0.5")) << "an address not yet stored is lost";
+}
+
+TEST(CommSettingsDialog, OnlyShowsWhilePolling)
+{
+    struct Case { const char* file; bool COrdovaApp::*flag; bool pageUsable; };
+    const Case cases[] = {
+        {"[NETWORK]\r\nTYPE=0\r\n", &COrdovaApp::m_logging, false},
+        {"[NETWORK]\r\nTYPE=2\r\n", &COrdovaApp::m_monitoring, false},
+        {"[NETWORK]\r\nTYPE=1\r\n", &COrdovaApp::m_groupMonitoring, true},
+        {"[NETWORK]\r\nTYPE=0\r\n", &COrdovaApp::m_readoutBusy, false},
+    };
+    for (const Case& c : cases) {
+        CommFixture f(c.file);
+        f.app.*c.flag = true;
+        CSetCommDlg dialog(f.app);
+        dialog.show();
+        for (int id : {kNetTypeCombo, kTimeoutEdit, kTimeoutSpin, kRetryCombo, IDOK, kDefaultsButton})
+            EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << c.file << id;
+        EXPECT_EQ(dialog.Page()->isEnabled(), c.pageUsable) << c.file;
+        EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible()) << "Escape does not close it";
+        Click(dialog.Item<QAbstractButton>(IDCANCEL));
+        EXPECT_EQ(f.file(), QByteArray(c.file));
+    }
+}
