@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
 #include <QPointer>
 #include <QString>
-
-class QLabel;
 
 // A station label of the group dialogs: a static text of a dialog template
 // that the dialog attaches at its position (0..159) and whose text and font
