@@ -75,6 +75,10 @@ bool CChkSTNo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_button)
         return QObject::eventFilter(watched, event);
+    // A disabled button takes no mouse input, so its type and comment stay
+    // as they are: the member picker disables the stations of other groups.
+    if (!m_button->isEnabled())
+        return false;
     if (event->type() == QEvent::ContextMenu)
         return true;
     if (event->type() != QEvent::MouseButtonPress)

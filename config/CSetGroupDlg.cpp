@@ -147,8 +147,9 @@ void CSetGroupDlg::OnOK()
         EndDialog(IDOK);
 }
 
-// An empty cell has no tool tip; one with a station names its type and
-// comment as the working copy holds them.
+// An empty cell has no tool tip; one with a station names its type, ":" and
+// its comment as the working copy holds them, the colon also when there is
+// no comment (unlike the station buttons).
 bool CSetGroupDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ToolTip)
@@ -156,7 +157,7 @@ bool CSetGroupDlg::eventFilter(QObject* watched, QEvent* event)
             if (watched == cell.Label()) {
                 const int station = m_cellStations[At(cell.m_index)];
                 const StationEdit& edit = m_stations[At(station)];
-                cell.m_tipText = station == kNoStation ? QString() : StationToolTip(edit.type, edit.comment);
+                cell.m_tipText = station == kNoStation ? QString() : StationTypeLabel(edit.type) + QLatin1Char(':') + edit.comment;
                 cell.Label()->setToolTip(cell.m_tipText);
             }
     return CSettingsDialog::eventFilter(watched, event);

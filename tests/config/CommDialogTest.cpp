@@ -172,6 +172,20 @@ TEST(CommSettingsDialog, TimeOutTakesDigitsOnlyAndStepsWithinOneToNinetyNine)
     EXPECT_EQ(f.app.m_timeoutSec, 12);
 }
 
+TEST(CommSettingsDialog, HandEditedTimeOutShowsTheNearestLimitOfTheSpin)
+{
+    struct Case { const char* file; const char* shown; };
+    for (const Case& c : {Case{"[NETWORK]\r\nTIMEOUT=150\r\n", "99"}, Case{"[NETWORK]\r\nTIMEOUT=-3\r\n", "1"},
+                          Case{"[NETWORK]\r\nTIMEOUT=abc\r\n", "1"}}) {
+        CommFixture f(c.file);
+        CSetCommDlg dialog(f.app);
+        dialog.show();
+        EXPECT_EQ(GetDlgItemText(&dialog, kTimeoutEdit), QLatin1String(c.shown)) << c.file;
+        Click(dialog.Item<QAbstractButton>(IDCANCEL));
+        EXPECT_EQ(f.file(), QByteArray(c.file)) << "Cancel keeps the file's text";
+    }
+}
+
 TEST(CommSettingsDialog, ValuesTheListsLackKeepTheFilesValue)
 {
     // Retry 7, a port that is not present, and a type the list lacks.

@@ -84,7 +84,7 @@ TEST(GroupSettingsDialog, RowsShowNamesAndMembersInTheirTypesColoursBoldWhenComm
     EXPECT_EQ(BackgroundOf(Cell(dialog, 2, 1)), QColor(204, 153, 255));
     EXPECT_EQ(BackgroundOf(Cell(dialog, 2, 0)), QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(ToolTipOf(Cell(dialog, 2, 1)), QStringLiteral("QZ5P(ZENALINK):East"));
-    EXPECT_EQ(ToolTipOf(Cell(dialog, 2, 0)), QStringLiteral("QZ6C(電力測定)"));
+    EXPECT_EQ(ToolTipOf(Cell(dialog, 2, 0)), QStringLiteral("QZ6C(電力測定):"));
     EXPECT_TRUE(ToolTipOf(Cell(dialog, 2, 2)).isEmpty());
 }
 

@@ -221,25 +221,31 @@ TEST(StationNumbers, TypeMenuRecoloursAndCommentMakesTheNumberBold)
     EXPECT_EQ(f.terminalIni().GetInt("TERMINAL", "TYPE8", -1), StationType::QZ5P);
 }
 
-TEST(StationNumbers, ButtonWithoutTypeMenuIgnoresRightClicks)
+TEST(StationNumbers, ButtonWithoutTypeMenuOrDisabledIgnoresRightClicks)
 {
-    QCheckBox box(QStringLiteral("07"));
-    CChkSTNo station;
-    station.Attach(&box);
-    station.m_type = StationType::QZ9H;
-    station.UpdateTypeLabel();
-    box.show();
-    bool menuShown = false;
-    QTimer* watcher = WhenShown<QMenu>([&](QMenu* menu) {
-        menuShown = true;
-        menu->close();
-    });
-    QTest::mouseClick(&box, Qt::RightButton, {}, box.rect().center());
-    QTest::qWait(3 * kPollMs);
-    delete watcher;
-    EXPECT_FALSE(menuShown);
-    EXPECT_EQ(station.m_typeLabel, QStringLiteral("QZ9H(ZENALINK)"));
-    EXPECT_EQ(BackgroundOf(&box), QColor(0, 255, 255));
+    struct Case { int typeMenu; bool enabled; };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        QCheckBox box(QStringLiteral("07"));
+        CChkSTNo station;
+        station.Attach(&box);
+        station.m_type = StationType::QZ9H;
+        station.m_typeMenu = c.typeMenu;
+        station.UpdateTypeLabel();
+        box.setEnabled(c.enabled);
+        box.show();
+        bool menuShown = false;
+        QTimer* watcher = WhenShown<QMenu>([&](QMenu* menu) {
+            menuShown = true;
+            menu->close();
+        });
+        QTest::mouseClick(&box, Qt::RightButton, {}, box.rect().center());
+        QTest::qWait(3 * kPollMs);
+        if (!menuShown)
+            delete watcher;
+        EXPECT_FALSE(menuShown) << c.typeMenu;
+        EXPECT_EQ(station.m_typeLabel, QStringLiteral("QZ9H(ZENALINK)"));
+        EXPECT_EQ(BackgroundOf(&box), QColor(0, 255, 255));
+    }
 }
 
 TEST(StationNumbers, OpensReadOnlyWhilePollingRuns)
