@@ -214,7 +214,10 @@ int CMainFrame::OnCreate()
         else if (m_windowMenu && action->parent() == m_windowMenu)
             OnWindowMenuItem(action->data().toInt());
     });
-    OnLanguage(kFirstLanguageCommand + m_app.m_language);
+    // A language whose library no longer loads would leave the frame
+    // without menus; the built-in Japanese always loads.
+    if (!SwitchLanguage(m_app.m_language))
+        SwitchLanguage(kJapanese);
     return 0;
 }
 
@@ -244,12 +247,15 @@ void CMainFrame::CreateStatusBar()
     for (int pane = 0; pane < kStatusPaneCount; ++pane) {
         auto* label = new QLabel(m_wndStatusBar);
         label->setFont(m_statusFont);
-        if (pane == kStretchPane) {
-            m_wndStatusBar->addWidget(label, 1);
-        } else {
+        const int stretch = pane == kStretchPane ? 1 : 0;
+        if (!stretch)
             label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
+        // The help texts of menus and buttons take the place of the setting
+        // pane only; the states and the clock stay in sight.
+        if (pane == kSettingPane)
             m_wndStatusBar->addWidget(label);
-        }
+        else
+            m_wndStatusBar->addPermanentWidget(label, stretch);
         m_panes[static_cast<std::size_t>(pane)] = label;
     }
     SetPaneText(kMonitorPane, StatePaneText(LoadResString(kMonitorStoppedText)));
@@ -274,9 +280,9 @@ void CMainFrame::CreateTrayIcon()
         if (reason == QSystemTrayIcon::DoubleClick)
             OnTrayRestore();
     });
-    // Without a tray on the desktop there is nothing to show the icon in.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_trayIcon->show();
+    // Asked for even while the desktop has no tray yet (a start with the
+    // session may come before the panel): the icon appears with the tray.
+    m_trayIcon->show();
 }
 
 void CMainFrame::OnTrayMenuAboutToShow()
@@ -377,11 +383,15 @@ void CMainFrame::UpdateCommandStates()
 
 void CMainFrame::OnLanguage(int commandId)
 {
-    const int language = commandId - kFirstLanguageCommand;
+    SwitchLanguage(commandId - kFirstLanguageCommand);
+}
+
+bool CMainFrame::SwitchLanguage(int language)
+{
     if (language < 0 || language >= kLanguageCount)
-        return;
+        return false;
     if (!LoadLanguageDll(language, m_libraryLoader))
-        return;
+        return false;
     m_app.m_language = language;
     const CRegistry registry;
     SaveLanguageSetting(registry, language);
@@ -389,6 +399,7 @@ void CMainFrame::OnLanguage(int commandId)
     for (int i = 0; i < kLanguageCount; ++i)
         SetCommandChecked(FindCommandAction(menuBar(), kLanguages[static_cast<std::size_t>(i)].commandId), i == language);
     ApplyResident(LoadResidentSetting(registry) != 0);
+    return true;
 }
 
 void CMainFrame::ReloadMainMenu()

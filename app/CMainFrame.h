@@ -169,6 +169,9 @@ private:
     void StartTimers();
     // Close steps; false when the window stays.
     bool OnClose();
+    // The language step: false, changing nothing, when the language's
+    // resources do not load.
+    bool SwitchLanguage(int language);
     void ApplyResident(bool resident);
     void UpdateCommandStates();
     void SyncWindowMenu();

@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaApp.h"
 #include "app/COrdovaProgram.h"
+#include "app/InstallationConfig.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     // The program ends by its main frame's confirmed close only: hiding the
     // frame in resident mode, or closing the last message box, must not.
     QApplication::setQuitOnLastWindowClosed(false);
+    AddInstallationConfigFolder(QApplication::applicationDirPath());
 
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();

@@ -1,5 +1,6 @@
 #include "ScopedUserFolders.h"
 
+#include "app/InstallationConfig.h"
 #include "app/LanguageSetting.h"
 #include "platform/CRegistry.h"
 #include "platform/CResources.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -173,4 +177,35 @@ TEST(LanguageChoice, RealLibraryMakesItsTextsCurrent)
     EXPECT_EQ(LoadResString(3715), QStringLiteral("既に起動しています。"));
     EXPECT_FALSE(LoadLanguageDll(3, [](const QString&) { return false; }));
     EXPECT_EQ(LoadResString(3715), QStringLiteral("既に起動しています。"));
+}
+
+TEST(LanguageChoice, InstallationValuesBesideTheProgramAreFoundWithoutTheRunScript)
+{
+    const ScopedUserFolders folders;
+    const QTemporaryDir prefix;
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString installed = prefix.filePath(QStringLiteral("xdg"));
+    ScopedUserFolders::Write(installed + QStringLiteral("/Halvorn Control/Ordova.conf"), kAllListed);
+
+    struct Case { const char* what; std::optional<QString> dirs; QString expected; };
+    const Case cases[] = {
+        {"unset: after the default", std::nullopt, "/etc/xdg:" + installed},
+        {"after what is listed", folders.SystemFolder(), folders.SystemFolder() + ':' + installed},
+        {"already listed", installed + "/", installed + "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.dirs)
+            qputenv("XDG_CONFIG_DIRS", c.dirs->toUtf8());
+        else
+            qunsetenv("XDG_CONFIG_DIRS");
+        EXPECT_EQ(AddInstallationConfigFolder(bin), c.expected);
+        EXPECT_EQ(qEnvironmentVariable("XDG_CONFIG_DIRS"), c.expected);
+        EXPECT_TRUE(IsLanguageListed(CRegistry(), kEnglish));
+    }
+
+    // A program without an installation beside it changes nothing.
+    qputenv("XDG_CONFIG_DIRS", folders.SystemFolder().toUtf8());
+    EXPECT_EQ(AddInstallationConfigFolder(folders.ConfigHome()), folders.SystemFolder());
+    EXPECT_FALSE(IsLanguageListed(CRegistry(), kEnglish));
 }

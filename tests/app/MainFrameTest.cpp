@@ -183,6 +183,7 @@ TEST_F(MainFrame, StartsRunsItsCommandsAndClosesWithThePollingStoppedFirst)
     EXPECT_TRUE(Command(frame, 32833)->isChecked());
     EXPECT_TRUE(Command(frame, 32868)->isChecked());
     ASSERT_NE(frame.TrayIcon(), nullptr);
+    EXPECT_TRUE(frame.TrayIcon()->isVisible());
     EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova"));
 
     // Each language switches menu and tool bar at once and is stored.
@@ -244,6 +245,15 @@ TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
     EXPECT_EQ(labels[0]->width(), kSettingPaneWidth);
     EXPECT_EQ(labels[1]->width(), stateWidth);
     EXPECT_EQ(labels[4]->width(), kClockPaneWidth);
+    EXPECT_GT(labels[3]->x(), labels[2]->x());
+    EXPECT_GT(labels[4]->x(), labels[3]->x());
+    // A help text of the menus covers the setting pane only.
+    frame.m_wndStatusBar->showMessage(QStringLiteral("通信設定を変更します"));
+    EXPECT_FALSE(labels[0]->isVisible());
+    for (int pane = 1; pane < 5; ++pane)
+        EXPECT_TRUE(labels[pane]->isVisible()) << pane;
+    frame.m_wndStatusBar->clearMessage();
+    EXPECT_TRUE(labels[0]->isVisible());
 
     m_app->m_groupMonitoring = true;
     m_app->m_logging = true;
@@ -358,6 +368,33 @@ TEST_F(MainFrame, ResidentModeHidesOnCloseAndEndsOnlyThroughTheTrayExit)
     EXPECT_TRUE(ViewStateText().contains("[VIEW]\r\nMonitor=1\r\nGMonitor=0\r\nLog=1\r\n"));
 }
 
+TEST_F(MainFrame, TrayMenuIsLoadedAtItsFirstShowAndKeepsItsLanguage)
+{
+    TestFrame& frame = Make();
+    QMenu* menu = frame.TrayIcon()->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    auto texts = [menu] {
+        emit menu->aboutToShow();
+        QStringList shown;
+        for (const QAction* action : menu->actions())
+            shown << action->text();
+        return shown;
+    };
+    EXPECT_EQ(texts(), (QStringList{"ウィンドウを表示", "終了"}));
+    frame.OnCommand(32834);
+    EXPECT_EQ(texts(), (QStringList{"ウィンドウを表示", "終了"}));
+
+    frame.hide();
+    menu->actions().constFirst()->trigger();
+    EXPECT_TRUE(frame.isVisible());
+    {
+        BoxAnswer no(IDNO);
+        menu->actions().constLast()->trigger();
+        EXPECT_EQ(no.Count(), 1);
+    }
+    EXPECT_FALSE(frame.IsClosed());
+}
+
 TEST_F(MainFrame, StoredResidentModeIsAppliedAtStartAndSwitchedOffAgain)
 {
     m_folders.WriteUserRegistry("[General]\nLanguage=Japanese\nResidence=1\n");
@@ -393,6 +430,21 @@ TEST_F(MainFrame, LanguageWhoseLibraryFailsChangesNothing)
     EXPECT_EQ(frame.menuBar()->actions().constFirst()->text(), QStringLiteral("ファイル(&F)"));
     EXPECT_TRUE(Command(frame, 32833)->isChecked());
     EXPECT_FALSE(Command(frame, 32836)->isChecked());
+}
+
+TEST_F(MainFrame, LanguageWhoseLibraryNoLongerLoadsGivesAJapaneseFrame)
+{
+    m_folders.WriteUserRegistry("[General]\nLanguage=Chinese\n");
+    m_app->m_language = 2;
+    m_frame = std::make_unique<TestFrame>(*m_app, m_log.Services(&m_framePointer));
+    m_framePointer = m_frame.get();
+    m_frame->m_libraryLoader = [](const QString&) { return false; };
+    ASSERT_TRUE(m_frame->LoadFrame());
+    EXPECT_EQ(m_app->m_language, 0);
+    EXPECT_EQ(m_frame->menuBar()->actions().constFirst()->text(), QStringLiteral("ファイル(&F)"));
+    EXPECT_TRUE(Command(*m_frame, 32833)->isChecked());
+    EXPECT_TRUE(Command(*m_frame, 32868)->isChecked());
+    EXPECT_EQ(CRegistry().ReadString(QStringLiteral("Language")), QStringLiteral("Japanese"));
 }
 
 TEST_F(MainFrame, RegisteredCommandsAreEnabledAndSaveFollowsTheTerminalSettingsView)
