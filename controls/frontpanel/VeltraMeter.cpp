@@ -585,8 +585,13 @@ void VeltraMeter::emitKeyEvent(const std::optional<CKeyRules::KeyEvent>& event)
 void VeltraMeter::mousePressEvent(QMouseEvent* event)
 {
     // One press at a time: further buttons pressed meanwhile are not keys.
-    if (m_pressActive || !isFace(m_face))
+    if ((m_pressActive && event->buttons() != event->button()) || !isFace(m_face))
         return;
+    // A press with no other button held while one is still open: the release
+    // of that one went elsewhere (a window the host opened took the mouse),
+    // so it is dropped rather than leaving every key dead.
+    if (m_pressActive && m_pressKey >= 0)
+        setKeyPressed(m_pressKey, false);
     m_pressActive = true;
     const QPoint pos = event->position().toPoint();
     m_pressKey = keyAt(pos);

@@ -524,6 +524,32 @@ TEST(VeltraMeter, QZ5PSetKeyNeverRaisesAnEvent)
     EXPECT_EQ(ups.at(1).at(0).toInt(), ButtonType5P::btnMODE);
 }
 
+// A release that never arrives (a window the host opened took the mouse)
+// must not leave the keys dead, nor give the next click to the old key; a
+// second button pressed while one is held is still no key press.
+TEST(VeltraMeter, LostReleaseDoesNotSwallowTheNextClick)
+{
+    Meter m;
+    VeltraMeter& w = m.widget;
+    w.setVeltraType(QZ5P);
+    QSignalSpy clicks(&w, &VeltraMeter::BtnClick);
+    QSignalSpy downs(&w, &VeltraMeter::BtnDown);
+    QSignalSpy ups(&w, &VeltraMeter::BtnUp);
+    m.press(m.keyCentre(ButtonType5P::btnMODE));
+    m.click(m.keyCentre(ButtonType5P::btnITEM));
+    EXPECT_EQ(buttons(downs), (QList<int>{ButtonType5P::btnMODE, ButtonType5P::btnITEM}));
+    EXPECT_EQ(buttons(ups), QList<int>{ButtonType5P::btnITEM});
+    EXPECT_EQ(buttons(clicks), QList<int>{ButtonType5P::btnITEM});
+
+    clicks.clear();
+    m.press(m.keyCentre(ButtonType5P::btnMODE));
+    m.send(QEvent::MouseButtonPress, m.keyCentre(ButtonType5P::btnITEM), Qt::RightButton,
+           Qt::LeftButton | Qt::RightButton);
+    m.send(QEvent::MouseButtonRelease, m.keyCentre(ButtonType5P::btnITEM), Qt::RightButton, Qt::LeftButton);
+    m.release(m.keyCentre(ButtonType5P::btnMODE));
+    EXPECT_EQ(buttons(clicks), QList<int>{ButtonType5P::btnMODE});
+}
+
 TEST(VeltraMeter, BlinkTickFlashesTimeRateAndCalendarLettersOnly)
 {
     Meter m;
