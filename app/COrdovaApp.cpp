@@ -1,6 +1,7 @@
 #include "app/COrdovaApp.h"
 
 #include "comm/CCommChannel.h"
+#include "comm/SettingRequests.h"
 
 COrdovaApp::COrdovaApp()
 {
@@ -12,6 +13,7 @@ COrdovaApp::~COrdovaApp() = default;
 
 void COrdovaApp::ClearRequestQueues()
 {
+    FailQueuedDoneReads(*this);
     m_settingQueue.Clear();
     m_deviceLogQueue.Clear();
     m_readoutNextRecord = 0;

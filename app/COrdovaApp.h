@@ -61,7 +61,8 @@ public:
     [[nodiscard]] ModelLock LockModel() const { return ModelLock(m_modelMutex); }
 
     // Empties the setting and device-log queues and forgets where a device-log
-    // read-out stood; the poll queue is left as it is.
+    // read-out stood; the poll queue is left as it is. A queued read that a
+    // view waits for ends as failed.
     void ClearRequestQueues();
 
     // --- The model -------------------------------------------------------

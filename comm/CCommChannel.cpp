@@ -25,8 +25,10 @@ constexpr int kLinkUsb = 2;
 constexpr char kCarriageReturn = '\r';
 constexpr int kMinTcpPort = 1;
 constexpr int kMaxTcpPort = 65535;
-// Bytes thrown away per read while emptying a link's input.
+// Bytes thrown away per read while emptying a link's input, and in all: a
+// peer that never stops sending must not keep the caller here for good.
 constexpr size_t kDiscardChunk = 256;
+constexpr size_t kMaxDiscardBytes = 64 * 1024;
 
 struct BaudCode { int baud; speed_t code; };
 constexpr BaudCode kBaudCodes[] = {
@@ -224,10 +226,12 @@ void CCommChannel::DiscardInput()
     if (m_socket < 0)
         return;
     char scratch[kDiscardChunk];
-    for (;;) {
+    for (size_t dropped = 0; dropped < kMaxDiscardBytes;) {
         const ssize_t n = ::recv(m_socket, scratch, sizeof scratch, MSG_DONTWAIT);
-        if (n > 0)
+        if (n > 0) {
+            dropped += static_cast<size_t>(n);
             continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))

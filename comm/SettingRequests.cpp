@@ -27,6 +27,13 @@ bool QueueSettingRequest(COrdovaApp& app, const SettingRequest& request)
     return queued;
 }
 
+void FailQueuedDoneReads(COrdovaApp& app)
+{
+    for (int i = 0; i < app.m_settingQueue.Count(); ++i)
+        if (ReadDoneState* done = DoneFlagOf(app, app.m_settingQueue.At(i).item))
+            *done = ReadDoneState::Failed;
+}
+
 void BeginSettingTransfer(COrdovaApp& app)
 {
     app.m_memoryInitRounds = 0;

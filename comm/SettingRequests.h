@@ -16,6 +16,11 @@ class COrdovaApp;
 // was queued.
 bool QueueSettingRequest(COrdovaApp& app, const SettingRequest& request);
 
+// Marks the reads of item 100 and 101 that are still queued as failed, for
+// a caller about to drop the queue, so that a view waiting for one of them
+// stops waiting.
+void FailQueuedDoneReads(COrdovaApp& app);
+
 // At the start of every transfer: a memory initialisation starts with none
 // of its retry rounds used.
 void BeginSettingTransfer(COrdovaApp& app);

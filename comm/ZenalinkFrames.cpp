@@ -486,6 +486,7 @@ std::optional<ZenalinkRequest> BuildSettingRequest(const COrdovaApp& app, const 
     if ((!allStations && !StationTable::IsStation(station)) || !StationTable::IsUnit(request.unit))
         return std::nullopt;
     std::string text;
+    bool write = false;
     if (request.item == SI::Read_model_code) {
         text = Start(station, kCommandModelCode);
     } else {
@@ -498,13 +499,16 @@ std::optional<ZenalinkRequest> BuildSettingRequest(const COrdovaApp& app, const 
         const std::optional<std::string> field = RegisterField(first, first + span.count - 1);
         if (!field)
             return std::nullopt;
-        const bool read = request.read || row->readOnly;
-        text = Start(station, read ? kCommandRead : kCommandWrite) + *field;
-        if (!read)
+        write = !request.read && !row->readOnly;
+        text = Start(station, write ? kCommandWrite : kCommandRead) + *field;
+        if (write)
             text += EncodeWriteData(request.value, span.count * kWordWidth);
     }
     ZenalinkRequest frame = MakeRequest(app, std::move(text), RequestKind::Setting, station, request.unit);
-    frame.awaitAnswer = !allStations;
+    // No meter answers a write to all stations. A read to all stations waits
+    // like any other and ends in its time-out, so that whoever waits for its
+    // value learns that none came.
+    frame.awaitAnswer = !(allStations && write);
     return frame;
 }
 

@@ -69,13 +69,15 @@ std::optional<ZenalinkRequest> PreparePollStep(COrdovaApp& app, int station, int
 // The frame of a setting request: "#RDD" to read, "#WDD" with the data to
 // write, "#RT" for the model code. Where the QZ5P has registers of its own,
 // the station's type decides; a request to all stations consults no record
-// and uses the registers of the other models, and is never awaited. No frame
-// for an item code the meters do not know or a station or unit out of range.
+// and uses the registers of the other models, and a write to all stations is
+// not awaited. No frame for an item code the meters do not know or a station
+// or unit out of range.
 std::optional<ZenalinkRequest> BuildSettingRequest(const COrdovaApp& app, const SettingRequest& request);
 
 // How a request to all stations goes out. On a line that every meter shares
 // (serial, USB, or the single TCP link while no station has a group) it is
-// one "FF" frame that no meter answers: it is sent once and leaves the queue.
+// one "FF" frame; no meter answers it, so a write is sent once and leaves
+// the queue.
 // Where stations sit behind their groups' TCP links it becomes one ordinary,
 // answered request per grouped station.
 enum class AllStationsRoute { Broadcast, EachGroupedStation };

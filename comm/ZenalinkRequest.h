@@ -13,5 +13,5 @@ struct ZenalinkRequest {
     int unit = 0;               // 0..7
     int channel = -1;           // the channel to send on; -1: no link serves the station
     bool blockCheck = true;     // false: "**" stands in place of the block check
-    bool awaitAnswer = true;    // false: a broadcast that no meter answers
+    bool awaitAnswer = true;    // false: a write to all stations, which no meter answers
 };

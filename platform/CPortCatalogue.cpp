@@ -136,9 +136,10 @@ bool CPortCatalogue::IsPresent(const QString& path) const
 {
     if (path.isEmpty())
         return false;
-    const bool assigned = std::any_of(m_assigned.begin(), m_assigned.end(),
-                                      [&](const auto& a) { return a.second == path; });
-    if (assigned && IsCharacterDevice(path))
+    // A device node goes away with its device. The system's list is asked
+    // only besides: it leaves out some drivers, and a line that works must
+    // never be closed for that.
+    if (IsCharacterDevice(path))
         return true;
     const auto listed = QSerialPortInfo::availablePorts();
     return std::any_of(listed.begin(), listed.end(),

@@ -37,7 +37,8 @@ public:
     int PortNumber(const QString& path) const;
     // Present devices with a number, in ascending order, for the dialogs.
     std::vector<SerialPortEntry> PresentPorts() const;
-    // Whether the device at exactly this path is present now.
+    // Whether the device at exactly this path is present now: its device
+    // node exists, or the system lists it.
     bool IsPresent(const QString& path) const;
 
     static QString FixedDevicePath(int port);

@@ -74,6 +74,16 @@ TEST(PortCatalogue, ListsAnAssignedPseudoTerminalWhileItExists)
     EXPECT_FALSE(lists(catalogue.PresentPorts(), 3, path));
 }
 
+TEST(PortCatalogue, ADeviceTheSystemDoesNotListIsPresentWhileItsNodeExists)
+{
+    auto pty = std::make_unique<PtyPeer>();
+    const QString path = QString::fromStdString(pty->path());
+    const CPortCatalogue unassigned;
+    EXPECT_TRUE(unassigned.IsPresent(path));
+    pty.reset();
+    EXPECT_FALSE(unassigned.IsPresent(path));
+}
+
 TEST(PortCatalogue, PresentPortsComeInAscendingOrder)
 {
     PtyPeer a, b;

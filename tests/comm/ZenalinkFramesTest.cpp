@@ -434,6 +434,23 @@ TEST(SettingFrames, AllStationsOnASharedLineGoOutOnceAndAreNotAwaited)
     }
 }
 
+TEST(SettingFrames, ReadsToAllStationsAreAwaitedLikeAnyOther)
+{
+    struct Case { int item; bool read; const char* text; };
+    const Case cases[] = {
+        {SettingItem::Auto_off, true, "%FF#RDD0016300163"},
+        {SettingItem::Read_expansion_config, false, "%FF#RDD0009800098"},
+        {SettingItem::Read_model_code, false, "%FF#RT"},
+    };
+    COrdovaApp app;
+    for (const Case& c : cases) {
+        const auto request = BuildSettingRequest(app, {SettingRequest::kAllStations, 0, c.item, 5, c.read});
+        ASSERT_TRUE(request) << c.text;
+        EXPECT_EQ(request->text, c.text);
+        EXPECT_TRUE(request->awaitAnswer) << c.text;
+    }
+}
+
 TEST(SettingFrames, AllStationsOnEthernetWithGroupsBecomeOneRequestPerGroupedStation)
 {
     COrdovaApp app;

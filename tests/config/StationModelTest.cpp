@@ -145,10 +145,13 @@ TEST(COrdovaApp, ClearRequestQueuesLeavesThePollQueue)
     COrdovaApp app;
     ASSERT_TRUE(app.m_pollQueue.Append(1, 0, "LD"));
     ASSERT_TRUE(app.m_settingQueue.Append({2, 0, SettingItem::CT_Type, -1, true}));
+    ASSERT_TRUE(app.m_settingQueue.Append({2, 0, SettingItem::Read_model_code, -1, true}));
     ASSERT_TRUE(app.m_deviceLogQueue.Append(2));
     app.m_readoutNextRecord = 10;
     app.m_readoutLastRecord = 2160;
     app.ClearRequestQueues();
+    EXPECT_EQ(app.m_modelReadDone, ReadDoneState::Failed) << "a view waiting for the read stops waiting";
+    EXPECT_EQ(app.m_expansionReadDone, ReadDoneState::Pending) << "no such read was queued";
     EXPECT_TRUE(app.m_settingQueue.IsEmpty());
     EXPECT_TRUE(app.m_deviceLogQueue.IsEmpty());
     EXPECT_EQ(app.m_readoutNextRecord, 0);

@@ -128,15 +128,18 @@ TEST_F(ProtocolEngineTest, Engine_RefusesBadBlockChecksSilentlyAndCountsThem)
     EXPECT_EQ(engine.badBlockChecks(), 6);
 }
 
-TEST_F(ProtocolEngineTest, Engine_BroadcastWriteReachesEveryMeterAndOneAnswers)
+TEST_F(ProtocolEngineTest, Engine_BroadcastWriteReachesEveryMeterAndNoneAnswers)
 {
-    EXPECT_EQ(ask("%FF#WDD0005100051E803"), answerOf("%FF$WD"));
+    stations.at(1).faults.add(Fault(FaultKind::ErrorAnswer));
+    EXPECT_EQ(ask("%FF#WDD0005100051E803"), QByteArray());
     for (int station : {1, 2, 5, 12})
         EXPECT_EQ(stations.at(station).image.read(51, clockMs), 1000) << station;
+    EXPECT_EQ(ask("%01#RDD0005100051"), answerOf("%01!62")) << "the fault waits for an answered request";
 
     // On a link that serves only some meters, only those take it.
-    const std::vector<Reply> replies = engine.handleFrame(withCheck("%FF#WDD0005200052D007"), {5, 12}, clockMs, monotonicMs).replies;
-    ASSERT_EQ(replies.size(), 1u);
+    const FrameOutcome outcome = engine.handleFrame(withCheck("%FF#WDD0005200052D007"), {5, 12}, clockMs, monotonicMs);
+    EXPECT_TRUE(outcome.addressed);
+    EXPECT_TRUE(outcome.replies.empty());
     EXPECT_EQ(stations.at(12).image.read(52, clockMs), 2000);
     EXPECT_EQ(stations.at(1).image.read(52, clockMs), 110);
 }

@@ -1,5 +1,6 @@
 #include "tools/metersim/MeterSimulator.h"
 #include "tools/metersim/SimConfig.h"
+#include "tools/metersim/Wire.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,33 @@ TEST(SimConfig, ConfigFile_StartsTheMetersItNames)
     bad.close();
     EXPECT_FALSE(broken.loadFile(bad.fileName(), &error));
     EXPECT_TRUE(error.contains(u":2:")) << error.toStdString();
+}
+
+TEST(SimConfig, EveryFaultKindCanBeGivenOnTheCommandLine)
+{
+    const FaultKind kinds[] = {
+        FaultKind::Silence,       FaultKind::LateAnswer, FaultKind::LateDuplicate, FaultKind::WrongStation,
+        FaultKind::WrongEcho,     FaultKind::NoPercent,  FaultKind::ErrorAnswer,   FaultKind::WrongN,
+        FaultKind::CutBeforeCr,   FaultKind::GarbageBeforePercent, FaultKind::SplitAnswer,
+        FaultKind::BadBlockCheck, FaultKind::ForgetMonitorSet,     FaultKind::CloseLink,
+    };
+    for (const FaultKind kind : kinds) {
+        const QString name = Fault::kindName(kind);
+        SimConfig config;
+        QString error;
+        ASSERT_TRUE(config.apply(u"station", u"1:QZ6C", &error));
+        ASSERT_TRUE(config.apply(u"tcp", u"0", &error));
+        ASSERT_TRUE(config.apply(u"fault", QStringLiteral("1:") + name, &error)) << error.toStdString();
+        MeterSimulator sim;
+        QStringList endpoints;
+        ASSERT_TRUE(config.start(sim, &endpoints, &error)) << error.toStdString();
+
+        // "#MG" is the one request that every kind hits.
+        sim.handleFrame(QStringLiteral("test"), {}, wire::withBlockCheck("%01#MG").chopped(1));
+        const QList<FrameRecord> frames = sim.frames();
+        ASSERT_EQ(frames.size(), 1) << name.toStdString();
+        EXPECT_EQ(frames[0].fault, name);
+    }
 }
 
 } // namespace

@@ -103,11 +103,6 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
     if (addressed.empty())
         return outcome;
 
-    // On a shared line only one meter may answer a frame to all: the lowest.
-    SimStation& answering = m_stations.at(addressed.front());
-    if (monotonicMs < answering.busyUntilMs)
-        return outcome;
-
     const QByteArrayView rest = body.sliced(3);
     QByteArrayView command = rest;
     QByteArrayView echo;
@@ -120,6 +115,14 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
             break;
         }
     }
+    if (outcome.station == 0) {
+        broadcast(addressed, echo.isEmpty() ? command : echo, fields, clockMs, monotonicMs);
+        return outcome;
+    }
+
+    SimStation& answering = m_stations.at(addressed.front());
+    if (monotonicMs < answering.busyUntilMs)
+        return outcome;
 
     const std::optional<Fault> fault = answering.faults.take(echo);
     if (fault)
@@ -134,18 +137,29 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
         answer.status = wire::kError;
         answer.echo = twoDigits(fault->value >= 0 ? fault->value : kDefaultErrorCode);
     } else {
-        for (int number : addressed) {
-            Answer a = execute(m_stations.at(number), echo.isEmpty() ? command : echo, fields, clockMs);
-            if (number == addressed.front()) {
-                a.station = answer.station;
-                answer = a;
-            }
-        }
+        answer = execute(answering, echo.isEmpty() ? command : echo, fields, clockMs);
+        answer.station = stationField.toByteArray();
     }
     if (answer.delayMs > 0)
         answering.busyUntilMs = monotonicMs + answer.delayMs;
     outcome.replies = deliver(answer, fault, addressed.front());
     return outcome;
+}
+
+// A frame to all stations: every meter behind the link that is not busy
+// carries it out, and none answers, since on a shared line the answers would
+// run into each other. Faults wait for a request that gets an answer.
+void ProtocolEngine::broadcast(const std::vector<int>& addressed, QByteArrayView command, QByteArrayView fields,
+                               qint64 clockMs, qint64 monotonicMs)
+{
+    for (int number : addressed) {
+        SimStation& station = m_stations.at(number);
+        if (monotonicMs < station.busyUntilMs)
+            continue;
+        const Answer done = execute(station, command, fields, clockMs);
+        if (done.delayMs > 0)
+            station.busyUntilMs = monotonicMs + done.delayMs;
+    }
 }
 
 ProtocolEngine::Answer ProtocolEngine::errorAnswer(MeterError error)

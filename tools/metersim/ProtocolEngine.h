@@ -61,6 +61,8 @@ private:
     static MeterError checkRange(const SimStation& station, const std::optional<Range>& range);
     std::vector<int> targets(int station, const QList<int>& served) const;
     Answer execute(SimStation& station, QByteArrayView command, QByteArrayView fields, qint64 clockMs);
+    void broadcast(const std::vector<int>& addressed, QByteArrayView command, QByteArrayView fields, qint64 clockMs,
+                   qint64 monotonicMs);
     Answer readRegisters(SimStation& station, QByteArrayView fields, qint64 clockMs);
     Answer writeRegisters(SimStation& station, QByteArrayView fields, qint64 clockMs);
     Answer registerMonitor(SimStation& station, QByteArrayView fields);
