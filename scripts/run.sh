@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVA_TESTS=OFF >/dev/null
+# The sanitizer options are named, since a developer's own build may share
+# this folder.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVA_TESTS=OFF \
+  -DORDOVA_SANITIZE=OFF -DORDOVA_TSAN=OFF >/dev/null
 ninja -C build -j "$(nproc)"
 
 # The demonstration folder keeps what the program wrote in earlier runs;

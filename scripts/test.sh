@@ -14,13 +14,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=suppressions=$PWD/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1
 
 if [ -f tests/comm/CMakeLists.txt ]; then
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVA_TSAN=ON >/dev/null
-  ninja -C build-tsan -j "$jobs" tests/comm/all
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVA_TSAN=ON -DORDOVA_SANITIZE=OFF >/dev/null
+  # Only the engine's tests: the user interface is not built a second time.
+  ninja -C build-tsan -j "$jobs" ordova_engine_tests
   echo "== polling engine under ThreadSanitizer"
   ctest --test-dir build-tsan -L engine -j "$jobs" --output-on-failure
 fi
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORDOVA_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORDOVA_SANITIZE=ON -DORDOVA_TSAN=OFF >/dev/null
 ninja -C build-asan -j "$jobs"
 echo "== all tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
