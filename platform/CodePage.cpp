@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -18,6 +19,9 @@ constexpr const char* kUtf32 = "UTF-32LE";
 #else
 constexpr const char* kUtf32 = "UTF-32BE";
 #endif
+
+// By user-interface language index: Japanese, English, Chinese, Korean.
+constexpr std::array kLanguageCodePages{kCodePageJapanese, kCodePageWestern, kCodePageChinese, kCodePageKorean};
 
 constexpr size_t kChunkBytes = 4096;
 constexpr char kReplacement = '?';
@@ -85,16 +89,9 @@ std::vector<char> convert(const IconvHandle& cd, const char* input, size_t input
 
 int CodePageForLanguage(int language)
 {
-    switch (language) {
-    case 1:
-        return kCodePageWestern;
-    case 2:
-        return kCodePageChinese;
-    case 3:
-        return kCodePageKorean;
-    default:
+    if (language < 0 || language >= int(kLanguageCodePages.size()))
         return kCodePageJapanese;
-    }
+    return kLanguageCodePages[size_t(language)];
 }
 
 int SystemCodePage()
