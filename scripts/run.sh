@@ -21,10 +21,6 @@ work=build/demo
 mkdir -p "$work"
 cp -rn demo/. "$work/"
 
-# The installation's registry values (the four languages that may be
-# chosen) come from the folder the build fills.
-export XDG_CONFIG_DIRS="$root/build/xdg:${XDG_CONFIG_DIRS:-/etc/xdg}"
-
 sim_pid=
 sim_out=
 cleanup() {
