@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
   libqt6svg6 qt6-qpa-plugins
-  libsqlite3-dev sqlite3 libxlsxwriter-dev
+  libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk fonts-dejavu-core
-  xvfb xauth socat
+  xvfb xauth
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
