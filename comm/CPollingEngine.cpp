@@ -278,7 +278,7 @@ void CPollingEngine::SendSettingRequest(const SystemTime& now)
     }
     Send(*request, now);
     if (!request->awaitAnswer)
-        queue.PopHead();  // a broadcast that no meter answers
+        DropSettingHead();  // a broadcast that no meter answers
 }
 
 void CPollingEngine::SendPollStep(const SystemTime& now)
@@ -536,29 +536,28 @@ void CPollingEngine::DropPollHead()
 
 // A settings view may wait for the answer of item 100 or 101: a request that
 // ends without a value tells it so.
+void CPollingEngine::EndWithoutValue(int item)
+{
+    if (item == SettingItem::Read_expansion_config)
+        m_app.m_expansionReadDone = ReadDoneState::Failed;
+    else if (item == SettingItem::Read_model_code)
+        m_app.m_modelReadDone = ReadDoneState::Failed;
+}
+
 void CPollingEngine::DropSettingHead()
 {
     SettingRequestQueue& queue = m_app.m_settingQueue;
     if (queue.IsEmpty())
         return;
-    const int item = queue.Head().item;
-    if (item == SettingItem::Read_expansion_config)
-        m_app.m_expansionReadDone = ReadDoneState::Failed;
-    else if (item == SettingItem::Read_model_code)
-        m_app.m_modelReadDone = ReadDoneState::Failed;
+    EndWithoutValue(queue.Head().item);
     queue.PopHead();
 }
 
 void CPollingEngine::FailSettingQueue()
 {
     SettingRequestQueue& queue = m_app.m_settingQueue;
-    for (int i = 0; i < queue.Count(); ++i) {
-        const int item = queue.At(i).item;
-        if (item == SettingItem::Read_expansion_config)
-            m_app.m_expansionReadDone = ReadDoneState::Failed;
-        else if (item == SettingItem::Read_model_code)
-            m_app.m_modelReadDone = ReadDoneState::Failed;
-    }
+    for (int i = 0; i < queue.Count(); ++i)
+        EndWithoutValue(queue.At(i).item);
     queue.Clear();
 }
 

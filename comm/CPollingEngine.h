@@ -111,6 +111,7 @@ private:
 
     // Queue removals.
     void DropPollHead();
+    void EndWithoutValue(int item);
     void DropSettingHead();
     void FailSettingQueue();
     void EndRequestWithoutValue(int station);

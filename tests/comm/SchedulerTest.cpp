@@ -339,6 +339,38 @@ TEST_F(Scheduler, AnswersThatDoNotBelongToTheRequestAreDiscardedOrEndIt)
     }
 }
 
+TEST_F(Scheduler, AnErrorAnswerToALoggingPollWritesItsErrorLineAndTellsOnlyTheViewShowingTheStation)
+{
+    struct Case {
+        const char* what;
+        bool logView;
+        int shownStation;
+        QStringList calls;
+        QStringList viewLog;
+    };
+    const Case cases[] = {
+        {"the station shown", true, 7, {"7/0/E"}, {"log:104:7"}},
+        {"another station shown", true, 3, {"7/0/E"}, {}},
+        {"no logging view", false, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        f.AddStation(7, ST::QZ6C);
+        if (c.logView)
+            f.OpenView(ViewRole::Log, c.shownStation);
+        f.app.m_logging = true;
+        f.app.m_logInterval = 60;
+        f.app.m_stationTable.Record(7, 0).pollState = PS::ReadRates;
+        f.app.m_pollQueue.Append(7, 0, PollTag::Logging);
+        f.Pass();
+        f.AnswerWith(ErrorAnswer(7, "10"));
+        EXPECT_EQ(f.recorder.calls, c.calls) << c.what;
+        EXPECT_EQ(f.TakeViewLog(), c.viewLog) << c.what;
+        EXPECT_TRUE(f.app.m_pollQueue.IsEmpty()) << c.what;
+        EXPECT_TRUE(f.app.m_stationTable.Record(7, 0).errorFlag) << c.what;
+    }
+}
+
 TEST_F(Scheduler, AQZ5PUnitThatLeavesBeforeItsMonitorAnswerSendsTheNextUnitToItsOwnRegistration)
 {
     AddStation(9, ST::QZ5P, "BBB");
@@ -417,6 +449,7 @@ TEST_F(Scheduler, ReadsThatEndWithoutValueReleaseTheViewWaitingForThem)
         const char* what;
         std::string answer;  // empty: no answer
         ReadDoneState done;
+        int station = 4;
     };
     const Case cases[] = {
         {"answered", Answer(4, "RD", Word(2)), ReadDoneState::Done},
@@ -424,6 +457,7 @@ TEST_F(Scheduler, ReadsThatEndWithoutValueReleaseTheViewWaitingForThem)
         {"answer without %", AppendBlockCheck("?04$RD0200"), ReadDoneState::Failed},
         {"no answer", "", ReadDoneState::Failed},
         {"highest unit above 7", Answer(4, "RD", Word(8)), ReadDoneState::Failed},
+        {"sent to all stations, which no meter answers", "", ReadDoneState::Failed, SettingRequest::kAllStations},
     };
     for (const Case& c : cases) {
         EngineFixture f;
@@ -434,7 +468,7 @@ TEST_F(Scheduler, ReadsThatEndWithoutValueReleaseTheViewWaitingForThem)
         f.app.m_logging = true;
         f.app.m_stationTable.Record(4, 0).pollState = 50;
         f.app.m_pollQueue.Append(4, 0, PollTag::Logging);
-        ASSERT_TRUE(QueueSettingRequest(f.app, {4, 0, SI::Read_expansion_config, -1, true}));
+        ASSERT_TRUE(QueueSettingRequest(f.app, {c.station, 0, SI::Read_expansion_config, -1, true}));
         EXPECT_EQ(f.app.m_expansionReadDone, ReadDoneState::Pending);
         f.Pass();
         if (!c.answer.empty())
