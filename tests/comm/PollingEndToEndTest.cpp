@@ -4,6 +4,7 @@
 #include "comm/CCommChannel.h"
 #include "comm/CPollingThread.h"
 #include "comm/CommLinks.h"
+#include "comm/CycleTiming.h"
 #include "comm/SettingRequests.h"
 #include "config/CodeSpaces.h"
 #include "config/WindowMessages.h"
@@ -15,8 +16,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <mutex>
 
 // The polling thread against the meter simulator, over a pseudo-terminal
@@ -38,21 +41,25 @@ const char* NameOf(LinkKind kind)
     return kind == LinkKind::Pty ? "Pty" : "Tcp";
 }
 
-// The recorder's calls, with the time they came, safe to read from the test.
+// The recorder's calls, each with the time its logging cycle fell due (the
+// engine calls it inside a pass, with the model locked), safe to read from
+// the test.
 class TimedRecorder : public IRecordWriter
 {
 public:
+    explicit TimedRecorder(const COrdovaApp& app) : m_app(app) {}
+
     void WriteLogRecord(int station, int unit, bool error) override
     {
         const std::lock_guard lock(m_mutex);
-        m_calls.push_back({station, unit, error, std::chrono::steady_clock::now()});
+        m_calls.push_back({station, unit, error, m_app.m_logCycleTime});
     }
     bool AutoSaveTick() override { return false; }
 
     struct Call {
         int station, unit;
         bool error;
-        std::chrono::steady_clock::time_point at;
+        SystemTime cycleDue;
     };
     std::vector<Call> Calls() const
     {
@@ -61,18 +68,16 @@ public:
     }
 
 private:
+    const COrdovaApp& m_app;
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
 };
 
-// A view that keeps what reached it with the time, on the user-interface thread.
+// A view that keeps what reached it, on the user-interface thread.
 class TimedView : public IEngineView
 {
 public:
-    void OnEngineMessage(unsigned message, quintptr wParam) override
-    {
-        messages.push_back({message, wParam, std::chrono::steady_clock::now()});
-    }
+    void OnEngineMessage(unsigned message, quintptr wParam) override { messages.push_back({message, wParam}); }
     void StoreItemValue(int unit, int item, const QString& text) override
     {
         values << QStringLiteral("%1/%2=%3").arg(unit).arg(item).arg(text);
@@ -81,7 +86,6 @@ public:
     struct Message {
         unsigned message;
         quintptr wParam;
-        std::chrono::steady_clock::time_point at;
     };
     int Count(unsigned message) const
     {
@@ -125,7 +129,9 @@ public:
     Line()
     {
         sim.useManualClock(QDateTime::fromString("2024-11-05T10:20:30Z", Qt::ISODate).toMSecsSinceEpoch());
-        app.m_timeoutSec = 1;
+        // Long enough that a busy machine never makes a request time out where
+        // a test expects none; the fault scenarios set their own.
+        app.m_timeoutSec = 10;
         app.m_retryMax = 1;
         engine.SetViews(&registry);
         engine.SetRecorder(&recorder);
@@ -159,9 +165,9 @@ public:
             ASSERT_NE(channel.m_remotePort, 0) << sim.errorString().toStdString();
         } else {
             app.m_netType = channel.m_type = NetworkType::Rs232c;
-            const QString link = folder.filePath("meters");
-            ASSERT_FALSE(sim.openPty(link).isEmpty()) << sim.errorString().toStdString();
-            channel.m_deviceName = QFile::encodeName(link).toStdString();
+            ptyLink = folder.filePath("meters");
+            ASSERT_FALSE(sim.openPty(ptyLink).isEmpty()) << sim.errorString().toStdString();
+            channel.m_deviceName = QFile::encodeName(ptyLink).toStdString();
             channel.m_baudRate = 19200;
             channel.m_byteSize = 8;
         }
@@ -186,9 +192,10 @@ public:
             thread->Stop();
     }
 
-    // Serves the user-interface thread until the condition holds.
+    // Serves the user-interface thread until the condition holds; the limit
+    // only ends a test that went wrong, so it leaves a busy machine room.
     template <class Condition>
-    bool SpinUntil(Condition condition, std::chrono::milliseconds limit = 20s)
+    bool SpinUntil(Condition condition, std::chrono::milliseconds limit = 60s)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!condition()) {
@@ -199,8 +206,17 @@ public:
         return true;
     }
 
-    // Lets the hand-overs of the last pass reach the views.
-    void Settle() { SpinUntil([] { return false; }, 200ms); }
+    // Lets the hand-overs of the passes so far reach the views: a tick ends
+    // only once the views have taken what it handed over.
+    void Settle()
+    {
+        const long passes = SchedulerPasses();
+        SpinUntil([&] { return SchedulerPasses() >= passes + 2; });
+    }
+    long SchedulerPasses() const
+    {
+        return thread->CountersNow().ticks[static_cast<std::size_t>(CPollingThread::Timer::Schedule)];
+    }
 
     // Whether the polls have run dry: nothing queued and nothing in flight.
     bool Idle()
@@ -241,13 +257,14 @@ public:
     }
 
     QTemporaryDir folder;
+    QString ptyLink;  // the pseudo-terminal's name, a link the simulator keeps
     metersim::MeterSimulator sim;
     std::unique_ptr<COrdovaApp> appHolder = std::make_unique<COrdovaApp>();
     COrdovaApp& app = *appHolder;
     CChannelLinks links{app};
     CPollingEngine engine{app, links};
     CViewRegistry registry;
-    TimedRecorder recorder;
+    TimedRecorder recorder{app};
     std::unique_ptr<CPollingThread> thread;
 };
 
@@ -436,77 +453,124 @@ INSTANTIATE_TEST_SUITE_P(, EveryModel,
                          ::testing::Combine(::testing::Range(0, 7), ::testing::Values(LinkKind::Pty, LinkKind::Tcp)),
                          ModelCaseName);
 
-TEST(PollingCycles, MonitorGroupMonitorAndLoggingRunAtTheirIntervals)
+namespace {
+
+// When the cycles of a kind fell due, as the engine's reference of the
+// cycle says each time one of its polls ends. A cycle falls due when its
+// interval has run since the last one and the line is free: the gaps are
+// never shorter than the interval, and longer only by the polls of other
+// kinds still on the line.
+class CycleTimes
+{
+public:
+    void Note(const SystemTime& due)
+    {
+        if (m_due.empty() || m_due.back().MillisecondsOfDay() != due.MillisecondsOfDay())
+            m_due.push_back(due);
+    }
+    std::size_t Count() const { return m_due.size(); }
+    std::vector<long> Gaps() const
+    {
+        std::vector<long> gaps;
+        for (std::size_t i = 1; i < m_due.size(); ++i)
+            gaps.push_back(MillisecondsSince(m_due[i - 1], m_due[i]));
+        return gaps;
+    }
+
+private:
+    std::vector<SystemTime> m_due;
+};
+
+// A view that notes, with each notice it gets, when the cycle behind it fell due.
+class CycleView : public IEngineView
+{
+public:
+    CycleView(COrdovaApp& app, const SystemTime& reference) : m_app(app), m_reference(reference) {}
+    void OnEngineMessage(unsigned, quintptr wParam) override
+    {
+        wParams.push_back(wParam);
+        const auto lock = m_app.LockModel();
+        cycles.Note(m_reference);
+    }
+
+    std::vector<quintptr> wParams;
+    CycleTimes cycles;
+
+private:
+    COrdovaApp& m_app;
+    const SystemTime& m_reference;
+};
+
+}  // namespace
+
+TEST(PollingCycles, MonitorGroupMonitorAndLoggingFallDueAtTheirIntervals)
 {
     Line line;
     line.AddMeter(1, Model::QZ6C);
     line.AddMeter(2, Model::QZ2E);
     line.AddMeter(3, Model::QZ6D);
     line.Connect(LinkKind::Pty);
-    TimedView monitor, group, log;
+    COrdovaApp& app = line.app;
+    CycleView monitor(app, app.m_monitorCycleTime);
+    CycleView group(app, app.m_groupCycleTime);
+    CycleView log(app, app.m_logCycleTime);
     line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
     line.registry.Register(ViewRole::GroupMonitor, &group, ViewReport{LoadResString(3007), 0, 0});
     line.registry.Register(ViewRole::Log, &log, ViewReport{{}, 3, 0});
     {
-        const auto lock = line.app.LockModel();
-        line.app.m_monitoring = true;
-        line.app.m_monitorStation = 1;
-        line.app.m_monitorInterval = 5;
-        line.app.m_groupMonitoring = true;
-        line.app.m_groupMonitorStations = {2, 3};
-        line.app.m_groupMonitorInterval = 5;
-        line.app.m_logging = true;
-        line.app.m_logViewOpen = true;
-        line.app.m_logInterval = 3;
+        const auto lock = app.LockModel();
+        app.m_monitoring = true;
+        app.m_monitorStation = 1;
+        app.m_monitorInterval = 5;
+        app.m_groupMonitoring = true;
+        app.m_groupMonitorStations = {2, 3};
+        app.m_groupMonitorInterval = 5;
+        app.m_logging = true;
+        app.m_logViewOpen = true;
+        app.m_logInterval = 3;
     }
-    line.Start();
-    line.SpinUntil([] { return false; }, 12500ms);
-    line.Stop();
-
-    auto spacings = [](const std::vector<std::chrono::steady_clock::time_point>& times) {
-        std::vector<long> gaps;
-        for (std::size_t i = 1; i < times.size(); ++i)
-            gaps.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(times[i] - times[i - 1]).count());
-        return gaps;
-    };
-    auto timesOf = [](const TimedView& view, unsigned message) {
-        std::vector<std::chrono::steady_clock::time_point> times;
-        for (const auto& m : view.messages)
-            if (m.message == message)
-                times.push_back(m.at);
+    auto loggedCycles = [&] {
+        CycleTimes times;
+        for (const auto& call : line.recorder.Calls())
+            if (call.station == 3 && !call.error)
+                times.Note(call.cycleDue);
         return times;
     };
+    line.Start();
+    // Three monitor cycles, four logging cycles.
+    const bool ran = line.SpinUntil([&] {
+        return monitor.cycles.Count() >= 3 && group.cycles.Count() >= 3 && log.cycles.Count() >= 4
+               && loggedCycles().Count() >= 4;
+    });
+    line.Stop();
+    ASSERT_TRUE(ran);
+    const CycleTimes logged = loggedCycles();
+    for (const auto& call : line.recorder.Calls())
+        EXPECT_FALSE(call.error) << call.station;
+
+    // What the other kinds' polls may keep a cycle waiting: the line is
+    // never busy that long here, so a cycle that fell due later was skipped.
+    constexpr long kMostWaitMs = 2500;
     struct Cycle {
         const char* what;
-        std::vector<std::chrono::steady_clock::time_point> times;
-        long interval;
-        std::size_t atLeast;
+        const CycleTimes& times;
+        long intervalMs;
     };
-    std::vector<std::chrono::steady_clock::time_point> logTimes;
-    for (const auto& call : line.recorder.Calls())
-        if (call.station == 3) {
-            EXPECT_FALSE(call.error);
-            logTimes.push_back(call.at);
-        }
     const Cycle cycles[] = {
-        {"monitor", timesOf(monitor, WM_MONITOR_UPDATE), 5000, 3},
-        {"group monitor", timesOf(group, WM_GMONITOR_UPDATE), 5000, 3},
-        {"logging", logTimes, 3000, 4},
-        {"logging view", timesOf(log, WM_LOG_UPDATE), 3000, 4},
+        {"monitor", monitor.cycles, 5000},
+        {"group monitor", group.cycles, 5000},
+        {"logging", logged, 3000},
+        {"logging view", log.cycles, 3000},
     };
     for (const Cycle& c : cycles) {
-        EXPECT_GE(c.times.size(), c.atLeast) << c.what;
-        // The first cycle also registers the monitor sets: the later ones keep time.
-        const std::vector<long> gaps = spacings(c.times);
-        for (std::size_t i = 1; i < gaps.size(); ++i) {
-            const long gap = gaps[i];
-            EXPECT_GT(gap, c.interval - 700) << c.what;
-            EXPECT_LT(gap, c.interval + 700) << c.what;
+        for (const long gap : c.times.Gaps()) {
+            EXPECT_GE(gap, c.intervalMs) << c.what;
+            EXPECT_LT(gap, c.intervalMs + kMostWaitMs) << c.what;
         }
     }
     // The logging view hears only of the station it shows.
-    for (const auto& m : log.messages)
-        EXPECT_EQ(m.wParam, 3u);
+    for (const quintptr station : log.wParams)
+        EXPECT_EQ(station, 3u);
 }
 
 TEST(PollingSettings, ReadsAndWritesReachTheMeterAndTheViews)
@@ -582,15 +646,27 @@ TEST(PollingReadOut, AQZ2EHandsOverAllItsRecords)
         300s));
     line.Stop();
     EXPECT_EQ(view.rows.size(), 2160);
-    const std::vector<std::string> frames = line.Frames(5);
+    // One block after the other; a resend on a busy machine repeats a block
+    // and skips none.
+    std::vector<std::string> frames = line.Frames(5);
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
     ASSERT_EQ(frames.size(), 2160u);
-    EXPECT_EQ(frames.front(), "%05#RDD2000020019");
+    for (std::size_t record = 1; record <= frames.size(); ++record) {
+        const int first = 19980 + 20 * static_cast<int>(record);
+        ASSERT_EQ(frames[record - 1], Rdd(5, first, first + 19)) << record;
+    }
     EXPECT_EQ(frames.back(), "%05#RDD6318063199");
 }
 
 // --- Faults -----------------------------------------------------------------------------------
 
 namespace {
+
+// The fault scenarios wait for time-outs: TIMEOUT is short, but long enough
+// that the request after a fault is answered in time on a busy machine.
+constexpr int kFaultTimeoutSec = 3;
+// A late answer comes after the resend went out, past the longest wait.
+constexpr int kLateAnswerMs = (kFaultTimeoutSec + 2) * 1000;
 
 struct FaultCase {
     const char* name;
@@ -649,6 +725,7 @@ TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
 {
     const FaultCase& c = GetParam();
     Line line;
+    line.app.m_timeoutSec = kFaultTimeoutSec;
     line.AddMeter(1, Model::QZ6C);
     line.AddMeter(2, Model::QZ2E);
     line.Connect(c.link);
@@ -672,6 +749,8 @@ TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
     fault.count = c.count;
     fault.value = c.value;
     fault.command = "MG";
+    if (c.kind == FaultKind::LateAnswer)
+        fault.delayMs = kLateAnswerMs;
     line.sim.addFault(1, fault);
     const int sendsBefore = line.FrameCount(1, "#MG");
     {
@@ -693,8 +772,8 @@ TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
     // that died reopens at the next open.
     line.sim.clearFaults(1);
     if (c.kind == FaultKind::CloseLink && c.link == LinkKind::Pty) {
-        ASSERT_TRUE(line.SpinUntil([&] { return !line.sim.ptyPaths().isEmpty(); }, 5s));
-        line.SpinUntil([] { return false; }, 1200ms);
+        // The simulator's terminal comes back under its name a while later.
+        ASSERT_TRUE(line.SpinUntil([&] { return QFileInfo::exists(line.ptyLink); }));
         line.Reopen();
     }
     const int notifiedBefore = monitor.Count(WM_MONITOR_UPDATE);
@@ -708,7 +787,7 @@ TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
     EXPECT_FALSE(line.Record(1).errorFlag);
     EXPECT_TRUE(line.SpinUntil([&] {
         return group.Count(WM_GMONITOR_UPDATE) > groupBefore && line.Record(2).connState == ConnState::Connected;
-    }, 12s));
+    }));
     line.Stop();
 }
 

@@ -157,7 +157,7 @@ TEST_F(PollingThread, LetsGoOfTheModelWhileALinkConnects)
             const auto lock = app.LockModel();
             modelTaken = true;
         });
-        sawFreeModel = WaitUntil([&] { return modelTaken.load(); }, 2s);
+        sawFreeModel = WaitUntil([&] { return modelTaken.load(); });
     };
     CPollingThread thread(app, engine, &registry);
     thread.Start();
