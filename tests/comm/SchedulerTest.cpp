@@ -181,6 +181,38 @@ TEST_F(Scheduler, SettingRequestsPauseAfterAnAnswerAndDeviceLogReadsDoNot)
     EXPECT_EQ(links.sent.back().second, "%03#RDD2000020019**\r");
 }
 
+TEST_F(Scheduler, APassSendsOneRequestTheDeviceLogFirstThenTheSettingAfterItsPauseThenThePoll)
+{
+    AddStation(3, ST::QZ2E);
+    app.m_stationTable.Record(3, 0).pollState = PS::ReadMonitorSet;
+    app.m_pollQueue.Append(3, 0, PollTag::Monitor);
+    app.m_monitoring = true;
+    app.m_monitorInterval = 30;
+    app.m_monitorStation = 3;
+    ASSERT_TRUE(QueueSettingRequest(app, {3, 0, SI::VT_Ratio, -1, true}));
+    app.m_readoutBusy = true;
+    app.m_readoutNextRecord = 1;
+    app.m_deviceLogQueue.Append(3);
+    Pass();
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD2000020019"});
+    // Right after an answer the setting request waits; the poll does not.
+    AnswerWith(Answer(3, "RD", std::string(80, '0')));
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#MG"});
+    AnswerWith(Answer(3, "MG", MonitorData(std::string(64, '0'))));
+    EXPECT_TRUE(TakeSent().empty());
+    clock.Advance(100ms);
+    Pass();
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0006600066"});
+
+    // With the pause over, the setting request goes before the poll.
+    AnswerWith(Answer(3, "RD", Word(100)));
+    app.m_pollQueue.Append(3, 0, PollTag::Monitor);
+    ASSERT_TRUE(QueueSettingRequest(app, {3, 0, SI::VT_Ratio, -1, true}));
+    clock.Advance(200ms);
+    Pass();
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0006600066"});
+}
+
 TEST_F(Scheduler, ARequestSentBeforeMidnightTimesOutAfterIt)
 {
     AddStation(3, ST::QZ2E);
