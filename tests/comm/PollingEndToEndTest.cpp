@@ -344,6 +344,10 @@ std::vector<std::string> QZ5PPoll(int s, bool first)
     });
 }
 
+// A monitor interval that no test outlasts: after the first, the polls come
+// only when a test asks for them, however slowly it runs.
+constexpr int kAskedForOnly = 3600;
+
 std::vector<ModelCase> ModelCases()
 {
     constexpr int s = 7;
@@ -423,7 +427,7 @@ TEST_P(EveryModel, FirstAndLaterPollSendThePollFramesAndFillTheStationRecord)
         const auto lock = line.app.LockModel();
         line.app.m_monitoring = true;
         line.app.m_monitorStation = 7;
-        line.app.m_monitorInterval = 30;
+        line.app.m_monitorInterval = kAskedForOnly;
     }
     line.Start();
     ASSERT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) >= 1 && line.Idle(); }));
@@ -736,7 +740,7 @@ TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
         const auto lock = line.app.LockModel();
         line.app.m_monitoring = true;
         line.app.m_monitorStation = 1;
-        line.app.m_monitorInterval = 30;
+        line.app.m_monitorInterval = kAskedForOnly;
         // Another station on the same line, which must never stall.
         line.app.m_groupMonitoring = true;
         line.app.m_groupMonitorStations[0] = 2;
