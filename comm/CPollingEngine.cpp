@@ -8,6 +8,7 @@
 #include "comm/ICommLinks.h"
 #include "comm/PollAnswerDecoder.h"
 #include "comm/SettingAnswerDecoder.h"
+#include "comm/SettingRequests.h"
 #include "comm/ZenalinkFrames.h"
 #include "config/CodeSpaces.h"
 #include "config/GroupLinks.h"
@@ -536,29 +537,19 @@ void CPollingEngine::DropPollHead()
 
 // A settings view may wait for the answer of item 100 or 101: a request that
 // ends without a value tells it so.
-void CPollingEngine::EndWithoutValue(int item)
-{
-    if (item == SettingItem::Read_expansion_config)
-        m_app.m_expansionReadDone = ReadDoneState::Failed;
-    else if (item == SettingItem::Read_model_code)
-        m_app.m_modelReadDone = ReadDoneState::Failed;
-}
-
 void CPollingEngine::DropSettingHead()
 {
     SettingRequestQueue& queue = m_app.m_settingQueue;
     if (queue.IsEmpty())
         return;
-    EndWithoutValue(queue.Head().item);
+    FailDoneRead(m_app, queue.Head().item);
     queue.PopHead();
 }
 
 void CPollingEngine::FailSettingQueue()
 {
-    SettingRequestQueue& queue = m_app.m_settingQueue;
-    for (int i = 0; i < queue.Count(); ++i)
-        EndWithoutValue(queue.At(i).item);
-    queue.Clear();
+    FailQueuedDoneReads(m_app);
+    m_app.m_settingQueue.Clear();
 }
 
 // The request in flight ended without a value (an error answer, an answer

@@ -111,7 +111,6 @@ private:
 
     // Queue removals.
     void DropPollHead();
-    void EndWithoutValue(int item);
     void DropSettingHead();
     void FailSettingQueue();
     void EndRequestWithoutValue(int station);

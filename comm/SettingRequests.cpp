@@ -27,11 +27,16 @@ bool QueueSettingRequest(COrdovaApp& app, const SettingRequest& request)
     return queued;
 }
 
+void FailDoneRead(COrdovaApp& app, int item)
+{
+    if (ReadDoneState* done = DoneFlagOf(app, item))
+        *done = ReadDoneState::Failed;
+}
+
 void FailQueuedDoneReads(COrdovaApp& app)
 {
     for (int i = 0; i < app.m_settingQueue.Count(); ++i)
-        if (ReadDoneState* done = DoneFlagOf(app, app.m_settingQueue.At(i).item))
-            *done = ReadDoneState::Failed;
+        FailDoneRead(app, app.m_settingQueue.At(i).item);
 }
 
 void BeginSettingTransfer(COrdovaApp& app)

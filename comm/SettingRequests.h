@@ -16,6 +16,11 @@ class COrdovaApp;
 // was queued.
 bool QueueSettingRequest(COrdovaApp& app, const SettingRequest& request);
 
+// A request of the item ended without a value: when it was a read of item
+// 100 or 101, its done flag says failed, so that a view waiting for it stops
+// waiting.
+void FailDoneRead(COrdovaApp& app, int item);
+
 // Marks the reads of item 100 and 101 that are still queued as failed, for
 // a caller about to drop the queue, so that a view waiting for one of them
 // stops waiting.

@@ -489,7 +489,7 @@ TEST_F(Scheduler, ReadsThatEndWithoutValueReleaseTheViewWaitingForThem)
         {"answer without %", AppendBlockCheck("?04$RD0200"), ReadDoneState::Failed},
         {"no answer", "", ReadDoneState::Failed},
         {"highest unit above 7", Answer(4, "RD", Word(8)), ReadDoneState::Failed},
-        {"sent to all stations, which no meter answers", "", ReadDoneState::Failed, SettingRequest::kAllStations},
+        {"to all stations, answered by none", "", ReadDoneState::Failed, SettingRequest::kAllStations},
     };
     for (const Case& c : cases) {
         EngineFixture f;
