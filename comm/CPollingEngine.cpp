@@ -3,6 +3,7 @@
 #include "app/COrdovaApp.h"
 #include "comm/AnswerFields.h"
 #include "comm/CViewRegistry.h"
+#include "comm/CommLinks.h"
 #include "comm/CycleTiming.h"
 #include "comm/DeviceLogRecord.h"
 #include "comm/ICommLinks.h"
@@ -43,7 +44,7 @@ constexpr int kMaxStepsPerPass = 16;
 
 bool IsLoggingTag(std::string_view tag)
 {
-    return !tag.empty() && tag.front() == 'L';
+    return KindOfTag(tag) == PollKind::Logging;
 }
 
 bool IsQZ5P(const StationRecord& record)
@@ -115,10 +116,16 @@ int CPollingEngine::QueueStation(int station, std::string_view tag)
     return queued;
 }
 
-void CPollingEngine::MarkStationFailed(int station)
+void CPollingEngine::MarkConnected(int station)
 {
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
-    record.pollState = PollState::Failed;
+    record.connState = ConnState::Connected;
+    record.errorFlag = false;
+}
+
+void CPollingEngine::MarkConnectionFailed(int station)
+{
+    StationRecord& record = m_app.m_stationTable.Record(station, 0);
     record.connState = ConnState::Failed;
     record.errorFlag = true;
 }
@@ -128,12 +135,13 @@ void CPollingEngine::OpenLinkOrFail(int station)
     if (m_app.m_netType != NetworkType::Ethernet)
         return;
     const int channel = LinkOfStation(m_app, station);
+    StationRecord& record = m_app.m_stationTable.Record(station, 0);
     if (channel < 0) {
-        MarkStationFailed(station);  // no link serves it
+        MarkLinkFailed(record);  // no link serves it
         return;
     }
     if (!m_links.IsOpen(channel) && OpenLink(channel) != 0)
-        MarkStationFailed(station);
+        MarkLinkFailed(record);
 }
 
 int CPollingEngine::OpenLink(int channel)
@@ -387,9 +395,7 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
     switch (m_app.m_requestKind) {
     case RequestKind::DeviceLog:
         if (!m_app.m_deviceLogQueue.IsEmpty()) {
-            StationRecord& record = m_app.m_stationTable.Record(m_app.m_deviceLogQueue.Head(), 0);
-            record.connState = ConnState::Failed;
-            record.errorFlag = true;
+            MarkConnectionFailed(m_app.m_deviceLogQueue.Head());
             m_app.m_deviceLogQueue.PopHead();
         }
         break;
@@ -399,11 +405,8 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
         // Erasing the meter's memory takes long: it gets more rounds of resends.
         if (memoryInit && ++m_app.m_memoryInitRounds < kMemoryInitRounds)
             break;
-        if (!queue.IsEmpty() && StationTable::IsStation(queue.Head().station)) {
-            StationRecord& record = m_app.m_stationTable.Record(queue.Head().station, 0);
-            record.connState = ConnState::Failed;
-            record.errorFlag = true;
-        }
+        if (!queue.IsEmpty() && StationTable::IsStation(queue.Head().station))
+            MarkConnectionFailed(queue.Head().station);
         FailSettingQueue();
         break;
     }
@@ -423,14 +426,9 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
 void CPollingEngine::FailPollHead()
 {
     const PollEntry head = m_app.m_pollQueue.Head();
-    StationRecord& record = m_app.m_stationTable.Record(head.station, 0);
-    record.connState = ConnState::Failed;
-    record.errorFlag = true;
-    if (IsLoggingTag(head.tag) && m_recorder)
-        m_recorder->WriteLogRecord(head.station, head.unit, true);
+    MarkConnectionFailed(head.station);
+    RecordLoggingPoll(head, true, true);
     NotifyMonitorViews(head.station);
-    if (head.tag == PollTag::Logging)
-        NoticeLogUpdate(head.station, head.unit, true);
     MarkPollBusy(false);
     DropPollHead();
 }
@@ -624,6 +622,16 @@ void CPollingEngine::NoticeLogUpdate(int station, int unit, bool anyStation)
     Notify(EngineNotice::Message(ViewRole::Log, WM_LOG_UPDATE, static_cast<quintptr>(station)));
 }
 
+// A logging poll that ended gets its line in the log (an error line when it
+// failed), and the logging view hears of it.
+void CPollingEngine::RecordLoggingPoll(const PollEntry& head, bool error, bool anyStation)
+{
+    if (IsLoggingTag(head.tag) && m_recorder)
+        m_recorder->WriteLogRecord(head.station, head.unit, error);
+    if (head.tag == PollTag::Logging)
+        NoticeLogUpdate(head.station, head.unit, anyStation);
+}
+
 // --- Decoder --------------------------------------------------------------------------------------------------
 
 void CPollingEngine::DiscardAnswer()
@@ -688,13 +696,8 @@ void CPollingEngine::DecodeErrorAnswer(int station, std::string_view answer)
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
     record.errorFlag = true;
     const bool poll = m_app.m_requestKind == RequestKind::PollStep;
-    if (poll && m_app.m_logViewOpen && IsPollHeadOf(station)) {
-        const PollEntry& head = m_app.m_pollQueue.Head();
-        if (IsLoggingTag(head.tag) && m_recorder)
-            m_recorder->WriteLogRecord(station, head.unit, true);
-        if (head.tag == PollTag::Logging)
-            NoticeLogUpdate(station, head.unit, false);
-    }
+    if (poll && m_app.m_logViewOpen && IsPollHeadOf(station))
+        RecordLoggingPoll(m_app.m_pollQueue.Head(), true, false);
     if (TextAt(answer, kEchoPos, kTwoChars) == kRestartErrorCode) {
         record.pollState = PollState::ReadHighestUnit;
         record.errorFlag = false;
@@ -763,17 +766,12 @@ void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
 void CPollingEngine::EndPoll(int station, const PollEntry& head)
 {
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
-    record.errorFlag = false;
+    MarkConnected(station);
     MarkPollBusy(true);
     // Each QZ5P unit has a monitor set of its own.
     record.pollState = IsQZ5P(record) ? PollState::ClearMonitorSet : PollState::ReadSyst;
-    record.connState = ConnState::Connected;
-    if (m_app.m_logViewOpen) {
-        if (IsLoggingTag(head.tag) && m_recorder)
-            m_recorder->WriteLogRecord(station, head.unit, false);
-        if (head.tag == PollTag::Logging)
-            NoticeLogUpdate(station, head.unit, false);
-    }
+    if (m_app.m_logViewOpen)
+        RecordLoggingPoll(head, false, false);
     NotifyMonitorViews(station);
     m_app.m_pollQueue.PopHead();
 }
@@ -795,9 +793,7 @@ void CPollingEngine::OnSettingRead(int station, std::string_view answer)
         Notify(EngineNotice::Message(ViewRole::SetValue, WM_SETVALUE_RESULT, static_cast<quintptr>(head.item)));
     if (setTerm)
         Notify(EngineNotice::Message(ViewRole::SetTerm, WM_SETTERM_RESULT, static_cast<quintptr>(head.item)));
-    StationRecord& record = m_app.m_stationTable.Record(station, 0);
-    record.connState = ConnState::Connected;
-    record.errorFlag = false;
+    MarkConnected(station);
     m_app.m_settingQueue.PopHead();
 }
 
@@ -813,9 +809,7 @@ void CPollingEngine::OnModelCode(int station, std::string_view answer)
         return;
     if (m_app.m_settingQueue.Head().item == SettingItem::Read_model_code)
         ::DecodeModelCode(m_app, answer);
-    StationRecord& record = m_app.m_stationTable.Record(station, 0);
-    record.connState = ConnState::Connected;
-    record.errorFlag = false;
+    MarkConnected(station);
     m_app.m_settingQueue.PopHead();
 }
 
@@ -823,8 +817,6 @@ void CPollingEngine::OnDeviceLogBlock(int station, std::string_view answer)
 {
     if (Registered(ViewRole::Log2E))
         Notify(EngineNotice::AppendRecord(DecodeDeviceLogRecord(answer)));
-    StationRecord& record = m_app.m_stationTable.Record(station, 0);
-    record.connState = ConnState::Connected;
-    record.errorFlag = false;
+    MarkConnected(station);
     m_app.m_deviceLogQueue.PopHead();
 }

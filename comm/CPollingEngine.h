@@ -117,7 +117,9 @@ private:
     bool IsPollHeadOf(int station) const;
     bool IsSettingHeadInFlight() const;
 
-    void MarkStationFailed(int station);
+    void MarkConnected(int station);
+    void MarkConnectionFailed(int station);
+    void RecordLoggingPoll(const PollEntry& head, bool error, bool anyStation);
     void NoticeLogUpdate(int station, int unit, bool anyStation);
     std::optional<ViewReport> Registered(ViewRole role) const;
     void Notify(EngineNotice notice) { m_notices.push_back(std::move(notice)); }
