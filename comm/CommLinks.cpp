@@ -22,14 +22,6 @@ CCommChannel& Channel(COrdovaApp& app, int index)
     return *app.m_channels[static_cast<size_t>(index)];
 }
 
-// The channel of a grouped station's group, or -1 for a channel number that
-// is none of the table's.
-int GroupChannel(const COrdovaApp& app, const StationRecord& station)
-{
-    const int channel = app.m_groups[static_cast<size_t>(station.group)].channel;
-    return channel >= 0 && channel < COrdovaApp::kChannelCount ? channel : -1;
-}
-
 bool AnyPollingRuns(const COrdovaApp& app)
 {
     return app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy;
@@ -43,8 +35,7 @@ void OpenGroupLinks(COrdovaApp& app, const CommErrorReporter& report)
         CCommChannel* link = nullptr;
         {
             auto lock = app.LockModel();
-            const StationRecord& station = app.m_stationTable.Record(s, 0);
-            const int channel = HasGroup(station) ? GroupChannel(app, station) : -1;
+            const int channel = LinkOfStation(app, s);
             if (channel >= 0 && !Channel(app, channel).IsOpen())
                 link = &Channel(app, channel);
         }
