@@ -187,13 +187,16 @@ CommError CCommChannel::Open()
 CommError CCommChannel::Close()
 {
     std::lock_guard lock(m_mutex);
-    // What is actually open decides, in case the settings changed the kind
-    // of the link while it was open.
-    if (m_handle >= 0 || (m_socket < 0 && IsSerialKind(m_type)))
+    if (IsSerialSideLocked())
         return CloseSerialLocked();
     if (m_socket >= 0 || m_type == kLinkTcp)
         return CloseTcpLocked();
     return kCommOk;
+}
+
+bool CCommChannel::IsSerialSideLocked() const
+{
+    return m_handle >= 0 || (m_socket < 0 && IsSerialKind(m_type));
 }
 
 CommError CCommChannel::WriteText(const char* text)
@@ -201,7 +204,7 @@ CommError CCommChannel::WriteText(const char* text)
     bool serial = false;
     {
         std::lock_guard lock(m_mutex);
-        serial = m_handle >= 0 || (m_socket < 0 && IsSerialKind(m_type));
+        serial = IsSerialSideLocked();
     }
     return serial ? WriteSerial(text) : SendTcp(text);
 }
@@ -211,7 +214,7 @@ CommError CCommChannel::ReadLine(CommLineBuffer& buffer, int& byteCount)
     bool serial = false;
     {
         std::lock_guard lock(m_mutex);
-        serial = m_handle >= 0 || (m_socket < 0 && IsSerialKind(m_type));
+        serial = IsSerialSideLocked();
     }
     return serial ? ReadSerialLine(buffer, byteCount) : ReceiveTcpLine(buffer, byteCount);
 }

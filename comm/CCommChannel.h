@@ -112,6 +112,9 @@ private:
     CommError CloseSerialLocked();
     CommError OpenTcpLocked();
     CommError CloseTcpLocked();
+    // Whether the serial side serves the channel: what is open decides, else
+    // its kind (the settings may change the kind while a link is open).
+    bool IsSerialSideLocked() const;
     void MarkOpen(bool open) { m_isOpen.store(open ? 1 : 0, std::memory_order_release); }
 
     mutable std::mutex m_mutex;
