@@ -11,10 +11,12 @@
 
 namespace {
 
-double ThreadCpuSeconds()
+// The CPU time on the clock given, in seconds; 0 when it cannot be read.
+double CpuSeconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    if (clock_gettime(clock, &t) != 0)
+        return 0;
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
@@ -72,10 +74,8 @@ CPollingThread::Counters CPollingThread::CountersNow() const
     const std::lock_guard lock(m_mutex);
     Counters counters = m_counters;
     clockid_t clock{};
-    timespec t{};
-    if (m_thread.joinable() && !m_stopping && pthread_getcpuclockid(m_nativeThread, &clock) == 0
-        && clock_gettime(clock, &t) == 0)
-        counters.cpuSeconds = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    if (m_thread.joinable() && !m_stopping && pthread_getcpuclockid(m_nativeThread, &clock) == 0)
+        counters.cpuSeconds = CpuSeconds(clock);
     return counters;
 }
 
@@ -111,7 +111,7 @@ void CPollingThread::Run()
             }
         }
     }
-    m_counters.cpuSeconds = ThreadCpuSeconds();
+    m_counters.cpuSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 void CPollingThread::MultimediaTimerProc(Timer timer)
