@@ -41,18 +41,6 @@ QString EmptyRecord()
     return row;
 }
 
-bool IsLeapYear(int twoDigitYear)
-{
-    return DaysInMonth(2, twoDigitYear) == 29;
-}
-
-int MonthLength(int month, int twoDigitYear)
-{
-    if (month == 2)
-        return IsLeapYear(twoDigitYear) ? 29 : 28;
-    return DaysInMonth(month, twoDigitYear);
-}
-
 QString TwoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -79,7 +67,7 @@ bool FormatDeviceLogTime(std::string_view answer, QString& out)
     const int minute = DecimalAt(answer, 16, 2);
     const int second = DecimalAt(answer, 14, 2);
     const bool valid = second >= 0 && second <= 59 && minute >= 0 && minute <= 59 && hour >= 0 && hour <= 23
-                       && month >= 1 && month <= 12 && day >= 1 && day <= MonthLength(month, year);
+                       && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
     if (!valid)
         return false;
     out = TwoDigits(year) + u'/' + TwoDigits(month) + u'/' + TwoDigits(day) + u' ' + TwoDigits(hour) + u':'
