@@ -197,13 +197,7 @@ public:
     template <class Condition>
     bool SpinUntil(Condition condition, std::chrono::milliseconds limit = 60s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
+        return RepeatUntil(condition, limit, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
     }
 
     // Lets the hand-overs of the passes so far reach the views: a tick ends

@@ -21,6 +21,20 @@
 #include <utility>
 #include <vector>
 
+// Repeats the step until the condition holds; false once the limit passed
+// without it.
+template <class Condition, class Step>
+bool RepeatUntil(Condition condition, std::chrono::milliseconds limit, Step step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        step();
+    }
+    return true;
+}
+
 // Answers every frame at once, like a meter whose registers hold what the
 // test put there (0 otherwise) and that remembers the monitor set it got.
 class TinyMeter

@@ -54,26 +54,14 @@ protected:
     template <class Condition>
     bool SpinUntil(Condition condition, std::chrono::milliseconds limit = 10s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
+        return RepeatUntil(condition, limit, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
     }
 
     // Waits without serving the user-interface thread's events.
     template <class Condition>
     bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 10s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QThread::msleep(5);
-        }
-        return true;
+        return RepeatUntil(condition, limit, [] { QThread::msleep(5); });
     }
 
     std::unique_ptr<COrdovaApp> appHolder = std::make_unique<COrdovaApp>();
