@@ -555,6 +555,36 @@ TEST_F(Scheduler, DeviceLogBlocksReachTheReadOutViewAndAFailureStallsTheReadOut)
     EXPECT_TRUE(TakeViewLog().isEmpty());
 }
 
+TEST_F(Scheduler, AnUnansweredDeviceLogReadFailsItsStationAndAFailedStationsReadsLeaveUnsent)
+{
+    AddStation(3, ST::QZ2E);
+    app.m_readoutBusy = true;
+    app.m_readoutNextRecord = 1;
+    app.m_deviceLogQueue.Append(3);
+    RunFor(10s);
+    EXPECT_EQ(TakeSent(), std::vector<std::string>(3, "%03#RDD2000020019"));  // TIMEOUT 1, RETRY 2
+    EXPECT_TRUE(app.m_deviceLogQueue.IsEmpty());
+    EXPECT_EQ(app.m_stationTable.Record(3, 0).connState, ConnState::Failed);
+    EXPECT_TRUE(app.m_stationTable.Record(3, 0).errorFlag);
+    EXPECT_FALSE(app.m_awaitingAnswer);
+
+    // Neither the reads of a station whose error flag is set nor a setting
+    // no meter knows go out, and neither holds up the request behind it.
+    constexpr int kUnknownItem = 9999;
+    AddStation(4, ST::QZ2E);
+    AddStation(5, ST::QZ2E);
+    app.m_deviceLogQueue.Append(3);
+    ASSERT_TRUE(QueueSettingRequest(app, {4, 0, SI::Read_model_code, -1, true}));
+    app.m_stationTable.Record(4, 0).errorFlag = true;
+    ASSERT_TRUE(QueueSettingRequest(app, {5, 0, kUnknownItem, -1, true}));
+    ASSERT_TRUE(QueueSettingRequest(app, {5, 0, SI::VT_Ratio, -1, true}));
+    RunFor(500ms);
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%05#RDD0006600066"});
+    EXPECT_TRUE(app.m_deviceLogQueue.IsEmpty());
+    EXPECT_EQ(app.m_modelReadDone, ReadDoneState::Failed);
+    EXPECT_EQ(app.m_settingQueue.Count(), 1);
+}
+
 TEST_F(Scheduler, LoggingWritesARecordPerPollAndErrorRecordsForFailedStations)
 {
     AddStation(2, ST::QZ6C);
