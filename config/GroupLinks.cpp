@@ -17,9 +17,13 @@ std::vector<int> GroupedStations(const COrdovaApp& app)
     return stations;
 }
 
+// Asked for every request sent, so it only looks and builds no list.
 bool IsAnyStationGrouped(const COrdovaApp& app)
 {
-    return !GroupedStations(app).empty();
+    for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s)
+        if (HasGroup(app.m_stationTable.Record(s, 0)))
+            return true;
+    return false;
 }
 
 int LinkOfStation(const COrdovaApp& app, int station)
