@@ -12,17 +12,15 @@
 #include "platform/CResources.h"
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/DialogResources.h"
-#include "platform/LocalizedMessageBox.h"
+#include "platform/MsgBoxTypes.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace {
 
 constexpr int kNoRetryString = 3022;
 constexpr int kTimesString = 3032;
-constexpr int kFileNotWrittenString = 3650;
 
 constexpr int kMinTimeout = 1;
 constexpr int kMaxTimeout = 99;
@@ -174,6 +172,6 @@ void CSetCommDlg::OnOK()
         choice.localPortText = GetDlgItemText(m_pPage.get(), CCommEther::kLocalPort);
     }
     if (!ApplyCommSettings(m_app, choice))
-        AppMessageBox(LoadResString(kFileNotWrittenString), MB_OK | MB_ICONHAND);
+        ReportFileNotWritten();
     EndDialog(IDOK);
 }

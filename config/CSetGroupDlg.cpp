@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kGroupLabelString = 1060;
-constexpr int kFileNotWrittenString = 3650;
 constexpr int kNoStation = 0;
 
 size_t At(int i)
@@ -136,7 +135,7 @@ void CSetGroupDlg::OnApply()
         return;
     }
     if (!StoreGroups(m_app, names, m_stations))
-        AppMessageBox(LoadResString(kFileNotWrittenString), MB_OK | MB_ICONHAND);
+        ReportFileNotWritten();
     m_applied = 1;
 }
 

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kTooManyMembersString = 3600;
-constexpr int kFileNotWrittenString = 3650;
 
 size_t Slot(int station)
 {
@@ -117,7 +116,7 @@ void CSetSTNoDlg::ApplySelection()
     const StationPicks picks = CurrentPicks();
     if (m_mode == StationDialogMode::Registration) {
         if (!ApplyRegistration(m_app, picks, ShownEdits()))
-            AppMessageBox(LoadResString(kFileNotWrittenString), MB_OK | MB_ICONHAND);
+            ReportFileNotWritten();
         return;
     }
     StationEdits copy = SourceEdits();

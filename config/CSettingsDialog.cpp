@@ -1,6 +1,14 @@
 #include "config/CSettingsDialog.h"
 
+#include "platform/CResources.h"
+#include "platform/LocalizedMessageBox.h"
+#include "platform/MsgBoxTypes.h"
+
 #include <QKeyEvent>
+
+namespace {
+constexpr int kFileNotWrittenString = 3650;
+}
 
 void CSettingsDialog::keyPressEvent(QKeyEvent* event)
 {
@@ -9,4 +17,9 @@ void CSettingsDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     CTemplateDialog::keyPressEvent(event);
+}
+
+void CSettingsDialog::ReportFileNotWritten()
+{
+    AppMessageBox(LoadResString(kFileNotWrittenString), MB_OK | MB_ICONHAND);
 }

@@ -12,4 +12,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+    // Tells the user that the settings file could not be written; what was
+    // confirmed stays in effect for this run.
+    static void ReportFileNotWritten();
 };

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -107,6 +108,20 @@ TEST(StationNumbers, RegistrationStoresTheTicksWhenOkIsPressed)
     EXPECT_EQ(ini.GetInt("CONN", "KNO3", -1), 0);
     EXPECT_EQ(ini.GetInt("CONN", "KNO42", -1), 1);
     EXPECT_EQ(ini.GetInt("TERMINAL", "GROUP3", -9), 4) << "the group key stays as it was";
+}
+
+TEST(StationNumbers, AnUnwritableTerminalIniIsReportedAndTheChoiceKeptForTheRun)
+{
+    StationFixture f;
+    // A folder in the file's place can be neither read nor replaced.
+    ASSERT_TRUE(QDir(f.folder.path()).mkdir(QStringLiteral("Terminal.ini")));
+    CSetSTNoDlg dialog(f.app);
+    dialog.show();
+    Click(StationButton(dialog, 42));
+    const QString message = MessageOf([&] { Click(dialog.Item<QAbstractButton>(IDOK)); });
+    EXPECT_EQ(message, QStringLiteral("設定ファイルに書き込めませんでした。"));
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_TRUE(f.station(42).registered);
 }
 
 TEST(StationNumbers, CancelAndEscapeStoreNothingAndEscapeKeepsItOpen)
