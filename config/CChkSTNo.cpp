@@ -63,7 +63,7 @@ void CChkSTNo::UpdateFont()
 
 QString CChkSTNo::ToolTipText() const
 {
-    return m_comment.isEmpty() ? m_typeLabel : m_typeLabel + QLatin1Char(':') + m_comment;
+    return StationToolTip(m_typeLabel, m_comment);
 }
 
 void CChkSTNo::UpdateColor()

@@ -24,8 +24,7 @@ QString StationTypeLabel(int type)
     return style ? LoadResString(style->command) : QString();
 }
 
-QString StationToolTip(int type, const QString& comment)
+QString StationToolTip(const QString& typeLabel, const QString& comment)
 {
-    const QString label = StationTypeLabel(type);
-    return comment.isEmpty() ? label : label + QLatin1Char(':') + comment;
+    return comment.isEmpty() ? typeLabel : typeLabel + QLatin1Char(':') + comment;
 }

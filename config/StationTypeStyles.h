@@ -41,4 +41,4 @@ QString StationTypeLabel(int type);
 
 // What a station's tool tip says: the type's name, and ":" and the comment
 // when there is one.
-QString StationToolTip(int type, const QString& comment);
+QString StationToolTip(const QString& typeLabel, const QString& comment);

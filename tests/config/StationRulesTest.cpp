@@ -247,6 +247,6 @@ TEST(StationTypeStyles, EveryTypeHasItsNameAndColour)
         }
     }
     EXPECT_TRUE(StationTypeLabel(7).isEmpty());
-    EXPECT_EQ(StationToolTip(6, QStringLiteral("Boiler")), QStringLiteral("QZ5P(ZENALINK):Boiler"));
-    EXPECT_EQ(StationToolTip(6, {}), QStringLiteral("QZ5P(ZENALINK)"));
+    EXPECT_EQ(StationToolTip(StationTypeLabel(6), QStringLiteral("Boiler")), QStringLiteral("QZ5P(ZENALINK):Boiler"));
+    EXPECT_EQ(StationToolTip(StationTypeLabel(6), {}), QStringLiteral("QZ5P(ZENALINK)"));
 }
