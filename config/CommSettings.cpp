@@ -3,9 +3,9 @@
 #include "app/COrdovaApp.h"
 #include "comm/CommLinks.h"
 #include "config/CodeSpaces.h"
+#include "config/ProgramIni.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
-#include "platform/WorkFolder.h"
 
 #include <algorithm>
 
@@ -16,8 +16,6 @@ const QString kRs232c = QStringLiteral("RS232C");
 const QString kEthernet = QStringLiteral("ETHERNET");
 const QString kUsb = QStringLiteral("USB");
 
-// Text values are read through a buffer of this many characters.
-constexpr int kTextBuffer = 50;
 constexpr int kMinPort = 1;
 constexpr int kMaxPort = 256;
 constexpr int kOnlyOtherDataLength = 7;
@@ -28,11 +26,6 @@ const QString kStopBitText = QStringLiteral("1");
 
 struct ParityText { int code; const char* text; };
 constexpr ParityText kParityTexts[] = {{0, "n"}, {1, "o"}, {2, "e"}};
-
-QString GroupKey(const char* word, int group)
-{
-    return QString::fromLatin1(word) + QString::number(group);
-}
 
 int ComPortRule(int port)
 {
@@ -82,22 +75,22 @@ void ReadSerialLine(COrdovaApp& app, const CPrivateProfile& file)
     app.m_baudRate = BaudRateRule(file.GetInt(kRs232c, QStringLiteral("BAUDRATE"), kDefaultBaudRate));
     app.m_dataLength = DataLengthRule(file.GetInt(kRs232c, QStringLiteral("LENGTH"), kDefaultDataLength));
     app.m_stopBits = 1;
-    app.m_parity = ParityCode(file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kTextBuffer));
+    app.m_parity = ParityCode(file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kIniTextBuffer));
 }
 
 void ReadEthernet(COrdovaApp& app, const CPrivateProfile& file)
 {
     const QString defaultAddress = QString::fromLatin1(kDefaultRemoteAddress);
-    ParseIpAddress(file.GetString(kEthernet, QStringLiteral("RemoteIP"), defaultAddress, kTextBuffer),
+    ParseIpAddress(file.GetString(kEthernet, QStringLiteral("RemoteIP"), defaultAddress, kIniTextBuffer),
                    app.m_groupAddress[0]);
     app.m_groupAddress[0].port = file.GetInt(kEthernet, QStringLiteral("RemotePort"), kDefaultRemotePort);
     app.m_localPort = file.GetInt(kEthernet, QStringLiteral("LocalPort"), 0);
     for (int n = 1; n <= COrdovaApp::kGroupCount; ++n) {
         GroupRecord& group = app.m_groups[static_cast<size_t>(n - 1)];
         GroupAddress& entry = app.m_groupAddress[static_cast<size_t>(n)];
-        group.address = file.GetString(kEthernet, GroupKey("IPGroup", n), defaultAddress, kTextBuffer);
+        group.address = file.GetString(kEthernet, NumberedKey("IPGroup", n), defaultAddress, kIniTextBuffer);
         ParseIpAddress(group.address, entry);
-        entry.port = file.GetInt(kEthernet, GroupKey("PortGroup", n), kDefaultRemotePort);
+        entry.port = file.GetInt(kEthernet, NumberedKey("PortGroup", n), kDefaultRemotePort);
         // The group's own text is stored already, so the search ends at the
         // latest with the group itself: groups of one address share the link
         // of the first of them.
@@ -133,8 +126,8 @@ void WriteEthernet(const COrdovaApp& app, CPrivateProfile& file, const QString& 
     file.WriteString(kEthernet, QStringLiteral("RemotePort"), FormatDecimal(app.m_groupAddress[0].port));
     for (int n = 1; n <= COrdovaApp::kGroupCount; ++n) {
         const GroupAddress& entry = app.m_groupAddress[static_cast<size_t>(n)];
-        file.WriteString(kEthernet, GroupKey("IPGroup", n), QString::fromStdString(entry.Text()));
-        file.WriteString(kEthernet, GroupKey("PortGroup", n), FormatDecimal(entry.port));
+        file.WriteString(kEthernet, NumberedKey("IPGroup", n), QString::fromStdString(entry.Text()));
+        file.WriteString(kEthernet, NumberedKey("PortGroup", n), FormatDecimal(entry.port));
     }
 }
 
@@ -142,8 +135,7 @@ void WriteEthernet(const COrdovaApp& app, CPrivateProfile& file, const QString& 
 
 QString CommSettingsPath(const COrdovaApp& app)
 {
-    auto lock = app.LockModel();
-    return FindProgramFile(app.m_workFolder, QString::fromLatin1(kCommSettingFileName));
+    return ProgramIniPath(app, kCommSettingFileName);
 }
 
 void ParseIpAddress(const QString& text, GroupAddress& entry)

@@ -2,9 +2,9 @@
 
 #include "app/COrdovaApp.h"
 #include "config/CodeSpaces.h"
+#include "config/ProgramIni.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
-#include "platform/WorkFolder.h"
 
 namespace {
 
@@ -13,28 +13,27 @@ const QString kConn = QStringLiteral("CONN");
 const QString kTermStat = QStringLiteral("TERM_STAT");
 const QString kGroup = QStringLiteral("GROUP");
 
-// Texts are read through a buffer of this many characters.
-constexpr int kTextBuffer = 50;
 constexpr int kLastRecordRead = 99;
 constexpr int kFirstExpansionUnit = 1;
 constexpr int kLastGroup = COrdovaApp::kGroupCount - 1;
 constexpr int kPrescaleChannels = 2;
 constexpr QChar kItemSeparator = u',';
 
-QString Key(const char* word, int number)
-{
-    return QString::fromLatin1(word) + QString::number(number);
-}
-
 int GroupRule(int group)
 {
     return group >= StationRecord::kNoGroup && group <= kLastGroup ? group : StationRecord::kNoGroup;
 }
 
+// A text value as read through the buffer; empty when the key is missing.
+QString ReadText(const CPrivateProfile& file, const QString& section, const QString& key)
+{
+    return file.GetString(section, key, QString(), kIniTextBuffer);
+}
+
 // The items of a comma-separated value, empty ones skipped.
 QStringList Items(const CPrivateProfile& file, const QString& key)
 {
-    return file.GetString(kTermStat, key, QString(), kTextBuffer).split(kItemSeparator, Qt::SkipEmptyParts);
+    return ReadText(file, kTermStat, key).split(kItemSeparator, Qt::SkipEmptyParts);
 }
 
 QString UnitKindsText(const StationRecord& station)
@@ -66,45 +65,44 @@ bool WriteTerminalIni(const COrdovaApp& app, Fill fill)
 
 QString TerminalIniPath(const COrdovaApp& app)
 {
-    auto lock = app.LockModel();
-    return FindProgramFile(app.m_workFolder, QString::fromLatin1(kTerminalIniFileName));
+    return ProgramIniPath(app, kTerminalIniFileName);
 }
 
 void LoadStationConnection(COrdovaApp& app, const CPrivateProfile& file, int index)
 {
     auto lock = app.LockModel();
-    app.m_stationTable[index].registered = file.GetInt(kConn, Key("KNO", index), 0) != 0;
+    app.m_stationTable[index].registered = file.GetInt(kConn, NumberedKey("KNO", index), 0) != 0;
 }
 
 void LoadStationTerminal(COrdovaApp& app, const CPrivateProfile& file, int index)
 {
     auto lock = app.LockModel();
     StationRecord& station = app.m_stationTable[index];
-    station.type = StationType::Normalized(file.GetInt(kTerminal, Key("TYPE", index), StationType::QZ6C));
-    station.group = GroupRule(file.GetInt(kTerminal, Key("GROUP", index), StationRecord::kNoGroup));
-    station.comment = file.GetString(kTerminal, Key("COMMENT", index), QString(), kTextBuffer);
+    station.type = StationType::Normalized(file.GetInt(kTerminal, NumberedKey("TYPE", index), StationType::QZ6C));
+    station.group = GroupRule(file.GetInt(kTerminal, NumberedKey("GROUP", index), StationRecord::kNoGroup));
+    station.comment = ReadText(file, kTerminal, NumberedKey("COMMENT", index));
 }
 
 void LoadStationStatus(COrdovaApp& app, const CPrivateProfile& file, int index)
 {
     auto lock = app.LockModel();
     StationRecord& station = app.m_stationTable[index];
-    station.pulseScale = ParseLeadingDouble(file.GetString(kTermStat, Key("PSCL", index), QString(), kTextBuffer));
-    station.syst = file.GetInt(kTermStat, Key("SYST", index), 0);
+    station.pulseScale = ParseLeadingDouble(ReadText(file, kTermStat, NumberedKey("PSCL", index)));
+    station.syst = file.GetInt(kTermStat, NumberedKey("SYST", index), 0);
     if (station.type != StationType::QZ5P)
         return;
 
     for (int u = kFirstExpansionUnit; u <= StationTable::kLastUnit; ++u) {
         const int unitIndex = StationTable::IndexOf(index, u);
-        app.m_stationTable[unitIndex].syst = file.GetInt(kTermStat, Key("SYST", unitIndex), 0);
+        app.m_stationTable[unitIndex].syst = file.GetInt(kTermStat, NumberedKey("SYST", unitIndex), 0);
     }
     // Kinds beyond the last item keep what they were.
-    const QStringList kinds = Items(file, Key("UNIT_TYPE", index));
+    const QStringList kinds = Items(file, NumberedKey("UNIT_TYPE", index));
     for (int u = 0; u < kinds.size() && u < StationRecord::kUnits; ++u)
         station.unitKind[static_cast<size_t>(u)] = ParseLeadingInt(kinds[u]);
     for (int u = kFirstExpansionUnit; u <= StationTable::kLastUnit; ++u) {
         const int unitIndex = StationTable::IndexOf(index, u);
-        const QStringList scales = Items(file, Key("PSCL_UNIT", unitIndex));
+        const QStringList scales = Items(file, NumberedKey("PSCL_UNIT", unitIndex));
         for (int ch = 0; ch < scales.size() && ch < kPrescaleChannels; ++ch)
             app.m_stationTable[unitIndex].channelScale[static_cast<size_t>(ch)] = ParseLeadingDouble(scales[ch]);
     }
@@ -114,7 +112,7 @@ void LoadGroupNames(COrdovaApp& app, const CPrivateProfile& file)
 {
     auto lock = app.LockModel();
     for (int g = 1; g <= COrdovaApp::kGroupCount; ++g)
-        app.m_groups[static_cast<size_t>(g - 1)].name = file.GetString(kGroup, Key("NAME", g), QString(), kTextBuffer);
+        app.m_groups[static_cast<size_t>(g - 1)].name = ReadText(file, kGroup, NumberedKey("NAME", g));
 }
 
 void LoadStationTable(COrdovaApp& app)
@@ -133,8 +131,8 @@ bool SaveTerminalTypes(const COrdovaApp& app)
     return WriteTerminalIni(app, [&](CPrivateProfile& file) {
         for (int n = StationTable::kFirstStation; n <= StationTable::kLastStation; ++n) {
             const StationRecord& station = app.m_stationTable[n];
-            file.WriteString(kTerminal, Key("TYPE", n), FormatDecimal(station.type));
-            file.WriteString(kTerminal, Key("COMMENT", n), station.comment);
+            file.WriteString(kTerminal, NumberedKey("TYPE", n), FormatDecimal(station.type));
+            file.WriteString(kTerminal, NumberedKey("COMMENT", n), station.comment);
         }
     });
 }
@@ -144,18 +142,20 @@ bool SaveTerminalStatus(const COrdovaApp& app)
     return WriteTerminalIni(app, [&](CPrivateProfile& file) {
         for (int n = StationTable::kFirstStation; n <= StationTable::kLastStation; ++n) {
             const StationRecord& station = app.m_stationTable[n];
-            file.WriteString(kTermStat, Key("PSCL", n), FormatFixed(station.pulseScale));
-            file.WriteString(kTermStat, Key("SYST", n), FormatDecimal(station.syst));
+            file.WriteString(kTermStat, NumberedKey("PSCL", n), FormatFixed(station.pulseScale));
+            file.WriteString(kTermStat, NumberedKey("SYST", n), FormatDecimal(station.syst));
             if (station.type != StationType::QZ5P)
                 continue;
             for (int u = kFirstExpansionUnit; u <= StationTable::kLastUnit; ++u) {
                 const int unitIndex = StationTable::IndexOf(n, u);
-                file.WriteString(kTermStat, Key("SYST", unitIndex), FormatDecimal(app.m_stationTable[unitIndex].syst));
+                file.WriteString(kTermStat, NumberedKey("SYST", unitIndex),
+                                 FormatDecimal(app.m_stationTable[unitIndex].syst));
             }
-            file.WriteString(kTermStat, Key("UNIT_TYPE", n), UnitKindsText(station));
+            file.WriteString(kTermStat, NumberedKey("UNIT_TYPE", n), UnitKindsText(station));
             for (int u = kFirstExpansionUnit; u <= StationTable::kLastUnit; ++u) {
                 const int unitIndex = StationTable::IndexOf(n, u);
-                file.WriteString(kTermStat, Key("PSCL_UNIT", unitIndex), PrescalesText(app.m_stationTable[unitIndex]));
+                file.WriteString(kTermStat, NumberedKey("PSCL_UNIT", unitIndex),
+                                 PrescalesText(app.m_stationTable[unitIndex]));
             }
         }
     });
@@ -165,7 +165,7 @@ bool SaveConnections(const COrdovaApp& app)
 {
     return WriteTerminalIni(app, [&](CPrivateProfile& file) {
         for (int n = StationTable::kFirstStation; n <= StationTable::kLastStation; ++n)
-            file.WriteString(kConn, Key("KNO", n), FormatDecimal(app.m_stationTable[n].registered ? 1 : 0));
+            file.WriteString(kConn, NumberedKey("KNO", n), FormatDecimal(app.m_stationTable[n].registered ? 1 : 0));
     });
 }
 
@@ -173,8 +173,8 @@ bool SaveStationGroups(const COrdovaApp& app)
 {
     return WriteTerminalIni(app, [&](CPrivateProfile& file) {
         for (int n = StationTable::kFirstStation; n <= StationTable::kLastStation; ++n)
-            file.WriteString(kTerminal, Key("GROUP", n), FormatDecimal(app.m_stationTable[n].group));
+            file.WriteString(kTerminal, NumberedKey("GROUP", n), FormatDecimal(app.m_stationTable[n].group));
         for (int g = 1; g <= COrdovaApp::kGroupCount; ++g)
-            file.WriteString(kGroup, Key("NAME", g), app.m_groups[static_cast<size_t>(g - 1)].name);
+            file.WriteString(kGroup, NumberedKey("NAME", g), app.m_groups[static_cast<size_t>(g - 1)].name);
     });
 }

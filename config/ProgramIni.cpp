@@ -1,0 +1,21 @@
+#include "config/ProgramIni.h"
+
+#include "app/COrdovaApp.h"
+#include "platform/WorkFolder.h"
+
+// The folder is looked through without the model's lock, which the polling
+// thread would otherwise wait for.
+QString ProgramIniPath(const COrdovaApp& app, const char* fileName)
+{
+    QString folder;
+    {
+        auto lock = app.LockModel();
+        folder = app.m_workFolder;
+    }
+    return FindProgramFile(folder, QString::fromLatin1(fileName));
+}
+
+QString NumberedKey(const char* word, int number)
+{
+    return QString::fromLatin1(word) + QString::number(number);
+}
