@@ -27,7 +27,7 @@ CCommRS232C::CCommRS232C(COrdovaApp& app, std::vector<SerialPortEntry> ports, QW
     : CCommPage(app, kTemplate, parent)
 {
     SetUpPortCombo(kPortCombo, &COrdovaApp::m_editComPort, std::move(ports));
-    ShowSettings();
+    ShowLineSettings();
     if (auto* combo = GetDlgItemAs<QComboBox>(this, kBaudCombo))
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { OnSelChangeBaud(); });
     for (int id : {kDataLength7, kDataLength8})
@@ -40,6 +40,12 @@ CCommRS232C::CCommRS232C(COrdovaApp& app, std::vector<SerialPortEntry> ports, QW
 
 void CCommRS232C::ShowSettings()
 {
+    ShowPortList();
+    ShowLineSettings();
+}
+
+void CCommRS232C::ShowLineSettings()
+{
     int baud = 0, dataLength = 0, parity = 0;
     {
         auto lock = m_app.LockModel();
@@ -47,7 +53,6 @@ void CCommRS232C::ShowSettings()
         dataLength = m_app.m_editDataLength;
         parity = m_app.m_editParity;
     }
-    ShowPortList();
     if (auto* combo = GetDlgItemAs<QComboBox>(this, kBaudCombo)) {
         const auto it = std::find(std::begin(kBaudRates), std::end(kBaudRates), baud);
         const QSignalBlocker quiet(combo);

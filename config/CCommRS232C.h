@@ -14,6 +14,8 @@ public:
     void ShowSettings() override;
 
 private:
+    // Baud rate, data length, stop bits and parity: all but the port list.
+    void ShowLineSettings();
     void OnSelChangeBaud();
     void OnDataLength(int id);
     void OnParity(int id);
