@@ -189,10 +189,12 @@ TEST(GroupLinks, GroupedStationsAreListedInAscendingOrder)
 {
     COrdovaApp app;
     EXPECT_FALSE(IsAnyStationGrouped(app));
-    app.m_stationTable.Record(40, 0).group = 0;
-    app.m_stationTable.Record(3, 0).group = 15;
     app.m_stationTable.Record(9, 0).group = 16;  // no such group
     app.m_stationTable.Record(9, 1).group = 1;   // a unit record says nothing of the station
+    app.m_stationTable.Record(0, 0).group = 2;   // record 0 is no station
+    EXPECT_FALSE(IsAnyStationGrouped(app));
+    app.m_stationTable.Record(40, 0).group = 0;
+    app.m_stationTable.Record(3, 0).group = 15;
     EXPECT_TRUE(IsAnyStationGrouped(app));
     EXPECT_EQ(GroupedStations(app), (std::vector<int>{3, 40}));
 }
