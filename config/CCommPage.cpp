@@ -5,6 +5,33 @@
 
 #include <QComboBox>
 
+namespace {
+
+// Lists the present ports as "COMn (description)" with the number as item
+// data, and selects the one of port; none when it is not present.
+void FillComPortList(QComboBox* combo, const std::vector<SerialPortEntry>& ports, int port)
+{
+    if (!combo)
+        return;
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const SerialPortEntry& entry : ports) {
+        QString text = QStringLiteral("COM%1").arg(entry.number);
+        if (!entry.description.isEmpty())
+            text += QStringLiteral(" (%1)").arg(entry.description);
+        combo->addItem(text, entry.number);
+    }
+    combo->setCurrentIndex(combo->findData(port));
+}
+
+// The port number of the combo's selection; 0 when nothing is selected.
+int SelectedComPort(const QComboBox* combo)
+{
+    return combo && combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+}
+
+} // namespace
+
 CCommPage::CCommPage(COrdovaApp& app, int templateId, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
@@ -40,24 +67,4 @@ void CCommPage::TakeSelectedPort()
         return;
     auto lock = m_app.LockModel();
     m_app.*m_workingPort = port;
-}
-
-void FillComPortList(QComboBox* combo, const std::vector<SerialPortEntry>& ports, int port)
-{
-    if (!combo)
-        return;
-    const QSignalBlocker quiet(combo);
-    combo->clear();
-    for (const SerialPortEntry& entry : ports) {
-        QString text = QStringLiteral("COM%1").arg(entry.number);
-        if (!entry.description.isEmpty())
-            text += QStringLiteral(" (%1)").arg(entry.description);
-        combo->addItem(text, entry.number);
-    }
-    combo->setCurrentIndex(combo->findData(port));
-}
-
-int SelectedComPort(const QComboBox* combo)
-{
-    return combo && combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 class COrdovaApp;
-class QComboBox;
 
 // A page of the communication settings dialog: the settings of one network
 // type, edited in the working copies of the application object.
@@ -40,10 +39,3 @@ private:
     int COrdovaApp::*m_workingPort = nullptr;
     std::vector<SerialPortEntry> m_ports;
 };
-
-// Lists the present ports as "COMn (description)" with the number as item
-// data, and selects the one of port; none when it is not present.
-void FillComPortList(QComboBox* combo, const std::vector<SerialPortEntry>& ports, int port);
-
-// The port number of the combo's selection; 0 when nothing is selected.
-int SelectedComPort(const QComboBox* combo);
