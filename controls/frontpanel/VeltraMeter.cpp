@@ -181,6 +181,9 @@ void VeltraMeter::setUnit(short unit)
 void VeltraMeter::setNotRedraw(bool notRedraw)
 {
     m_state.NotRedraw = notRedraw;
+    // What was refreshed before stays what the screen shows meanwhile.
+    if (notRedraw && m_screenStale)
+        composeScreen();
     emit PropertyChanged(QStringLiteral("NotRedraw"));
 }
 
@@ -512,37 +515,58 @@ void VeltraMeter::refreshScreen()
 {
     if (!isFace(m_face))
         return;
-    m_screen = m_pictures[size_t(m_face)].Image().copy();
-    const FaceArtwork& art = CFaceArtwork::Face(m_face);
-    const auto keys = CFaceGeometry::Keys(m_face);
-    QPainter p(&m_screen);
-    for (int i = 0; i < int(keys.size()) && i < int(art.keys.size()); ++i) {
-        const bool pressed = hasOvalKeys() && i < int(m_keyPressed.size()) && m_keyPressed[size_t(i)];
-        p.drawImage(keys[size_t(i)].left, keys[size_t(i)].top,
-                    pressed && i < int(art.keysPressed.size()) ? art.keysPressed[size_t(i)] : art.keys[size_t(i)]);
-    }
-    p.end();
+    // One property write paints several parts of the face, each asking for a
+    // refresh: the screen is composed once, when it is next painted. While
+    // `NotRedraw` holds, later paints must stay off the screen, so it is
+    // composed at once.
+    m_screenStale = true;
+    if (m_state.NotRedraw)
+        composeScreen();
     update();
 }
 
-void VeltraMeter::refreshKey(int key)
+void VeltraMeter::composeScreen()
 {
-    if (!isFace(m_face) || m_screen.isNull())
+    m_screenStale = false;
+    if (!isFace(m_face))
         return;
+    m_screen = m_pictures[size_t(m_face)].Image().copy();
+    QPainter p(&m_screen);
+    for (int key = 0; key < int(CFaceGeometry::Keys(m_face).size()); ++key)
+        drawKey(p, key);
+}
+
+void VeltraMeter::drawKey(QPainter& painter, int key) const
+{
     const FaceArtwork& art = CFaceArtwork::Face(m_face);
     const auto keys = CFaceGeometry::Keys(m_face);
     if (key < 0 || key >= int(keys.size()) || key >= int(art.keys.size()))
         return;
-    const bool pressed = hasOvalKeys() && m_keyPressed[size_t(key)] && key < int(art.keysPressed.size());
-    const KeyRect& k = keys[size_t(key)];
+    const bool pressed = hasOvalKeys() && key < int(m_keyPressed.size()) && m_keyPressed[size_t(key)]
+                         && key < int(art.keysPressed.size());
+    painter.drawImage(keys[size_t(key)].left, keys[size_t(key)].top,
+                      pressed ? art.keysPressed[size_t(key)] : art.keys[size_t(key)]);
+}
+
+void VeltraMeter::refreshKey(int key)
+{
+    // A screen waiting to be composed gets the key's state with it.
+    if (!isFace(m_face) || m_screen.isNull() || m_screenStale)
+        return;
+    const auto keys = CFaceGeometry::Keys(m_face);
+    if (key < 0 || key >= int(keys.size()))
+        return;
     QPainter p(&m_screen);
-    p.drawImage(k.left, k.top, pressed ? art.keysPressed[size_t(key)] : art.keys[size_t(key)]);
+    drawKey(p, key);
     p.end();
+    const KeyRect& k = keys[size_t(key)];
     update(QRect(k.left, k.top, k.width, k.height));
 }
 
 void VeltraMeter::paintEvent(QPaintEvent*)
 {
+    if (m_screenStale)
+        composeScreen();
     QPainter p(this);
     if (m_screen.isNull())
         p.fillRect(rect(), palette().window());

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 // The front panel of one meter: the face of the model chosen by `VeltraType`,
 // its main display rendered from `Value` in the model's display mode, the
 // sub-display, lamps and LEDs, and the keys, whose presses it reports.
@@ -133,6 +135,8 @@ private:
 
     void refreshFace(int face);
     void refreshScreen();
+    void composeScreen();
+    void drawKey(QPainter& painter, int key) const;
     void refreshKey(int key);
     void loadFacePicture(int face);
     void setKeyPressed(int key, bool pressed);
@@ -144,6 +148,7 @@ private:
     std::array<CFacePicture, kFaceCount> m_pictures;
     int m_face = -1; // the face shown: the last valid `VeltraType`
     QImage m_screen; // what the screen shows: the face as last refreshed, with its keys
+    bool m_screenStale = false; // refreshed since m_screen was composed
     QTimer m_blinkTimer;
     QRgb m_buttonFaceColour = 0;
     std::array<bool, kOvalKeys> m_keyPressed{}; // pressed pictures of the QZ6C and QZ6D keys
