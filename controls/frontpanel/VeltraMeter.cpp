@@ -244,23 +244,15 @@ bool VeltraMeter::dispatchPut(int dispId, const QVariant& value)
 void VeltraMeter::loadProperties(const QVariantMap& saved)
 {
     for (const CSavedProperties::Entry& entry : CSavedProperties::Read(saved))
-        applySaved(entry.key->name, entry.value);
+        applySaved(entry.key->property, entry.value);
 }
 
-void VeltraMeter::applySaved(const QByteArray& name, const QVariant& value)
+void VeltraMeter::applySaved(const char* property, const QVariant& converted)
 {
-    for (const CSavedProperties::Key& key : CSavedProperties::Keys()) {
-        if (name.compare(key.name, Qt::CaseInsensitive) != 0)
-            continue;
-        const QVariant converted = CSavedProperties::Convert(key.kind, value);
-        if (!converted.isValid())
-            return;
-        // The unit is kept even while the face cannot show it.
-        if (QByteArray(key.property) == "UnitNo")
-            m_state.UnitNo = short(converted.toInt());
-        setProperty(key.property, converted);
-        return;
-    }
+    // The unit is kept even while the face cannot show it.
+    if (qstrcmp(property, "UnitNo") == 0)
+        m_state.UnitNo = short(converted.toInt());
+    setProperty(property, converted);
 }
 
 bool VeltraMeter::event(QEvent* event)
@@ -270,8 +262,14 @@ bool VeltraMeter::event(QEvent* event)
     if (event->type() == QEvent::DynamicPropertyChange) {
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
         const QVariant value = property(name.constData());
-        if (value.isValid())
-            applySaved(name, value);
+        for (const CSavedProperties::Key& key : CSavedProperties::Keys()) {
+            if (!value.isValid() || name.compare(key.name, Qt::CaseInsensitive) != 0)
+                continue;
+            const QVariant converted = CSavedProperties::Convert(key.kind, value);
+            if (converted.isValid())
+                applySaved(key.property, converted);
+            break;
+        }
     }
     return QWidget::event(event);
 }

@@ -110,7 +110,8 @@ protected:
 
 private:
     void applyDefaults();
-    void applySaved(const QByteArray& name, const QVariant& value);
+    // A saved value, already converted to its property's type.
+    void applySaved(const char* property, const QVariant& converted);
     void switchFace();
     void formatValue();
     void formatValueQZ6C();
