@@ -109,10 +109,8 @@ void VeltraMeter::setQZ5PMode(int mode)
 
 void VeltraMeter::setQZ3TMode(int mode)
 {
-    const int resulting = m_state.StoreQZ3TMode(mode);
-    if (resulting != QZ3T_9WH)
-        showSubDisplayQZ3T(resulting, kSubDisplayZeros);
-    showLampsQZ3T(resulting);
+    m_state.StoreQZ3TMode(mode);
+    showModeQZ3T();
     formatValueQZ3T();
     emit PropertyChanged(QStringLiteral("QZ3TMode"));
 }
@@ -150,9 +148,7 @@ void VeltraMeter::setQZ6DMode(int mode)
 void VeltraMeter::setQZ6CMode(int mode)
 {
     m_state.QZ6CMode = mode;
-    if (mode != QZ6C_9WH)
-        showSubDisplayQZ6C(mode, kSubDisplayZeros);
-    showLampsQZ6C(mode);
+    showModeQZ6C();
     emit PropertyChanged(QStringLiteral("QZ6CMode"));
 }
 
@@ -299,19 +295,11 @@ void VeltraMeter::switchFace()
         loadFacePicture(type);
     paintFaceCorners(type);
     switch (type) {
-    case QZ6C:
-        if (m_state.QZ6CMode != QZ6C_9WH)
-            showSubDisplayQZ6C(m_state.QZ6CMode, kSubDisplayZeros);
-        showLampsQZ6C(m_state.QZ6CMode);
-        break;
+    case QZ6C: showModeQZ6C(); break;
     case QZ6D: showLampsQZ6D(m_state.QZ6DMode); break;
     case QZ9H: showLedsQZ9H(m_state.QZ9HMode); break;
     case QZ2E: showLampsQZ2E(m_state.QZ2EMode); break;
-    case QZ3T:
-        if (m_state.QZ3TMode != QZ3T_9WH)
-            showSubDisplayQZ3T(m_state.QZ3TMode, kSubDisplayZeros);
-        showLampsQZ3T(m_state.QZ3TMode);
-        break;
+    case QZ3T: showModeQZ3T(); break;
     case QZ2E_S: showLampsQZ2ES(m_state.QZ2EMode); break;
     case QZ5P:
         if (m_state.QZ5PMode != QZ5P_9WH)
@@ -423,6 +411,22 @@ void VeltraMeter::showSubDisplayQZ5P(int mode, const QString& text)
     const auto cells = CSubDisplayTexts::QZ5P({mode, text, m_state.Value, m_state.Online, 0});
     m_pictures[QZ5P].PaintSubCells(*CFaceGeometry::SubDisplay(QZ5P), cells);
     refreshFace(QZ5P);
+}
+
+// The nine-digit energy screens keep the upper digits that the value put
+// on the sub-display.
+void VeltraMeter::showModeQZ6C()
+{
+    if (m_state.QZ6CMode != QZ6C_9WH)
+        showSubDisplayQZ6C(m_state.QZ6CMode, kSubDisplayZeros);
+    showLampsQZ6C(m_state.QZ6CMode);
+}
+
+void VeltraMeter::showModeQZ3T()
+{
+    if (m_state.QZ3TMode != QZ3T_9WH)
+        showSubDisplayQZ3T(m_state.QZ3TMode, kSubDisplayZeros);
+    showLampsQZ3T(m_state.QZ3TMode);
 }
 
 // ---- lamps ----

@@ -123,6 +123,9 @@ private:
     void showSubDisplayQZ6C(int mode, const QString& text);
     void showSubDisplayQZ3T(int mode, const QString& text);
     void showSubDisplayQZ5P(int mode, const QString& text);
+    // Sub-display and lamps of the stored mode, as a write of it shows them.
+    void showModeQZ6C();
+    void showModeQZ3T();
     void showLampsQZ6C(int mode);
     void showLampsQZ6D(int mode);
     void showLedsQZ9H(int mode);
