@@ -48,7 +48,12 @@ struct FaceBuilder
         CPanelPainter::DrawHousing(art.picture, housing);
     }
 
-    void window(const QRect& rect, QRgb border) { CPanelPainter::DrawWindow(art.picture, rect, border); }
+    // Filled with the border colour of the face's displays, which bounds the
+    // fills that light their segments and lamps.
+    void window(const QRect& rect)
+    {
+        CPanelPainter::DrawWindow(art.picture, rect, CFaceGeometry::MainDisplay(face).colours.border);
+    }
 
     void makerAndModel(const QRect& band, const QString& model)
     {
@@ -127,10 +132,6 @@ struct FaceBuilder
     }
 };
 
-constexpr QRgb kQZ6CBorder = qRgb(6, 4, 4);
-constexpr QRgb kQZ6DBorder = qRgb(4, 2, 4);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
-
 // The lamp cluster of the QZ6C and QZ3T faces: the MODE label with its
 // number boxes 1, 2 and 4, and the two CT labels that never light.
 struct ClusterLayout
@@ -166,7 +167,7 @@ FaceArtwork buildQZ6C()
 {
     FaceBuilder b(QZ6C, CPanelPainter::DarkHousing());
     b.makerAndModel(QRect(10, 7, 156, 14), QStringLiteral("QZ6C"));
-    b.window(QRect(24, 30, 133, 69), kQZ6CBorder);
+    b.window(QRect(24, 30, 133, 69));
     clusterPlates(b, {QRect(25, 32, 24, 10), QRect(29, 43, 6, 8), QRect(36, 43, 7, 8), QRect(36, 52, 7, 8),
                       QRect(57, 43, 15, 8), QRect(57, 52, 15, 8)});
     b.subDisplay();
@@ -179,7 +180,7 @@ FaceArtwork buildQZ6D()
 {
     FaceBuilder b(QZ6D, CPanelPainter::DarkHousing());
     b.makerAndModel(QRect(10, 7, 156, 14), QStringLiteral("QZ6D"));
-    b.window(QRect(22, 32, 134, 64), kQZ6DBorder);
+    b.window(QRect(22, 32, 134, 64));
     b.plates({
         {QRect(28, 35, 16, 9), "FMT", bit(8)},
         {QRect(49, 35, 20, 9), "SPD", bit(9)},
@@ -206,10 +207,10 @@ FaceArtwork buildQZ9H()
     const std::array<const char*, 4> ledLegends = {"kWh", "kW", "A", "V"};
     for (const LampArea& led : CFaceGeometry::Lamps(QZ9H))
         b.label(QRect(led.seed.x - 9, 12, 19, 9), QString::fromUtf8(ledLegends[size_t(led.bit)]), 7);
-    b.window(QRect(2, 23, 69, 11), kBlack);
+    b.window(QRect(2, 23, 69, 11));
     for (const LampArea& led : CFaceGeometry::Lamps(QZ9H))
         CLampArt::DrawLed(b.art.picture, led.seed, CFaceGeometry::LampColours(QZ9H));
-    b.window(QRect(2, 39, 70, 71), kBlack);
+    b.window(QRect(2, 39, 70, 71));
     b.digits();
     b.keys(KeyShape::Rubber, {"MODE", "ITEM", "SET", "SHIFT"}, false);
     return std::move(b.art);
@@ -219,7 +220,7 @@ FaceArtwork buildQZ2E()
 {
     FaceBuilder b(QZ2E, CPanelPainter::DarkHousing());
     b.makerAndModel(QRect(10, 9, 156, 14), QStringLiteral("QZ2E"));
-    b.window(QRect(24, 34, 136, 198), kBlack);
+    b.window(QRect(24, 34, 136, 198));
     b.digits();
     b.plates({
         {QRect(25, 148, 29, 10), "LOCK", bitRange(0, 1)},
@@ -251,7 +252,7 @@ FaceArtwork buildQZ3T()
     FaceBuilder b(QZ3T, CPanelPainter::DarkHousing());
     b.makerAndModel(QRect(12, 10, 152, 14), QStringLiteral("QZ3T"));
     b.label(QRect(12, 28, 152, 12), QStringLiteral("3-PHASE POWER MONITOR"), 7, false);
-    b.window(QRect(14, 50, 137, 68), kBlack);
+    b.window(QRect(14, 50, 137, 68));
     clusterPlates(b, {QRect(18, 52, 24, 10), QRect(18, 63, 7, 8), QRect(27, 63, 7, 8), QRect(27, 72, 7, 8),
                       QRect(48, 63, 16, 8), QRect(48, 72, 16, 8)});
     b.subDisplay();
@@ -264,7 +265,7 @@ FaceArtwork buildQZ2ES()
 {
     FaceBuilder b(QZ2E_S, CPanelPainter::DarkHousing());
     b.makerAndModel(QRect(4, 2, 80, 11), QStringLiteral("QZ2E"));
-    b.window(QRect(14, 16, 66, 101), kBlack);
+    b.window(QRect(14, 16, 66, 101));
     b.digits();
     const DisplayColours& colours = CFaceGeometry::LampColours(QZ2E_S);
     for (const LampArea& area : CFaceGeometry::Lamps(QZ2E_S)) {
@@ -281,7 +282,7 @@ FaceArtwork buildQZ5P()
 {
     FaceBuilder b(QZ5P, CPanelPainter::LightHousing());
     b.makerAndModel(QRect(8, 3, 125, 12), QStringLiteral("QZ5P"));
-    b.window(QRect(12, 19, 118, 85), kBlack);
+    b.window(QRect(12, 19, 118, 85));
     for (int unit = 0; unit < 8; ++unit)
         CLampArt::DrawUnitBox(b.art.picture, unit, CFaceGeometry::Lamps(QZ5P), CFaceGeometry::LampColours(QZ5P),
                               b.art.extraLampAreas);

@@ -1,5 +1,7 @@
 #include "controls/frontpanel/CFacePicture.h"
 
+#include "controls/frontpanel/CPanelPainter.h"
+
 namespace {
 
 constexpr int kSevenSegmentBits = 8;
@@ -60,5 +62,5 @@ void CFacePicture::PaintCorners(QRgb colour)
     const int w = m_image.width() - 1;
     const int h = m_image.height() - 1;
     for (const QPoint p : {QPoint(0, 0), QPoint(w, 0), QPoint(w, h), QPoint(0, h)})
-        m_image.setPixel(p, colour | 0xFF000000u);
+        CPanelPainter::PlotPixel(m_image, p, colour);
 }

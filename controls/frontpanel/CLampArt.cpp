@@ -1,6 +1,7 @@
 #include "controls/frontpanel/CLampArt.h"
 
 #include "controls/frontpanel/CFloodFill.h"
+#include "controls/frontpanel/CPanelPainter.h"
 #include "controls/frontpanel/CPixelFont.h"
 
 #include <algorithm>
@@ -39,12 +40,6 @@ std::vector<QPoint> seedsOf(std::span<const LampArea> lamps, uint64_t bits)
         if (area.bit >= 0 && area.bit < 64 && ((bits >> area.bit) & 1u))
             seeds.emplace_back(area.seed.x, area.seed.y);
     return seeds;
-}
-
-void setPixel(QImage& image, QPoint p, QRgb colour)
-{
-    if (image.rect().contains(p))
-        image.setPixel(p, colour | 0xFF000000u);
 }
 
 } // namespace
@@ -143,7 +138,7 @@ void CLampArt::DrawLegendPlate(QImage& image, const QRect& plate, const QString&
     for (size_t i = 0; i < origins.size() && i < chars.size(); ++i)
         for (const QPoint& p : CPixelFont::Pixels(QString(chars[i]), origins[i]))
             if (plate.contains(p) && std::find(seeds.begin(), seeds.end(), p) == seeds.end())
-                setPixel(image, p, colours.border);
+                CPanelPainter::PlotPixel(image, p, colours.border);
     anchorUnseededParts(image, plate, seeds, std::countr_zero(lampBits), colours.border, extraAreas);
 }
 
@@ -153,18 +148,19 @@ void CLampArt::DrawUnitBox(QImage& image, int unit, std::span<const LampArea> fa
     const int left = kUnitFrameLeft + unit * kUnitPitch;
     const QRect frame(left, kUnitFrameTop, kUnitFrameSize, kUnitFrameSize);
     for (int x = frame.left(); x <= frame.right(); ++x) {
-        setPixel(image, {x, frame.top()}, colours.off);
-        setPixel(image, {x, frame.bottom()}, colours.off);
+        CPanelPainter::PlotPixel(image, {x, frame.top()}, colours.off);
+        CPanelPainter::PlotPixel(image, {x, frame.bottom()}, colours.off);
     }
     for (int y = frame.top(); y <= frame.bottom(); ++y) {
-        setPixel(image, {frame.left(), y}, colours.off);
-        setPixel(image, {frame.right(), y}, colours.off);
+        CPanelPainter::PlotPixel(image, {frame.left(), y}, colours.off);
+        CPanelPainter::PlotPixel(image, {frame.right(), y}, colours.off);
     }
     const auto& glyph = kUnitGlyphs[size_t(std::clamp(unit, 0, 7))];
     for (int row = 0; row < int(glyph.size()); ++row)
         for (int col = 0; col < int(glyph[size_t(row)].size()); ++col)
             if (glyph[size_t(row)][size_t(col)] == '#')
-                setPixel(image, {left + kUnitGlyphInset + col, kUnitFrameTop + kUnitGlyphInset + row}, colours.off);
+                CPanelPainter::PlotPixel(image, {left + kUnitGlyphInset + col, kUnitFrameTop + kUnitGlyphInset + row},
+                                         colours.off);
     anchorUnseededParts(image, frame, seedsOf(faceLamps, uint64_t(1) << unit), unit, colours.border, extraAreas);
 }
 
@@ -174,14 +170,14 @@ void CLampArt::DrawLed(QImage& image, PixelPoint centre, const DisplayColours& c
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx)
             if (dx * dx + dy * dy <= kLedRadius * kLedRadius)
-                setPixel(image, {centre.x + dx, centre.y + dy}, colours.off);
+                CPanelPainter::PlotPixel(image, {centre.x + dx, centre.y + dy}, colours.off);
 }
 
 void CLampArt::DrawPlate(QImage& image, const QRect& plate, const DisplayColours& colours)
 {
     for (int y = plate.top(); y <= plate.bottom(); ++y)
         for (int x = plate.left(); x <= plate.right(); ++x)
-            setPixel(image, {x, y}, colours.off);
+            CPanelPainter::PlotPixel(image, {x, y}, colours.off);
 }
 
 void CLampArt::anchorUnseededParts(const QImage& image, const QRect& area, const std::vector<QPoint>& seeds, int bit,

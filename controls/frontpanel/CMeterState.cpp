@@ -6,7 +6,12 @@ namespace {
 
 constexpr int kCountHalfDigits = 9;
 
-bool isRememberedDemand(int mode) { return mode >= 1000 && mode <= 1002; }
+// A model that leaves one of its first three demand screens comes back to it.
+void rememberDemand(int leftMode, int16_t& remembered)
+{
+    if (leftMode >= QZ2E_DEMAND_PV && leftMode <= QZ2E_DEMAND_SV) // the same numbers on QZ3T
+        remembered = int16_t(leftMode);
+}
 
 void cycleThree(int16_t& index) { index = int16_t(index >= 2 ? 0 : index + 1); }
 
@@ -26,8 +31,7 @@ int CMeterState::StoreQZ9HMode(int mode)
 
 int CMeterState::StoreQZ2EMode(int mode)
 {
-    if (isRememberedDemand(QZ2EMode))
-        RememberedDemandQZ2E = int16_t(QZ2EMode);
+    rememberDemand(QZ2EMode, RememberedDemandQZ2E);
     switch (mode) {
     case QZ2E_KWH: mode += EnergyIndexQZ2E; break;
     case QZ2E_KW: mode += PowerIndexQZ2E; break;
@@ -43,8 +47,7 @@ int CMeterState::StoreQZ2EMode(int mode)
 
 int CMeterState::StoreQZ3TMode(int mode)
 {
-    if (isRememberedDemand(QZ3TMode))
-        RememberedDemandQZ3T = int16_t(QZ3TMode);
+    rememberDemand(QZ3TMode, RememberedDemandQZ3T);
     switch (mode) {
     case QZ3T_RA: mode += CurrentIndexQZ3T; break;
     case QZ3T_RV: case QZ3T_RSV: mode += VoltageIndexQZ3T; break;

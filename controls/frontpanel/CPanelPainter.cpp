@@ -72,8 +72,13 @@ void CPanelPainter::DrawWindow(QImage& image, const QRect& window, QRgb border)
     p.end();
     for (int y = window.top(); y <= window.bottom(); ++y)
         for (int x = window.left(); x <= window.right(); ++x)
-            if (image.rect().contains(x, y))
-                image.setPixel(x, y, border | 0xFF000000u);
+            PlotPixel(image, {x, y}, border);
+}
+
+void CPanelPainter::PlotPixel(QImage& image, QPoint p, QRgb colour)
+{
+    if (image.rect().contains(p))
+        image.setPixel(p, colour | 0xFF000000u);
 }
 
 void CPanelPainter::DrawLabel(QImage& image, const QRect& box, const QString& text, int pixelSize, QColor colour,

@@ -43,4 +43,8 @@ public:
 
     // The largest lettering that fits every caption on keys of that width.
     static int CaptionSize(const QStringList& captions, int keyWidth);
+
+    // One opaque pixel of exactly that colour, as the fills of the displays
+    // compare them; nothing outside the picture.
+    static void PlotPixel(QImage& image, QPoint p, QRgb colour);
 };

@@ -87,10 +87,3 @@ std::vector<QPoint> CPixelFont::Pixels(const QString& text, QPoint origin)
     }
     return pixels;
 }
-
-void CPixelFont::Draw(QImage& image, const QString& text, QPoint origin, QRgb colour)
-{
-    for (const QPoint& p : Pixels(text, origin))
-        if (image.rect().contains(p))
-            image.setPixel(p, colour | 0xFF000000u);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QPoint>
 #include <QString>
 
@@ -20,6 +19,4 @@ public:
 
     // The pixels of text with its top left corner at origin.
     static std::vector<QPoint> Pixels(const QString& text, QPoint origin);
-
-    static void Draw(QImage& image, const QString& text, QPoint origin, QRgb colour);
 };

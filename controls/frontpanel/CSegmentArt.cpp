@@ -1,5 +1,7 @@
 #include "controls/frontpanel/CSegmentArt.h"
 
+#include "controls/frontpanel/CPanelPainter.h"
+
 #include <QLineF>
 #include <QPointF>
 
@@ -54,17 +56,11 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(q.x(), q.y());
 }
 
-void setPixel(QImage& image, int x, int y, QRgb colour)
-{
-    if (image.rect().contains(x, y))
-        image.setPixel(x, y, colour | 0xFF000000u);
-}
-
 void drawPoint(QImage& image, int left, int top, QRgb colour)
 {
     for (int y = 0; y < kPointSize; ++y)
         for (int x = 0; x < kPointSize; ++x)
-            setPixel(image, left + x, top + y, colour);
+            CPanelPainter::PlotPixel(image, {left + x, top + y}, colour);
 }
 
 } // namespace
@@ -149,7 +145,7 @@ void CSegmentArt::DrawSevenSegmentCell(QImage& image, PixelPoint origin, const s
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             if (at(x, y) >= 0)
-                setPixel(image, origin.x + x, origin.y + y, colour);
+                CPanelPainter::PlotPixel(image, {origin.x + x, origin.y + y}, colour);
     drawPoint(image, origin.x + seeds[7].x + style.pointShift, origin.y + seeds[7].y, colour);
 }
 
@@ -159,7 +155,7 @@ void CSegmentArt::DrawSixteenSegmentCell(QImage& image, PixelPoint origin, bool 
     for (int y = 0; y < int(kSixteenSegmentCell.size()); ++y)
         for (int x = 0; x < int(kSixteenSegmentCell[size_t(y)].size()); ++x)
             if (kSixteenSegmentCell[size_t(y)][size_t(x)] != '.')
-                setPixel(image, origin.x + x, origin.y + y, colour);
+                CPanelPainter::PlotPixel(image, {origin.x + x, origin.y + y}, colour);
     if (point)
         drawPoint(image, origin.x + pointSeed.x - 1, origin.y + pointSeed.y, colour);
 }

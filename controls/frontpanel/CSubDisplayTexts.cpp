@@ -177,7 +177,7 @@ std::vector<uint32_t> CSubDisplayTexts::QZ5P(const Input& in)
     if (!in.online)
         return dark(kQZ5PCells);
     std::vector<uint32_t> cells = Cells(lookup(kQZ5PTexts, in.mode), in.text, kQZ5PCells);
-    if (in.mode == QZ5P_KWH || in.mode == QZ5P_KWH_1 || in.mode == QZ5P_KWH_2)
+    if (IsQZ5PKwhMode(in.mode))
         cells = withUnitPrefix(cells, in.value);
     return cells;
 }

@@ -56,8 +56,6 @@ CValueFormatter::Outcome blank(int cells)
     return out;
 }
 
-bool isQZ5PKwh(int mode) { return mode == QZ5P_KWH || mode == QZ5P_KWH_1 || mode == QZ5P_KWH_2; }
-
 bool isQZ5P9Wh(int mode) { return mode == QZ5P_9WH || mode == QZ5P_9WH_1 || mode == QZ5P_9WH_2; }
 
 // The label after the four digits of a calendar screen; the letter of the
@@ -310,7 +308,7 @@ CValueFormatter::Outcome CValueFormatter::FormatQZ5P(const Input& in)
         aligned = {CValueText::RightPadded(negative ? unsignedValue : in.value, kSixCells), 0};
     else
         aligned = CValueText::Align(unsignedValue, kSixCells);
-    if (isQZ5PKwh(in.mode)) {
+    if (IsQZ5PKwhMode(in.mode)) {
         out.subDisplay = SubDisplayCall{in.mode, kSubDisplayZeros};
         aligned = EnergyKwh(in.value);
     } else if (isQZ5P9Wh(in.mode)) {

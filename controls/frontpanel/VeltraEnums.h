@@ -118,3 +118,6 @@ enum : int { btnMODE = 0, btnSET = 1, btnITEM = 2 };
 constexpr int kDemandFirst = 1000;
 constexpr int kDemandLast = 1099;
 constexpr bool IsDemandMode(int mode) { return mode >= kDemandFirst && mode <= kDemandLast; }
+
+// The kWh screens of the QZ5P model: the main unit and its two circuits.
+constexpr bool IsQZ5PKwhMode(int mode) { return mode == QZ5P_KWH || mode == QZ5P_KWH_1 || mode == QZ5P_KWH_2; }

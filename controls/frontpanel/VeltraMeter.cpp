@@ -109,10 +109,8 @@ void VeltraMeter::setQZ5PMode(int mode)
 
 void VeltraMeter::setQZ3TMode(int mode)
 {
-    const int resulting = m_state.StoreQZ3TMode(mode);
-    if (resulting != QZ3T_9WH)
-        showSubDisplayQZ3T(resulting, kSubDisplayZeros);
-    showLampsQZ3T(resulting);
+    m_state.StoreQZ3TMode(mode);
+    showModeQZ3T();
     formatValueQZ3T();
     emit PropertyChanged(QStringLiteral("QZ3TMode"));
 }
@@ -150,9 +148,7 @@ void VeltraMeter::setQZ6DMode(int mode)
 void VeltraMeter::setQZ6CMode(int mode)
 {
     m_state.QZ6CMode = mode;
-    if (mode != QZ6C_9WH)
-        showSubDisplayQZ6C(mode, kSubDisplayZeros);
-    showLampsQZ6C(mode);
+    showModeQZ6C();
     emit PropertyChanged(QStringLiteral("QZ6CMode"));
 }
 
@@ -181,6 +177,9 @@ void VeltraMeter::setUnit(short unit)
 void VeltraMeter::setNotRedraw(bool notRedraw)
 {
     m_state.NotRedraw = notRedraw;
+    // What was refreshed before stays what the screen shows meanwhile.
+    if (notRedraw && m_screenStale)
+        composeScreen();
     emit PropertyChanged(QStringLiteral("NotRedraw"));
 }
 
@@ -241,23 +240,15 @@ bool VeltraMeter::dispatchPut(int dispId, const QVariant& value)
 void VeltraMeter::loadProperties(const QVariantMap& saved)
 {
     for (const CSavedProperties::Entry& entry : CSavedProperties::Read(saved))
-        applySaved(entry.key->name, entry.value);
+        applySaved(entry.key->property, entry.value);
 }
 
-void VeltraMeter::applySaved(const QByteArray& name, const QVariant& value)
+void VeltraMeter::applySaved(const char* property, const QVariant& converted)
 {
-    for (const CSavedProperties::Key& key : CSavedProperties::Keys()) {
-        if (name.compare(key.name, Qt::CaseInsensitive) != 0)
-            continue;
-        const QVariant converted = CSavedProperties::Convert(key.kind, value);
-        if (!converted.isValid())
-            return;
-        // The unit is kept even while the face cannot show it.
-        if (QByteArray(key.property) == "UnitNo")
-            m_state.UnitNo = short(converted.toInt());
-        setProperty(key.property, converted);
-        return;
-    }
+    // The unit is kept even while the face cannot show it.
+    if (qstrcmp(property, "UnitNo") == 0)
+        m_state.UnitNo = short(converted.toInt());
+    setProperty(property, converted);
 }
 
 bool VeltraMeter::event(QEvent* event)
@@ -267,8 +258,14 @@ bool VeltraMeter::event(QEvent* event)
     if (event->type() == QEvent::DynamicPropertyChange) {
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
         const QVariant value = property(name.constData());
-        if (value.isValid())
-            applySaved(name, value);
+        for (const CSavedProperties::Key& key : CSavedProperties::Keys()) {
+            if (!value.isValid() || name.compare(key.name, Qt::CaseInsensitive) != 0)
+                continue;
+            const QVariant converted = CSavedProperties::Convert(key.kind, value);
+            if (converted.isValid())
+                applySaved(key.property, converted);
+            break;
+        }
     }
     return QWidget::event(event);
 }
@@ -298,19 +295,11 @@ void VeltraMeter::switchFace()
         loadFacePicture(type);
     paintFaceCorners(type);
     switch (type) {
-    case QZ6C:
-        if (m_state.QZ6CMode != QZ6C_9WH)
-            showSubDisplayQZ6C(m_state.QZ6CMode, kSubDisplayZeros);
-        showLampsQZ6C(m_state.QZ6CMode);
-        break;
+    case QZ6C: showModeQZ6C(); break;
     case QZ6D: showLampsQZ6D(m_state.QZ6DMode); break;
     case QZ9H: showLedsQZ9H(m_state.QZ9HMode); break;
     case QZ2E: showLampsQZ2E(m_state.QZ2EMode); break;
-    case QZ3T:
-        if (m_state.QZ3TMode != QZ3T_9WH)
-            showSubDisplayQZ3T(m_state.QZ3TMode, kSubDisplayZeros);
-        showLampsQZ3T(m_state.QZ3TMode);
-        break;
+    case QZ3T: showModeQZ3T(); break;
     case QZ2E_S: showLampsQZ2ES(m_state.QZ2EMode); break;
     case QZ5P:
         if (m_state.QZ5PMode != QZ5P_9WH)
@@ -424,6 +413,22 @@ void VeltraMeter::showSubDisplayQZ5P(int mode, const QString& text)
     refreshFace(QZ5P);
 }
 
+// The nine-digit energy screens keep the upper digits that the value put
+// on the sub-display.
+void VeltraMeter::showModeQZ6C()
+{
+    if (m_state.QZ6CMode != QZ6C_9WH)
+        showSubDisplayQZ6C(m_state.QZ6CMode, kSubDisplayZeros);
+    showLampsQZ6C(m_state.QZ6CMode);
+}
+
+void VeltraMeter::showModeQZ3T()
+{
+    if (m_state.QZ3TMode != QZ3T_9WH)
+        showSubDisplayQZ3T(m_state.QZ3TMode, kSubDisplayZeros);
+    showLampsQZ3T(m_state.QZ3TMode);
+}
+
 // ---- lamps ----
 
 void VeltraMeter::paintLamps(int face, uint64_t mask)
@@ -512,37 +517,58 @@ void VeltraMeter::refreshScreen()
 {
     if (!isFace(m_face))
         return;
-    m_screen = m_pictures[size_t(m_face)].Image().copy();
-    const FaceArtwork& art = CFaceArtwork::Face(m_face);
-    const auto keys = CFaceGeometry::Keys(m_face);
-    QPainter p(&m_screen);
-    for (int i = 0; i < int(keys.size()) && i < int(art.keys.size()); ++i) {
-        const bool pressed = hasOvalKeys() && i < int(m_keyPressed.size()) && m_keyPressed[size_t(i)];
-        p.drawImage(keys[size_t(i)].left, keys[size_t(i)].top,
-                    pressed && i < int(art.keysPressed.size()) ? art.keysPressed[size_t(i)] : art.keys[size_t(i)]);
-    }
-    p.end();
+    // One property write paints several parts of the face, each asking for a
+    // refresh: the screen is composed once, when it is next painted. While
+    // `NotRedraw` holds, later paints must stay off the screen, so it is
+    // composed at once.
+    m_screenStale = true;
+    if (m_state.NotRedraw)
+        composeScreen();
     update();
 }
 
-void VeltraMeter::refreshKey(int key)
+void VeltraMeter::composeScreen()
 {
-    if (!isFace(m_face) || m_screen.isNull())
+    m_screenStale = false;
+    if (!isFace(m_face))
         return;
+    m_screen = m_pictures[size_t(m_face)].Image().copy();
+    QPainter p(&m_screen);
+    for (int key = 0; key < int(CFaceGeometry::Keys(m_face).size()); ++key)
+        drawKey(p, key);
+}
+
+void VeltraMeter::drawKey(QPainter& painter, int key) const
+{
     const FaceArtwork& art = CFaceArtwork::Face(m_face);
     const auto keys = CFaceGeometry::Keys(m_face);
     if (key < 0 || key >= int(keys.size()) || key >= int(art.keys.size()))
         return;
-    const bool pressed = hasOvalKeys() && m_keyPressed[size_t(key)] && key < int(art.keysPressed.size());
-    const KeyRect& k = keys[size_t(key)];
+    const bool pressed = hasOvalKeys() && key < int(m_keyPressed.size()) && m_keyPressed[size_t(key)]
+                         && key < int(art.keysPressed.size());
+    painter.drawImage(keys[size_t(key)].left, keys[size_t(key)].top,
+                      pressed ? art.keysPressed[size_t(key)] : art.keys[size_t(key)]);
+}
+
+void VeltraMeter::refreshKey(int key)
+{
+    // A screen waiting to be composed gets the key's state with it.
+    if (!isFace(m_face) || m_screen.isNull() || m_screenStale)
+        return;
+    const auto keys = CFaceGeometry::Keys(m_face);
+    if (key < 0 || key >= int(keys.size()))
+        return;
     QPainter p(&m_screen);
-    p.drawImage(k.left, k.top, pressed ? art.keysPressed[size_t(key)] : art.keys[size_t(key)]);
+    drawKey(p, key);
     p.end();
+    const KeyRect& k = keys[size_t(key)];
     update(QRect(k.left, k.top, k.width, k.height));
 }
 
 void VeltraMeter::paintEvent(QPaintEvent*)
 {
+    if (m_screenStale)
+        composeScreen();
     QPainter p(this);
     if (m_screen.isNull())
         p.fillRect(rect(), palette().window());

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 // The front panel of one meter: the face of the model chosen by `VeltraType`,
 // its main display rendered from `Value` in the model's display mode, the
 // sub-display, lamps and LEDs, and the keys, whose presses it reports.
@@ -108,7 +110,8 @@ protected:
 
 private:
     void applyDefaults();
-    void applySaved(const QByteArray& name, const QVariant& value);
+    // A saved value, already converted to its property's type.
+    void applySaved(const char* property, const QVariant& converted);
     void switchFace();
     void formatValue();
     void formatValueQZ6C();
@@ -120,6 +123,9 @@ private:
     void showSubDisplayQZ6C(int mode, const QString& text);
     void showSubDisplayQZ3T(int mode, const QString& text);
     void showSubDisplayQZ5P(int mode, const QString& text);
+    // Sub-display and lamps of the stored mode, as a write of it shows them.
+    void showModeQZ6C();
+    void showModeQZ3T();
     void showLampsQZ6C(int mode);
     void showLampsQZ6D(int mode);
     void showLedsQZ9H(int mode);
@@ -133,6 +139,8 @@ private:
 
     void refreshFace(int face);
     void refreshScreen();
+    void composeScreen();
+    void drawKey(QPainter& painter, int key) const;
     void refreshKey(int key);
     void loadFacePicture(int face);
     void setKeyPressed(int key, bool pressed);
@@ -144,6 +152,7 @@ private:
     std::array<CFacePicture, kFaceCount> m_pictures;
     int m_face = -1; // the face shown: the last valid `VeltraType`
     QImage m_screen; // what the screen shows: the face as last refreshed, with its keys
+    bool m_screenStale = false; // refreshed since m_screen was composed
     QTimer m_blinkTimer;
     QRgb m_buttonFaceColour = 0;
     std::array<bool, kOvalKeys> m_keyPressed{}; // pressed pictures of the QZ6C and QZ6D keys

@@ -244,6 +244,26 @@ TEST(VeltraMeter, NotRedrawKeepsTheScreenUntilARefresh)
     EXPECT_EQ(m.shown(lastC), rgb(main.colours.off));
 }
 
+// A refresh that the screen has not painted yet when NotRedraw is set still
+// shows what was refreshed, not what is painted afterwards.
+TEST(VeltraMeter, NotRedrawSetBeforeThePaintKeepsTheLastRefresh)
+{
+    Meter m;
+    VeltraMeter& w = m.widget;
+    w.setOnline(true);
+    w.setQZ6CMode(QZ6C_KW);
+    w.setValue("1");
+    w.setNotRedraw(true);
+    w.setValue("2");
+    const SevenSegmentLayout& main = CFaceGeometry::MainDisplay(QZ6C);
+    EXPECT_EQ(m.shown(seedOf(main.origins[5], main.seeds[2])), rgb(main.colours.on));
+    // A face that comes into view shows itself at once, and no later paint.
+    w.setVeltraType(QZ9H);
+    w.setValue("8");
+    const SevenSegmentLayout& qz9h = CFaceGeometry::MainDisplay(QZ9H);
+    EXPECT_EQ(m.shown(seedOf(qz9h.origins[7], qz9h.seeds[2])), rgb(qz9h.colours.off)); // c: dark in "2"
+}
+
 TEST(VeltraMeter, ModeAndOnlineWritesLeaveTheReadingUntilTheValueIsWritten)
 {
     Meter m;
