@@ -695,12 +695,14 @@ void CMainFrame::UpdateStatusBar()
         groupMonitoring = m_app.m_groupMonitoring;
         logging = m_app.m_logging;
     }
-    SetPaneText(kMonitorPane, StatePaneText(MonitoringText(monitoring, groupMonitoring)));
-    SetPaneText(kLoggingPane, StatePaneText(LoggingText(logging)));
+    const QString monitoringText = MonitoringText(monitoring, groupMonitoring);
+    const QString loggingText = LoggingText(logging);
+    SetPaneText(kMonitorPane, StatePaneText(monitoringText));
+    SetPaneText(kLoggingPane, StatePaneText(loggingText));
     SetPaneText(kClockPane, ClockPaneText(QDateTime::currentDateTime()));
     // The desktop redraws the tray at every change of the tip; it changes
     // far less often than every 50 ms.
-    const QString tip = TrayTipText(monitoring, groupMonitoring, logging);
+    const QString tip = TrayTipText(monitoringText, loggingText);
     if (tip != m_trayTip) {
         m_trayTip = tip;
         if (m_trayIcon)

@@ -30,10 +30,9 @@ QString StatePaneText(const QString& stateText)
     return QLatin1Char('\t') + stateText;
 }
 
-QString TrayTipText(bool monitoring, bool groupMonitoring, bool logging)
+QString TrayTipText(const QString& monitoringText, const QString& loggingText)
 {
-    const QString tip = QLatin1String(kTrayTipPrefix) + MonitoringText(monitoring, groupMonitoring)
-                        + QLatin1String(kTrayTipSeparator) + LoggingText(logging);
+    const QString tip = QLatin1String(kTrayTipPrefix) + monitoringText + QLatin1String(kTrayTipSeparator) + loggingText;
     return tip.left(kTrayTipMaxLength);
 }
 

@@ -39,7 +39,7 @@ QString LoggingText(bool logging);
 QString StatePaneText(const QString& stateText);
 
 // "Ordova - " + monitoring text + ", " + logging text, cut to the tip's length.
-QString TrayTipText(bool monitoring, bool groupMonitoring, bool logging);
+QString TrayTipText(const QString& monitoringText, const QString& loggingText);
 
 // Two tabs and the local time as "%d/%02d/%02d %02d:%02d:%02d".
 QString ClockPaneText(const QDateTime& now);

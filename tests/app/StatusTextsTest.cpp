@@ -21,7 +21,7 @@ TEST(StatusTexts, StateTextsFollowMonitoringAndLogging)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StatePaneText(MonitoringText(c.monitoring, c.group)), "\t" + QString::fromUtf8(c.monitorText));
-        EXPECT_EQ(TrayTipText(c.monitoring, c.group, c.logging), QString::fromUtf8(c.tip));
+        EXPECT_EQ(TrayTipText(MonitoringText(c.monitoring, c.group), LoggingText(c.logging)), QString::fromUtf8(c.tip));
     }
     EXPECT_EQ(LoggingText(true), QStringLiteral("ロギング実行中"));
 }
