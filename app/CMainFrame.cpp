@@ -5,6 +5,7 @@
 #include "app/CChildFrame.h"
 #include "app/COrdovaApp.h"
 #include "app/COrdovaView.h"
+#include "app/CreateAppFont.h"
 #include "app/FrameExtensions.h"
 #include "app/ResidentSetting.h"
 #include "app/StatusTexts.h"
@@ -46,8 +47,7 @@ namespace {
 
 CMainFrame* g_mainFrame = nullptr;
 
-constexpr auto kStatusFontName = "MS UI Gothic";
-constexpr int kStatusFontPoints = 12;
+constexpr double kStatusFontPoints = 12.0;
 constexpr auto kInitialTrayTip = "Ordova";
 
 // Commands of the accelerator table that belong to the focused edit.
@@ -238,8 +238,8 @@ bool CMainFrame::CreateToolBar()
 void CMainFrame::CreateStatusBar()
 {
     m_wndStatusBar = statusBar();
-    m_statusFont = QFont(QLatin1String(kStatusFontName));
-    m_statusFont.setPointSize(kStatusFontPoints);
+    // The application's face, larger.
+    CreateAppFont(&m_statusFont, kStatusFontPoints, GetAppFontName());
     m_wndStatusBar->setFont(m_statusFont);
 
     const int stateWidth = StatePaneWidth(WorkAreaWidth());
