@@ -1,6 +1,7 @@
 #include "app/StatusTexts.h"
 
 #include "platform/CResources.h"
+#include "platform/TextCut.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ QString StatePaneText(const QString& stateText)
 QString TrayTipText(const QString& monitoringText, const QString& loggingText)
 {
     const QString tip = QLatin1String(kTrayTipPrefix) + monitoringText + QLatin1String(kTrayTipSeparator) + loggingText;
-    return tip.left(kTrayTipMaxLength);
+    return CutText(tip, kTrayTipMaxLength);
 }
 
 QString ClockPaneText(const QDateTime& now)

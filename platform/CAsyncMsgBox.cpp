@@ -1,21 +1,8 @@
 #include "platform/CAsyncMsgBox.h"
 
+#include "platform/TextCut.h"
+
 #include <QMessageBox>
-
-namespace {
-
-// Cuts at a character boundary: half of a surrogate pair is never kept.
-QString Cut(const QString& text)
-{
-    if (text.size() <= CAsyncMsgBox::kMaxTextLength)
-        return text;
-    qsizetype length = CAsyncMsgBox::kMaxTextLength;
-    if (text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
-}
-
-} // namespace
 
 CAsyncMsgBox::~CAsyncMsgBox()
 {
@@ -25,8 +12,8 @@ CAsyncMsgBox::~CAsyncMsgBox()
 void CAsyncMsgBox::Show(const QString& text, const QString& caption)
 {
     Close();
-    m_text = Cut(text);
-    m_caption = Cut(caption);
+    m_text = CutText(text, kMaxTextLength);
+    m_caption = CutText(caption, kMaxTextLength);
     auto* box = new QMessageBox(QMessageBox::NoIcon, m_caption, m_text, QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::NonModal);

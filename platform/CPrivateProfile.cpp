@@ -1,6 +1,7 @@
 #include "platform/CPrivateProfile.h"
 
 #include "platform/CLocaleNumber.h"
+#include "platform/TextCut.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,18 +57,10 @@ QString oneLine(const QString& value)
     return line;
 }
 
+// A buffer keeps one character for its terminating NUL.
 QString cutToBuffer(const QString& text, int bufferLength)
 {
-    if (bufferLength < 1)
-        return QString();
-    const qsizetype room = bufferLength - 1;
-    if (text.size() <= room)
-        return text;
-    qsizetype length = room;
-    // Never leave half a surrogate pair at the end.
-    if (length > 0 && text[length - 1].isHighSurrogate())
-        --length;
-    return text.left(length);
+    return CutText(text, qsizetype(bufferLength) - 1);
 }
 
 } // namespace
