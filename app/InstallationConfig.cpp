@@ -9,8 +9,6 @@
 namespace {
 
 constexpr auto kConfigDirsVariable = "XDG_CONFIG_DIRS";
-// What the list means while the variable is unset.
-constexpr auto kDefaultConfigDirs = "/etc/xdg";
 constexpr auto kInstallationFolder = "../xdg";
 
 } // namespace
@@ -19,16 +17,14 @@ QString AddInstallationConfigFolder(const QString& programFolder)
 {
     QString dirs = qEnvironmentVariable(kConfigDirsVariable);
     const QString folder = QDir::cleanPath(QDir(programFolder).filePath(QLatin1String(kInstallationFolder)));
-    const QString registryFile = QDir(folder).filePath(
-        QStringLiteral("%1/%2.conf").arg(QLatin1String(CRegistry::kOrganization), QLatin1String(CRegistry::kApplication)));
-    if (programFolder.isEmpty() || !QFileInfo(registryFile).isFile())
+    if (programFolder.isEmpty() || !QFileInfo(QDir(folder).filePath(CRegistry::KeyFileName())).isFile())
         return dirs;
-    const QStringList listed = dirs.split(u':', Qt::SkipEmptyParts);
+    const QStringList listed = CRegistry::SystemConfigFolders();
     for (const QString& dir : listed) {
         if (QDir::cleanPath(dir) == folder)
             return dirs;
     }
-    dirs = (listed.isEmpty() ? QLatin1String(kDefaultConfigDirs) : listed.join(u':')) + u':' + folder;
+    dirs = (listed.isEmpty() ? QLatin1String(CRegistry::kDefaultSystemConfigFolders) : listed.join(u':')) + u':' + folder;
     qputenv(kConfigDirsVariable, QFile::encodeName(dirs));
     return dirs;
 }

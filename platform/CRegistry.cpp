@@ -9,21 +9,10 @@
 
 namespace {
 
-constexpr auto kDefaultSystemConfigDirs = "/etc/xdg";
-
-QString relativeFilePath()
-{
-    return QStringLiteral("%1/%2.conf").arg(QLatin1String(CRegistry::kOrganization),
-                                            QLatin1String(CRegistry::kApplication));
-}
-
 QString findSystemFile()
 {
-    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    if (dirs.isEmpty())
-        dirs = QLatin1String(kDefaultSystemConfigDirs);
-    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts)) {
-        const QString path = QDir(dir).filePath(relativeFilePath());
+    for (const QString& dir : CRegistry::SystemConfigFolders()) {
+        const QString path = QDir(dir).filePath(CRegistry::KeyFileName());
         if (QFileInfo(path).isFile())
             return path;
     }
@@ -61,9 +50,22 @@ std::optional<QString> readText(const QString& file, const QString& name)
 
 } // namespace
 
+QString CRegistry::KeyFileName()
+{
+    return QStringLiteral("%1/%2.conf").arg(QLatin1String(kOrganization), QLatin1String(kApplication));
+}
+
+QStringList CRegistry::SystemConfigFolders()
+{
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QLatin1String(kDefaultSystemConfigFolders);
+    return dirs.split(u':', Qt::SkipEmptyParts);
+}
+
 CRegistry::CRegistry()
     : m_userFile(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                     .filePath(relativeFilePath())),
+                     .filePath(KeyFileName())),
       m_systemFile(findSystemFile())
 {
 }

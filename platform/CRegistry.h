@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -25,6 +26,14 @@ class CRegistry
 public:
     static constexpr const char* kOrganization = "Halvorn Control";
     static constexpr const char* kApplication = "Ordova";
+    // What $XDG_CONFIG_DIRS means while it is unset or empty.
+    static constexpr const char* kDefaultSystemConfigFolders = "/etc/xdg";
+
+    // The key's file relative to a configuration folder:
+    // "Halvorn Control/Ordova.conf".
+    static QString KeyFileName();
+    // The folders of $XDG_CONFIG_DIRS as now set, in their order.
+    static QStringList SystemConfigFolders();
 
     CRegistry();
 
