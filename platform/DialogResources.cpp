@@ -55,11 +55,18 @@ int Scale(int value, int base, int divisor)
     return (value * base + (value >= 0 ? divisor / 2 : -divisor / 2)) / divisor;
 }
 
+QRect ToPixels(const QRect& rect, const BaseUnits& base)
+{
+    return QRect(Scale(rect.x(), base.x, 4), Scale(rect.y(), base.y, 8),
+                 Scale(rect.width(), base.x, 4), Scale(rect.height(), base.y, 8));
+}
+
 // Everything the controls of one template need of each other while they are made.
 struct BuildState
 {
     QWidget* host = nullptr;
-    QFont font;
+    // Of the application font, measured once for the whole template.
+    BaseUnits base{};
     QButtonGroup* radioGroup = nullptr;
     ControlKind previousKind = ControlKind::Static;
     bool first = true;
@@ -291,9 +298,9 @@ constexpr KindMaker kMakers[] = {
     {ControlKind::DateTime, MakeDateTime},   {ControlKind::Custom, MakeCustom},
 };
 
-QRect ControlGeometry(const ControlTemplate& c, QWidget* widget, const QFont& font)
+QRect ControlGeometry(const ControlTemplate& c, QWidget* widget, const BaseUnits& base)
 {
-    QRect rect = DialogUnitsToPixels(c.rect, font);
+    QRect rect = ToPixels(c.rect, base);
     // The height of a Windows combo box includes its dropped-down list.
     if (c.kind == ControlKind::ComboBox)
         rect.setHeight(std::min(rect.height(), widget->sizeHint().height()));
@@ -311,7 +318,7 @@ void MakeControl(const ControlTemplate& c, BuildState& state)
     widget->setProperty(kCtrlIdProperty, c.id);
     if (c.id != kNoControlId)
         widget->setObjectName(QStringLiteral("ctl%1").arg(c.id));
-    widget->setGeometry(ControlGeometry(c, widget, state.font));
+    widget->setGeometry(ControlGeometry(c, widget, state.base));
     widget->setEnabled(!c.Has(CF_Disabled));
     widget->setVisible(!c.Has(CF_Hidden));
     state.previousKind = c.kind;
@@ -329,8 +336,8 @@ void AttachSpinButtons(BuildState& state)
         spin->SetBuddy(buddy);
         if (!c->Has(CF_AlignRight))
             continue;
-        const int width = DialogUnitsToPixels(QSize(c->rect.width() > 0 ? c->rect.width() : kDefaultUpDownWidth, 0),
-                                              state.font).width();
+        const int width =
+            ToPixels(QRect(0, 0, c->rect.width() > 0 ? c->rect.width() : kDefaultUpDownWidth, 0), state.base).width();
         QRect edit = buddy->geometry();
         edit.setWidth(std::max(0, edit.width() - width));
         buddy->setGeometry(edit);
@@ -371,9 +378,7 @@ void ClearCustomControlFactories()
 
 QRect DialogUnitsToPixels(const QRect& rect, const QFont& font)
 {
-    const BaseUnits base = BaseUnitsOf(font);
-    return QRect(Scale(rect.x(), base.x, 4), Scale(rect.y(), base.y, 8),
-                 Scale(rect.width(), base.x, 4), Scale(rect.height(), base.y, 8));
+    return ToPixels(rect, BaseUnitsOf(font));
 }
 
 QSize DialogUnitsToPixels(const QSize& size, const QFont& font)
@@ -395,11 +400,12 @@ void CreateDialogControls(const DialogTemplate& dialog, QWidget* host)
 {
     if (!host)
         return;
+    const QFont font = AppFont();
     BuildState state;
     state.host = host;
-    state.font = AppFont();
-    host->setFont(state.font);
-    host->resize(DialogUnitsToPixels(dialog.size, state.font));
+    state.base = BaseUnitsOf(font);
+    host->setFont(font);
+    host->resize(ToPixels(QRect(QPoint(0, 0), dialog.size), state.base).size());
     if (!dialog.caption.isEmpty())
         host->setWindowTitle(dialog.caption);
     for (const ControlTemplate& control : dialog.controls)
