@@ -106,15 +106,8 @@ LanguageChoice ChooseLanguageResources(const CRegistry& registry, int language, 
 {
     int index = IsLanguage(language) ? language : kEnglish;
     for (int tries = 0; tries < kLanguageTries; ++tries) {
-        if (IsLanguageListed(registry, index)) {
-            if (index == kJapanese) {
-                CResources::UseBuiltIn();
-                return {kJapanese, QString()};
-            }
-            const QString library = LanguageLibraryName(index);
-            if (load(library))
-                return {index, library};
-        }
+        if (IsLanguageListed(registry, index) && LoadLanguageDll(index, load))
+            return {index, LanguageLibraryName(index)};
         index = (index + 1) % kLanguageCount;
     }
     const QString fallback = QLatin1String(CResources::kJapaneseLibrary);
