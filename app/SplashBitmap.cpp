@@ -198,16 +198,15 @@ std::optional<SplashBitmap> DecodeSplashBitmap(const QByteArray& file, DibError*
     if (!header)
         return std::nullopt;
     const DibHeader& h = *header;
-    if (!CreateDIBPalette(file, h)) {
+    // Of an indexed picture the palette is the whole colour table that its
+    // pixels index (the header check bounded it by the bit count); other
+    // pictures never look into it.
+    const auto table = CreateDIBPalette(file, h);
+    if (!table) {
         if (error)
             *error = DibError::NoPalette;
         return std::nullopt;
     }
-    // Indexed pixels name entries of the colour table, whatever the palette
-    // holds; the header check made sure the table lies inside the file.
-    std::vector<std::uint32_t> table;
-    if (IsIndexed(h.bitCount))
-        table = ColorTable(file, h.colorTableOffset, h.colorsUsed != 0 ? h.colorsUsed : (1u << h.bitCount));
 
     SplashBitmap bitmap;
     bitmap.width = h.width;
@@ -218,7 +217,7 @@ std::optional<SplashBitmap> DecodeSplashBitmap(const QByteArray& file, DibError*
         const qsizetype row = h.pixelOffset + static_cast<qsizetype>(fileRow) * h.stride;
         std::uint32_t* out = bitmap.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(h.width);
         for (int x = 0; x < h.width; ++x)
-            out[x] = PixelAt(file, h, table, row, x);
+            out[x] = PixelAt(file, h, *table, row, x);
     }
     return bitmap;
 }
