@@ -1,6 +1,7 @@
 #include "app/ViewStateFile.h"
 
 #include "app/COrdovaApp.h"
+#include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/WorkFolder.h"
 
@@ -54,11 +55,6 @@ constexpr auto kMonitorKey = "Monitor";
 constexpr auto kGroupMonitorKey = "GMonitor";
 constexpr auto kLogKey = "Log";
 
-QString IntText(int value)
-{
-    return QString::number(value);
-}
-
 } // namespace
 
 QString ViewStateFilePath(const QString& workFolder)
@@ -73,7 +69,7 @@ bool SaveViewState(const COrdovaApp& app)
         const ViewStateRecord& record = app.*section.record;
         for (const ViewStateKey& key : section.keys) {
             if (key.name)
-                file.WriteString(QLatin1String(section.name), QLatin1String(key.name), IntText(record.*key.field));
+                file.WriteString(QLatin1String(section.name), QLatin1String(key.name), FormatDecimal(record.*key.field));
         }
     }
     return file.Save();
@@ -83,9 +79,9 @@ bool SaveOpenViews(const QString& workFolder, const SavedOpenViews& open)
 {
     CPrivateProfile file(ViewStateFilePath(workFolder));
     const QString section = QLatin1String(kViewSection);
-    file.WriteString(section, QLatin1String(kMonitorKey), IntText(open.monitor ? 1 : 0));
-    file.WriteString(section, QLatin1String(kGroupMonitorKey), IntText(open.groupMonitor ? 1 : 0));
-    file.WriteString(section, QLatin1String(kLogKey), IntText(open.log ? 1 : 0));
+    file.WriteString(section, QLatin1String(kMonitorKey), FormatDecimal(open.monitor ? 1 : 0));
+    file.WriteString(section, QLatin1String(kGroupMonitorKey), FormatDecimal(open.groupMonitor ? 1 : 0));
+    file.WriteString(section, QLatin1String(kLogKey), FormatDecimal(open.log ? 1 : 0));
     return file.Save();
 }
 
