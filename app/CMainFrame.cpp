@@ -98,21 +98,6 @@ int WorkAreaWidth()
     return screen ? screen->availableGeometry().width() : 0;
 }
 
-QMenu* FindPopupOf(const QWidget* container, int commandId)
-{
-    for (QAction* action : container->actions()) {
-        if (QMenu* menu = action->menu()) {
-            for (QAction* item : menu->actions()) {
-                if (CommandId(item) == commandId)
-                    return menu;
-            }
-            if (QMenu* found = FindPopupOf(menu, commandId))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 void EnableCommands(const QWidget* container, const std::function<bool(int)>& enabled)
 {
     for (QAction* action : container->actions()) {
@@ -405,13 +390,10 @@ bool CMainFrame::SwitchLanguage(int language)
 void CMainFrame::ReloadMainMenu()
 {
     LoadMenuBar(menuBar(), kMainMenu);
-    m_windowMenu = FindPopupOf(menuBar(), kWindowMenuPlaceholder);
-    if (m_windowMenu) {
-        if (QAction* placeholder = FindCommandAction(m_windowMenu, kWindowMenuPlaceholder)) {
-            m_windowMenu->removeAction(placeholder);
-            delete placeholder;
-        }
-    }
+    // The Window popup is the one whose entries the placeholder stands for.
+    QAction* placeholder = FindCommandAction(menuBar(), kWindowMenuPlaceholder);
+    m_windowMenu = placeholder ? qobject_cast<QMenu*>(placeholder->parent()) : nullptr;
+    delete placeholder;
     m_windowMenuModel.Clear();
     const QList<QAction*> popups = menuBar()->actions();
     if (popups.size() > kFilePopupIndex) {

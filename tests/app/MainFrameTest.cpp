@@ -162,6 +162,7 @@ TEST_F(MainFrame, StartsRunsItsCommandsAndClosesWithThePollingStoppedFirst)
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Ordova"));
     EXPECT_EQ(TopLevelTexts(frame.menuBar()), (QStringList{"ファイル(&F)", "設定(&S)", "モニタ(&M)", "グラフ(&G)",
                                                            "ツール(&T)", "ウィンドウ(&W)", "ヘルプ(&H)"}));
+    EXPECT_EQ(frame.WindowPopup()->title(), QStringLiteral("ウィンドウ(&W)"));
     EXPECT_TRUE(frame.WindowPopup()->actions().isEmpty());
 
     int buttons = 0;
