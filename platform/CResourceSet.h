@@ -23,7 +23,6 @@ public:
 
     // The text of a string id; empty when the set lacks it.
     QString String(int id) const { return m_strings.value(id); }
-    bool HasString(int id) const { return m_strings.contains(id); }
 
     // nullptr when the set lacks the id.
     const std::vector<MenuItemResource>* Menu(int id) const;
