@@ -21,6 +21,39 @@ bool isCSpace(QChar c)
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// Whether a decimal number text ("-12.5e7", "0.0001") is at least one in
+// magnitude: the power of ten of its first significant digit, exponent
+// included, is not negative. Only its sign matters, so a huge exponent is
+// clamped rather than allowed to overflow.
+bool IsBeyondOne(const QByteArray& number)
+{
+    const qsizetype exponentAt = number.indexOf('e');
+    const QByteArray mantissa = exponentAt < 0 ? number : number.left(exponentAt);
+    const qsizetype pointAt = mantissa.contains('.') ? mantissa.indexOf('.') : mantissa.size();
+    long long order = LLONG_MIN;
+    for (qsizetype i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] >= '1' && mantissa[i] <= '9') {
+            order = i < pointAt ? pointAt - i - 1 : pointAt - i;
+            break;
+        }
+    }
+    if (order == LLONG_MIN)
+        return false;
+    if (exponentAt >= 0) {
+        constexpr long long kExponentClamp = 1'000'000;
+        long long exponent = 0;
+        bool negativeExponent = false;
+        for (qsizetype i = exponentAt + 1; i < number.size(); ++i) {
+            if (number[i] == '-')
+                negativeExponent = true;
+            else if (number[i] >= '0' && number[i] <= '9')
+                exponent = std::min(exponent * 10 + (number[i] - '0'), kExponentClamp);
+        }
+        order += negativeExponent ? -exponent : exponent;
+    }
+    return order >= 0;
+}
+
 } // namespace
 
 QString FormatDecimal(long long value)
@@ -105,10 +138,8 @@ double ParseLeadingDouble(const QString& text)
     double value = 0.0;
     const auto result = std::from_chars(number.constData(), number.constData() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        // strtod's answer to an exponent beyond the range: infinity or zero.
-        const auto e = number.indexOf('e');
-        const bool tooSmall = e >= 0 && number.at(e + 1) == '-';
-        value = tooSmall ? 0.0 : std::numeric_limits<double>::infinity();
+        // strtod's answer to a number beyond the range: infinity or zero.
+        value = IsBeyondOne(number) ? std::numeric_limits<double>::infinity() : 0.0;
         if (negative)
             value = -value;
     }

@@ -39,3 +39,23 @@ TEST(LocaleNumber, ParseLeadingDoubleTakesOnlyThePointAsDecimalSeparator)
     EXPECT_DOUBLE_EQ(ParseLeadingDouble("1,5"), 1.0);
     EXPECT_DOUBLE_EQ(ParseLeadingDouble("abc"), 0.0);
 }
+
+TEST(LocaleNumber, ParseLeadingDoubleBeyondTheRangeGivesInfinityOrZeroByMagnitude)
+{
+    const QString tinyFraction = "0." + QString(400, u'0') + "1";
+    const QString hugeInteger = "1" + QString(400, u'0');
+    const struct { QString text; double value; } cases[] = {
+        {tinyFraction, 0.0},
+        {"-" + tinyFraction, -0.0},
+        {hugeInteger, std::numeric_limits<double>::infinity()},
+        {"-" + hugeInteger, -std::numeric_limits<double>::infinity()},
+        {"1e-400", 0.0},
+        {"1e400", std::numeric_limits<double>::infinity()},
+        {tinyFraction + "e900", std::numeric_limits<double>::infinity()},
+        {tinyFraction + "e500", 1e99},
+        {hugeInteger + "e-900", 0.0},
+        {"5e99999999999999999999", std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseLeadingDouble(c.text), c.value) << c.text.toStdString();
+}
