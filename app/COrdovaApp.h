@@ -60,6 +60,14 @@ public:
     using ModelLock = std::unique_lock<std::recursive_mutex>;
     [[nodiscard]] ModelLock LockModel() const { return ModelLock(m_modelMutex); }
 
+    // A copy of m_workFolder taken under the model's lock, for work on files
+    // that must not hold the lock while it lists or reads them.
+    QString WorkFolder() const
+    {
+        auto lock = LockModel();
+        return m_workFolder;
+    }
+
     // Empties the setting and device-log queues and forgets where a device-log
     // read-out stood; the poll queue is left as it is. A queued read that a
     // view waits for ends as failed.

@@ -4,6 +4,7 @@
 #include "comm/CCommChannel.h"
 #include "config/CodeSpaces.h"
 #include "config/GroupLinks.h"
+#include "config/StationPicks.h"
 #include "platform/CPortCatalogue.h"
 
 #include <QFile>
@@ -20,11 +21,6 @@ constexpr uint8_t kOneStopBit = 0;
 CCommChannel& Channel(COrdovaApp& app, int index)
 {
     return *app.m_channels[static_cast<size_t>(index)];
-}
-
-bool AnyPollingRuns(const COrdovaApp& app)
-{
-    return app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy;
 }
 
 // Opens the group links station by station: a group whose link fails is
@@ -108,12 +104,7 @@ void BuildChannelTable(COrdovaApp& app, const CPortCatalogue& catalogue)
 
 void BuildChannelTable(COrdovaApp& app)
 {
-    QString folder;
-    {
-        auto lock = app.LockModel();
-        folder = app.m_workFolder;
-    }
-    BuildChannelTable(app, CPortCatalogue::Load(folder));
+    BuildChannelTable(app, CPortCatalogue::Load(app.WorkFolder()));
 }
 
 void MarkLinkFailed(StationRecord& station)
@@ -143,7 +134,7 @@ void OpenCommLinks(COrdovaApp& app, const CommErrorReporter& report)
 void StopCommunication(COrdovaApp& app)
 {
     auto lock = app.LockModel();
-    if (AnyPollingRuns(app))
+    if (IsPollingRunning(app))
         return;
     app.ClearRequestQueues();
     if (NetworkType::IsSerialLine(app.m_netType)) {
@@ -192,7 +183,7 @@ void UpdateGroupUsage(COrdovaApp& app)
     }
 }
 
-bool CheckSerialDevicePresent(COrdovaApp& app, const CPortCatalogue& catalogue)
+bool CheckSerialDevicePresent(COrdovaApp& app)
 {
     QString path;
     {
@@ -203,20 +194,10 @@ bool CheckSerialDevicePresent(COrdovaApp& app, const CPortCatalogue& catalogue)
         path = QFile::decodeName(line.m_deviceName.c_str());
     }
     // Listing the devices takes a while: done without the model's lock.
-    if (catalogue.IsPresent(path))
+    if (CPortCatalogue::IsPresent(path))
         return false;
     auto lock = app.LockModel();
     Channel(app, kSharedLink).Close();
     StopCommunication(app);
     return true;
-}
-
-bool CheckSerialDevicePresent(COrdovaApp& app)
-{
-    QString folder;
-    {
-        auto lock = app.LockModel();
-        folder = app.m_workFolder;
-    }
-    return CheckSerialDevicePresent(app, CPortCatalogue::Load(folder));
 }

@@ -66,5 +66,4 @@ void UpdateGroupUsage(COrdovaApp& app);
 // closes it and stops communication; running views keep their queues and
 // their requests time out. Returns true when it closed the line. Meant to be
 // called periodically from the user-interface thread.
-bool CheckSerialDevicePresent(COrdovaApp& app, const CPortCatalogue& catalogue);
 bool CheckSerialDevicePresent(COrdovaApp& app);

@@ -113,12 +113,7 @@ void CSetCommDlg::OnSelChangeNetType()
 
 std::vector<SerialPortEntry> CSetCommDlg::PresentPorts() const
 {
-    QString folder;
-    {
-        auto lock = m_app.LockModel();
-        folder = m_app.m_workFolder;
-    }
-    return CPortCatalogue::Load(folder).PresentPorts();
+    return CPortCatalogue::Load(m_app.WorkFolder()).PresentPorts();
 }
 
 void CSetCommDlg::OnSelChangeRetry()

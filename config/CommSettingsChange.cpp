@@ -51,12 +51,7 @@ bool ApplyCommSettings(COrdovaApp& app, const CommSettingsChoice& choice, const 
 
 bool ApplyCommSettings(COrdovaApp& app, const CommSettingsChoice& choice)
 {
-    QString folder;
-    {
-        auto lock = app.LockModel();
-        folder = app.m_workFolder;
-    }
-    return ApplyCommSettings(app, choice, CPortCatalogue::Load(folder));
+    return ApplyCommSettings(app, choice, CPortCatalogue::Load(app.WorkFolder()));
 }
 
 QString GetLocalIpAddress()

@@ -7,12 +7,7 @@
 // thread would otherwise wait for.
 QString ProgramIniPath(const COrdovaApp& app, const char* fileName)
 {
-    QString folder;
-    {
-        auto lock = app.LockModel();
-        folder = app.m_workFolder;
-    }
-    return FindProgramFile(folder, QString::fromLatin1(fileName));
+    return FindProgramFile(app.WorkFolder(), QString::fromLatin1(fileName));
 }
 
 QString NumberedKey(const char* word, int number)

@@ -132,7 +132,7 @@ std::vector<SerialPortEntry> CPortCatalogue::PresentPorts() const
     return ports;
 }
 
-bool CPortCatalogue::IsPresent(const QString& path) const
+bool CPortCatalogue::IsPresent(const QString& path)
 {
     if (path.isEmpty())
         return false;

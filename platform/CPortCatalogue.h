@@ -39,7 +39,7 @@ public:
     std::vector<SerialPortEntry> PresentPorts() const;
     // Whether the device at exactly this path is present now: its device
     // node exists, or the system lists it.
-    bool IsPresent(const QString& path) const;
+    static bool IsPresent(const QString& path);
 
     static QString FixedDevicePath(int port);
     static int FixedPortNumber(const QString& path);

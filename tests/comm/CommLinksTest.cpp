@@ -259,14 +259,14 @@ TEST(CommLinks, AVanishedSerialDeviceClosesTheLineAndStopsCommunication)
     f.app.m_monitoring = true;
     const CPortCatalogue catalogue = f.catalogue();
     BuildChannelTable(f.app, catalogue);
-    EXPECT_FALSE(CheckSerialDevicePresent(f.app, catalogue)) << "a closed line is left alone";
+    EXPECT_FALSE(CheckSerialDevicePresent(f.app)) << "a closed line is left alone";
     OpenCommLinks(f.app, f.recorder());
     ASSERT_TRUE(f.channel(0).IsOpen());
-    EXPECT_FALSE(CheckSerialDevicePresent(f.app, catalogue));
+    EXPECT_FALSE(CheckSerialDevicePresent(f.app));
     EXPECT_TRUE(f.channel(0).IsOpen());
 
     f.pty.reset();
-    EXPECT_TRUE(CheckSerialDevicePresent(f.app, catalogue));
+    EXPECT_TRUE(CheckSerialDevicePresent(f.app));
     EXPECT_FALSE(f.channel(0).IsOpen());
     EXPECT_TRUE(f.app.m_monitoring) << "the view keeps running; its requests time out";
 }
