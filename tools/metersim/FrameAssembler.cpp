@@ -9,8 +9,6 @@ std::vector<QByteArray> FrameAssembler::feed(QByteArrayView bytes)
     std::vector<QByteArray> frames;
     for (char c : bytes) {
         if (c == wire::kStart) {
-            if (m_inFrame)
-                ++m_dropped;
             m_pending = QByteArray(1, c);
             m_inFrame = true;
         } else if (!m_inFrame) {
@@ -20,7 +18,6 @@ std::vector<QByteArray> FrameAssembler::feed(QByteArrayView bytes)
             m_pending.clear();
             m_inFrame = false;
         } else if (m_pending.size() >= kMaxFrame) {
-            ++m_dropped;
             m_pending.clear();
             m_inFrame = false;
         } else {

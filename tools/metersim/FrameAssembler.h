@@ -15,12 +15,10 @@ public:
     static constexpr int kMaxFrame = 256;
 
     std::vector<QByteArray> feed(QByteArrayView bytes);
-    int droppedFrames() const { return m_dropped; }
 
 private:
     QByteArray m_pending;
     bool m_inFrame = false;
-    int m_dropped = 0;
 };
 
 } // namespace metersim

@@ -112,18 +112,6 @@ QString MeterSimulator::openPty(const QString& linkPath)
     return path;
 }
 
-QStringList MeterSimulator::ptyPaths() const
-{
-    QStringList paths;
-    runOnThread([&] {
-        for (Endpoint* endpoint : m_endpoints) {
-            if (auto* pty = qobject_cast<PtyEndpoint*>(endpoint))
-                paths.append(pty->devicePath());
-        }
-    });
-    return paths;
-}
-
 quint16 MeterSimulator::listenTcp(quint16 port, const QList<int>& stations)
 {
     auto link = std::make_shared<QString>();
@@ -189,11 +177,6 @@ void MeterSimulator::useManualClock(qint64 epochMs)
 void MeterSimulator::advanceClock(qint64 ms)
 {
     m_manualMs += ms;
-}
-
-void MeterSimulator::useSystemClock()
-{
-    m_manualClock = false;
 }
 
 qint64 MeterSimulator::clockMs() const

@@ -62,8 +62,6 @@ public:
     // an empty string (see errorString). linkPath: also keep a symbolic
     // link there that follows the device when a dropped link comes back.
     QString openPty(const QString& linkPath = {});
-    // The current device path of every open pseudo-terminal.
-    QStringList ptyPaths() const;
     // A TCP port on 127.0.0.1 serving the given stations (empty: all);
     // port 0 picks a free one. Returns the port, or 0 (see errorString).
     quint16 listenTcp(quint16 port = 0, const QList<int>& stations = {});
@@ -83,7 +81,6 @@ public:
     // stations.
     void useManualClock(qint64 epochMs);
     void advanceClock(qint64 ms);
-    void useSystemClock();
     qint64 clockMs() const;
 
     QList<FrameRecord> frames() const;   // the latest kFrameLogCapacity

@@ -83,7 +83,6 @@ bool PtyEndpoint::open(QString* error)
         closeDevice();
         return false;
     }
-    emit devicePathChanged(m_devicePath);
     return true;
 }
 

@@ -21,14 +21,10 @@ public:
 
     bool open(QString* error);
     QString devicePath() const { return m_devicePath; }
-    QString linkPath() const { return m_linkPath; }
 
     // Closes the pseudo-terminal; a new one takes its place a second later,
     // behind the same symbolic link (its device path may differ).
     void dropLinks() override;
-
-signals:
-    void devicePathChanged(const QString& path);
 
 private:
     void readAvailable();

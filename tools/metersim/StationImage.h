@@ -24,8 +24,6 @@ class StationImage {
 public:
     StationImage(const StationSpec& spec, uint64_t seed, qint64 clockMs);
 
-    int number() const { return m_spec.number; }
-    Model model() const { return m_spec.model; }
     int modelCode() const;
     int highestUnit() const { return static_cast<int>(m_kinds.size()) - 1; }
 

@@ -19,7 +19,6 @@ public:
     // port 0 picks a free one.
     bool listen(quint16 port, QString* error);
     quint16 port() const { return m_server.serverPort(); }
-    int connectionCount() const { return static_cast<int>(m_assemblers.size()); }
 
     // Closes every connection; the port keeps listening for new ones.
     void dropLinks() override;

@@ -17,7 +17,7 @@ constexpr double kSqrt3 = 1.7320508075688772;
 enum Salt : uint64_t {
     SaltPower = 1, SaltPhase, SaltPeriod, SaltPf, SaltLeading, SaltShare, SaltCount,
     SaltChannel0, SaltChannel1, SaltHz, SaltEnergy, SaltOn, SaltOff, SaltCountStart,
-    SaltNoisePower, SaltNoiseVolt, SaltState,
+    SaltNoisePower, SaltNoiseVolt,
 };
 
 uint64_t splitmix(uint64_t x)
