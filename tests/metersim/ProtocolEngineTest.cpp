@@ -70,6 +70,8 @@ TEST_F(ProtocolEngineTest, Engine_AnswersRequestsAsTheMetersWould)
         {"%07#RDD0090000900", "%07!42"},    // unit 8 is not fitted
         {"%07#RDD0180001800", "%07!42"},
         {"%07#RDD0060000600", "%07$RD0000"},   // unit 5 is not fitted, but the program may address it
+        {"%07#RDD0089900899", "%07$RD0000"},   // the last registers of unit 7's two areas
+        {"%07#RDD0179901799", "%07$RD0000"},
         {"%01#RDD0010000150", "%01!44"},    // more than one answer holds
         {"%01#RDD0005500050", "%01!41"},
         {"%01#RDD005000055", "%01!41"},

@@ -162,7 +162,6 @@ constexpr std::array kQz5pPulseUnitSettings{
 
 constexpr int kSmallMeterSpace = 300;
 constexpr int kDemandMeterSpace = 2000;
-constexpr int kQz5pMainSpace = 100;
 constexpr int kUnitAreaFirst = 100;
 constexpr int kUnitSettingsFirst = 1000;
 
@@ -181,12 +180,17 @@ void append(std::vector<SettingDefault>& out, const Table& table, int offset = 0
         out.push_back({s.reg + offset, s.value, s.words});
 }
 
-bool hasLogMemory(Model model)
+} // namespace
+
+bool hasCalendar(Model model)
 {
     return model == Model::QZ2E || model == Model::QZ3T || model == Model::QZ5P;
 }
 
-} // namespace
+bool measuresDemand(Model model)
+{
+    return model == Model::QZ2E || model == Model::QZ3T;
+}
 
 std::vector<LiveField> liveFields(Model model)
 {
@@ -227,9 +231,9 @@ std::vector<SettingDefault> settingDefaults(Model model, QByteArrayView kinds)
     out.push_back({kRateFirst, finerRate ? 2450 : 245, 1});
     if (model == Model::QZ6D)
         out.push_back({60, 100, 1});   // the QZ6D keeps its CT primary current where others keep CT-T
-    if (hasLogMemory(model))
+    if (hasCalendar(model))
         append(out, kLoggingSettings);
-    if (model == Model::QZ2E || model == Model::QZ3T)
+    if (measuresDemand(model))
         append(out, kDemandSettings);
     if (model != Model::QZ5P)
         return out;
@@ -268,16 +272,9 @@ bool inAddressSpace(Model model, int reg)
     case Model::QZ5P:
         break;
     }
-    if (reg < kQz5pMainSpace)
-        return true;
-    for (int u = 0; u < kMaxUnits; ++u) {
-        const int offset = u * kUnitStride;
-        if (reg >= kUnitAreaFirst + offset && reg < kUnitAreaFirst + offset + kUnitStride)
-            return true;
-        if (reg >= kUnitSettingsFirst + offset && reg < kUnitSettingsFirst + offset + kUnitStride)
-            return true;
-    }
-    return false;
+    // The main unit's own registers, then the units' areas back to back.
+    return reg < kUnitAreaFirst + kMaxUnits * kUnitStride
+        || (reg >= kUnitSettingsFirst && reg < kUnitSettingsFirst + kMaxUnits * kUnitStride);
 }
 
 } // namespace metersim::layout

@@ -59,6 +59,11 @@ std::vector<LiveField> unitLiveFields(char unitKind);
 // QZ5P main unit, kinds[1..] its expansion units.
 std::vector<SettingDefault> settingDefaults(Model model, QByteArrayView kinds);
 
+// The QZ2E, QZ3T and QZ5P keep a calendar clock and log by it.
+bool hasCalendar(Model model);
+// The QZ2E and QZ3T measure demand and keep its monthly and daily maxima.
+bool measuresDemand(Model model);
+
 // Whether the register lies in the model's address space. A QZ5P has the
 // areas of all eight units, fitted or not: the program writes some items to
 // every unit of every QZ5P.

@@ -93,7 +93,7 @@ StationImage::StationImage(const StationSpec& spec, uint64_t seed, qint64 clockM
         if (s.words == 2)
             m_stored[s.reg + 1] = wordOf(s.value, 1);
     }
-    if (spec.model == Model::QZ2E || spec.model == Model::QZ3T) {
+    if (layout::measuresDemand(spec.model)) {
         const auto target = static_cast<int64_t>(std::llround(m_physics[0].basePowerKw() * 1.5 * 100.0));
         m_stored[layout::kDemandTarget] = wordOf(target, 0);
         m_stored[layout::kDemandTarget + 1] = wordOf(target, 1);
@@ -143,7 +143,7 @@ int StationImage::resolveAlias(int reg) const
 
 bool StationImage::isDemandLog(int reg) const
 {
-    if (m_spec.model != Model::QZ2E && m_spec.model != Model::QZ3T)
+    if (!layout::measuresDemand(m_spec.model))
         return false;
     const int monthlyEnd = layout::kMonthlyDemandFirst + layout::kMonthlyDemandEntries * layout::kDemandEntryWords;
     const int dailyEnd = layout::kDailyDemandFirst + layout::kDailyDemandEntries * layout::kDemandEntryWords;
@@ -248,8 +248,7 @@ uint16_t StationImage::calendarWord(int reg, qint64 clockMs) const
 
 bool StationImage::isCalendar(int reg) const
 {
-    const bool hasCalendar = m_spec.model == Model::QZ2E || m_spec.model == Model::QZ3T || m_spec.model == Model::QZ5P;
-    return hasCalendar && reg >= layout::kCalendarMinuteSecond && reg <= layout::kCalendarYearMonth;
+    return layout::hasCalendar(m_spec.model) && reg >= layout::kCalendarMinuteSecond && reg <= layout::kCalendarYearMonth;
 }
 
 bool StationImage::calendarWordValid(int reg, uint16_t word)
@@ -300,20 +299,19 @@ uint16_t StationImage::demandLogWord(int reg, qint64 clockMs) const
     const int word = rel % layout::kDemandEntryWords;
     const QDateTime now = localTime(meterClockMs(clockMs));
     const QDate today = now.date();
+    const UnitPhysics& p = m_physics[0];
     QDate date;
     int64_t key = 0;
     if (monthly) {
         const QDate month = QDate(today.year(), today.month(), 1).addMonths(-back);
         key = month.year() * 12 + month.month();
         const int days = back == 0 ? today.day() : month.daysInMonth();
-        const UnitPhysics& p = m_physics[0];
         date = month.addDays(static_cast<int>(p.random(kMonthlySalt, key) * days));
     } else {
         date = today.addDays(-back);
         key = date.toJulianDay();
     }
     const uint64_t salt = monthly ? kMonthlySalt : kDailySalt;
-    const UnitPhysics& p = m_physics[0];
     int hour = 8 + static_cast<int>(p.random(salt + 10, key) * 12);
     if (date == today)
         hour = std::min(hour, now.time().hour());
