@@ -104,19 +104,19 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
         return outcome;
 
     const QByteArrayView rest = body.sliced(3);
-    QByteArrayView command = rest;
-    QByteArrayView echo;
+    QByteArrayView echo;   // empty for a command no meter knows
     QByteArrayView fields;
     for (const Command& c : kCommands) {
         if (rest.startsWith(c.text)) {
-            command = c.text;
             echo = c.echo;
             fields = rest.sliced(c.text.size());
             break;
         }
     }
+    // An unknown command goes on as it came, to be refused.
+    const QByteArrayView command = echo.isEmpty() ? rest : echo;
     if (outcome.station == 0) {
-        broadcast(addressed, echo.isEmpty() ? command : echo, fields, clockMs, monotonicMs);
+        broadcast(addressed, command, fields, clockMs, monotonicMs);
         return outcome;
     }
 
@@ -128,7 +128,6 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
     if (fault)
         outcome.fault = Fault::kindName(fault->kind);
     Answer answer;
-    answer.station = stationField.toByteArray();
     if (fault && fault->kind == FaultKind::ForgetMonitorSet)
         answering.image.clearMonitorSet();
     if (fault && (fault->kind == FaultKind::Silence || fault->kind == FaultKind::CloseLink)) {
@@ -137,9 +136,9 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
         answer.status = wire::kError;
         answer.echo = twoDigits(fault->value >= 0 ? fault->value : kDefaultErrorCode);
     } else {
-        answer = execute(answering, echo.isEmpty() ? command : echo, fields, clockMs);
-        answer.station = stationField.toByteArray();
+        answer = execute(answering, command, fields, clockMs);
     }
+    answer.station = stationField.toByteArray();
     if (answer.delayMs > 0)
         answering.busyUntilMs = monotonicMs + answer.delayMs;
     outcome.replies = deliver(answer, fault, addressed.front());
