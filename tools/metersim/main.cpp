@@ -17,12 +17,6 @@ using namespace metersim;
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
 // Frames and answers as one printable line: control bytes as <0D> and the like.
 QString printable(const QByteArray& bytes)
 {
@@ -48,7 +42,9 @@ void printFrame(const FrameRecord& r)
         line += QStringLiteral(" tx %1").arg(printable(r.answer));
     if (!r.fault.isEmpty())
         line += QStringLiteral(" [%1]").arg(r.fault);
-    out() << line << Qt::endl;
+    // A stream of its own: frames are printed on the simulator's thread
+    // while the main thread may still be printing the endpoints.
+    QTextStream(stdout) << line << Qt::endl;
 }
 
 bool readOptions(const QCoreApplication& app, SimConfig& config, QString* error)
@@ -118,8 +114,9 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "metersim: " << error << Qt::endl;
         return 1;
     }
+    QTextStream out(stdout);
     for (const QString& line : endpoints)
-        out() << line << Qt::endl;
+        out << line << Qt::endl;
 
     QSocketNotifier stop(stopFd, QSocketNotifier::Read);
     QObject::connect(&stop, &QSocketNotifier::activated, &app, [stopFd] {
