@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
-  libqt6svg6 qt6-qpa-plugins
+  libqt6svg6
   libsqlite3-dev libxlsxwriter-dev
+  # xlsxwriter's pkg-config file links -lz, which its package does not pull in.
+  zlib1g-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
