@@ -28,6 +28,7 @@ MeterSimulator::MeterSimulator(uint64_t seed)
         m_frameArrived.notify_all();
         QObject::connect(&queue, &WorkQueue::quitRequested, &loop, &QEventLoop::quit);
         loop.exec();
+        queue.waitForQuitRequest();
     });
     std::unique_lock lock(m_mutex);
     m_frameArrived.wait(lock, [&running] { return running; });

@@ -16,6 +16,15 @@ void WorkQueue::run(std::function<void()> work)
 void WorkQueue::requestQuit()
 {
     QMetaObject::invokeMethod(this, "quitLoop", Qt::QueuedConnection);
+    std::lock_guard lock(m_mutex);
+    m_quitRequested = true;
+    m_done.notify_all();
+}
+
+void WorkQueue::waitForQuitRequest()
+{
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_quitRequested; });
 }
 
 void WorkQueue::quitLoop()

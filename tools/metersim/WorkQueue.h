@@ -18,6 +18,11 @@ public:
     // From another thread: ends the thread's event loop soon; join the
     // thread to know it has.
     void requestQuit();
+    // On the queue's thread once its event loop has ended: waits until
+    // requestQuit has returned. Qt wakes a thread's event dispatcher only
+    // after the call is queued, and the dispatcher dies with the thread, so
+    // the thread must not end before the waking is done.
+    void waitForQuitRequest();
 
 signals:
     // Asks the thread's event loop to end once the current work is done.
@@ -33,6 +38,7 @@ private:
     std::deque<std::function<void()>> m_pending;
     quint64 m_posted = 0;
     quint64 m_finished = 0;
+    bool m_quitRequested = false;
 };
 
 } // namespace metersim
