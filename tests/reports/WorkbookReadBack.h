@@ -5,6 +5,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <ostream>
+
+// Readable texts in the failure messages of the tests.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A workbook read back by the openpyxl script: its sheets, cells, widths,
 // zoom and parsed chart parts, as JSON.
