@@ -38,7 +38,7 @@ std::vector<double> Series(int count, double scale)
 bool AddStationSheets(CExcelReport& report, int station)
 {
     const QDate day(2024, 5, 1);
-    const std::vector<double> slots = Series(kSlots, 1.5);
+    const std::vector<double> slotValues = Series(kSlots, 1.5);
     const std::vector<double> days = Series(kDays, 30.25);
     const std::vector<double> minutes = Series(CExcelReport::kDemandMinutes, 2);
     const std::vector<double> factors(kSlots, 0.93);
@@ -47,7 +47,7 @@ bool AddStationSheets(CExcelReport& report, int station)
     QString demand = QStringLiteral("デマンド%1").arg(station);
     QString historical = QStringLiteral("ヒストリカル%1").arg(station);
     QString factor = QStringLiteral("力率%1").arg(station);
-    return report.AddDailyStationSheet(day, station, QString(), kHalfHourSlots, slots, slots, kSlots, 0, daily, 0, 0, {})
+    return report.AddDailyStationSheet(day, station, QString(), kHalfHourSlots, slotValues, slotValues, kSlots, 0, daily, 0, 0, {})
                .IsOk()
            && report.AddMonthlyStationSheet(station, QString(), day, days, days, kDays, 0, monthly, 0, 0, {}).IsOk()
            && report
@@ -55,8 +55,8 @@ bool AddStationSheets(CExcelReport& report, int station)
                                   CExcelReport::kDemandMinutes, 0, demand, 100, 120)
                   .IsOk()
            && report
-                  .AddHistoricalSheet(day, station, QString(), kHalfHourSlots, 0, 4, slots, kSlots, historical, 0,
-                                      slots, slots, 3)
+                  .AddHistoricalSheet(day, station, QString(), kHalfHourSlots, 0, 4, slotValues, kSlots, historical, 0,
+                                      slotValues, slotValues, 3)
                   .IsOk()
            && report.AddPowerFactorSheet(day, station, QString(), kHalfHourSlots, factors, kSlots, factor, 0.9).IsOk();
 }
