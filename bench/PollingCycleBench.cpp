@@ -106,20 +106,21 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     app->m_timeoutSec = 1;
     app->m_retryMax = 1;
-    CCommChannel& line = *app->m_channels[0];
-    line.m_connectTimeoutMs = line.m_sendTimeoutMs = line.m_receiveTimeoutMs = LinkTimeoutMs(1);
-    line.m_readTimeoutMs = line.m_writeTimeoutMs = LinkTimeoutMs(1);
+    ChannelSettings line;
+    line.connectTimeoutMs = line.sendTimeoutMs = line.receiveTimeoutMs = LinkTimeoutMs(1);
+    line.readTimeoutMs = line.writeTimeoutMs = LinkTimeoutMs(1);
     if (tcp) {
-        app->m_netType = line.m_type = NetworkType::Ethernet;
-        line.m_remoteAddress = "127.0.0.1";
-        line.m_remotePort = sim.listenTcp(0);
+        app->m_netType = line.type = NetworkType::Ethernet;
+        line.remoteAddress = "127.0.0.1";
+        line.remotePort = sim.listenTcp(0);
     } else {
-        app->m_netType = line.m_type = NetworkType::Rs232c;
+        app->m_netType = line.type = NetworkType::Rs232c;
         const QString path = sim.openPty(folder.filePath("meters"));
-        line.m_deviceName = QFile::encodeName(path).toStdString();
-        line.m_baudRate = 38400;
-        line.m_byteSize = 8;
+        line.deviceName = QFile::encodeName(path).toStdString();
+        line.baudRate = 38400;
+        line.byteSize = 8;
     }
+    app->m_channels[0]->Configure(line);
     int failure = 0;
     OpenCommLinks(*app, [&](int error) { failure = error; });
     if (failure != 0) {

@@ -154,23 +154,24 @@ public:
 
     void Connect(LinkKind kind)
     {
-        CCommChannel& channel = *app.m_channels[0];
+        ChannelSettings settings;
         const uint32_t waitMs = LinkTimeoutMs(app.m_timeoutSec);
-        channel.m_connectTimeoutMs = channel.m_sendTimeoutMs = channel.m_receiveTimeoutMs = waitMs;
-        channel.m_readTimeoutMs = channel.m_writeTimeoutMs = waitMs;
+        settings.connectTimeoutMs = settings.sendTimeoutMs = settings.receiveTimeoutMs = waitMs;
+        settings.readTimeoutMs = settings.writeTimeoutMs = waitMs;
         if (kind == LinkKind::Tcp) {
-            app.m_netType = channel.m_type = NetworkType::Ethernet;
-            channel.m_remoteAddress = "127.0.0.1";
-            channel.m_remotePort = sim.listenTcp(0);
-            ASSERT_NE(channel.m_remotePort, 0) << sim.errorString().toStdString();
+            app.m_netType = settings.type = NetworkType::Ethernet;
+            settings.remoteAddress = "127.0.0.1";
+            settings.remotePort = sim.listenTcp(0);
+            ASSERT_NE(settings.remotePort, 0) << sim.errorString().toStdString();
         } else {
-            app.m_netType = channel.m_type = NetworkType::Rs232c;
+            app.m_netType = settings.type = NetworkType::Rs232c;
             ptyLink = folder.filePath("meters");
             ASSERT_FALSE(sim.openPty(ptyLink).isEmpty()) << sim.errorString().toStdString();
-            channel.m_deviceName = QFile::encodeName(ptyLink).toStdString();
-            channel.m_baudRate = 19200;
-            channel.m_byteSize = 8;
+            settings.deviceName = QFile::encodeName(ptyLink).toStdString();
+            settings.baudRate = 19200;
+            settings.byteSize = 8;
         }
+        app.m_channels[0]->Configure(settings);
         Reopen();
     }
 

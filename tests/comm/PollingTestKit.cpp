@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -53,6 +54,14 @@ void FakeLinks::DiscardInput(int channel)
 {
     ++discards;
     input.at(static_cast<std::size_t>(channel)).clear();
+}
+
+bool FakeLinks::WaitForInput(int channel, std::uint32_t timeoutMs)
+{
+    if (!input.at(static_cast<std::size_t>(channel)).empty())
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return false;
 }
 
 std::vector<std::string> FakeLinks::SentTexts() const

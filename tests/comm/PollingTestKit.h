@@ -63,6 +63,8 @@ public:
     int Write(int channel, const std::string& frame) override;
     int ReadLine(int channel, std::string& bytes) override;
     void DiscardInput(int channel) override;
+    // True at once when an answer waits; otherwise sleeps the time given.
+    bool WaitForInput(int channel, std::uint32_t timeoutMs) override;
 
     // When set, every frame written gets this meter's answer at once.
     TinyMeter* meter = nullptr;
