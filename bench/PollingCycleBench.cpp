@@ -47,12 +47,12 @@ constexpr Meter kMix[] = {
 class CycleClock : public IRecordWriter
 {
 public:
-    void WriteLogRecord(int station, int, bool error) override
+    void WriteLogRecord(const LogRecordSnapshot& record) override
     {
         const std::lock_guard lock(m_mutex);
         ++m_records;
-        m_errors += error ? 1 : 0;
-        if (station == 1)
+        m_errors += record.pollFailed ? 1 : 0;
+        if (record.station == 1)
             m_firstStation.push_back(Clock::now());
     }
     bool AutoSaveTick() override { return false; }

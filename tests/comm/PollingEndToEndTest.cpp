@@ -42,17 +42,22 @@ const char* NameOf(LinkKind kind)
 }
 
 // The recorder's calls, each with the time its logging cycle fell due (the
-// engine calls it inside a pass, with the model locked), safe to read from
-// the test.
+// engine calls it right after the pass, with the model unlocked, before the
+// next pass can move the cycle on), safe to read from the test.
 class TimedRecorder : public IRecordWriter
 {
 public:
     explicit TimedRecorder(const COrdovaApp& app) : m_app(app) {}
 
-    void WriteLogRecord(int station, int unit, bool error) override
+    void WriteLogRecord(const LogRecordSnapshot& record) override
     {
+        SystemTime cycleDue;
+        {
+            const auto lock = m_app.LockModel();
+            cycleDue = m_app.m_logCycleTime;
+        }
         const std::lock_guard lock(m_mutex);
-        m_calls.push_back({station, unit, error, m_app.m_logCycleTime});
+        m_calls.push_back({record.station, record.unit, record.pollFailed, cycleDue});
     }
     bool AutoSaveTick() override { return false; }
 
@@ -636,7 +641,7 @@ TEST(PollingReadOut, AQZ2EHandsOverAllItsRecords)
         line.app.m_deviceLogQueue.Append(5);
     }
     // Faster ticks than the program's, so that 2160 blocks fit a test.
-    line.Start(CPollingThread::Periods{1ms, 3ms, 1000ms});
+    line.Start(CPollingThread::Periods{3ms, 1000ms});
     ASSERT_TRUE(line.SpinUntil(
         [&] {
             const auto lock = line.app.LockModel();

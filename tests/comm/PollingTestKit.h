@@ -94,14 +94,16 @@ private:
     std::chrono::system_clock::time_point m_now;
 };
 
-// Keeps the recorder calls as "station/unit/E" (error) or "station/unit/ok".
+// Keeps the recorder calls as "station/unit/E" (failed poll) or
+// "station/unit/ok", and the records themselves.
 class RecordingWriter : public IRecordWriter
 {
 public:
-    void WriteLogRecord(int station, int unit, bool error) override;
+    void WriteLogRecord(const LogRecordSnapshot& record) override;
     bool AutoSaveTick() override { return autoSaveDue; }
 
     QStringList calls;
+    std::vector<LogRecordSnapshot> records;
     bool autoSaveDue = false;
 };
 
@@ -145,7 +147,8 @@ public:
     // Registers a test view for the role with a fitting window text.
     TestView& OpenView(ViewRole role, int shownStation = 0, int shownUnit = 0);
 
-    // One scheduler pass; its notices go to the registered views.
+    // One scheduler pass; its records go to the recorder, then its notices
+    // to the registered views.
     void Pass();
     void Receive() { engine.ReceiveResponses(); }
     // Puts the answer into the link of the request in flight and lets the
