@@ -1,9 +1,9 @@
 #include "comm/CPollingThread.h"
 
-#include "app/COrdovaApp.h"
 #include "comm/CPollingEngine.h"
 #include "comm/CViewRegistry.h"
-#include "recorder/IRecordWriter.h"
+#include "comm/IRecordWriter.h"
+#include "model/COrdovaApp.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,11 +1,11 @@
-#include "app/COrdovaApp.h"
+#include "LinkPeers.h"
 #include "comm/CChannelLinks.h"
-#include "comm/CCommChannel.h"
 #include "comm/CommErrorText.h"
 #include "comm/CommLinks.h"
-#include "config/CodeSpaces.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "platform/CCommChannel.h"
 #include "platform/CPortCatalogue.h"
-#include "LinkPeers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "comm/SettingRequests.h"
+#include "model/SettingRequests.h"
 
-#include "app/COrdovaApp.h"
-#include "config/CodeSpaces.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "comm/DeviceLogQueue.h"
-#include "comm/PollQueue.h"
-#include "comm/SettingRequestQueue.h"
-#include "config/GroupAddress.h"
-#include "config/GroupRecord.h"
-#include "config/SettingItem.h"
-#include "config/StationTable.h"
-#include "config/SystemTime.h"
-#include "config/ViewStateRecord.h"
+#include "model/DeviceLogQueue.h"
+#include "model/GroupAddress.h"
+#include "model/GroupRecord.h"
+#include "model/PollQueue.h"
+#include "model/SettingItem.h"
+#include "model/SettingRequestQueue.h"
+#include "model/StationTable.h"
+#include "model/SystemTime.h"
+#include "model/ViewStateRecord.h"
 
 #include <QRect>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "comm/CCommChannel.h"
+#include "platform/CCommChannel.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,8 +1,8 @@
-#include "app/COrdovaApp.h"
-#include "config/CodeSpaces.h"
-#include "config/GroupLinks.h"
-#include "config/SettingItem.h"
-#include "config/WindowMessages.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
+#include "model/SettingItem.h"
+#include "model/WindowMessages.h"
 
 #include <gtest/gtest.h>
 

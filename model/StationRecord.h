@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/SystemTime.h"
+#include "model/SystemTime.h"
 
 #include <QString>
 #include <array>

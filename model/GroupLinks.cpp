@@ -1,7 +1,7 @@
-#include "config/GroupLinks.h"
+#include "model/GroupLinks.h"
 
-#include "app/COrdovaApp.h"
-#include "config/CodeSpaces.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 
 bool HasGroup(const StationRecord& station)
 {

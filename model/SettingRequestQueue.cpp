@@ -1,6 +1,6 @@
-#include "comm/SettingRequestQueue.h"
+#include "model/SettingRequestQueue.h"
 
-#include "config/StationTable.h"
+#include "model/StationTable.h"
 
 SettingRequest SettingRequestQueue::Head() const
 {

@@ -1,7 +1,7 @@
-#include "comm/PollQueue.h"
+#include "model/PollQueue.h"
 
-#include "config/CodeSpaces.h"
-#include "config/StationTable.h"
+#include "model/CodeSpaces.h"
+#include "model/StationTable.h"
 
 #include <algorithm>
 #include <optional>

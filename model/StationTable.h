@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/StationRecord.h"
+#include "model/StationRecord.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "app/COrdovaApp.h"
+#include "model/COrdovaApp.h"
 
-#include "comm/CCommChannel.h"
-#include "comm/SettingRequests.h"
+#include "model/SettingRequests.h"
+#include "platform/CCommChannel.h"
 
 COrdovaApp::COrdovaApp()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/PollKind.h"
+#include "model/PollKind.h"
 
 #include <deque>
 #include <string>

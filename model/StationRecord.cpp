@@ -1,4 +1,4 @@
-#include "config/StationRecord.h"
+#include "model/StationRecord.h"
 
 #include <ctime>
 

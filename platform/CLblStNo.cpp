@@ -1,4 +1,4 @@
-#include "app/CLblStNo.h"
+#include "platform/CLblStNo.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SettingRequest.h"
+#include "model/SettingRequest.h"
 
 class COrdovaApp;
 

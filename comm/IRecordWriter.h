@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/StationRecord.h"
-#include "config/SystemTime.h"
+#include "model/StationRecord.h"
+#include "model/SystemTime.h"
 
 #include <atomic>
 

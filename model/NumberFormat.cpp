@@ -1,4 +1,4 @@
-#include "monitor/NumberFormat.h"
+#include "model/NumberFormat.h"
 
 #include <cmath>
 

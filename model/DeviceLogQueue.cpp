@@ -1,6 +1,6 @@
-#include "comm/DeviceLogQueue.h"
+#include "model/DeviceLogQueue.h"
 
-#include "config/StationTable.h"
+#include "model/StationTable.h"
 
 bool DeviceLogQueue::Append(int station)
 {
