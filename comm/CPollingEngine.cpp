@@ -718,11 +718,16 @@ void CPollingEngine::DecodeResponse()
     if (!m_app.m_responseComplete)
         return;
     const std::string answer = m_app.m_responseText;
+    if (!IsBlockCheckSound(answer)) {
+        DiscardAnswer();  // garbled on the line: the request is sent again after its time-out
+        return;
+    }
     const std::string_view request = m_app.m_requestText;
-    const int station = DecimalAt(answer, kAnswerStationPos, kTwoChars);
+    // A station that is no number ("FF" of a request to all) counts as 0.
+    const int station = DecimalAt(answer, kAnswerStationPos, kTwoChars).value_or(0);
     const char status = CharAt(answer, kStatusPos);
     const bool sameEcho = TextAt(answer, kEchoPos, kTwoChars) == TextAt(request, kEchoPos, kTwoChars);
-    if (station != DecimalAt(request, kAnswerStationPos, kTwoChars) || !StationTable::IsStation(station)
+    if (station != DecimalAt(request, kAnswerStationPos, kTwoChars).value_or(0) || !StationTable::IsStation(station)
         || (status != kErrorAnswer && !sameEcho)) {
         DiscardAnswer();
         return;
@@ -817,7 +822,12 @@ void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
     const PollEntry head = m_app.m_pollQueue.Head();
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
     int& restarts = m_restarts[static_cast<std::size_t>(StationTable::IndexOf(station, head.unit))];
-    if (::DecodeMonitorValues(m_app, station, head.unit, answer) != MonitorValues::Restart) {
+    const MonitorValues values = ::DecodeMonitorValues(m_app, station, head.unit, answer);
+    if (values == MonitorValues::Refused) {
+        DiscardAnswer();
+        return;
+    }
+    if (values != MonitorValues::Restart) {
         restarts = 0;
         EndPoll(station, head);
         return;
@@ -879,16 +889,23 @@ void CPollingEngine::OnModelCode(int station, std::string_view answer)
 {
     if (!IsSettingHeadInFlight())
         return;
-    if (m_app.m_settingQueue.Head().item == SettingItem::Read_model_code)
-        ::DecodeModelCode(m_app, answer);
+    if (m_app.m_settingQueue.Head().item == SettingItem::Read_model_code && !::DecodeModelCode(m_app, answer)) {
+        DiscardAnswer();
+        return;
+    }
     MarkConnected(station);
     m_app.m_settingQueue.PopHead();
 }
 
 void CPollingEngine::OnDeviceLogBlock(int station, std::string_view answer)
 {
+    const std::optional<QString> row = DecodeDeviceLogRecord(answer);
+    if (!row) {
+        DiscardAnswer();
+        return;
+    }
     if (Registered(ViewRole::Log2E))
-        Notify(EngineNotice::AppendRecord(DecodeDeviceLogRecord(answer)));
+        Notify(EngineNotice::AppendRecord(*row));
     MarkConnected(station);
     m_app.m_deviceLogQueue.PopHead();
 }

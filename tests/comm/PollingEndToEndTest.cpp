@@ -695,8 +695,8 @@ const FaultCase kFaultCases[] = {
     {"WrongStation", LinkKind::Pty, FaultKind::WrongStation, 1, -1, ConnState::Connected, false, -1, 2, 1},
     {"WrongStationTcp", LinkKind::Tcp, FaultKind::WrongStation, 1, -1, ConnState::Connected, false, -1, 2, 1},
     {"WrongEcho", LinkKind::Pty, FaultKind::WrongEcho, 1, -1, ConnState::Connected, false, -1, 2, 1},
-    {"NoPercent", LinkKind::Pty, FaultKind::NoPercent, 1, -1, ConnState::Connected, false, PollState::ReadMonitorSet,
-     1, 0},
+    // The "%" garbled on the line no longer fits the block check: sent again.
+    {"NoPercent", LinkKind::Pty, FaultKind::NoPercent, 1, -1, ConnState::Connected, false, -1, 2, 1},
     {"ErrorAnswer", LinkKind::Pty, FaultKind::ErrorAnswer, 1, 10, ConnState::Connected, true,
      PollState::ReadMonitorSet, 1, 0},
     {"ErrorAnswer62", LinkKind::Pty, FaultKind::ErrorAnswer, 1, 62, ConnState::Connected, false,
@@ -707,7 +707,8 @@ const FaultCase kFaultCases[] = {
      2, 1},
     {"SplitAnswer", LinkKind::Pty, FaultKind::SplitAnswer, 1, -1, ConnState::Connected, false, -1, 1, 1},
     {"SplitAnswerTcp", LinkKind::Tcp, FaultKind::SplitAnswer, 1, -1, ConnState::Connected, false, -1, 1, 1},
-    {"BadBlockCheck", LinkKind::Pty, FaultKind::BadBlockCheck, 1, -1, ConnState::Connected, false, -1, 1, 1},
+    // A wrong block check is a garbled answer: not taken, the request is sent again.
+    {"BadBlockCheck", LinkKind::Pty, FaultKind::BadBlockCheck, 1, -1, ConnState::Connected, false, -1, 2, 1},
     {"ForgetMonitorSet", LinkKind::Pty, FaultKind::ForgetMonitorSet, 1, -1, ConnState::Connected, false,
      PollState::ReadSyst, 2, 1},
     {"CloseLink", LinkKind::Pty, FaultKind::CloseLink, 1, -1, ConnState::Failed, true, -1, 1, 1},

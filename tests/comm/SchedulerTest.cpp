@@ -345,7 +345,19 @@ TEST_F(Scheduler, AnswersThatDoNotBelongToTheRequestAreDiscardedOrEndIt)
         int pollState;
         bool errorFlag;
     };
+    std::string rates;
+    for (int reg = 0; reg < 6; ++reg)
+        rates += Word(100);
+    std::string badCheck = Answer(7, "RD", rates);
+    badCheck[badCheck.size() - 2] ^= 1;
+    std::string garbledDigit = Answer(7, "RD", rates);
+    garbledDigit[7] = '5';
     const Case cases[] = {
+        {"a wrong block check", badCheck, true, 1, PS::ReadRates, false},
+        {"a digit garbled on the line", garbledDigit, true, 1, PS::ReadRates, false},
+        {"a field that is no number", Answer(7, "RD", "00-1" + rates.substr(4)), true, 1, PS::ReadRates, false},
+        // Taken: the next step of the poll is in flight.
+        {"no check", "%07$RD" + rates + "**\r", true, 1, PS::ReadMonitorSet, false},
         {"another station", Answer(6, "RD", Word(1)), true, 1, PS::ReadRates, false},
         {"another echo", Answer(7, "WD"), true, 1, PS::ReadRates, false},
         {"neither $ nor !", AppendBlockCheck("%07#RD0000"), true, 1, PS::ReadRates, false},
