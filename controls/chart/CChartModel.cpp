@@ -104,8 +104,8 @@ CChartModel::CChartModel()
     m_fields.titleColor = blackText();
     m_fields.commentColor = blackText();
     m_fields.commentBackBrush = solidBrush(m_fields.commentBack);
-    m_fields.edgeLight = CGdiMapping::SolidPen(CGdiMapping::TranslateColor(kButtonHighlight));
-    m_fields.edgeShadow = CGdiMapping::SolidPen(CGdiMapping::TranslateColor(kButtonShadow));
+    m_fields.edgeLight = CGdiMapping::ToQColor(CGdiMapping::TranslateColor(kButtonHighlight));
+    m_fields.edgeShadow = CGdiMapping::ToQColor(CGdiMapping::TranslateColor(kButtonShadow));
     createAxisRecords();
     createColumnSlots();
     createRowLabels(m_written.RowCount);

@@ -3,12 +3,18 @@
 #include "controls/chart/CChartModel.h"
 #include "controls/chart/CChartScale.h"
 #include "controls/chart/CGdiMapping.h"
+#include "controls/chart/CPixelMask.h"
+#include "controls/chart/CPolylineBuilder.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QLine>
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -64,7 +70,7 @@ void CChartPainter::Paint(const QRect& bounds)
 
 // ---- background and plot ----
 
-void CChartPainter::paintBackground() { raisedBox(0, 0, m_width, m_height, m_backBrush); }
+void CChartPainter::paintBackground() { raisedBox(fillRect(0, 0, m_width, m_height), m_backBrush); }
 
 void CChartPainter::workOutLayout()
 {
@@ -181,8 +187,10 @@ void CChartPainter::paintXAxis()
     if ((axis.display & kShowGrid) && l.HasRows()) {
         std::vector<QLine> separators;
         separators.reserve(size_t(l.RowCount()));
+        // Rows narrower than a unit share their separators: each is drawn once.
         for (int k = 1; k < l.RowCount(); ++k)
-            separators.emplace_back(l.RowStart(k), l.Bottom(), l.RowStart(k), l.Top());
+            if (separators.empty() || separators.back().x1() != l.RowStart(k))
+                separators.emplace_back(l.RowStart(k), l.Bottom(), l.RowStart(k), l.Top());
         m_painter.setPen(axis.scalePen.pen);
         m_painter.drawLines(separators.data(), int(separators.size()));
     }
@@ -197,69 +205,94 @@ void CChartPainter::paintXAxis()
 
 // ---- bars ----
 
+// Every bar and every stack stands on the X axis, drawn in slot and row
+// order. Where more rows than units make them overlap, a bar that later ones
+// cover entirely is left out: it would not show. Going backwards, a bar is
+// covered when every unit of its width is covered from its top down already.
 void CChartPainter::paintBars()
 {
-    for (int c = 0; c < m_model.ColumnCount(); ++c) {
+    constexpr int kUncovered = std::numeric_limits<int>::max();
+    std::vector<int> coveredFrom(size_t(std::max(0, m_width)), kUncovered);
+    std::vector<BarShape> shown; // last drawn first
+    std::vector<BarFill> fills;
+    for (int c = m_model.ColumnCount() - 1; c >= 0; --c) {
         if (m_model.Slot(c).type != kBarColumn)
             continue;
-        if (stackMembers(c).empty())
-            paintBar(c);
-        else
-            paintStack(c);
+        const std::vector<int> members = stackMembers(c);
+        for (int r = m_layout->RowCount() - 1; r >= 0; --r) {
+            const size_t firstFill = fills.size();
+            const std::optional<BarShape> shape = members.empty() ? barShape(c, r, fills) : stackShape(c, r, members, fills);
+            if (shape && uncover(*shape, coveredFrom))
+                shown.push_back(*shape);
+            else
+                fills.resize(firstFill);
+        }
+    }
+    for (auto shape = shown.rbegin(); shape != shown.rend(); ++shape) {
+        for (int f = shape->firstFill; f < shape->firstFill + shape->fillCount; ++f)
+            m_painter.fillRect(fills[size_t(f)].rect, m_model.Slot(fills[size_t(f)].slot).brush);
+        raisedEdge(shape->edge);
     }
 }
 
-void CChartPainter::paintBar(int column)
+std::optional<CChartPainter::BarShape> CChartPainter::barShape(int column, int row, std::vector<BarFill>& fills) const
 {
     const CChartLayout& l = *m_layout;
-    const ColumnSlot& slot = m_model.Slot(column);
-    const AxisRecord& axis = m_model.AxisAt(slot.axis);
-    const std::vector<double>& values = m_model.Values()[size_t(column)];
-    Boxes boxes;
-    for (int r = 0; r < l.RowCount(); ++r) {
-        // On an axis whose ends are equal no bar rises.
-        const std::optional<int> y = valueY(values[size_t(r)], axis, l.Bottom(), l.Bottom());
-        if (!y || *y >= l.Bottom())
-            continue;
-        const int x = l.BarLeft(column, r);
-        addBox(boxes, x, std::max(*y, l.Top()), x + l.BarWidth(), l.Bottom());
-    }
-    flush(boxes, slot.brush);
+    const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
+    // On an axis whose ends are equal no bar rises.
+    const std::optional<int> y = valueY(m_model.Values()[size_t(column)][size_t(row)], axis, l.Bottom(), l.Bottom());
+    if (!y || *y >= l.Bottom())
+        return std::nullopt;
+    const int x = l.BarLeft(column, row);
+    const QRect fill = fillRect(x, std::max(*y, l.Top()), x + l.BarWidth(), l.Bottom());
+    fills.push_back({fill, column});
+    return BarShape{fill.left(), fill.right() + 1, fill.top(), int(fills.size()) - 1, 1, fill};
 }
 
 // The members stand on each other from the bottom, each one unit narrower on
 // both sides than a plain bar; one raised edge goes round the whole stack
 // when its top member is drawn. The bar column's own values are not drawn.
-void CChartPainter::paintStack(int column)
+std::optional<CChartPainter::BarShape> CChartPainter::stackShape(int column, int row, const std::vector<int>& members,
+                                                               std::vector<BarFill>& fills) const
 {
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
-    const std::vector<int> members = stackMembers(column);
-    std::vector<std::vector<QRect>> fills(members.size());
-    Boxes edges;
-    for (int r = 0; r < l.RowCount(); ++r) {
-        const int x = l.BarLeft(column, r);
-        int base = l.Bottom();
-        for (size_t i = 0; i < members.size(); ++i) {
-            const double v = m_model.Values()[size_t(members[i])][size_t(r)];
-            const std::optional<int> y = valueY(v, axis, base, base);
-            if (!y || *y >= l.Bottom())
-                continue;
-            const int top = std::max(*y, l.Top());
-            const QRect fill = fillRect(x + 1, top, x + l.BarWidth() - 1, base);
-            if (!fill.isEmpty())
-                fills[i].push_back(fill);
-            base = top;
-            if (i + 1 == members.size())
-                addEdge(edges, x + 1, top, x + l.BarWidth() - 1, l.Bottom());
-        }
-    }
+    const int x = l.BarLeft(column, row);
+    BarShape shape{x + 1, x + l.BarWidth() - 1, l.Bottom(), int(fills.size()), 0, QRect()};
+    int base = l.Bottom();
     for (size_t i = 0; i < members.size(); ++i) {
-        Boxes memberFills;
-        memberFills.fills.swap(fills[i]);
-        flush(memberFills, m_model.Slot(members[i]).brush);
+        const double v = m_model.Values()[size_t(members[i])][size_t(row)];
+        const std::optional<int> y = valueY(v, axis, base, base);
+        if (!y || *y >= l.Bottom())
+            continue;
+        const int top = std::max(*y, l.Top());
+        const QRect fill = fillRect(x + 1, top, x + l.BarWidth() - 1, base);
+        if (!fill.isEmpty()) {
+            fills.push_back({fill, members[i]});
+            ++shape.fillCount;
+        }
+        base = top;
+        shape.top = top;
+        if (i + 1 == members.size())
+            shape.edge = fillRect(x + 1, top, x + l.BarWidth() - 1, l.Bottom());
     }
-    flush(edges, Qt::NoBrush);
+    if (shape.fillCount == 0 && shape.edge.isEmpty())
+        return std::nullopt;
+    return shape;
+}
+
+// Whether a shape shows beside those drawn after it; covers its units if so.
+// A shape beyond the control's width always shows.
+bool CChartPainter::uncover(const BarShape& shape, std::vector<int>& coveredFrom) const
+{
+    if (shape.left < 0 || shape.right > int(coveredFrom.size()) || shape.left >= shape.right)
+        return true;
+    const auto first = coveredFrom.begin() + shape.left;
+    const auto last = coveredFrom.begin() + shape.right;
+    if (*std::max_element(first, last) <= shape.top)
+        return false;
+    std::for_each(first, last, [&](int& from) { from = std::min(from, shape.top); });
+    return true;
 }
 
 // ---- lines ----
@@ -272,34 +305,136 @@ void CChartPainter::paintLines()
 }
 
 // A point that cannot be drawn (below the axis minimum, below the plot, or
-// no finite number) lifts the pen: the line starts afresh after it.
+// no finite number) lifts the pen: the line starts afresh after it. The
+// column's markers are drawn over its line.
 void CChartPainter::paintLine(int column)
 {
-    const CChartLayout& l = *m_layout;
     const ColumnSlot& slot = m_model.Slot(column);
-    const AxisRecord& axis = m_model.AxisAt(slot.axis);
-    const std::vector<double>& values = m_model.Values()[size_t(column)];
-    std::vector<QPolygon> runs(1);
-    Boxes markers;
-    for (int r = 0; r < l.RowCount(); ++r) {
-        // On an axis whose ends are equal the points lie on the X axis.
-        const std::optional<int> y = valueY(values[size_t(r)], axis, l.Bottom(), l.Bottom());
-        if (!y || *y > l.Bottom()) {
-            if (!runs.back().isEmpty())
-                runs.emplace_back();
-            continue;
-        }
-        const QPoint point(l.RowCentre(r), std::max(*y, l.Top()));
-        runs.back().append(point);
-        if (slot.marker == kSquareMarker)
-            addBox(markers, point.x() - kMarkerHalf, point.y() - kMarkerHalf, point.x() + kMarkerHalf,
-                   point.y() + kMarkerHalf);
+    CPolylineBuilder line;
+    for (int r = 0; r < m_layout->RowCount(); ++r) {
+        if (const std::optional<QPoint> point = linePoint(column, r))
+            line.Add(*point);
+        else
+            line.Break();
     }
-    m_painter.setPen(slot.pen.pen);
-    for (const QPolygon& run : runs)
-        if (run.size() > 1)
-            m_painter.drawPolyline(run);
-    flush(markers, slot.brush);
+    for (const QPolygon& run : line.Runs())
+        drawRun(run, slot.pen.pen);
+    if (slot.marker == kSquareMarker)
+        paintMarkers(column);
+}
+
+// One pen-down run of a line. A solid one-pixel line painted unit for unit
+// is drawn as what its pixels are: a fill for the strokes at each x and the
+// segments from one x to the next.
+void CChartPainter::drawRun(const QPolygon& run, const QPen& pen)
+{
+    if (run.size() < 2)
+        return;
+    m_painter.setPen(pen);
+    if (pen.width() > 1 || pen.style() != Qt::SolidLine || !paintsUnitForUnit()) {
+        m_painter.drawPolyline(run);
+        return;
+    }
+    std::vector<QLine> between;
+    for (qsizetype i = 0; i < run.size();) {
+        qsizetype last = i;
+        int low = run[i].y();
+        int high = low;
+        while (last + 1 < run.size() && run[last + 1].x() == run[i].x()) {
+            ++last;
+            low = std::min(low, run[last].y());
+            high = std::max(high, run[last].y());
+        }
+        m_painter.fillRect(QRect(run[i].x(), low, 1, high - low + 1), pen.color());
+        if (last + 1 < run.size())
+            between.emplace_back(run[last], run[last + 1]);
+        i = last + 1;
+    }
+    m_painter.drawLines(between.data(), int(between.size()));
+}
+
+std::optional<QPoint> CChartPainter::linePoint(int column, int row) const
+{
+    const CChartLayout& l = *m_layout;
+    const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
+    // On an axis whose ends are equal the points lie on the X axis.
+    const std::optional<int> y = valueY(m_model.Values()[size_t(column)][size_t(row)], axis, l.Bottom(), l.Bottom());
+    if (!y || *y > l.Bottom())
+        return std::nullopt;
+    return QPoint(l.RowCentre(row), std::max(*y, l.Top()));
+}
+
+// The markers of a column, one after the other. Going backwards, those that
+// later ones cover entirely are left out; on a raster device painted unit
+// for unit, the pixels each marker leaves showing are set in one picture
+// laid over the line, which shows the same.
+void CChartPainter::paintMarkers(int column)
+{
+    const CChartLayout& l = *m_layout;
+    const QRect area(QPoint(l.Left() - kMarkerHalf, l.Top() - kMarkerHalf),
+                     QPoint(l.Right() + kMarkerHalf - 1, l.Bottom() + kMarkerHalf - 1));
+    if (area.isEmpty())
+        return;
+    CPixelMask covered(area);
+    if (paintsUnitForUnit()) {
+        paintMarkerPixels(column, covered);
+        return;
+    }
+    std::vector<QRect> shown; // last drawn first
+    for (int r = l.RowCount() - 1; r >= 0; --r) {
+        const QRect box = markerBox(column, r);
+        if (box.isEmpty() || !covered.AnyUncovered(box))
+            continue;
+        covered.Cover(box);
+        shown.push_back(box);
+    }
+    const QBrush& brush = m_model.Slot(column).brush;
+    for (auto box = shown.rbegin(); box != shown.rend(); ++box)
+        raisedBox(*box, brush);
+}
+
+void CChartPainter::paintMarkerPixels(int column, CPixelMask& covered)
+{
+    const QRect& area = covered.Area();
+    if (m_markerPicture.size() != area.size())
+        m_markerPicture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    m_markerPicture.fill(Qt::transparent);
+    uchar* bits = m_markerPicture.bits();
+    const qsizetype stride = m_markerPicture.bytesPerLine();
+    const QRgb fill = m_model.Slot(column).brush.color().rgba();
+    const QRgb light = m_model.Fields().edgeLight.rgba();
+    const QRgb shadow = m_model.Fields().edgeShadow.rgba();
+    for (int r = m_layout->RowCount() - 1; r >= 0; --r) {
+        const QRect box = markerBox(column, r);
+        if (box.isEmpty())
+            continue;
+        covered.CoverPainting(box, [&](int x, int y) {
+            const QRgb colour = y == box.bottom() || x == box.right() ? shadow
+                                : x == box.left() || y == box.top()  ? light
+                                                                     : fill;
+            reinterpret_cast<QRgb*>(bits + (y - area.top()) * stride)[x - area.left()] = colour;
+        });
+    }
+    m_painter.drawImage(area.topLeft(), m_markerPicture);
+}
+
+QRect CChartPainter::markerBox(int column, int row) const
+{
+    const std::optional<QPoint> point = linePoint(column, row);
+    if (!point)
+        return QRect();
+    return fillRect(point->x() - kMarkerHalf, point->y() - kMarkerHalf, point->x() + kMarkerHalf,
+                    point->y() + kMarkerHalf);
+}
+
+// Whether device units are the painter's units, one for one, on a raster
+// device whose pixels the paint may set itself.
+bool CChartPainter::paintsUnitForUnit() const
+{
+    const QPaintEngine* engine = m_painter.paintEngine();
+    const QTransform transform = m_painter.deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster && transform.type() <= QTransform::TxTranslate
+           && transform.dx() == std::trunc(transform.dx()) && transform.dy() == std::trunc(transform.dy());
 }
 
 // ---- texts ----
@@ -372,13 +507,13 @@ void CChartPainter::paintLegend()
         selectFont(slot.font);
         const int h = extent(slot.title).height();
         int top = CChartLayout::Clamp(y);
-        raisedBox(x0, top, x0 + h, top + h, slot.brush);
+        raisedBox(fillRect(x0, top, x0 + h, top + h), slot.brush);
         const QRect box(x0 + h, top, m_boundsRight - (x0 + h), kLegendTitleLines * h);
-        y += std::max(h, drawText(box, kWrapped, slot.title));
+        y += drawText(box, kWrapped, slot.title);
         for (auto it = members.rbegin(); it != members.rend(); ++it) {
             const ColumnSlot& member = m_model.Slot(*it);
             top = CChartLayout::Clamp(y);
-            raisedBox(x0 + h, top, x0 + 2 * h, top + h, member.brush);
+            raisedBox(fillRect(x0 + h, top, x0 + 2 * h, top + h), member.brush);
             textOut(x0 + 2 * h, top, member.title);
             y += h;
         }
@@ -450,12 +585,16 @@ void CChartPainter::textOut(int x, int y, const QString& text)
 
 int CChartPainter::drawText(const QRect& box, int flags, const QString& text)
 {
+    const int lineHeight = m_metrics.height();
     if (box.width() <= 0 || box.height() <= 0)
-        return m_metrics.height();
+        return lineHeight;
     QRect laidOut;
     m_painter.setPen(m_textPen);
     m_painter.drawText(box, flags, text, &laidOut);
-    return laidOut.height();
+    // The height counts whole lines of the font's height, as the system's
+    // text drawing reports it; the layout's own lines are a fraction taller.
+    const QFontMetricsF exact(m_painter.font(), m_painter.device());
+    return lineHeight * qMax(1, qRound(laidOut.height() / exact.height()));
 }
 
 // A rectangle given by its edges, filled as the system fills one: without
@@ -468,48 +607,24 @@ QRect CChartPainter::fillRect(int left, int top, int right, int bottom)
 }
 
 // A raised inner edge: highlight along the top and left, shadow along the
-// bottom and right, inside the rectangle.
-void CChartPainter::addEdge(Boxes& boxes, int left, int top, int right, int bottom)
+// bottom and right, inside the rectangle. Drawn as one-unit fills, which
+// change no pen.
+void CChartPainter::raisedEdge(const QRect& box)
 {
-    if (right <= left || bottom <= top)
+    if (box.isEmpty())
         return;
-    boxes.light.emplace_back(left, top, left, bottom - 2);
-    boxes.light.emplace_back(left, top, right - 2, top);
-    boxes.shadow.emplace_back(left, bottom - 1, right - 1, bottom - 1);
-    boxes.shadow.emplace_back(right - 1, top, right - 1, bottom - 1);
+    const QColor& light = m_model.Fields().edgeLight;
+    const QColor& shadow = m_model.Fields().edgeShadow;
+    m_painter.fillRect(QRect(box.left(), box.top(), 1, box.height() - 1), light);
+    m_painter.fillRect(QRect(box.left(), box.top(), box.width() - 1, 1), light);
+    m_painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), shadow);
+    m_painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), shadow);
 }
 
-void CChartPainter::addBox(Boxes& boxes, int left, int top, int right, int bottom)
+void CChartPainter::raisedBox(const QRect& box, const QBrush& brush)
 {
-    const QRect fill = fillRect(left, top, right, bottom);
-    if (fill.isEmpty())
+    if (box.isEmpty())
         return;
-    boxes.fills.push_back(fill);
-    addEdge(boxes, left, top, right, bottom);
-}
-
-void CChartPainter::flush(Boxes& boxes, const QBrush& brush)
-{
-    if (!boxes.fills.empty()) {
-        m_painter.setPen(Qt::NoPen);
-        m_painter.setBrush(brush);
-        m_painter.drawRects(boxes.fills.data(), int(boxes.fills.size()));
-        m_painter.setBrush(Qt::NoBrush);
-    }
-    if (!boxes.light.empty()) {
-        m_painter.setPen(m_model.Fields().edgeLight);
-        m_painter.drawLines(boxes.light.data(), int(boxes.light.size()));
-    }
-    if (!boxes.shadow.empty()) {
-        m_painter.setPen(m_model.Fields().edgeShadow);
-        m_painter.drawLines(boxes.shadow.data(), int(boxes.shadow.size()));
-    }
-    boxes = Boxes();
-}
-
-void CChartPainter::raisedBox(int left, int top, int right, int bottom, const QBrush& brush)
-{
-    Boxes box;
-    addBox(box, left, top, right, bottom);
-    flush(box, brush);
+    m_painter.fillRect(box, brush);
+    raisedEdge(box);
 }

@@ -4,7 +4,9 @@
 #include "controls/chart/ChartRecords.h"
 
 #include <QFontMetrics>
-#include <QLine>
+#include <QImage>
+#include <QPen>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 class CChartModel;
+class CPixelMask;
 class QPainter;
 
 // One paint of the whole chart, the same for the screen, a printer and a
@@ -40,14 +43,6 @@ public:
     void Paint(const QRect& bounds);
 
 private:
-    // Raised boxes of one brush, drawn together.
-    struct Boxes
-    {
-        std::vector<QRect> fills;
-        std::vector<QLine> light;
-        std::vector<QLine> shadow;
-    };
-
     void paintBackground();
     void workOutLayout();
     void paintLeftAxis();
@@ -55,11 +50,36 @@ private:
     void paintScale(int axis, bool rightSide, int rightTextEnd);
     void paintAxisTitle(int axis);
     void paintXAxis();
+    // A bar, or a stack in one row: its fills stand on the X axis and cover
+    // the units left to right - 1 from top down.
+    struct BarShape
+    {
+        int left;
+        int right;
+        int top;
+        int firstFill;
+        int fillCount;
+        QRect edge; // empty for a stack whose top member is not drawn
+    };
+    struct BarFill
+    {
+        QRect rect;
+        int slot;
+    };
+
     void paintBars();
-    void paintBar(int column);
-    void paintStack(int column);
+    std::optional<BarShape> barShape(int column, int row, std::vector<BarFill>& fills) const;
+    std::optional<BarShape> stackShape(int column, int row, const std::vector<int>& members,
+                                       std::vector<BarFill>& fills) const;
+    bool uncover(const BarShape& shape, std::vector<int>& coveredFrom) const;
     void paintLines();
     void paintLine(int column);
+    void drawRun(const QPolygon& run, const QPen& pen);
+    std::optional<QPoint> linePoint(int column, int row) const;
+    void paintMarkers(int column);
+    void paintMarkerPixels(int column, CPixelMask& covered);
+    QRect markerBox(int column, int row) const;
+    bool paintsUnitForUnit() const;
     void paintRowLabels();
     int paintComment();
     void paintTitle(int commentWidth);
@@ -80,10 +100,8 @@ private:
     int drawText(const QRect& box, int flags, const QString& text);
 
     static QRect fillRect(int left, int top, int right, int bottom);
-    static void addEdge(Boxes& boxes, int left, int top, int right, int bottom);
-    static void addBox(Boxes& boxes, int left, int top, int right, int bottom);
-    void flush(Boxes& boxes, const QBrush& brush);
-    void raisedBox(int left, int top, int right, int bottom, const QBrush& brush);
+    void raisedEdge(const QRect& box);
+    void raisedBox(const QRect& box, const QBrush& brush);
 
     QPainter& m_painter;
     const CChartModel& m_model;
@@ -95,4 +113,5 @@ private:
     QBrush m_backBrush;
     QPen m_textPen;
     std::vector<int> m_members;
+    QImage m_markerPicture;
 };

@@ -38,8 +38,12 @@ double CChartScale::ChosenInterval(double range)
 
 std::optional<int> CChartScale::Offset(double value, double minimum, double maximum, int span)
 {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // A huge value may overflow the product: its place is then far beyond
+    // the plot's edge on that side, which the limit stands for.
     const double offset = (value - minimum) * span / (maximum - minimum);
-    if (!std::isfinite(offset))
+    if (std::isnan(offset))
         return std::nullopt;
     return int(std::trunc(std::clamp(offset, -double(kMaxOffset), double(kMaxOffset))));
 }

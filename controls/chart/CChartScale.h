@@ -26,7 +26,7 @@ public:
     static double ChosenInterval(double range);
 
     // trunc((value - minimum) * span / (maximum - minimum)), limited to
-    // ±kMaxOffset; none when the value (or the result) is not a finite
-    // number. The caller makes sure that maximum differs from minimum.
+    // ±kMaxOffset; none when the value is not a finite number. The caller
+    // makes sure that both ends are finite and differ.
     static std::optional<int> Offset(double value, double minimum, double maximum, int span);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBrush>
+#include <QColor>
 #include <QFont>
 #include <QPen>
 #include <QString>
@@ -114,8 +115,8 @@ struct ChartFields
     QBrush commentBackBrush;
     // The raised edges of the background, the bars and the boxes, in the
     // system's button highlight and shadow.
-    QPen edgeLight;
-    QPen edgeShadow;
+    QColor edgeLight;
+    QColor edgeShadow;
 };
 
 // What each property read returns: the last value written (after its write

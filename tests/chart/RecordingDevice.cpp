@@ -1,6 +1,7 @@
 #include "RecordingDevice.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 #include <QTextItem>
 #include <QTransform>
@@ -25,8 +26,6 @@ public:
             m_font = state.font();
         if (flags & DirtyBackground)
             m_background = state.backgroundBrush();
-        if (flags & DirtyBackgroundMode)
-            m_backgroundMode = state.backgroundMode();
         if (flags & DirtyTransform)
             m_transform = state.transform();
     }
@@ -65,7 +64,19 @@ public:
             polygon << points[i].toPoint();
         drawPolygon(polygon.constData(), int(polygon.size()), mode);
     }
-    void drawPath(const QPainterPath&) override {}
+    // Lines of a pen that is not solid reach the engine as paths; QPainter
+    // first strokes them in the background colour when the background mode
+    // is opaque.
+    void drawPath(const QPainterPath& path) override
+    {
+        QPointF from;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isLineTo())
+                addLine(m_transform.map(QLineF(from, QPointF(e.x, e.y))).toLine());
+            from = QPointF(e.x, e.y);
+        }
+    }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
@@ -75,23 +86,37 @@ public:
         t.width = qRound(item.width());
         t.colour = m_pen.color();
         t.font = m_font;
-        t.opaque = m_backgroundMode == Qt::OpaqueMode;
-        t.background = m_background.color();
-        t.clipped = painter() && painter()->hasClipping();
-        if (t.clipped)
-            t.clip = m_transform.mapRect(painter()->clipBoundingRect()).toRect();
+        // Opaque text reaches the engine as a rectangle of the background
+        // colour behind it, then the text itself.
+        const QColor background = painter() ? painter()->background().color() : m_background.color();
+        if (!m_device.rects.empty() && m_device.rects.back().rect.topLeft() == t.topLeft
+            && m_device.rects.back().colour == background) {
+            t.opaque = true;
+            t.background = background;
+            m_device.rects.pop_back();
+        }
         m_device.texts.push_back(t);
     }
 
 private:
-    void addLine(const QLine& line) { m_device.lines.push_back({line, m_pen.color(), m_pen.style(), m_pen.width()}); }
+    void addLine(const QLine& line)
+    {
+        std::vector<RecordedLine>& lines = m_device.lines;
+        RecordedLine recorded{line, m_pen.color(), m_pen.style(), m_pen.width(), QColor()};
+        // The background stroke under a dashed line is part of that line.
+        if (m_pen.style() != Qt::SolidLine && !lines.empty() && lines.back().line == line
+            && lines.back().style == Qt::SolidLine && lines.back().colour == m_background.color()) {
+            recorded.background = lines.back().colour;
+            lines.pop_back();
+        }
+        lines.push_back(recorded);
+    }
 
     RecordingDevice& m_device;
     QPen m_pen;
     QBrush m_brush;
     QFont m_font;
     QBrush m_background;
-    Qt::BGMode m_backgroundMode = Qt::TransparentMode;
     QTransform m_transform;
 };
 

@@ -27,6 +27,7 @@ struct RecordedLine
     QColor colour;
     Qt::PenStyle style = Qt::SolidLine;
     int width = 0;
+    QColor background; // of a dashed line drawn on an opaque background
 };
 
 struct RecordedText
@@ -38,8 +39,6 @@ struct RecordedText
     QFont font;
     bool opaque = false;
     QColor background;
-    bool clipped = false;
-    QRect clip;
 };
 
 class RecordingEngine;
