@@ -3,7 +3,6 @@
 #include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
-#include "app/COrdovaApp.h"
 #include "app/COrdovaView.h"
 #include "app/CreateAppFont.h"
 #include "app/FrameExtensions.h"
@@ -14,13 +13,14 @@
 #include "comm/CPollingEngine.h"
 #include "comm/CPollingThread.h"
 #include "comm/CViewRegistry.h"
-#include "config/CodeSpaces.h"
+#include "comm/IRecordWriter.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CRegistry.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
-#include "recorder/IRecordWriter.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "app/COrdovaProgram.h"
 
 #include "app/CMainFrame.h"
-#include "app/COrdovaApp.h"
 #include "app/CSplashWnd.h"
 #include "app/CommandLine.h"
 #include "app/CreateAppFont.h"
 #include "app/ViewStateFile.h"
 #include "config/SettingsCommands.h"
+#include "model/COrdovaApp.h"
 #include "platform/AppFont.h"
 #include "platform/CControlHost.h"
 #include "platform/CRegistry.h"

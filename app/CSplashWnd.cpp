@@ -1,7 +1,7 @@
 #include "app/CSplashWnd.h"
 
-#include "app/COrdovaApp.h"
 #include "app/SplashBitmap.h"
+#include "model/COrdovaApp.h"
 #include "platform/WorkFolder.h"
 
 #include <QGuiApplication>

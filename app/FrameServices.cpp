@@ -1,10 +1,10 @@
 #include "app/FrameServices.h"
 
-#include "app/COrdovaApp.h"
-#include "comm/CCommChannel.h"
 #include "comm/CommLinks.h"
 #include "config/CommSettings.h"
 #include "config/TerminalIni.h"
+#include "model/COrdovaApp.h"
+#include "platform/CCommChannel.h"
 
 FrameServices DefaultFrameServices()
 {

@@ -1,4 +1,4 @@
-#include "app/COrdovaApp.h"
+#include "model/COrdovaApp.h"
 
 // Kept in a file of its own: only what names theApp links it in.
 COrdovaApp theApp;

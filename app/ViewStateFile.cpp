@@ -1,6 +1,6 @@
 #include "app/ViewStateFile.h"
 
-#include "app/COrdovaApp.h"
+#include "model/COrdovaApp.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/WorkFolder.h"

@@ -4,14 +4,14 @@
 //
 //     bench_polling_cycle [cycles] [pty|tcp]
 
-#include "app/COrdovaApp.h"
 #include "comm/CChannelLinks.h"
-#include "comm/CCommChannel.h"
 #include "comm/CPollingEngine.h"
 #include "comm/CPollingThread.h"
 #include "comm/CommLinks.h"
-#include "config/CodeSpaces.h"
-#include "recorder/IRecordWriter.h"
+#include "comm/IRecordWriter.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "platform/CCommChannel.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <QCoreApplication>

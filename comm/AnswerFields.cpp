@@ -1,6 +1,6 @@
 #include "comm/AnswerFields.h"
 
-#include "monitor/NumberFormat.h"
+#include "model/NumberFormat.h"
 
 #include <QString>
 #include <charconv>

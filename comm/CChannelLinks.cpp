@@ -1,7 +1,7 @@
 #include "comm/CChannelLinks.h"
 
-#include "app/COrdovaApp.h"
-#include "comm/CCommChannel.h"
+#include "model/COrdovaApp.h"
+#include "platform/CCommChannel.h"
 
 #include <algorithm>
 

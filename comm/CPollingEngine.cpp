@@ -1,21 +1,21 @@
 #include "comm/CPollingEngine.h"
 
-#include "app/COrdovaApp.h"
 #include "comm/AnswerFields.h"
 #include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "comm/CycleTiming.h"
 #include "comm/DeviceLogRecord.h"
 #include "comm/ICommLinks.h"
+#include "comm/IRecordWriter.h"
 #include "comm/PollAnswerDecoder.h"
 #include "comm/SettingAnswerDecoder.h"
-#include "comm/SettingRequests.h"
 #include "comm/ZenalinkFrames.h"
-#include "config/CodeSpaces.h"
-#include "config/GroupLinks.h"
-#include "config/WindowMessages.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
+#include "model/SettingRequests.h"
+#include "model/WindowMessages.h"
 #include "platform/CResources.h"
-#include "recorder/IRecordWriter.h"
 
 #include <algorithm>
 

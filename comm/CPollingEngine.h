@@ -1,8 +1,8 @@
 #pragma once
 
 #include "comm/EngineNotice.h"
-#include "config/StationTable.h"
-#include "config/SystemTime.h"
+#include "model/StationTable.h"
+#include "model/SystemTime.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "comm/CPollingThread.h"
 
-#include "app/COrdovaApp.h"
 #include "comm/CPollingEngine.h"
 #include "comm/CViewRegistry.h"
+#include "model/COrdovaApp.h"
 
 #include <algorithm>
 #include <ctime>

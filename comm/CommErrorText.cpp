@@ -1,6 +1,6 @@
 #include "comm/CommErrorText.h"
 
-#include "comm/CCommChannel.h"
+#include "platform/CCommChannel.h"
 #include "platform/CResources.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "comm/CommLinks.h"
 
-#include "app/COrdovaApp.h"
-#include "comm/CCommChannel.h"
-#include "config/CodeSpaces.h"
-#include "config/GroupLinks.h"
 #include "config/StationPicks.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
+#include "platform/CCommChannel.h"
 #include "platform/CPortCatalogue.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/SystemTime.h"
+#include "model/SystemTime.h"
 
 // Pacing and time-outs compare times of day and wrap at midnight; the date
 // fields only tell a reference that was set from one that was not.

@@ -1,7 +1,7 @@
 #include "comm/DeviceLogRecord.h"
 
 #include "comm/AnswerFields.h"
-#include "monitor/NumberFormat.h"
+#include "model/NumberFormat.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "comm/PollAnswerDecoder.h"
 
-#include "app/COrdovaApp.h"
 #include "comm/AnswerFields.h"
-#include "config/CodeSpaces.h"
-#include "monitor/NumberFormat.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "model/NumberFormat.h"
 
 #include <QString>
 #include <algorithm>

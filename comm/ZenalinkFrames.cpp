@@ -1,8 +1,8 @@
 #include "comm/ZenalinkFrames.h"
 
-#include "app/COrdovaApp.h"
-#include "config/CodeSpaces.h"
-#include "config/GroupLinks.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
 
 #include <algorithm>
 #include <array>

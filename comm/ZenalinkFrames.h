@@ -1,8 +1,8 @@
 #pragma once
 
-#include "comm/SettingRequest.h"
 #include "comm/ZenalinkRequest.h"
-#include "config/SystemTime.h"
+#include "model/SettingRequest.h"
+#include "model/SystemTime.h"
 
 #include <cstdint>
 #include <optional>

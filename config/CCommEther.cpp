@@ -1,9 +1,9 @@
 #include "config/CCommEther.h"
 
-#include "app/COrdovaApp.h"
 #include "config/CTabGrp1Dlg.h"
 #include "config/CommSettingsChange.h"
-#include "config/GroupLinks.h"
+#include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
 #include "platform/AppFont.h"
 #include "platform/CIPAddressCtrl.h"
 #include "platform/DialogResources.h"

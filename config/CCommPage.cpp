@@ -1,6 +1,6 @@
 #include "config/CCommPage.h"
 
-#include "app/COrdovaApp.h"
+#include "model/COrdovaApp.h"
 #include "platform/DialogResources.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "config/CCommRS232C.h"
 
-#include "app/COrdovaApp.h"
 #include "config/CommSettings.h"
+#include "model/COrdovaApp.h"
 #include "platform/DialogResources.h"
 
 #include <QAbstractButton>

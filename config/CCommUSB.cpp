@@ -1,6 +1,6 @@
 #include "config/CCommUSB.h"
 
-#include "app/COrdovaApp.h"
+#include "model/COrdovaApp.h"
 
 namespace {
 constexpr int kPortCombo = 1369;

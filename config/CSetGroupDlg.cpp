@@ -1,10 +1,10 @@
 #include "config/CSetGroupDlg.h"
 
-#include "app/COrdovaApp.h"
 #include "config/CSetSTNoDlg.h"
-#include "config/CodeSpaces.h"
 #include "config/StationTypeColors.h"
 #include "config/StationTypeStyles.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"

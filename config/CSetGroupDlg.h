@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CLblStNo.h"
-#include "config/GroupSettings.h"
 #include "config/CSettingsDialog.h"
+#include "config/GroupSettings.h"
+#include "platform/CLblStNo.h"
 
 #include <QLabel>
 #include <array>

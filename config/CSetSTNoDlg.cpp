@@ -1,7 +1,7 @@
 #include "config/CSetSTNoDlg.h"
 
-#include "app/COrdovaApp.h"
 #include "config/StationTypeColors.h"
+#include "model/COrdovaApp.h"
 #include "platform/CResources.h"
 #include "platform/LocalizedMessageBox.h"
 

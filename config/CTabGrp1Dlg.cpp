@@ -1,6 +1,6 @@
 #include "config/CTabGrp1Dlg.h"
 
-#include "config/GroupAddress.h"
+#include "model/GroupAddress.h"
 #include "platform/CIPAddressCtrl.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/DialogResources.h"

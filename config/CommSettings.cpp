@@ -1,9 +1,9 @@
 #include "config/CommSettings.h"
 
-#include "app/COrdovaApp.h"
 #include "comm/CommLinks.h"
-#include "config/CodeSpaces.h"
 #include "config/ProgramIni.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 

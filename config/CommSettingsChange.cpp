@@ -1,9 +1,9 @@
 #include "config/CommSettingsChange.h"
 
-#include "app/COrdovaApp.h"
-#include "comm/CCommChannel.h"
 #include "comm/CommLinks.h"
 #include "config/CommSettings.h"
+#include "model/COrdovaApp.h"
+#include "platform/CCommChannel.h"
 #include "platform/CPortCatalogue.h"
 
 #include <QHostAddress>

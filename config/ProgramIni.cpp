@@ -1,6 +1,6 @@
 #include "config/ProgramIni.h"
 
-#include "app/COrdovaApp.h"
+#include "model/COrdovaApp.h"
 #include "platform/WorkFolder.h"
 
 // The folder is looked through without the model's lock, which the polling

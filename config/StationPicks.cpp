@@ -1,8 +1,8 @@
 #include "config/StationPicks.h"
 
-#include "app/COrdovaApp.h"
 #include "comm/CommLinks.h"
 #include "config/TerminalIni.h"
+#include "model/COrdovaApp.h"
 
 #include <algorithm>
 

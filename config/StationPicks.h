@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/StationTable.h"
+#include "model/StationTable.h"
 
 #include <QString>
 #include <array>

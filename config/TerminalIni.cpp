@@ -1,8 +1,8 @@
 #include "config/TerminalIni.h"
 
-#include "app/COrdovaApp.h"
-#include "config/CodeSpaces.h"
 #include "config/ProgramIni.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 

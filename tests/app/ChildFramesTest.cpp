@@ -1,5 +1,5 @@
 #include "app/CChildFrmDlg.h"
-#include "app/CLblStNo.h"
+#include "platform/CLblStNo.h"
 
 #include <gtest/gtest.h>
 

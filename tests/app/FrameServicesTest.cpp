@@ -1,9 +1,9 @@
 #include "ScopedUserFolders.h"
 
-#include "app/COrdovaApp.h"
 #include "app/FrameServices.h"
-#include "comm/CCommChannel.h"
-#include "config/CodeSpaces.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "platform/CCommChannel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
-#include "app/COrdovaApp.h"
 #include "app/FrameExtensions.h"
 #include "app/StatusTexts.h"
 #include "comm/CPollingThread.h"
-#include "config/CodeSpaces.h"
+#include "comm/IRecordWriter.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CRegistry.h"
 #include "platform/CResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
-#include "recorder/IRecordWriter.h"
 
 #include <gtest/gtest.h>
 

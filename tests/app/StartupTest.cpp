@@ -4,11 +4,11 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
-#include "app/COrdovaApp.h"
 #include "app/COrdovaProgram.h"
 #include "app/CSplashWnd.h"
 #include "app/FrameExtensions.h"
 #include "app/LanguageSetting.h"
+#include "model/COrdovaApp.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"

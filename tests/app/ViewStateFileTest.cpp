@@ -1,7 +1,7 @@
 #include "ScopedUserFolders.h"
 
-#include "app/COrdovaApp.h"
 #include "app/ViewStateFile.h"
+#include "model/COrdovaApp.h"
 
 #include <gtest/gtest.h>
 

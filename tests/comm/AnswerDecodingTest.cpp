@@ -5,7 +5,7 @@
 #include "comm/DeviceLogRecord.h"
 #include "comm/PollAnswerDecoder.h"
 #include "comm/SettingAnswerDecoder.h"
-#include "config/CodeSpaces.h"
+#include "model/CodeSpaces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "comm/CCommChannel.h"
 #include "comm/ZenalinkFrames.h"
+#include "platform/CCommChannel.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <gtest/gtest.h>

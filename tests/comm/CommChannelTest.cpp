@@ -1,5 +1,5 @@
-#include "comm/CCommChannel.h"
 #include "LinkPeers.h"
+#include "platform/CCommChannel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "app/COrdovaApp.h"
-#include "comm/CCommChannel.h"
+#include "LinkPeers.h"
 #include "comm/CommErrorText.h"
 #include "comm/CommLinks.h"
-#include "config/CodeSpaces.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "platform/CCommChannel.h"
 #include "platform/CPortCatalogue.h"
-#include "LinkPeers.h"
 
 #include <gtest/gtest.h>
 

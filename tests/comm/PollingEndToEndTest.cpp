@@ -1,13 +1,13 @@
 #include "PollingTestKit.h"
 
 #include "comm/CChannelLinks.h"
-#include "comm/CCommChannel.h"
 #include "comm/CPollingThread.h"
 #include "comm/CommLinks.h"
 #include "comm/CycleTiming.h"
-#include "comm/SettingRequests.h"
-#include "config/CodeSpaces.h"
-#include "config/WindowMessages.h"
+#include "model/CodeSpaces.h"
+#include "model/SettingRequests.h"
+#include "model/WindowMessages.h"
+#include "platform/CCommChannel.h"
 #include "platform/CResources.h"
 #include "tools/metersim/MeterSimulator.h"
 

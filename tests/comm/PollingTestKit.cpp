@@ -1,8 +1,8 @@
 #include "PollingTestKit.h"
 
 #include "comm/ZenalinkFrames.h"
-#include "config/CodeSpaces.h"
-#include "config/WindowMessages.h"
+#include "model/CodeSpaces.h"
+#include "model/WindowMessages.h"
 #include "platform/CResources.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/COrdovaApp.h"
 #include "comm/CPollingEngine.h"
 #include "comm/CViewRegistry.h"
 #include "comm/ICommLinks.h"
 #include "comm/IEngineView.h"
-#include "config/SystemTime.h"
-#include "recorder/IRecordWriter.h"
+#include "comm/IRecordWriter.h"
+#include "model/COrdovaApp.h"
+#include "model/SystemTime.h"
 
 #include <QString>
 #include <QStringList>

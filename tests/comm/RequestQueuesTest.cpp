@@ -1,9 +1,9 @@
-#include "comm/DeviceLogQueue.h"
-#include "comm/PollQueue.h"
-#include "comm/SettingRequestQueue.h"
-#include "config/CodeSpaces.h"
-#include "config/SettingItem.h"
-#include "config/StationTable.h"
+#include "model/CodeSpaces.h"
+#include "model/DeviceLogQueue.h"
+#include "model/PollQueue.h"
+#include "model/SettingItem.h"
+#include "model/SettingRequestQueue.h"
+#include "model/StationTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "PollingTestKit.h"
 
-#include "comm/SettingRequests.h"
 #include "comm/ZenalinkFrames.h"
-#include "config/CodeSpaces.h"
-#include "config/WindowMessages.h"
+#include "model/CodeSpaces.h"
+#include "model/SettingRequests.h"
+#include "model/WindowMessages.h"
 #include "platform/CResourceSet.h"
 #include "platform/CResources.h"
 

@@ -1,6 +1,6 @@
-#include "app/COrdovaApp.h"
 #include "comm/ZenalinkFrames.h"
-#include "config/CodeSpaces.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 
 #include <gtest/gtest.h>
 

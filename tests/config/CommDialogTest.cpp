@@ -1,9 +1,9 @@
 #include "DialogDriver.h"
 
-#include "app/COrdovaApp.h"
 #include "config/CCommEther.h"
 #include "config/CSetCommDlg.h"
 #include "config/CTabGrp1Dlg.h"
+#include "model/COrdovaApp.h"
 #include "platform/CIPAddressCtrl.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/CSpinButtonCtrl.h"

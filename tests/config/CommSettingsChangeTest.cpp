@@ -1,8 +1,8 @@
-#include "app/COrdovaApp.h"
-#include "comm/CCommChannel.h"
 #include "comm/CommLinks.h"
 #include "config/CommSettings.h"
 #include "config/CommSettingsChange.h"
+#include "model/COrdovaApp.h"
+#include "platform/CCommChannel.h"
 #include "platform/CPortCatalogue.h"
 #include "platform/TempFolder.h"
 

@@ -1,6 +1,6 @@
-#include "app/COrdovaApp.h"
 #include "config/CommSettings.h"
-#include "config/GroupAddress.h"
+#include "model/COrdovaApp.h"
+#include "model/GroupAddress.h"
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "DialogDriver.h"
 
-#include "app/COrdovaApp.h"
 #include "config/CSetGroupDlg.h"
 #include "config/CSetSTNoDlg.h"
-#include "config/CodeSpaces.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"

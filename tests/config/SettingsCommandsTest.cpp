@@ -1,7 +1,7 @@
 #include "DialogDriver.h"
 
 #include "app/CMainFrame.h"
-#include "app/COrdovaApp.h"
+#include "model/COrdovaApp.h"
 #include "app/FrameExtensions.h"
 #include "config/CSetCommDlg.h"
 #include "config/CSetGroupDlg.h"

@@ -1,9 +1,9 @@
 #include "DialogDriver.h"
 
-#include "app/COrdovaApp.h"
+#include "model/COrdovaApp.h"
 #include "config/CInpCommentDlg.h"
 #include "config/CSetSTNoDlg.h"
-#include "config/CodeSpaces.h"
+#include "model/CodeSpaces.h"
 #include "config/StationTypeColors.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/DialogResources.h"

@@ -1,5 +1,5 @@
-#include "app/COrdovaApp.h"
-#include "config/CodeSpaces.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "config/GroupSettings.h"
 #include "config/StationPicks.h"
 #include "config/StationTypeStyles.h"

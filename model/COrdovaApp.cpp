@@ -1,0 +1,21 @@
+#include "model/COrdovaApp.h"
+
+#include "model/SettingRequests.h"
+#include "platform/CCommChannel.h"
+
+COrdovaApp::COrdovaApp()
+{
+    for (auto& channel : m_channels)
+        channel = std::make_unique<CCommChannel>();
+}
+
+COrdovaApp::~COrdovaApp() = default;
+
+void COrdovaApp::ClearRequestQueues()
+{
+    FailQueuedDoneReads(*this);
+    m_settingQueue.Clear();
+    m_deviceLogQueue.Clear();
+    m_readoutNextRecord = 0;
+    m_readoutLastRecord = 0;
+}
