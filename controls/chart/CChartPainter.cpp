@@ -38,7 +38,6 @@ void CChartPainter::Paint(const QRect& bounds)
     m_painter.translate(bounds.topLeft());
     m_width = bounds.width();
     m_height = bounds.height();
-    m_boundsRight = m_width;
     const CChartModel::Stock& stock = m_model.StockProperties();
     m_painter.setFont(stock.font);
     m_metrics = QFontMetrics(stock.font, m_painter.device());
@@ -508,7 +507,7 @@ void CChartPainter::paintLegend()
         const int h = extent(slot.title).height();
         int top = CChartLayout::Clamp(y);
         raisedBox(fillRect(x0, top, x0 + h, top + h), slot.brush);
-        const QRect box(x0 + h, top, m_boundsRight - (x0 + h), kLegendTitleLines * h);
+        const QRect box(x0 + h, top, m_width - (x0 + h), kLegendTitleLines * h);
         y += drawText(box, kWrapped, slot.title);
         for (auto it = members.rbegin(); it != members.rend(); ++it) {
             const ColumnSlot& member = m_model.Slot(*it);

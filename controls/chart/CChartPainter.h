@@ -107,7 +107,6 @@ private:
     const CChartModel& m_model;
     int m_width = 0;
     int m_height = 0;
-    int m_boundsRight = 0;
     std::optional<CChartLayout> m_layout;
     QFontMetrics m_metrics;
     QBrush m_backBrush;
