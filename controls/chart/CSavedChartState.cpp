@@ -9,18 +9,22 @@
 
 namespace {
 
-QHash<QString, QVariant> byLowerKey(const QVariantMap& saved)
+// Keys compare without regard to case or to a leading underscore, which
+// the resource scripts' key names cannot begin with.
+QString normalKey(const QString& key) { return (key.startsWith(u'_') ? key.mid(1) : key).toLower(); }
+
+QHash<QString, QVariant> byNormalKey(const QVariantMap& saved)
 {
     QHash<QString, QVariant> keys;
     for (auto it = saved.cbegin(); it != saved.cend(); ++it)
-        if (!keys.contains(it.key().toLower()))
-            keys.insert(it.key().toLower(), it.value());
+        if (!keys.contains(normalKey(it.key())))
+            keys.insert(normalKey(it.key()), it.value());
     return keys;
 }
 
 QVariant valueOf(const QHash<QString, QVariant>& keys, const char* key)
 {
-    return keys.value(QString::fromLatin1(key).toLower());
+    return keys.value(normalKey(QString::fromLatin1(key)));
 }
 
 std::optional<uint32_t> unsignedOf(const QVariant& value)
@@ -44,7 +48,7 @@ std::optional<QFont> fontOf(const QVariant& value)
 
 CSavedChartState::State CSavedChartState::Read(const QVariantMap& saved)
 {
-    const QHash<QString, QVariant> keys = byLowerKey(saved);
+    const QHash<QString, QVariant> keys = byNormalKey(saved);
     State state;
     state.version = unsignedOf(valueOf(keys, kVersionKey)).value_or(kVersion);
     state.extentX = CDispatchValue::ToI4(valueOf(keys, kExtentXKey));

@@ -9,7 +9,8 @@
 #include <optional>
 
 // The properties that a host keeps for each chart in its dialog templates,
-// as a map of these keys (matched without regard to case):
+// as a map of these keys (matched without regard to case; the leading
+// underscore may be left out, as resource scripts must):
 //   _Version     unsigned, 0x00010000; kept, nothing depends on it
 //   _ExtentX/Y   the control's size in hundredths of a millimetre
 //   _StockProps  which stock properties follow: BackColor 0x01, Font 0x04,

@@ -139,10 +139,14 @@ TEST(ChartHost, DialogTemplatesCreateTheChartWithItsSavedProperties)
     chart.kind = ControlKind::Custom;
     chart.id = 2618;
     chart.rect = QRect(7, 7, 300, 150);
+    // As a resource script line gives them:
+    //   CUSTOM 2618 7 7 300 150 class="{BD05B02A-...}" ExtentX=17357 ExtentY=7303
+    //     StockProps=13 ForeColor=0 BackColor=0x00C8D0D4 Font="Tahoma,8.25,400"
+    //     TitleFont="MS Sans Serif,9.75,700"
     chart.props = {{QStringLiteral("class"), kClassId},
-                   {QStringLiteral("_ExtentX"), 17357},
-                   {QStringLiteral("_ExtentY"), 7303},
-                   {QStringLiteral("_StockProps"), 13},
+                   {QStringLiteral("ExtentX"), 17357},
+                   {QStringLiteral("ExtentY"), 7303},
+                   {QStringLiteral("StockProps"), 13},
                    {QStringLiteral("ForeColor"), 0},
                    {QStringLiteral("BackColor"), QStringLiteral("0x00C8D0D4")},
                    {QStringLiteral("Font"), QStringLiteral("Tahoma,8.25,400")},

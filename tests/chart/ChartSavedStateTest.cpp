@@ -261,7 +261,7 @@ TEST(ChartSavedState, BadKeysTakeTheirDefaults)
     const Case cases[] = {
         {"nothing saved", {}, kAmbientBackOle, kAmbientForeOle, {}, {}, kept},
         {"template texts",
-         {{"_ExtentX", 17357}, {"_extenty", QStringLiteral("7303")}, {"BACKCOLOR", QStringLiteral("0x00C8D0D4")},
+         {{"_ExtentX", 17357}, {"extenty", QStringLiteral("7303")}, {"BACKCOLOR", QStringLiteral("0x00C8D0D4")},
           {"ForeColor", 0}, {"Font", QStringLiteral("Tahoma,8.25,400")},
           {"TitleFont", QStringLiteral("MS Sans Serif,9.75,700")}},
          kClassicFace, 0, font("Tahoma", 8.25, 400), font("MS Sans Serif", 9.75, 700), QSize(656, 276)},
