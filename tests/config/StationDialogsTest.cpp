@@ -5,6 +5,7 @@
 #include "config/CSetSTNoDlg.h"
 #include "model/CodeSpaces.h"
 #include "config/StationTypeColors.h"
+#include "config/TerminalIniText.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
@@ -56,6 +57,11 @@ void ShowPicker(CSetSTNoDlg& dialog, int group, StationEdits& copy)
 QColor BackgroundOf(QWidget* widget)
 {
     return widget->grab().toImage().pixelColor(widget->width() - 2, widget->height() / 2);
+}
+
+QColor DisabledFace()
+{
+    return QApplication::palette().color(QPalette::Disabled, QPalette::Button);
 }
 
 } // namespace
@@ -211,7 +217,7 @@ TEST(StationNumbers, TypeMenuRecoloursAndCommentMakesTheNumberBold)
     WhenShown<CInpCommentDlg>([](CInpCommentDlg* comment) {
         EXPECT_EQ(comment->windowTitle(), QStringLiteral("局番:08"));
         auto* edit = comment->Item<QLineEdit>(1381);
-        EXPECT_EQ(edit->maxLength(), 64);
+        EXPECT_EQ(edit->maxLength(), kTerminalIniTextBytes);
         QTest::keyClicks(edit, QStringLiteral("Boiler"));
         Click(comment->Item<QAbstractButton>(IDOK));
     });
@@ -259,7 +265,7 @@ TEST(StationNumbers, ButtonWithoutTypeMenuOrDisabledIgnoresRightClicks)
             delete watcher;
         EXPECT_FALSE(menuShown) << c.typeMenu;
         EXPECT_EQ(station.m_typeLabel, QStringLiteral("QZ9H(ZENALINK)"));
-        EXPECT_EQ(BackgroundOf(&box), QColor(0, 255, 255));
+        EXPECT_EQ(BackgroundOf(&box), c.enabled ? QColor(0, 255, 255) : DisabledFace());
     }
 }
 

@@ -1,11 +1,9 @@
+#include "support/LocaleHelperProcess.h"
+
 #include "platform/CResources.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cstdio>
 
@@ -13,7 +11,6 @@ namespace {
 
 constexpr auto kHelperVariable = "ORDOVA_TEST_SYSTEM_CODE_PAGE";
 constexpr auto kHelperOutput = "code pages:";
-constexpr int kHelperWaitMs = 60000;
 constexpr const char* kInterfaceLanguages[] = {"ja", "en", "zh", "ko"};
 
 std::shared_ptr<const CResourceSet> ResourcesIn(const char* language)
@@ -23,21 +20,12 @@ std::shared_ptr<const CResourceSet> ResourcesIn(const char* language)
 }
 
 // What SystemCodePage gives, with each of the four interface languages in
-// use, in a process whose locale is named by LANG alone: the locale is read
-// once per process.
+// use, under a locale.
 QString CodePagesUnder(const char* locale)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
-        env.remove(QLatin1String(variable));
-    env.insert(QStringLiteral("LANG"), QLatin1String(locale));
-    env.insert(QLatin1String(kHelperVariable), QStringLiteral("1"));
-    QProcess helper;
-    helper.setProcessEnvironment(env);
-    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SystemCodePageHelper.*"});
-    if (!helper.waitForFinished(kHelperWaitMs))
-        helper.kill();
-    for (const QByteArray& line : helper.readAllStandardOutput().split('\n'))
+    const QByteArray output =
+        RunHelperUnderLocale(locale, "SystemCodePageHelper.*", {{QLatin1String(kHelperVariable), QStringLiteral("1")}});
+    for (const QByteArray& line : output.split('\n'))
         if (line.startsWith(kHelperOutput))
             return QString::fromLatin1(line.mid(qsizetype(qstrlen(kHelperOutput)))).trimmed();
     return QString();
