@@ -65,53 +65,53 @@ DIALOG 341 600 400 @3007
   BUTTON    2    404 14  44 14 @3202
   GROUPBOX  1861   0 40 120 120 ""
   STATIC    1871   0 40  26  8 @1578 nowrap
-  STATIC    1881   0 40  16 10 "" nowrap
-  STATIC    1891   0 40 110 10 "" vcenter nowrap
+  STATIC    1881   0 40  16  8 "" nowrap
+  STATIC    1891   0 40 110  8 "" vcenter nowrap
   CUSTOM    1000   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1862   0 40 120 120 ""
   STATIC    1872   0 40  26  8 @1578 nowrap
-  STATIC    1882   0 40  16 10 "" nowrap
-  STATIC    1892   0 40 110 10 "" vcenter nowrap
+  STATIC    1882   0 40  16  8 "" nowrap
+  STATIC    1892   0 40 110  8 "" vcenter nowrap
   CUSTOM    1001   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1863   0 40 120 120 ""
   STATIC    1873   0 40  26  8 @1578 nowrap
-  STATIC    1883   0 40  16 10 "" nowrap
-  STATIC    1893   0 40 110 10 "" vcenter nowrap
+  STATIC    1883   0 40  16  8 "" nowrap
+  STATIC    1893   0 40 110  8 "" vcenter nowrap
   CUSTOM    1002   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1864   0 40 120 120 ""
   STATIC    1874   0 40  26  8 @1578 nowrap
-  STATIC    1884   0 40  16 10 "" nowrap
-  STATIC    1894   0 40 110 10 "" vcenter nowrap
+  STATIC    1884   0 40  16  8 "" nowrap
+  STATIC    1894   0 40 110  8 "" vcenter nowrap
   CUSTOM    1003   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1865   0 40 120 120 ""
   STATIC    1875   0 40  26  8 @1578 nowrap
-  STATIC    1885   0 40  16 10 "" nowrap
-  STATIC    1895   0 40 110 10 "" vcenter nowrap
+  STATIC    1885   0 40  16  8 "" nowrap
+  STATIC    1895   0 40 110  8 "" vcenter nowrap
   CUSTOM    1004   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1866   0 40 120 120 ""
   STATIC    1876   0 40  26  8 @1578 nowrap
-  STATIC    1886   0 40  16 10 "" nowrap
-  STATIC    1896   0 40 110 10 "" vcenter nowrap
+  STATIC    1886   0 40  16  8 "" nowrap
+  STATIC    1896   0 40 110  8 "" vcenter nowrap
   CUSTOM    1005   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1867   0 40 120 120 ""
   STATIC    1877   0 40  26  8 @1578 nowrap
-  STATIC    1887   0 40  16 10 "" nowrap
-  STATIC    1897   0 40 110 10 "" vcenter nowrap
+  STATIC    1887   0 40  16  8 "" nowrap
+  STATIC    1897   0 40 110  8 "" vcenter nowrap
   CUSTOM    1006   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1868   0 40 120 120 ""
   STATIC    1878   0 40  26  8 @1578 nowrap
-  STATIC    1888   0 40  16 10 "" nowrap
-  STATIC    1898   0 40 110 10 "" vcenter nowrap
+  STATIC    1888   0 40  16  8 "" nowrap
+  STATIC    1898   0 40 110  8 "" vcenter nowrap
   CUSTOM    1007   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1869   0 40 120 120 ""
   STATIC    1879   0 40  26  8 @1578 nowrap
-  STATIC    1889   0 40  16 10 "" nowrap
-  STATIC    1899   0 40 110 10 "" vcenter nowrap
+  STATIC    1889   0 40  16  8 "" nowrap
+  STATIC    1899   0 40 110  8 "" vcenter nowrap
   CUSTOM    1008   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
   GROUPBOX  1870   0 40 120 120 ""
   STATIC    1880   0 40  26  8 @1578 nowrap
-  STATIC    1890   0 40  16 10 "" nowrap
-  STATIC    1900   0 40 110 10 "" vcenter nowrap
+  STATIC    1890   0 40  16  8 "" nowrap
+  STATIC    1900   0 40 110  8 "" vcenter nowrap
   CUSTOM    1009   0 40  88 88 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}"
 END
 
