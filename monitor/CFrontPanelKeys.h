@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/IPanelKeysHost.h"
 #include "monitor/PanelKeySteps.h"
 
 #include <QObject>
@@ -9,26 +10,6 @@
 
 class COrdovaApp;
 class CVeltrameter1;
-
-// What the keys need of the view whose panels they serve.
-class IPanelKeysHost
-{
-public:
-    struct Target
-    {
-        int station = 0;   // 0: the panel shows no station (an empty slot)
-        int unit = 0;      // the QZ5P unit shown
-        int unitKind = 0;  // its UnitKind
-    };
-
-    virtual ~IPanelKeysHost() = default;
-    virtual Target TargetOf(int panel) const = 0;
-    // Whether the panel's keys choose the station's demand-log screen (the
-    // view's slot of StationRecord::demandView).
-    virtual bool OwnsDemandSlot(int panel) const = 0;
-    // Group view: a long press of MODE moved a QZ5P slot to another unit.
-    virtual void SetPanelUnit(int /*panel*/, int /*unit*/) {}
-};
 
 // The keys of one monitor view's panels. A click steps the panel's screen
 // (ClickStep) and refreshes its value; a label that a step shows stays for

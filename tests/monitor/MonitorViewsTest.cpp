@@ -393,6 +393,23 @@ TEST(OneStationMonitor, RefusesAStationThatLeftTheStationTable)
     EXPECT_FALSE(app.m_monitoring);
 }
 
+TEST(OneStationMonitor, TakesTheTitleOfANewLanguageSoThatThePollsStillReachIt)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    CViewRegistry registry;
+    auto view = std::make_unique<CVeltraMeterView>(MonitorViewContext{app, &registry, {}});
+    view->show();
+    ASSERT_EQ(registry.ReportOf(ViewRole::Monitor)->windowText, QStringLiteral("モニタ"));
+    ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(CResources::kLanguageLibraries[1])));
+    // The engine compares a monitor view's title with the title in the
+    // language of the moment.
+    const bool followed = SpinUntil([&] { return registry.ReportOf(ViewRole::Monitor)->windowText == LoadResString(3006); });
+    CResources::UseBuiltIn();
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Monitor"));
+}
+
 TEST(OneStationMonitor, QZ2ESizeRadiosSwitchTheFaceAndTheDemandScreenSurvives)
 {
     ControlFactoryScope factory;
