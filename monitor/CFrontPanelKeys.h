@@ -36,6 +36,8 @@ public:
     // the pause ends, so a refresh leaves the panel alone meanwhile.
     bool IsPaused(int panel) const;
     bool IsPausing() const { return m_pausedPanel >= 0; }
+    // Whether a key is held and its long press not yet reached.
+    bool IsTimingLongPress() const { return m_longPressTimer.isActive(); }
     // Forgets a click in progress, queued events and a long press: the
     // view laid out its panels anew.
     void Reset();

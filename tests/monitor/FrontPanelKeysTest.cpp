@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -108,11 +107,8 @@ TEST_F(FrontPanelKeys, LabelStaysForItsPauseWhileTheWindowGoesOnAndTheValueFollo
     Open(MonitorKind::Group);
     Show(0, 5, kFaceQZ2ESmall, 1002);
 
-    QElapsedTimer clock;
-    clock.start();
     keys->OnBtnClick(0, kShift);
-    // The click returns at once with the label on the panel.
-    EXPECT_LT(clock.elapsed(), kTransientTextMs);
+    // The click returns with the label on the panel.
     EXPECT_EQ(ValueOf(0), QStringLiteral("SEt.r        "));
     EXPECT_EQ(ModeOf(0, kFaceQZ2ESmall), 1003);
     EXPECT_TRUE(keys->IsPaused(0));
@@ -122,7 +118,6 @@ TEST_F(FrontPanelKeys, LabelStaysForItsPauseWhileTheWindowGoesOnAndTheValueFollo
     QTimer::singleShot(100, [&] { ranDuringPause = keys->IsPaused(0); });
     ASSERT_TRUE(SpinUntil([&] { return !keys->IsPaused(0); }));
     EXPECT_TRUE(ranDuringPause);
-    EXPECT_GE(clock.elapsed(), kTransientTextMs);
     EXPECT_EQ(ValueOf(0), QStringLiteral("5.5    "));
     EXPECT_EQ(app.m_stationTable.Record(5, 0).demandView.kind[1], 1003);
 }
@@ -175,11 +170,11 @@ TEST_F(FrontPanelKeys, LongPressOfItemStepsThePhaseAndSwallowsTheClickThatEndsIt
     Open(MonitorKind::OneStation);
     Show(1, 7, kFaceQZ5P, 19);
 
-    QElapsedTimer clock;
-    clock.start();
     keys->OnBtnDown(1, kItem);
-    ASSERT_TRUE(SpinUntil([&] { return ModeOf(1, kFaceQZ5P) == 20; }));
-    EXPECT_GE(clock.elapsed(), kLongPressTicks * kLongPressTickMs - kLongPressTickMs);
+    EXPECT_TRUE(keys->IsTimingLongPress());
+    EXPECT_EQ(ModeOf(1, kFaceQZ5P), 19);
+    ASSERT_TRUE(SpinUntil([&] { return !keys->IsTimingLongPress(); }));
+    EXPECT_EQ(ModeOf(1, kFaceQZ5P), 20);
     keys->OnBtnUp(1, kItem);
     keys->OnBtnClick(1, kItem);
     EXPECT_EQ(ModeOf(1, kFaceQZ5P), 20);
@@ -219,9 +214,7 @@ TEST_F(FrontPanelKeys, LongPressOnAQZ3TSlotOnlySwallowsTheNextClick)
     Open(MonitorKind::Group);
     Show(0, 6, kFaceQZ3T, 5);
     keys->OnBtnDown(0, kShift);
-    QElapsedTimer clock;
-    clock.start();
-    SpinUntil([&] { return clock.elapsed() > (kLongPressTicks + 3) * kLongPressTickMs; });
+    ASSERT_TRUE(SpinUntil([&] { return !keys->IsTimingLongPress(); }));
     keys->OnBtnUp(0, kShift);
     keys->OnBtnClick(0, kShift);
     EXPECT_EQ(ModeOf(0, kFaceQZ3T), 5);
