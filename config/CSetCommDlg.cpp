@@ -5,7 +5,6 @@
 #include "config/CCommUSB.h"
 #include "config/CommSettings.h"
 #include "config/CommSettingsChange.h"
-#include "config/StationPicks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/AppFont.h"

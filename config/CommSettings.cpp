@@ -1,9 +1,9 @@
 #include "config/CommSettings.h"
 
-#include "comm/CommLinks.h"
 #include "config/ProgramIni.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 

@@ -182,5 +182,9 @@ private:
     mutable std::recursive_mutex m_modelMutex;
 };
 
+// Whether a monitor, group monitor, logging or device-log read-out polls:
+// the settings dialogs then only show what is set, and the links stay open.
+bool IsPollingRunning(const COrdovaApp& app);
+
 // The program's one instance.
 extern COrdovaApp theApp;

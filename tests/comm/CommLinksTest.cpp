@@ -3,6 +3,7 @@
 #include "comm/CommLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
 #include "platform/CCommChannel.h"
 #include "platform/CPortCatalogue.h"
 
