@@ -1,10 +1,10 @@
 #include "DialogDriver.h"
 
-#include "model/COrdovaApp.h"
 #include "config/CInpCommentDlg.h"
 #include "config/CSetSTNoDlg.h"
-#include "model/CodeSpaces.h"
 #include "config/StationTypeColors.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
