@@ -91,11 +91,12 @@ void BuildChannelTable(COrdovaApp& app, const CPortCatalogue& catalogue)
         channel.m_connectTimeoutMs = timeout;
     }
     CCommChannel& line = Channel(app, kSharedLink);
-    line.m_portNumber = app.m_netType == NetworkType::Usb ? app.m_usbPort : app.m_comPort;
+    const SerialSettings& serial = app.m_serial;
+    line.m_portNumber = app.m_netType == NetworkType::Usb ? serial.usbPort : serial.comPort;
     line.m_deviceName = QFile::encodeName(catalogue.DevicePath(line.m_portNumber)).toStdString();
-    line.m_baudRate = app.m_baudRate;
-    line.m_byteSize = static_cast<uint8_t>(app.m_dataLength);
-    line.m_parity = static_cast<uint8_t>(app.m_parity);
+    line.m_baudRate = serial.baudRate;
+    line.m_byteSize = static_cast<uint8_t>(serial.dataLength);
+    line.m_parity = static_cast<uint8_t>(serial.parity);
     line.m_stopBits = kOneStopBit;
     line.m_readTimeoutMs = timeout;
     line.m_writeTimeoutMs = timeout;

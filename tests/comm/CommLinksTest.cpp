@@ -24,11 +24,7 @@ struct LinkFixture
     LinkFixture()
     {
         app.m_timeoutSec = 1;
-        app.m_comPort = kSerialPort;
-        app.m_usbPort = kSerialPort;
-        app.m_baudRate = 19200;
-        app.m_dataLength = 8;
-        app.m_parity = 1;
+        app.m_serial = {kSerialPort, 19200, 8, 1, 1, kSerialPort};
         for (auto& entry : app.m_groupAddress)
             entry.bytes = {127, 0, 0, 1};
     }
@@ -91,8 +87,8 @@ TEST(CommLinks, TheSerialDeviceIsThatOfTheRs232cOrTheUsbPort)
     for (const auto& c : cases) {
         LinkFixture f;
         f.app.m_netType = c.netType;
-        f.app.m_comPort = c.comPort;
-        f.app.m_usbPort = c.usbPort;
+        f.app.m_serial.comPort = c.comPort;
+        f.app.m_serial.usbPort = c.usbPort;
         BuildChannelTable(f.app, CPortCatalogue());
         EXPECT_EQ(f.channel(0).m_deviceName, c.path);
     }
