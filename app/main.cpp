@@ -1,7 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
 #include "app/InstallationConfig.h"
-#include "model/COrdovaApp.h"
+#include "app/TheApp.h"
 
 #include <QApplication>
 

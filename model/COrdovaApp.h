@@ -34,9 +34,9 @@ enum class ReadDoneState : int { Pending = 0, Done = 1, Failed = 2 };
 // Every subsystem reads and writes the members directly.
 //
 // The program has one instance, `theApp`, that lives for the whole run; it is
-// defined apart from this class so that tests and tools, which build fresh
-// instances of their own, never carry it. Core code (frames, queues,
-// decoders, the scheduler) takes a COrdovaApp& and never names theApp.
+// declared and defined in app/ (app/TheApp.h), apart from this class, so that
+// tests and tools, which build fresh instances of their own, never carry it.
+// Everything below app/ takes a COrdovaApp& and never names theApp.
 //
 // Threads: the polling thread and the user-interface thread share the object
 // under one lock, LockModel(). The polling thread holds it for a whole pass;
@@ -188,6 +188,3 @@ private:
 // Whether a monitor, group monitor, logging or device-log read-out polls:
 // the settings dialogs then only show what is set, and the links stay open.
 bool IsPollingRunning(const COrdovaApp& app);
-
-// The program's one instance.
-extern COrdovaApp theApp;

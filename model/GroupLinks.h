@@ -31,6 +31,8 @@ int LinkOfStation(const COrdovaApp& app, int station);
 // reaches it), else 1.
 int IsStationReachable(const COrdovaApp& app, int station);
 
+// The groups by name and by address, and which of them stations use.
+
 // Index 0..15 of the first group named exactly so; -1 when none is.
 int FindGroupByName(const COrdovaApp& app, const QString& name);
 
