@@ -8,9 +8,9 @@ Layers, lowest first:
 A file may include from its own folder and from any lower layer. Folders of
 one layer do not include each other, with one exception: config/ may include
 comm/ (confirming the communication settings rebuilds the channel table),
-never the other way round. Each control under controls/ includes only
-itself, so that it links nothing of the program; the program may include the
-controls. tests/, tools/ and bench/ may include anything.
+never the other way round. The controls under controls/ include nothing
+outside controls/, so that they link nothing of the program; the program may
+include them. tests/, tools/ and bench/ may include anything.
 
 Prints every offending include as file:line and exits 1; exits 0 when there
 is none.
@@ -45,14 +45,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
 
 def unit_of(relative_path):
-    """The folder that a path belongs to for the rule: a top folder, or
-    controls/<name> for a control; None for a path outside the program."""
-    parts = relative_path.replace(os.sep, "/").split("/")
-    if parts[0] == CONTROLS:
-        return "/".join(parts[:2]) if len(parts) > 2 else None
-    if parts[0] in LAYERS or parts[0] in EXEMPT:
-        return parts[0]
-    return None
+    """The top folder that a path belongs to for the rule; None for a path
+    outside the folders the rule knows."""
+    top = relative_path.replace(os.sep, "/").split("/")[0]
+    return top if top in LAYERS or top in EXEMPT or top == CONTROLS else None
 
 
 def included_unit(root, including_file, target):
@@ -70,9 +66,9 @@ def violation(source, target):
     """Why source may not include target, or None when it may."""
     if source == target or source in EXEMPT:
         return None
-    if source.startswith(CONTROLS + "/"):
-        return "a control includes nothing outside itself"
-    if target.startswith(CONTROLS + "/"):
+    if source == CONTROLS:
+        return "a control includes nothing of the program"
+    if target == CONTROLS:
         return None
     if target in EXEMPT:
         return f"{target}/ is not part of the program"
@@ -85,7 +81,7 @@ def violation(source, target):
 
 def source_files(root):
     for top in sorted(os.listdir(root)):
-        if unit_of(top) is None and top != CONTROLS:
+        if unit_of(top) is None:
             continue
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs.sort()

@@ -23,7 +23,8 @@ CASES = [
     ("resources/R.h", "platform/P.h", True),
     ("controls/frontpanel/F.cpp", "controls/frontpanel/F.h", False),
     ("controls/frontpanel/G.cpp", "platform/P.h", True),
-    ("controls/chart/H.cpp", "controls/frontpanel/F.h", True),
+    ("controls/chart/H.cpp", "controls/frontpanel/F.h", False),  # controls share among themselves
+    ("controls/chart/I.cpp", "model/A.h", True),
     ("app/M.cpp", "monitor/V.h", False),
     ("tests/comm/T.cpp", "app/M.h", False),      # tests include anything
     ("model/Z.cpp", "../app/M.h", True),         # a relative path counts by where it leads
