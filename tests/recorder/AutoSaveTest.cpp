@@ -152,9 +152,7 @@ TEST_F(AutoSave, MovesBetweenRecordsNeverTakeAHalfWrittenTwin)
     std::atomic<bool> stop{false};
     std::atomic<int> written{0};
     std::atomic<std::int64_t> seconds{m_clock.Seconds()};
-    RecorderTiming timing{[&] { return std::chrono::system_clock::time_point(std::chrono::seconds(seconds.fetch_add(1))); },
-                          [](std::chrono::milliseconds) {}};
-    CLogRecorder writerSide(*m_app, nullptr, timing);
+    CLogRecorder writerSide(*m_app, nullptr, SteppingTiming(seconds));
     const LogRecordSnapshot snapshot = LogRecordSnapshot::Take(*m_app, 5, 0, true);
     std::thread writer([&] {
         while (!stop) {

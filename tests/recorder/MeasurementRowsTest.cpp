@@ -228,11 +228,8 @@ TEST_F(MeasurementRows, RecreationWhileRecordsAreWrittenLosesNoLineAndBreaksNoth
 {
     std::atomic<bool> stop{false};
     std::atomic<int> records{0};
-    // A clock of the writer's own, a second further each record.
     std::atomic<std::int64_t> seconds{m_clock.Seconds()};
-    RecorderTiming timing{[&] { return std::chrono::system_clock::time_point(std::chrono::seconds(seconds.fetch_add(1))); },
-                          [](std::chrono::milliseconds) {}};
-    CLogRecorder recorder(*m_app, nullptr, timing);
+    CLogRecorder recorder(*m_app, nullptr, SteppingTiming(seconds));
     ASSERT_TRUE(recorder.OpenLogDatabase());
     const LogRecordSnapshot snapshot = LogRecordSnapshot::Take(*m_app, 5, 0, false);
     std::thread writer([&] {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -46,6 +47,14 @@ public:
 private:
     std::chrono::system_clock::time_point m_now;
 };
+
+// A clock a second further at every reading, for records that never wait
+// for each other; safe from any thread.
+inline RecorderTiming SteppingTiming(std::atomic<std::int64_t>& seconds)
+{
+    return {[&seconds] { return std::chrono::system_clock::time_point(std::chrono::seconds(seconds.fetch_add(1))); },
+            [](std::chrono::milliseconds) {}};
+}
 
 inline QDateTime LocalTime(int year, int month, int day, int hour, int minute, int second, int ms = 0)
 {
