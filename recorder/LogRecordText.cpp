@@ -39,7 +39,7 @@ QString IntervalLine(const LogHeaderSettings& settings)
 
 QString CurrencyLine(const LogRecordSnapshot& record, const LogHeaderSettings& settings)
 {
-    switch (record.main.type) {
+    switch (StationType::Normalized(record.main.type)) {
     case StationType::QZ6C:
         return u'\'' + LoadResString(kCurrencyLabel) + u'/' + LoadResString(kFactorLabel)
                + CurrencyName(settings.currency);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -129,7 +130,12 @@ TEST_P(LogLines, HaveTheCellsAndErrorCellsOfTheirLayout)
     EXPECT_EQ(errors, QStringLiteral(",Error").repeated(cells.count(u',')));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryModelAndUnitKind, LogLines, ::testing::ValuesIn(kLineCases));
+INSTANTIATE_TEST_SUITE_P(EveryModelAndUnitKind, LogLines, ::testing::ValuesIn(kLineCases),
+                         [](const ::testing::TestParamInfo<LineCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name + '_' + std::to_string(info.index);
+                         });
 
 TEST(LogLayouts, ErrorCellsCountTheValueColumnsOfEachLayout)
 {
