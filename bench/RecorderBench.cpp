@@ -111,7 +111,7 @@ void MeasureRecords(const QString& root, int rounds)
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
         for (const Unit& unit : units) {
-            const LogRecordSnapshot snapshot = LogRecordSnapshot::Take(*app, unit.station, unit.unit, false);
+            const LogRecordSnapshot snapshot = TakeLogRecordSnapshot(*app, unit.station, unit.unit, false);
             const Steady::time_point began = Steady::now();
             const CLogRecorder::RecordResult result = recorder.WriteRecord(snapshot);
             millis.push_back(std::chrono::duration<double, std::milli>(Steady::now() - began).count());

@@ -40,8 +40,6 @@ CLogRecorder::Settings CLogRecorder::ReadSettings() const
     Settings settings;
     settings.workFolder = m_app.m_workFolder;
     settings.language = m_app.m_language;
-    settings.logInterval = m_app.m_logInterval;
-    settings.currency = m_app.m_logCurrency;
     settings.saveFolder = m_app.m_saveFolder;
     settings.autoSave = m_app.m_autoSave || m_app.m_vsLog.autoSave != 0;
     return settings;
@@ -61,7 +59,7 @@ void CLogRecorder::WriteLogRecord(int station, int unit, bool error)
     LogRecordSnapshot record;
     {
         const auto lock = m_app.LockModel();
-        record = LogRecordSnapshot::Take(m_app, station, unit, error);
+        record = TakeLogRecordSnapshot(m_app, station, unit, error, SystemTime::FromTimePoint(m_timing.now()));
     }
     WriteRecord(record);
 }
@@ -73,14 +71,17 @@ CLogRecorder::RecordResult CLogRecorder::WriteRecord(const LogRecordSnapshot& re
         return result;
     result.taken = true;
     const Settings settings = ReadSettings();
-    // The record's time, before any part of it is written.
+    // The record's time, before any part of it is written: the clock once
+    // the station's previous record is a second behind. Moving the pass's
+    // own time on instead, without waiting, would let the records of a
+    // QZ5P's units, made faster than one a second, run ahead of the clock.
     result.time = WholeSeconds(Pace(record.station));
     {
         const auto lock = m_app.LockModel();
         m_app.m_stationTable.Record(record.station, 0).lastRecordTime = result.time;
     }
-    if (!record.error)
-        result.rows = WriteRows(record, settings.currency, result.time);
+    if (!record.pollFailed)
+        result.rows = WriteRows(record, result.time);
     WriteLines(record, settings, result.time, result);
     return result;
 }
@@ -101,7 +102,7 @@ std::chrono::system_clock::time_point CLogRecorder::Pace(int station)
     return now;
 }
 
-bool CLogRecorder::WriteRows(const LogRecordSnapshot& record, int currency, std::int64_t time)
+bool CLogRecorder::WriteRows(const LogRecordSnapshot& record, std::int64_t time)
 {
     std::int64_t lastMonthly = 0;
     {
@@ -112,8 +113,8 @@ bool CLogRecorder::WriteRows(const LogRecordSnapshot& record, int currency, std:
     {
         const std::lock_guard lock(m_databaseMutex);
         written = m_database.IsOpen()
-                  && WriteRecordRows(m_database, currency, StationTable::IndexOf(record.station, record.unit),
-                                     RowKindOf(record.main, record.unit), record.unitRecord, time, lastMonthly);
+                  && WriteRecordRows(m_database, record.currency, StationTable::IndexOf(record.station, record.unit),
+                                     RowKindOf(record.stationRecord, record.unit), record.unitRecord, time, lastMonthly);
     }
     if (!written) {
         NoteDatabaseFailure();
@@ -128,15 +129,15 @@ bool CLogRecorder::WriteRows(const LogRecordSnapshot& record, int currency, std:
 void CLogRecorder::WriteLines(const LogRecordSnapshot& record, const Settings& settings, std::int64_t time,
                               RecordResult& result)
 {
-    const LogLayout& layout = ChooseLogLayout(record.main, record.unitRecord, record.unit);
-    const QString cells = record.error
+    const LogLayout& layout = ChooseLogLayout(record.stationRecord, record.unitRecord, record.unit);
+    const QString cells = record.pollFailed
                               ? FormatErrorValues(layout)
-                              : FormatLogValues(layout, {record.unitRecord, record.main, settings.currency});
+                              : FormatLogValues(layout, {record.unitRecord, record.stationRecord, record.currency});
     const int codePage = CodePageForLanguage(settings.language);
     const QByteArray line = EncodeCodePage(LogRecordLine(time, cells), codePage);
-    const LogHeaderSettings headerSettings{settings.logInterval, m_minuteUnit.load(), settings.currency};
-    const auto header = [&] { return EncodeCodePage(LogHeader(record, headerSettings), codePage); };
-    const QString name = TempLogFileName(record.station, record.unit, record.main.type == StationType::QZ5P);
+    const bool minuteUnit = m_minuteUnit;
+    const auto header = [&] { return EncodeCodePage(LogHeader(record, minuteUnit), codePage); };
+    const QString name = TempLogFileName(record.station, record.unit, record.stationType == StationType::QZ5P);
 
     const std::lock_guard lock(m_filesMutex);
     result.tempLog = AppendLogRecord(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTempLogFolder)), name),

@@ -108,15 +108,13 @@ private:
     struct Settings {
         QString workFolder;
         int language = 0;
-        int logInterval = 0;
-        int currency = 0;
         QString saveFolder;
         bool autoSave = false;
     };
     Settings ReadSettings() const;
     bool IsLogViewOpen() const;
     std::chrono::system_clock::time_point Pace(int station);
-    bool WriteRows(const LogRecordSnapshot& record, int currency, std::int64_t time);
+    bool WriteRows(const LogRecordSnapshot& record, std::int64_t time);
     void WriteLines(const LogRecordSnapshot& record, const Settings& settings, std::int64_t time,
                     RecordResult& result);
     void NoteDatabaseFailure();

@@ -35,7 +35,7 @@ bool WriteAll(int fd, const QByteArray& bytes)
 
 QString TempLogFileName(int station, int unit, bool qz5p)
 {
-    std::array<char, 32> name{};
+    std::array<char, 48> name{};  // room for any int in both fields
     if (!qz5p)
         std::snprintf(name.data(), name.size(), "tmp%02d.dat", station);
     else if (unit == 0)

@@ -25,26 +25,26 @@ constexpr const char* kCurrencyNames[CurrencyIndex::kCount] = {"JPY", "$", "EUR"
 QString StationLine(const LogRecordSnapshot& record)
 {
     QString line = u'\'' + LoadResString(kStationLabel) + FormatDecimal(record.station);
-    if (record.main.type == StationType::QZ5P)
+    if (record.stationType == StationType::QZ5P)
         line += record.unit == 0 ? QString::fromLatin1(kMainUnitMark) : u'(' + FormatDecimal(record.unit) + u')';
     return line;
 }
 
-QString IntervalLine(const LogHeaderSettings& settings)
+QString IntervalLine(int interval, bool minuteUnit)
 {
-    const int shown = settings.minuteUnit ? settings.logInterval / kSecondsPerMinute : settings.logInterval;
+    const int shown = minuteUnit ? interval / kSecondsPerMinute : interval;
     return u'\'' + LoadResString(kIntervalLabel) + FormatDecimal(shown)
-           + LoadResString(settings.minuteUnit ? kMinutesUnit : kSecondsUnit);
+           + LoadResString(minuteUnit ? kMinutesUnit : kSecondsUnit);
 }
 
-QString CurrencyLine(const LogRecordSnapshot& record, const LogHeaderSettings& settings)
+QString CurrencyLine(const LogRecordSnapshot& record)
 {
-    switch (StationType::Normalized(record.main.type)) {
+    switch (StationType::Normalized(record.stationType)) {
     case StationType::QZ6C:
         return u'\'' + LoadResString(kCurrencyLabel) + u'/' + LoadResString(kFactorLabel)
-               + CurrencyName(settings.currency);
+               + CurrencyName(record.currency);
     case StationType::QZ6CPulse:
-    case StationType::QZ6D: return u'\'' + LoadResString(kCurrencyLabel) + u':' + CurrencyName(settings.currency);
+    case StationType::QZ6D: return u'\'' + LoadResString(kCurrencyLabel) + u':' + CurrencyName(record.currency);
     default: return QStringLiteral("'");
     }
 }
@@ -57,12 +57,12 @@ QString CurrencyName(int currency)
     return QLatin1String(kCurrencyNames[known ? currency : CurrencyIndex::JPY]);
 }
 
-QString LogHeader(const LogRecordSnapshot& record, const LogHeaderSettings& settings)
+QString LogHeader(const LogRecordSnapshot& record, bool minuteUnit)
 {
-    const LogLayout& layout = ChooseLogLayout(record.main, record.unitRecord, record.unit);
+    const LogLayout& layout = ChooseLogLayout(record.stationRecord, record.unitRecord, record.unit);
     const QString end = QLatin1String(kLineEnd);
-    return StationLine(record) + end + IntervalLine(settings) + end + CurrencyLine(record, settings) + end
-           + LogTitleLine(layout, record.main) + end;
+    return StationLine(record) + end + IntervalLine(record.logIntervalSec, minuteUnit) + end + CurrencyLine(record)
+           + end + LogTitleLine(layout, record.stationRecord) + end;
 }
 
 QString LogRecordLine(std::int64_t time, const QString& cells)
@@ -70,7 +70,8 @@ QString LogRecordLine(std::int64_t time, const QString& cells)
     const auto t = static_cast<std::time_t>(time);
     std::tm local{};
     localtime_r(&t, &local);
-    std::array<char, 32> stamp{};
+    // Room for any int in every field, so that nothing is ever cut.
+    std::array<char, 80> stamp{};
     std::snprintf(stamp.data(), stamp.size(), "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return QString::fromLatin1(stamp.data()) + cells + QLatin1String(kLineEnd);

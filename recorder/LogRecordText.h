@@ -16,14 +16,9 @@
 
 inline constexpr auto kLineEnd = "\r\n";
 
-// What the header says besides the records.
-struct LogHeaderSettings {
-    int logInterval = 0;      // seconds
-    bool minuteUnit = false;  // the interval is shown in minutes
-    int currency = 0;         // CurrencyIndex
-};
-
-QString LogHeader(const LogRecordSnapshot& record, const LogHeaderSettings& settings);
+// The header of a new log of the record's unit; minuteUnit: the interval
+// is shown in minutes.
+QString LogHeader(const LogRecordSnapshot& record, bool minuteUnit);
 
 // The time stamp "YYYY/MM/DD HH:MM:SS" of a record time in local time, the
 // cells, the line end.

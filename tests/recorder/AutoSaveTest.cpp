@@ -153,7 +153,7 @@ TEST_F(AutoSave, MovesBetweenRecordsNeverTakeAHalfWrittenTwin)
     std::atomic<int> written{0};
     std::atomic<std::int64_t> seconds{m_clock.Seconds()};
     CLogRecorder writerSide(*m_app, nullptr, SteppingTiming(seconds));
-    const LogRecordSnapshot snapshot = LogRecordSnapshot::Take(*m_app, 5, 0, true);
+    const LogRecordSnapshot snapshot = TakeLogRecordSnapshot(*m_app, 5, 0, true);
     std::thread writer([&] {
         while (!stop) {
             if (writerSide.WriteRecord(snapshot).twin)

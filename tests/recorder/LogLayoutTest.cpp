@@ -208,10 +208,11 @@ TEST(LogHeaders, NameStationIntervalCurrencyAndColumns)
     CResources::UseBuiltIn();
     LogRecordSnapshot record;
     record.station = 5;
-    record.main = Probe();
-    record.main.type = StationType::QZ6C;
-    record.unitRecord = record.main;
-    EXPECT_EQ(LogHeader(record, {10, false, CurrencyIndex::JPY}),
+    record.stationRecord = Probe();
+    record.stationRecord.type = record.stationType = StationType::QZ6C;
+    record.unitRecord = record.stationRecord;
+    record.logIntervalSec = 10;
+    EXPECT_EQ(LogHeader(record, false),
               QStringLiteral("'局番:5\r\n'データ収集周期:10秒\r\n'表示通貨/換算係数:JPY\r\n"
                              "'測定日時,瞬時電力[kW],積算電力量[kWh],L1相電流[A],L2相電流[A],L1相電圧[V],L2相電圧[V],"
                              "電気料金/換算値,ON時間[h],OFF時間[h]\r\n"));
@@ -231,9 +232,11 @@ TEST(LogHeaders, NameStationIntervalCurrencyAndColumns)
         {StationType::QZ5P, 3, 10, false, CurrencyIndex::JPY, "'局番:5(3)\r\n'データ収集周期:10秒\r\n'\r\n"},
     };
     for (const auto& c : cases) {
-        record.main.type = c.type;
+        record.stationRecord.type = record.stationType = c.type;
         record.unit = c.unit;
-        const QString header = LogHeader(record, {c.interval, c.minutes, c.currency});
+        record.logIntervalSec = c.interval;
+        record.currency = c.currency;
+        const QString header = LogHeader(record, c.minutes);
         EXPECT_TRUE(header.startsWith(QString::fromUtf8(c.lines))) << header.toStdString();
         EXPECT_EQ(header.count(QStringLiteral("\r\n")), 4);
     }
@@ -244,8 +247,10 @@ TEST(LogHeaders, AreWrittenInTheCodePageOfTheInterfaceLanguage)
     LogRecordSnapshot record;
     record.station = 5;
     record.unit = 1;
-    record.main = QZ5PStation().main;
-    record.unitRecord = record.main;  // SYST 0: 1P2W, whose titles hold circled digits
+    record.stationRecord = QZ5PStation().main;
+    record.stationType = StationType::QZ5P;
+    record.unitRecord = record.stationRecord;  // SYST 0: 1P2W, whose titles hold circled digits
+    record.logIntervalSec = 10;
     const struct {
         int language;
         const char* library;
@@ -261,7 +266,7 @@ TEST(LogHeaders, AreWrittenInTheCodePageOfTheInterfaceLanguage)
             ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(c.library))) << c.library;
         else
             CResources::UseBuiltIn();
-        const QString header = LogHeader(record, {10, false, CurrencyIndex::JPY});
+        const QString header = LogHeader(record, false);
         const int codePage = CodePageForLanguage(c.language);
         const QByteArray bytes = EncodeCodePage(header, codePage);
         EXPECT_TRUE(bytes.startsWith(c.start)) << c.language << " " << bytes.left(20).toHex().toStdString();
@@ -271,8 +276,8 @@ TEST(LogHeaders, AreWrittenInTheCodePageOfTheInterfaceLanguage)
     }
     CResources::UseBuiltIn();
     // The Japanese time unit in CP932.
-    record.main.type = StationType::QZ9H;
-    EXPECT_TRUE(EncodeCodePage(LogHeader(record, {10, false, 0}), kCodePageJapanese).contains("10\x95\x62\r\n"));
+    record.stationRecord.type = record.stationType = StationType::QZ9H;
+    EXPECT_TRUE(EncodeCodePage(LogHeader(record, false), kCodePageJapanese).contains("10\x95\x62\r\n"));
 }
 
 TEST(LogRecordLines, StartWithTheLocalTimeAndEndWithCrLf)

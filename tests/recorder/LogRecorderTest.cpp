@@ -113,7 +113,7 @@ TEST_F(LogRecorder, WithoutALoggingViewNothingIsWrittenNotEvenThePacingTime)
 {
     CViewRegistry registry;
     auto recorder = std::make_unique<CLogRecorder>(*m_app, &registry, m_clock.Timing());
-    LogRecordSnapshot snapshot = LogRecordSnapshot::Take(*m_app, 5, 0, false);
+    LogRecordSnapshot snapshot = TakeLogRecordSnapshot(*m_app, 5, 0, false);
     EXPECT_FALSE(recorder->WriteRecord(snapshot).taken);
     EXPECT_TRUE(Station(5).lastRecordSystemTime.IsZero());
     EXPECT_FALSE(QFileInfo::exists(WorkFile(QStringLiteral("tmp"))));
@@ -173,7 +173,7 @@ TEST_F(LogRecorder, RecordsOfOneStationFallIntoDifferentSecondsWithoutHoldingThe
     CLogRecorder recorder(*m_app, nullptr, timing);
     ASSERT_TRUE(recorder.OpenLogDatabase());
     const int sleepsBefore = m_clock.sleeps;
-    const CLogRecorder::RecordResult second = recorder.WriteRecord(LogRecordSnapshot::Take(*m_app, 5, 0, false));
+    const CLogRecorder::RecordResult second = recorder.WriteRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
     EXPECT_EQ(second.time, QDateTime::fromString(QLatin1String(kStart), Qt::ISODate).toSecsSinceEpoch() + 1);
     EXPECT_GT(m_clock.sleeps, sleepsBefore);
     EXPECT_TRUE(modelFree);

@@ -231,7 +231,7 @@ TEST_F(MeasurementRows, RecreationWhileRecordsAreWrittenLosesNoLineAndBreaksNoth
     std::atomic<std::int64_t> seconds{m_clock.Seconds()};
     CLogRecorder recorder(*m_app, nullptr, SteppingTiming(seconds));
     ASSERT_TRUE(recorder.OpenLogDatabase());
-    const LogRecordSnapshot snapshot = LogRecordSnapshot::Take(*m_app, 5, 0, false);
+    const LogRecordSnapshot snapshot = TakeLogRecordSnapshot(*m_app, 5, 0, false);
     std::thread writer([&] {
         while (!stop) {
             if (recorder.WriteRecord(snapshot).tempLog)

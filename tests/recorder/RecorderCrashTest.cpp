@@ -73,7 +73,7 @@ TEST(RecorderCrashHelper, LogsUntilKilled)
         for (const Logged& logged : kLogged) {
             for (int unit = 0; unit < logged.units; ++unit) {
                 const CLogRecorder::RecordResult result =
-                    recorder.WriteRecord(LogRecordSnapshot::Take(*app, logged.station, unit, false));
+                    recorder.WriteRecord(TakeLogRecordSnapshot(*app, logged.station, unit, false));
                 if (result.rows && result.tempLog && result.twin) {
                     std::printf("W %d %d %lld\n", logged.station, unit, static_cast<long long>(result.time));
                     std::fflush(stdout);

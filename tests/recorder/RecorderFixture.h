@@ -105,7 +105,7 @@ protected:
         LogRecordSnapshot snapshot;
         {
             const auto lock = m_app->LockModel();
-            snapshot = LogRecordSnapshot::Take(*m_app, station, unit, error);
+            snapshot = TakeLogRecordSnapshot(*m_app, station, unit, error);
         }
         return m_recorder->WriteRecord(snapshot);
     }

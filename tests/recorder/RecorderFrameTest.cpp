@@ -173,7 +173,7 @@ TEST_F(RecorderFrame, ShowsTheFirstDatabaseFailureInTheStatusBar)
     meter.type = StationType::QZ6D;
     m_frame->Recorder()->CloseLogDatabase();
     const CLogRecorder::RecordResult result =
-        m_frame->Recorder()->WriteRecord(LogRecordSnapshot::Take(*m_app, 5, 0, false));
+        m_frame->Recorder()->WriteRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
     m_frame->ViewRegistry().Unregister(ViewRole::Log, &view);
     EXPECT_TRUE(result.tempLog);
     EXPECT_FALSE(result.rows);
