@@ -68,7 +68,7 @@ public:
     CLogRecorder& operator=(const CLogRecorder&) = delete;
 
     // --- The polling engine's calls -----------------------------------------
-    void WriteLogRecord(int station, int unit, bool error) override;
+    void WriteLogRecord(const LogRecordSnapshot& record) override { WriteRecord(record); }
     bool AutoSaveTick() override;
 
     // One record from a copy of the station table's records.
