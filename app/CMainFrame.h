@@ -16,6 +16,7 @@
 
 class CChannelLinks;
 class CChildFrame;
+class CLogRecorder;
 class COrdovaApp;
 class CPollingEngine;
 class CPollingThread;
@@ -110,6 +111,8 @@ public:
     void OnTimer(int timerId);
     void UpdateStatusBar();
     void UpdateSettingPane();
+    // The recorder's notice of a database it could not write, once.
+    void ShowRecorderNotice();
 
     // --- Views -----------------------------------------------------------
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -134,6 +137,9 @@ public:
     // The polling thread: running from the frame's creation to its
     // confirmed close.
     CPollingThread& PollingThread() const { return *m_pollingThread; }
+    // The recorder with the measurement database, or none (a frame made
+    // without one records nothing).
+    CLogRecorder* Recorder() const { return m_pRecorder.get(); }
 
     // Where the frame loads the language libraries (tests replace it).
     LanguageLibraryLoader m_libraryLoader = DefaultLanguageLibraryLoader();
@@ -173,6 +179,9 @@ private:
     void StartTimers();
     // Close steps; false when the window stays.
     bool OnClose();
+    void OpenDatabase();
+    void CloseDatabase();
+    void AutoSaveLogs();
     // The language step: false, changing nothing, when the language's
     // resources do not load.
     bool SwitchLanguage(int language);
@@ -193,6 +202,8 @@ private:
     FrameServices m_services;
     // In this order: the thread goes first, then what it uses.
     std::unique_ptr<CViewRegistry> m_viewRegistry;
+    // The recorder, which holds the measurement database's connection.
+    std::unique_ptr<CLogRecorder> m_pRecorder;
     std::unique_ptr<CChannelLinks> m_links;
     std::unique_ptr<CPollingEngine> m_engine;
     std::unique_ptr<CPollingThread> m_pollingThread;

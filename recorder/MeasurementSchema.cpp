@@ -2,6 +2,8 @@
 
 #include "recorder/CAdoConnection.h"
 
+#include <QSet>
+
 namespace MeasurementSchema {
 
 namespace {
@@ -58,37 +60,81 @@ int NextSlot(int indexId, int typeId)
     return indexId < RingSize(typeId) ? indexId + 1 : kFirstSlot;
 }
 
-QStringList DailyTableStatements(int n)
+namespace {
+
+// One statement of the schema and what it makes: a table or an index (by
+// its name), or the row of a ring (by its TypeID).
+struct SchemaPart {
+    QString object;
+    int ring = 0;
+    QString sql;
+};
+
+std::vector<SchemaPart> SchemaParts()
 {
-    const QString table = DailyTableName(n);
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (IndexID INTEGER PRIMARY KEY, MeasTime TEXT NOT NULL, %2)")
-            .arg(table, ValueColumns(kDailyValues)),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_MeasTime ON %1 (MeasTime)").arg(table),
-        RingRow(n),
+    std::vector<SchemaPart> parts{
+        {QStringLiteral("IndexID"), 0,
+         QStringLiteral("CREATE TABLE IF NOT EXISTS IndexID (TypeID INTEGER PRIMARY KEY, NextID INTEGER NOT NULL)")},
+        {QStringLiteral("Monthly"), 0,
+         QStringLiteral("CREATE TABLE IF NOT EXISTS Monthly (IndexID INTEGER PRIMARY KEY, StationNo INTEGER NOT NULL, "
+                        "MeasTime TEXT NOT NULL, %1)")
+             .arg(ValueColumns(kMonthlyValues))},
+        {QStringLiteral("Monthly_StationNo_MeasTime"), 0,
+         QStringLiteral("CREATE INDEX IF NOT EXISTS Monthly_StationNo_MeasTime ON Monthly (StationNo, MeasTime)")},
+        {QString(), kMonthlyTypeId, RingRow(kMonthlyTypeId)},
     };
+    for (const int n : UnitNumbers()) {
+        const QString table = DailyTableName(n);
+        parts.push_back({table, 0,
+                         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (IndexID INTEGER PRIMARY KEY, "
+                                        "MeasTime TEXT NOT NULL, %2)")
+                             .arg(table, ValueColumns(kDailyValues))});
+        parts.push_back({table + QStringLiteral("_MeasTime"), 0,
+                         QStringLiteral("CREATE INDEX IF NOT EXISTS %1_MeasTime ON %1 (MeasTime)").arg(table)});
+        parts.push_back({QString(), n, RingRow(n)});
+    }
+    return parts;
 }
+
+// The first column of every row of a query, as text.
+QSet<QString> Names(CAdoConnection& database, const QString& sql)
+{
+    QSet<QString> names;
+    const RecordsetPtr rows = database.OpenStatic(sql);
+    for (; rows && !rows->IsEOF(); rows->MoveNext())
+        names.insert(rows->GetText(0).toLower());
+    database.CloseRecordset();
+    return names;
+}
+
+} // namespace
 
 QStringList SchemaStatements()
 {
-    QStringList statements{
-        QStringLiteral("CREATE TABLE IF NOT EXISTS IndexID (TypeID INTEGER PRIMARY KEY, NextID INTEGER NOT NULL)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Monthly (IndexID INTEGER PRIMARY KEY, StationNo INTEGER NOT NULL, "
-                       "MeasTime TEXT NOT NULL, %1)")
-            .arg(ValueColumns(kMonthlyValues)),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS Monthly_StationNo_MeasTime ON Monthly (StationNo, MeasTime)"),
-        RingRow(kMonthlyTypeId),
-    };
-    for (const int n : UnitNumbers())
-        statements << DailyTableStatements(n);
+    QStringList statements;
+    for (const SchemaPart& part : SchemaParts())
+        statements << part.sql;
     return statements;
 }
 
 bool CreateSchema(CAdoConnection& database)
 {
+    // Only what is missing, so that a complete database costs two reads.
+    const QSet<QString> objects = Names(database, QStringLiteral("SELECT name FROM sqlite_master"));
+    const QSet<QString> rings = objects.contains(QStringLiteral("indexid"))
+                                    ? Names(database, QStringLiteral("SELECT TypeID FROM IndexID"))
+                                    : QSet<QString>();
+    QStringList missing;
+    for (const SchemaPart& part : SchemaParts()) {
+        const bool made = part.ring ? rings.contains(QString::number(part.ring)) : objects.contains(part.object.toLower());
+        if (!made)
+            missing << part.sql;
+    }
+    if (missing.isEmpty())
+        return true;
     if (!database.BeginTrans())
         return false;
-    for (const QString& statement : SchemaStatements()) {
+    for (const QString& statement : missing) {
         if (!database.Execute(statement)) {
             database.RollbackTrans();
             return false;

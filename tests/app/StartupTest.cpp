@@ -69,9 +69,18 @@ protected:
         ScopedUserFolders::Write(m_work.filePath(QStringLiteral("Splash.Opn")), splash.Build());
     }
 
+    // The working folder is one level down, so that the measurement database
+    // that the program makes beside it (../db) stays in the temporary folder.
+    static QDir MakeWorkFolder(const QTemporaryDir& root)
+    {
+        QDir(root.path()).mkpath(QStringLiteral("work"));
+        return QDir(root.filePath(QStringLiteral("work")));
+    }
+
     QString m_previousFolder = QDir::currentPath();
     ScopedUserFolders m_folders;
-    QTemporaryDir m_work;
+    QTemporaryDir m_root;
+    QDir m_work = MakeWorkFolder(m_root);
     std::unique_ptr<COrdovaApp> m_app = std::make_unique<COrdovaApp>();
     std::unique_ptr<COrdovaProgram> m_program;
 };
