@@ -2,7 +2,7 @@
 #include "app/ScopedUserFolders.h"
 
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
+#include "model/FrameExtensions.h"
 #include "comm/CViewRegistry.h"
 #include "comm/IEngineView.h"
 #include "comm/IRecordWriter.h"
