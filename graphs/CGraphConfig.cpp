@@ -2,12 +2,18 @@
 
 #include "config/ProgramIni.h"
 #include "config/TerminalIni.h"
+#include "graphs/CAverageSeries.h"
+#include "graphs/CDemandSeries.h"
+#include "graphs/CEnergySeries.h"
+#include "graphs/CGraphQueries.h"
 #include "graphs/GraphFolders.h"
 #include "graphs/GraphNames.h"
 #include "model/CodeSpaces.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/WorkFolder.h"
+#include "recorder/CAdoConnection.h"
+#include "recorder/DatabaseFiles.h"
 
 #include <QDir>
 
@@ -71,7 +77,8 @@ bool IsStationIndex(int terminal)
 } // namespace
 
 CGraphConfig::CGraphConfig(COrdovaApp& app, Clock clock)
-    : m_workFolder(app.WorkFolder())
+    : m_pDatabase(std::make_unique<CAdoConnection>())
+    , m_workFolder(app.WorkFolder())
     , m_app(app)
     , m_clock(std::move(clock))
 {
@@ -82,6 +89,18 @@ CGraphConfig::~CGraphConfig() = default;
 QDateTime CGraphConfig::Now() const
 {
     return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+// --- Database ----------------------------------------------------------------
+
+int CGraphConfig::OpenDatabase()
+{
+    return m_pDatabase->Open(LogConnectionString(m_workFolder));
+}
+
+void CGraphConfig::CloseDatabase()
+{
+    m_pDatabase->Close();
 }
 
 // --- Settings ------------------------------------------------------------------
@@ -373,4 +392,124 @@ int CGraphConfig::HasConnectedGroupMember(int groupIndex) const
             return 1;
     }
     return 0;
+}
+
+// --- Series ----------------------------------------------------------------------
+
+EnergySeries CGraphConfig::GetDailyData(bool isGroup, int number, QDate day, int timeUnit, bool fillGaps, int item,
+                                        int unitKind, int channel) const
+{
+    if (!isGroup && !StationTable::IsIndex(number))
+        return {};
+    const CGraphQueries queries(m_pDatabase.get());
+    return CEnergySeries(*this, queries).GetDailyData(isGroup, number, day, timeUnit, fillGaps, item, unitKind, channel);
+}
+
+EnergySeries CGraphConfig::GetMonthlyData(bool isGroup, int number, QDate firstDay, QDate lastDay, bool fillGaps,
+                                          int item, int unitKind, int channel) const
+{
+    if (!isGroup && !StationTable::IsIndex(number))
+        return {};
+    const CGraphQueries queries(m_pDatabase.get());
+    return CEnergySeries(*this, queries)
+        .GetMonthlyData(isGroup, number, firstDay, lastDay, fillGaps, item, unitKind, channel);
+}
+
+std::vector<GroupMemberSeries> CGraphConfig::GetGroupDailyMembers(int group, QDate day, int timeUnit,
+                                                                  bool fillGaps) const
+{
+    const CGraphQueries queries(m_pDatabase.get());
+    return CEnergySeries(*this, queries).GroupDailyMembers(group, day, timeUnit, fillGaps);
+}
+
+std::vector<GroupMemberSeries> CGraphConfig::GetGroupMonthlyMembers(int group, QDate firstDay, QDate lastDay,
+                                                                    bool fillGaps) const
+{
+    const CGraphQueries queries(m_pDatabase.get());
+    return CEnergySeries(*this, queries).GroupMonthlyMembers(group, firstDay, lastDay, fillGaps);
+}
+
+DemandSeries CGraphConfig::GetDemandData(bool isGroup, int number) const
+{
+    if (!isGroup && !StationTable::IsIndex(number))
+        return {};
+    const CGraphQueries queries(m_pDatabase.get());
+    return CDemandSeries(*this, queries, Now()).GetDemandData(isGroup, number);
+}
+
+DemandSeries CGraphConfig::GetStationDemand(int terminal) const
+{
+    return GetDemandData(false, terminal);
+}
+
+double CGraphConfig::GetLatestDemand(bool isGroup, int number) const
+{
+    if (!isGroup && !StationTable::IsIndex(number))
+        return 0.0;
+    const CGraphQueries queries(m_pDatabase.get());
+    return CDemandSeries(*this, queries, Now()).GetLatestDemand(isGroup, number);
+}
+
+float CGraphConfig::GetLatestPowerFactor(int terminal, int lineType, int unitKind) const
+{
+    const CGraphQueries queries(m_pDatabase.get());
+    return CAverageSeries(*this, queries).GetLatestPowerFactor(terminal, lineType, unitKind);
+}
+
+std::vector<double> CGraphConfig::GetPowerFactorData(bool isGroup, int terminal, QDate day, int timeUnit,
+                                                     int unitKind) const
+{
+    const CGraphQueries queries(m_pDatabase.get());
+    return CAverageSeries(*this, queries).GetPowerFactorData(isGroup, terminal, day, timeUnit, unitKind);
+}
+
+HistoricalSeries CGraphConfig::GetHistoricalData(bool isGroup, int number, QDate day, int timeUnit, int quantity,
+                                                 int unitKind) const
+{
+    const CGraphQueries queries(m_pDatabase.get());
+    return CAverageSeries(*this, queries).GetHistoricalData(isGroup, number, day, timeUnit, quantity, unitKind);
+}
+
+DateSpan CGraphConfig::GetDailyDateSpan(int terminal) const
+{
+    return CGraphQueries(m_pDatabase.get()).DailySpan(terminal);
+}
+
+DateSpan CGraphConfig::GetMonthlyDateSpan() const
+{
+    return CGraphQueries(m_pDatabase.get()).MonthlySpan();
+}
+
+// --- What the series read about a terminal ----------------------------------------
+
+std::vector<GroupMember> CGraphConfig::GroupMembers(int group) const
+{
+    std::vector<GroupMember> members;
+    auto lock = m_app.LockModel();
+    for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
+        const GraphTermSetting& station = m_terminals[static_cast<size_t>(s)];
+        if (station.m_group != group - 1 || group < 1 || group > COrdovaApp::kGroupCount)
+            continue;
+        members.push_back({s, s, 0});
+        if (station.m_type != StationType::QZ5P)
+            continue;
+        // Analog and pulse input units hold no energy in their columns.
+        const StationRecord& record = m_app.m_stationTable[s];
+        for (int u = kFirstExpansionUnit; u <= StationTable::kLastUnit; ++u) {
+            const int kind = record.unitKind[static_cast<size_t>(u)];
+            if (UnitKind::IsPower(kind))
+                members.push_back({StationTable::IndexOf(s, u), s, kind});
+        }
+    }
+    return members;
+}
+
+double CGraphConfig::CountScale(int terminal, int unitKind, int channel) const
+{
+    if (!StationTable::IsIndex(terminal))
+        return 1.0;
+    auto lock = m_app.LockModel();
+    const StationRecord& record = m_app.m_stationTable[terminal];
+    const double scale = unitKind == UnitKind::Pulse ? record.channelScale[channel == 1 ? 1 : 0] : record.pulseScale;
+    return scale == 0 ? 1.0 : scale;
 }

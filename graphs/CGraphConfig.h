@@ -57,6 +57,13 @@ public:
     CGraphConfig(const CGraphConfig&) = delete;
     CGraphConfig& operator=(const CGraphConfig&) = delete;
 
+    // --- Database -------------------------------------------------------
+    // Opens the graph side's connection to the measurement database beside
+    // the working folder; 1 when open. A missing file is not created here:
+    // every read then finds no data.
+    int OpenDatabase();
+    void CloseDatabase();
+
     // --- Settings (Terminal.ini) -------------------------------------------
     QString SettingsFilePath() const;
 
@@ -101,10 +108,78 @@ public:
     // 1 when a registered station 1..99 belongs to group index 0..15.
     int HasConnectedGroupMember(int groupIndex) const;
 
+    // --- Energy series ------------------------------------------------------
+    // A day in 48 half-hour (TimeUnit::HalfHour) or 24 hour slots: per slot
+    // the counter increase of the item, and the running total of the values
+    // that are at least 0. An unknown time unit gives empty series. number
+    // is the terminal index, or the group number for a group (whose series
+    // is always active energy). unitKind is the UnitKind of an expansion
+    // unit ('C' analog: item 10 gives slot averages of channel `channel`,
+    // marked -1e10; 'D' pulse: item 11 gives the channel's count times its
+    // scale) or 0. Items a terminal does not have give markers in every slot.
+    EnergySeries GetDailyData(bool isGroup, int number, QDate day, int timeUnit, bool fillGaps, int item,
+                              int unitKind, int channel) const;
+
+    // One value per day from firstDay to lastDay (none when lastDay is
+    // earlier): the day's increase, from the previous day's last reading to
+    // the day's last reading of the daily table. Analog units give daily
+    // averages, with a cumulative series of zeros.
+    EnergySeries GetMonthlyData(bool isGroup, int number, QDate firstDay, QDate lastDay, bool fillGaps, int item,
+                                int unitKind, int channel) const;
+
+    // The member series of a group's daily or monthly active-energy graph,
+    // one per member station in station order: the station's series plus
+    // those of its energy-measuring units (values of at least 0 only). The
+    // group series of GetDailyData / GetMonthlyData is their sum.
+    std::vector<GroupMemberSeries> GetGroupDailyMembers(int group, QDate day, int timeUnit, bool fillGaps) const;
+    std::vector<GroupMemberSeries> GetGroupMonthlyMembers(int group, QDate firstDay, QDate lastDay,
+                                                          bool fillGaps) const;
+
+    // --- Demand ---------------------------------------------------------------
+    // The current 30-minute demand window of a terminal or group: measured
+    // demand minute by minute and its prediction to the window's end.
+    DemandSeries GetDemandData(bool isGroup, int number) const;
+    DemandSeries GetStationDemand(int terminal) const;
+    // The demand predicted for the end of the current window; 0 when none.
+    double GetLatestDemand(bool isGroup, int number) const;
+
+    // --- Power factor and historical series ----------------------------------
+    // The power factor of the newest row (single precision, as the alarm
+    // compares it); -1 for analog and pulse units, 1.0 when there is no row.
+    float GetLatestPowerFactor(int terminal, int lineType, int unitKind) const;
+
+    // Per slot the power factor of the slot's averages, by the terminal's
+    // line type; -1 where there is no data. Groups and analog or pulse
+    // units have no power factor: every slot -1. Empty for an unknown time
+    // unit.
+    std::vector<double> GetPowerFactorData(bool isGroup, int terminal, QDate day, int timeUnit,
+                                           int unitKind) const;
+
+    // Up to three series of slot averages of power, current or voltage
+    // (HistoricalQuantity), as many as the model and wiring have; count >= 1
+    // for every quantity of a known kind, a series without data all -1.
+    HistoricalSeries GetHistoricalData(bool isGroup, int number, QDate day, int timeUnit, int quantity,
+                                       int unitKind) const;
+
+    // --- Dates in the database -------------------------------------------------
+    // The first and last day with rows in Daily<n>, or in Monthly; null
+    // dates when there are none.
+    DateSpan GetDailyDateSpan(int terminal) const;
+    DateSpan GetMonthlyDateSpan() const;
+
+    // --- What the series read about a terminal ------------------------------
+    // The members of group 1..16 (station terminals first, in station order,
+    // each followed by its energy-measuring units).
+    std::vector<GroupMember> GroupMembers(int group) const;
+    // The scale of a count series: PSCL of a station, the channel's scale of
+    // a pulse unit; 0 counts as 1.
+    double CountScale(int terminal, int unitKind, int channel) const;
     const COrdovaApp& App() const { return m_app; }
+    CAdoConnection* Database() const { return m_pDatabase.get(); }
     QDateTime Now() const;
 
     // --- The records ------------------------------------------------------------
+    std::unique_ptr<CAdoConnection> m_pDatabase;
     QString m_workFolder;
     std::array<GraphTermSetting, kTerminals> m_terminals;
     int m_logInterval = 0;
