@@ -218,3 +218,15 @@ TEST(GroupSeries, AGroupWithoutMembersHasNoValues)
     ExpectValues(series(true), std::vector<double>(24, 0), "filled");
     EXPECT_TRUE(f.config->GetGroupDailyMembers(16, day, 1, false).empty());
 }
+
+TEST(DateSpans, TheFirstAndLastDaysOfATableOrNoneForAnEmptyOne)
+{
+    GroupFixture f;
+    EXPECT_EQ(f.config->GetMonthlyDateSpan().first, QDate(2024, 4, 30));
+    EXPECT_EQ(f.config->GetMonthlyDateSpan().last, QDate(2024, 5, 1));
+    f.energy(5, QStringLiteral("2024-05-03 00:10:00"), 102);
+    EXPECT_EQ(f.config->GetDailyDateSpan(5).first, QDate(2024, 5, 1));
+    EXPECT_EQ(f.config->GetDailyDateSpan(5).last, QDate(2024, 5, 3));
+    EXPECT_TRUE(f.config->GetDailyDateSpan(8).isEmpty());
+    EXPECT_TRUE(f.config->GetDailyDateSpan(100).isEmpty());
+}
