@@ -95,12 +95,23 @@ QDateTime CGraphConfig::Now() const
 
 int CGraphConfig::OpenDatabase()
 {
+    m_databaseWanted = true;
     return m_pDatabase->Open(LogConnectionString(m_workFolder));
 }
 
 void CGraphConfig::CloseDatabase()
 {
+    m_databaseWanted = false;
     m_pDatabase->Close();
+}
+
+// A database that could not be opened (not made yet, or being re-created)
+// is tried again at the next read, so that graphs appear once it is there.
+CGraphQueries CGraphConfig::Queries() const
+{
+    if (m_databaseWanted && !m_pDatabase->IsOpen())
+        (void)m_pDatabase->Open(LogConnectionString(m_workFolder));
+    return CGraphQueries(m_pDatabase.get());
 }
 
 // --- Settings ------------------------------------------------------------------
@@ -401,7 +412,7 @@ EnergySeries CGraphConfig::GetDailyData(bool isGroup, int number, QDate day, int
 {
     if (!isGroup && !StationTable::IsIndex(number))
         return {};
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CEnergySeries(*this, queries).GetDailyData(isGroup, number, day, timeUnit, fillGaps, item, unitKind, channel);
 }
 
@@ -410,7 +421,7 @@ EnergySeries CGraphConfig::GetMonthlyData(bool isGroup, int number, QDate firstD
 {
     if (!isGroup && !StationTable::IsIndex(number))
         return {};
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CEnergySeries(*this, queries)
         .GetMonthlyData(isGroup, number, firstDay, lastDay, fillGaps, item, unitKind, channel);
 }
@@ -418,14 +429,14 @@ EnergySeries CGraphConfig::GetMonthlyData(bool isGroup, int number, QDate firstD
 std::vector<GroupMemberSeries> CGraphConfig::GetGroupDailyMembers(int group, QDate day, int timeUnit,
                                                                   bool fillGaps) const
 {
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CEnergySeries(*this, queries).GroupDailyMembers(group, day, timeUnit, fillGaps);
 }
 
 std::vector<GroupMemberSeries> CGraphConfig::GetGroupMonthlyMembers(int group, QDate firstDay, QDate lastDay,
                                                                     bool fillGaps) const
 {
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CEnergySeries(*this, queries).GroupMonthlyMembers(group, firstDay, lastDay, fillGaps);
 }
 
@@ -433,7 +444,7 @@ DemandSeries CGraphConfig::GetDemandData(bool isGroup, int number) const
 {
     if (!isGroup && !StationTable::IsIndex(number))
         return {};
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CDemandSeries(*this, queries, Now()).GetDemandData(isGroup, number);
 }
 
@@ -446,38 +457,38 @@ double CGraphConfig::GetLatestDemand(bool isGroup, int number) const
 {
     if (!isGroup && !StationTable::IsIndex(number))
         return 0.0;
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CDemandSeries(*this, queries, Now()).GetLatestDemand(isGroup, number);
 }
 
 float CGraphConfig::GetLatestPowerFactor(int terminal, int lineType, int unitKind) const
 {
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CAverageSeries(*this, queries).GetLatestPowerFactor(terminal, lineType, unitKind);
 }
 
 std::vector<double> CGraphConfig::GetPowerFactorData(bool isGroup, int terminal, QDate day, int timeUnit,
                                                      int unitKind) const
 {
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CAverageSeries(*this, queries).GetPowerFactorData(isGroup, terminal, day, timeUnit, unitKind);
 }
 
 HistoricalSeries CGraphConfig::GetHistoricalData(bool isGroup, int number, QDate day, int timeUnit, int quantity,
                                                  int unitKind) const
 {
-    const CGraphQueries queries(m_pDatabase.get());
+    const CGraphQueries queries = Queries();
     return CAverageSeries(*this, queries).GetHistoricalData(isGroup, number, day, timeUnit, quantity, unitKind);
 }
 
 DateSpan CGraphConfig::GetDailyDateSpan(int terminal) const
 {
-    return CGraphQueries(m_pDatabase.get()).DailySpan(terminal);
+    return Queries().DailySpan(terminal);
 }
 
 DateSpan CGraphConfig::GetMonthlyDateSpan() const
 {
-    return CGraphQueries(m_pDatabase.get()).MonthlySpan();
+    return Queries().MonthlySpan();
 }
 
 // --- What the series read about a terminal ----------------------------------------

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CAdoConnection;
+class CGraphQueries;
 class CPrivateProfile;
 
 // The graph side's settings and its reader of the measurement database.
@@ -60,7 +61,7 @@ public:
     // --- Database -------------------------------------------------------
     // Opens the graph side's connection to the measurement database beside
     // the working folder; 1 when open. A missing file is not created here:
-    // every read then finds no data.
+    // reads find no data until it can be opened (each read tries again).
     int OpenDatabase();
     void CloseDatabase();
 
@@ -193,6 +194,7 @@ public:
     int m_groupSubfolders = 0;
 
 private:
+    CGraphQueries Queries() const;
     QString ReportFolder(const QString& value) const;
     QString StationNumberText(int number, int channel) const;
     QString StationGroupText(int terminal) const;
@@ -201,4 +203,5 @@ private:
 
     COrdovaApp& m_app;
     Clock m_clock;
+    bool m_databaseWanted = false;
 };

@@ -191,7 +191,8 @@ std::optional<CGraphQueries::Reading> CGraphQueries::LastEnergyReadingBefore(int
 
 DateSpan CGraphQueries::Span(const QString& table) const
 {
-    return Query(QStringLiteral("SELECT MIN(MeasTime), MAX(MeasTime) FROM %1").arg(table), {},
+    // Two sub-queries, so that each end is one look-up in the MeasTime index.
+    return Query(QStringLiteral("SELECT (SELECT MIN(MeasTime) FROM %1), (SELECT MAX(MeasTime) FROM %1)").arg(table), {},
                  [](const CAdoRecordset* row) {
                      DateSpan span{MeasTime::ToDate(row->GetText(0)), MeasTime::ToDate(row->GetText(1))};
                      return span.first.isValid() && span.last.isValid() ? span : DateSpan{};

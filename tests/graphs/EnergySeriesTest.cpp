@@ -168,3 +168,22 @@ TEST(DailySeries, PulseUnitsCountEachChannelWithItsScale)
     ExpectSeries(count(0), {{0, 0.0}, {1, 10.0}, {2, 0.0}}, -1, "channel 0, scale 2");
     ExpectSeries(count(1), {{0, 0.0}, {1, 4.0}, {2, 0.0}}, -1, "channel 1 wraps, a scale of 0 counts as 1");
 }
+
+TEST(DailySeries, ADatabaseThatAppearsLaterIsReadOnceItIsThere)
+{
+    GraphSettingsFixture f;
+    EXPECT_EQ(f.config->OpenDatabase(), 0);
+    EXPECT_EQ(f.config->GetDailyData(false, 5, kDay, TimeUnit::Hour, false, 0, 0, 0).values[10], -1.0);
+
+    QDir().mkpath(f.folder.file(QStringLiteral("db")));
+    ASSERT_TRUE(QFile::copy(GraphDatabaseFixture::TemplatePath(), f.folder.file(QStringLiteral("db/Ordova.mdb"))));
+    CAdoConnection writer;
+    ASSERT_EQ(writer.Open(LogConnectionString(f.workFolder())), 1);
+    ASSERT_EQ(writer.Execute(QStringLiteral("INSERT INTO Daily5 (IndexID, MeasTime, MeasValue2) VALUES "
+                                            "(1, '2024-05-01 10:10:00', 1.0), (2, '2024-05-01 10:50:00', 3.0)")),
+              1);
+    EXPECT_EQ(f.config->GetDailyData(false, 5, kDay, TimeUnit::Hour, false, 0, 0, 0).values[10], 2.0);
+
+    f.config->CloseDatabase();
+    EXPECT_EQ(f.config->GetDailyData(false, 5, kDay, TimeUnit::Hour, false, 0, 0, 0).values[10], -1.0);
+}
