@@ -37,11 +37,11 @@ class CPrivateProfile;
 // digital converted values. While the connection is closed every read finds
 // no data.
 //
-// A group's members are its stations and, for a QZ5P station, those of its
-// expansion units that measure energy (every kind but the analog and pulse
-// input units, whose columns hold no energy). Every group series, its totals
-// and its member series alike, counts the same members, so a group never
-// shows two different totals.
+// A group's members are its stations and, for a QZ5P station, its power
+// measurement units (kinds 'B' and 'E'; the columns of the analog and pulse
+// input units hold no energy, power, current or voltage). Every group series,
+// its totals and its member series alike, counts the same members, so a
+// group never shows two different totals.
 class CGraphConfig
 {
 public:
@@ -122,16 +122,18 @@ public:
                               int unitKind, int channel) const;
 
     // One value per day from firstDay to lastDay (none when lastDay is
-    // earlier): the day's increase, from the previous day's last reading to
-    // the day's last reading of the daily table. Analog units give daily
-    // averages, with a cumulative series of zeros.
+    // earlier): the day's increase from the previous day's last reading to
+    // its own, as the Monthly rows hold them (from the Daily table where
+    // they give no increase). Analog units give the day's digital values,
+    // with a cumulative series of zeros.
     EnergySeries GetMonthlyData(bool isGroup, int number, QDate firstDay, QDate lastDay, bool fillGaps, int item,
                                 int unitKind, int channel) const;
 
     // The member series of a group's daily or monthly active-energy graph,
     // one per member station in station order: the station's series plus
-    // those of its energy-measuring units (values of at least 0 only). The
-    // group series of GetDailyData / GetMonthlyData is their sum.
+    // those of its power units (values of at least 0 only; -1 where none
+    // has one). The group series of GetDailyData / GetMonthlyData is their
+    // sum.
     std::vector<GroupMemberSeries> GetGroupDailyMembers(int group, QDate day, int timeUnit, bool fillGaps) const;
     std::vector<GroupMemberSeries> GetGroupMonthlyMembers(int group, QDate firstDay, QDate lastDay,
                                                           bool fillGaps) const;
@@ -169,14 +171,12 @@ public:
     DateSpan GetMonthlyDateSpan() const;
 
     // --- What the series read about a terminal ------------------------------
-    // The members of group 1..16 (station terminals first, in station order,
-    // each followed by its energy-measuring units).
+    // The members of group 1..16: each station in station order, followed
+    // by its power measurement units.
     std::vector<GroupMember> GroupMembers(int group) const;
     // The scale of a count series: PSCL of a station, the channel's scale of
     // a pulse unit; 0 counts as 1.
     double CountScale(int terminal, int unitKind, int channel) const;
-    const COrdovaApp& App() const { return m_app; }
-    CAdoConnection* Database() const { return m_pDatabase.get(); }
     QDateTime Now() const;
 
     // --- The records ------------------------------------------------------------
