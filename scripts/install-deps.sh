@@ -7,9 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
   libqt6svg6
-  libsqlite3-dev libxlsxwriter-dev
-  # xlsxwriter's pkg-config file links -lz, which its package does not pull in.
-  zlib1g-dev
+  libsqlite3-dev
+  # Workbooks: the spreadsheet writer, libzip to swap in our own chart parts,
+  # openpyxl for the tests that read the workbooks back. xlsxwriter's
+  # pkg-config file links -lz, which its package does not pull in.
+  libxlsxwriter-dev libzip-dev zlib1g-dev python3-openpyxl
   libgtest-dev libgmock-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth

@@ -1,0 +1,48 @@
+#include "reports/ReportResult.h"
+
+#include "platform/CResources.h"
+#include "reports/ReportStrings.h"
+
+namespace {
+
+struct ErrorText {
+    ReportError error;
+    int stringId;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {ReportError::NotOpen, ReportStrings::kNotOpen},
+    {ReportError::InvalidInput, ReportStrings::kInvalidInput},
+    {ReportError::NoSeries, ReportStrings::kNoSeries},
+    {ReportError::NoSheets, ReportStrings::kNoSheets},
+    {ReportError::FolderMissing, ReportStrings::kFolderMissing},
+    {ReportError::NoPermission, ReportStrings::kNoPermission},
+    {ReportError::DiskFull, ReportStrings::kDiskFull},
+    {ReportError::NameTooLong, ReportStrings::kNameTooLong},
+    {ReportError::WriterFailed, ReportStrings::kWriterFailed},
+    {ReportError::WriteFailed, ReportStrings::kSaveFailed},
+};
+
+} // namespace
+
+ReportResult ReportResult::Skip(ReportError why, const QString& detail)
+{
+    return ReportResult(ReportStatus::Skipped, why, detail);
+}
+
+ReportResult ReportResult::Fail(ReportError why, const QString& detail)
+{
+    return ReportResult(ReportStatus::Failed, why, detail);
+}
+
+QString ReportResult::Message() const
+{
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.error != m_error)
+            continue;
+        QString text = LoadResString(entry.stringId);
+        // Texts without a place for the detail are shown as they stand.
+        return text.contains(QLatin1String("%1")) ? text.arg(m_detail) : text;
+    }
+    return {};
+}

@@ -1,0 +1,153 @@
+#include "SheetTestFixture.h"
+
+#include "reports/ReportStrings.h"
+
+using namespace ReportStrings;
+
+namespace {
+
+using DemandSheet = SheetTest;
+using PowerFactorSheet = SheetTest;
+
+const QDateTime kWindowStart(QDate(2024, 5, 1), QTime(10, 30));
+
+TEST_F(DemandSheet, DrawsTheForecastFromTheLastMeasuredMinuteToTheWindowsEnd)
+{
+    std::vector<double> values = Ramp(10, 6, 6);   // 6, 12, ... 60 at minute 9
+    values[4] = -1;                                // a minute without a reading
+    QString name = QStringLiteral("Demand");
+    ASSERT_TRUE(
+        m_report.AddDemandSheet(7, QStringLiteral("Line 7"), kWindowStart, values, 10, 0, name, 100, 120).IsOk());
+    const WorkbookReadBack book = Save();
+    const QString sheet = QStringLiteral("Demand");
+    EXPECT_EQ(CellValue(book.Cell(sheet, "B1")).toString(), "07");
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A4")).toString(), Text(kTargetValue) + ":");
+    EXPECT_EQ(CellValue(book.Cell(sheet, "B4")).toDouble(), 100);
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A5")).toString(), Text(kForecast) + ":");
+    EXPECT_EQ(CellValue(book.Cell(sheet, "B5")).toDouble(), 120);
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A7")).toString(), Text(kMinute));
+    EXPECT_EQ(CellValue(book.Cell(sheet, "B7")).toString(), Text(kDemandPower));
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A8")).toString(), "30");
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A17")).toString(), "39");
+    EXPECT_EQ(CellValue(book.Cell(sheet, "B17")).toDouble(), 60);
+    EXPECT_EQ(CellType(book.Cell(sheet, "B12")), "blank");
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A12")).toString(), "34");
+    EXPECT_TRUE(book.Cell(sheet, "A18").isEmpty());
+    ExpectRangeBordered(book, sheet, "A4", "B5");
+    ExpectRangeBordered(book, sheet, "A7", "B17");
+    EXPECT_FALSE(CellBordered(book.Cell(sheet, "A6")));
+
+    const QJsonObject chart = book.Chart(sheet);
+    EXPECT_EQ(chart.value("title").toString(),
+              Text(kDemandGraph) + " - 2024/05/01 10:39 " + Text(kAsOf) + Text(kForecastTime) + "11:00");
+    ASSERT_EQ(ChartSeriesCount(chart), 3);
+    const QJsonObject measured = ChartSeriesAt(chart, 0);
+    EXPECT_EQ(SeriesValuesRef(measured), "'Demand'!$B$8:$B$38");
+    EXPECT_EQ(SeriesNameRef(measured), "'Demand'!$B$7");
+    EXPECT_EQ(measured.value("marker").toString(), "circle");
+    const QJsonArray minutes = SeriesLiteral(measured, "categories");
+    ASSERT_EQ(minutes.size(), 31);
+    EXPECT_EQ(minutes.first().toString(), "30");
+    EXPECT_EQ(minutes.at(29).toString(), "59");
+    EXPECT_EQ(minutes.last().toString(), "00");
+
+    const QJsonObject forecast = ChartSeriesAt(chart, 1);
+    EXPECT_EQ(SeriesNameText(forecast), Text(kForecast));
+    const QJsonArray line = SeriesLiteral(forecast);
+    ASSERT_EQ(line.size(), 31);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(line.at(i).isNull()) << i;
+    EXPECT_DOUBLE_EQ(line.at(9).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(line.at(10).toDouble(), 62.86);   // 60 + 60 / 21, two decimals
+    EXPECT_DOUBLE_EQ(line.at(30).toDouble(), 120);
+    EXPECT_EQ(SeriesLiteral(forecast, "categories").size(), 31);
+
+    const QJsonObject target = ChartSeriesAt(chart, 2);
+    EXPECT_EQ(SeriesNameText(target), Text(kTargetValue));
+    EXPECT_EQ(target.value("marker").toString(), "none");
+    const QJsonArray flat = SeriesLiteral(target);
+    ASSERT_EQ(flat.size(), 31);
+    for (const QJsonValue& v : flat)
+        EXPECT_DOUBLE_EQ(v.toDouble(), 100);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ChartSeriesAt(chart, i).value("secondary").toBool());
+    EXPECT_EQ(ChartAxis(chart, "category").value("title").toString(), Text(kMinute));
+    EXPECT_TRUE(ChartAxis(chart, "category").value("tickMarkSkip").isNull());
+    EXPECT_EQ(ChartAxis(chart, "value").value("title").toString(), Text(kDemandPower));
+}
+
+TEST_F(DemandSheet, AWholeWindowWhoseLastMinutesAreNotMeasuredForecastsFromTheLastReading)
+{
+    std::vector<double> values(31, -1);
+    for (int i = 0; i <= 20; ++i)
+        values[i] = 2.0 * i;   // measured up to minute 20
+    QString name = QStringLiteral("Group demand");
+    ASSERT_TRUE(m_report.AddDemandSheet(3, QStringLiteral("G"), kWindowStart, values, 31, 1, name, 50, 60).IsOk());
+    const WorkbookReadBack book = Save();
+    EXPECT_EQ(CellValue(book.Cell(name, "A1")).toString(), Text(kGroup) + ":");
+    EXPECT_EQ(CellValue(book.Cell(name, "B1")).toString(), "03");
+    EXPECT_EQ(CellValue(book.Cell(name, "A38")).toString(), "00");
+    EXPECT_EQ(CellType(book.Cell(name, "B38")), "blank");
+    ExpectRangeBordered(book, name, "A7", "B38");
+    const QJsonObject chart = book.Chart(name);
+    EXPECT_TRUE(chart.value("title").toString().contains("10:50"));
+    const QJsonArray line = SeriesLiteral(ChartSeriesAt(chart, 1));
+    EXPECT_TRUE(line.at(19).isNull());
+    EXPECT_DOUBLE_EQ(line.at(20).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(line.at(25).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(line.at(30).toDouble(), 60);
+}
+
+TEST_F(PowerFactorSheet, HalfHoursLeaveGapsForMissingSlotsAndDrawTheSetValueFlat)
+{
+    std::vector<double> values(48, 0.95);
+    values[3] = -1;
+    values[4] = 0;
+    QString name = QStringLiteral("PF");
+    ASSERT_TRUE(m_report
+                    .AddPowerFactorSheet(QDate(2024, 5, 1), 105, QStringLiteral("Unit"), kHalfHourSlots, values, 48,
+                                         name, 0.9)
+                    .IsOk());
+    const WorkbookReadBack book = Save();
+    EXPECT_EQ(CellValue(book.Cell(name, "B1")).toString(), "105");
+    EXPECT_EQ(CellValue(book.Cell(name, "A4")).toString(), Text(kSetValue) + ":");
+    EXPECT_DOUBLE_EQ(CellValue(book.Cell(name, "B4")).toDouble(), 0.9);
+    EXPECT_EQ(CellValue(book.Cell(name, "A6")).toString(), Text(kHour));
+    EXPECT_EQ(CellValue(book.Cell(name, "B6")).toString(), Text(kPowerFactor));
+    EXPECT_EQ(CellType(book.Cell(name, "A7")), "blank");
+    EXPECT_EQ(CellValue(book.Cell(name, "A8")).toDouble(), 0);
+    EXPECT_EQ(CellValue(book.Cell(name, "A54")).toDouble(), 23);
+    EXPECT_EQ(CellType(book.Cell(name, "B10")), "blank");
+    EXPECT_EQ(CellType(book.Cell(name, "B11")), "n");
+    EXPECT_EQ(CellValue(book.Cell(name, "B11")).toDouble(), 0);
+    ExpectRangeBordered(book, name, "A6", "B54");
+    ExpectRangeBordered(book, name, "A4", "B4");
+    const QJsonObject chart = book.Chart(name);
+    EXPECT_EQ(chart.value("title").toString(), Text(kPowerFactor) + " - 2024/05/01");
+    EXPECT_EQ(SeriesValuesRef(ChartSeriesAt(chart, 0)), "'PF'!$B$7:$B$54");
+    EXPECT_EQ(SeriesCategoriesRef(ChartSeriesAt(chart, 0)), "'PF'!$A$7:$A$54");
+    const QJsonArray setLine = SeriesLiteral(ChartSeriesAt(chart, 1));
+    EXPECT_EQ(setLine.size(), 48);
+    EXPECT_DOUBLE_EQ(setLine.at(47).toDouble(), 0.9);
+    EXPECT_EQ(ChartSeriesAt(chart, 1).value("marker").toString(), "none");
+    EXPECT_EQ(ChartAxis(chart, "category").value("tickMarkSkip").toInt(), 2);
+    EXPECT_EQ(ChartAxis(chart, "value").value("title").toString(), Text(kPowerFactor));
+}
+
+TEST_F(PowerFactorSheet, HourlySlotsKeepTheDefaultTicks)
+{
+    const std::vector<double> values(24, 0.8);
+    QString name = QStringLiteral("PF hourly");
+    ASSERT_TRUE(
+        m_report.AddPowerFactorSheet(QDate(2024, 5, 1), 5, QString(), kHourSlots, values, 24, name, 0.85).IsOk());
+    const WorkbookReadBack book = Save();
+    EXPECT_EQ(CellValue(book.Cell(name, "A7")).toDouble(), 0);
+    EXPECT_EQ(CellValue(book.Cell(name, "A30")).toDouble(), 23);
+    ExpectRangeBordered(book, name, "A6", "B30");
+    const QJsonObject chart = book.Chart(name);
+    EXPECT_TRUE(ChartAxis(chart, "category").value("tickMarkSkip").isNull());
+    EXPECT_EQ(ChartAxis(chart, "category").value("rotation").toInt(), 0);
+    EXPECT_EQ(SeriesLiteral(ChartSeriesAt(chart, 1)).size(), 24);
+}
+
+} // namespace
