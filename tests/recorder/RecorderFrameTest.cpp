@@ -11,9 +11,9 @@
 #include "platform/CResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
-#include "recorder/CAdoConnection.h"
+#include "platform/CAdoConnection.h"
 #include "recorder/CLogRecorder.h"
-#include "recorder/DatabaseFiles.h"
+#include "model/DatabaseFiles.h"
 #include "recorder/InitDatabaseCommand.h"
 
 #include <gtest/gtest.h>
