@@ -6,7 +6,7 @@
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
 #include "model/WindowMessages.h"
-#include "monitor/FrontPanelCodes.h"
+#include "platform/FrontPanelCodes.h"
 #include "monitor/MonitorLinks.h"
 #include "monitor/MonitorViewHelpers.h"
 #include "monitor/QZ5PModeTables.h"
