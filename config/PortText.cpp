@@ -1,6 +1,10 @@
 #include "config/PortText.h"
 
+#include "platform/CResources.h"
+
 namespace {
+
+constexpr int kPortRangeString = 20101;
 
 // More digits than any port has can only be out of range; the cut keeps the
 // conversion from overflowing.
@@ -18,4 +22,9 @@ int ParsePortText(const QString& text, int minPort)
             return -1;
     const int port = digits.toInt();
     return port >= minPort && port <= kMaxPort ? port : -1;
+}
+
+QString PortRangeMessage(int minPort)
+{
+    return LoadResString(kPortRangeString).arg(minPort).arg(kMaxPort);
 }

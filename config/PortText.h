@@ -21,3 +21,6 @@ inline bool IsRemotePort(int port)
 {
     return port >= kMinRemotePort && port <= kMaxPort;
 }
+
+// The message that refuses a port outside minPort..kMaxPort.
+QString PortRangeMessage(int minPort);
