@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
+#include "app/GraphCommands.h"
 #include "app/InstallationConfig.h"
 #include "model/COrdovaApp.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     AddInstallationConfigFolder(QApplication::applicationDirPath());
 
+    RegisterGraphCommands();
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
