@@ -2,6 +2,7 @@
 #include "app/COrdovaProgram.h"
 #include "app/GraphCommands.h"
 #include "app/InstallationConfig.h"
+#include "app/MonitorViews.h"
 #include "model/COrdovaApp.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     AddInstallationConfigFolder(QApplication::applicationDirPath());
 
+    RegisterMonitorViews(theApp);
     RegisterGraphCommands();
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
