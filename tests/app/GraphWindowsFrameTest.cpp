@@ -2,7 +2,7 @@
 
 #include "app/CChildFrmDlg.h"
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
+#include "model/FrameExtensions.h"
 #include "app/GraphCommands.h"
 #include "graphs/CGraphMenuDlg.h"
 #include "graphs/GraphWindowFactories.h"
