@@ -1,9 +1,10 @@
 #include "app/GraphCommands.h"
 
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
+#include "model/FrameExtensions.h"
 
 void RegisterGraphCommands()
 {
-    RegisterFrameCommand(kGraphMenuCommand, [](CMainFrame& frame) { frame.ShowGraphMenu(); });
+    RegisterFrameCommand(kGraphMenuCommand,
+                         [](IMainFrame& frame) { dynamic_cast<CMainFrame&>(frame).ShowGraphMenu(); });
 }
