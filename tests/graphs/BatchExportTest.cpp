@@ -317,3 +317,28 @@ TEST(BatchExportWorkbooks, ACancelLeavesOnlyCompleteWorkbooksAndNoTemporaryFile)
     }
     EXPECT_TRUE(BatchSummaryText(summary).contains(LoadResString(21213)));
 }
+
+TEST(BatchExportWorkbooks, EveryGraphKindOfAStationAndAGroupGoesToItsSheet)
+{
+    PlantFixture f;
+    struct Case {
+        int kind;
+        bool isGroup;
+    };
+    const Case cases[] = {{GraphKind::Daily, false},      {GraphKind::Monthly, false}, {GraphKind::Demand, false},
+                          {GraphKind::Historical, false}, {GraphKind::PowerFactor, false}, {GraphKind::Daily, true},
+                          {GraphKind::Monthly, true},     {GraphKind::Demand, true},   {GraphKind::Historical, true}};
+    for (const Case& c : cases) {
+        BatchRequest request = f.request(c.kind);
+        request.isGroup = c.isGroup;
+        request.entries = {1};
+        FakeProgress progress;
+        const BatchSummary summary = f.exportWorkbooks(request, progress);
+        EXPECT_TRUE(summary.failed.isEmpty() && summary.skipped.isEmpty())
+            << c.kind << " " << (summary.failed + summary.skipped).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(summary.sheetsWritten, 1) << c.kind << " group " << c.isGroup;
+        ASSERT_EQ(summary.saved.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(summary.saved[0]));
+        QFile::remove(summary.saved[0]);
+    }
+}
