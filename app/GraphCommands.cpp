@@ -5,6 +5,8 @@
 
 void RegisterGraphCommands()
 {
+    // The program has one kind of frame, and it calls what is registered
+    // with itself.
     RegisterFrameCommand(kGraphMenuCommand,
                          [](IMainFrame& frame) { dynamic_cast<CMainFrame&>(frame).ShowGraphMenu(); });
 }
