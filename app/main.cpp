@@ -1,3 +1,4 @@
+#include "app/CBatchWorkbookWriter.h"
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
 #include "app/GraphCommands.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
 
     RegisterMonitorViews(theApp);
     RegisterGraphCommands();
+    CBatchWorkbookWriter::Register();
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -105,6 +105,23 @@ void CGraphConfig::CloseDatabase()
     m_pDatabase->Close();
 }
 
+std::unique_ptr<CGraphConfig> CGraphConfig::CloneSettings() const
+{
+    auto copy = std::make_unique<CGraphConfig>(m_app, m_clock);
+    copy->m_workFolder = m_workFolder;
+    copy->m_terminals = m_terminals;
+    copy->m_logInterval = m_logInterval;
+    copy->m_logging = m_logging;
+    copy->m_groups = m_groups;
+    copy->m_csvChannels = m_csvChannels;
+    copy->m_stationFolder = m_stationFolder;
+    copy->m_groupFolder = m_groupFolder;
+    copy->m_stationFileName = m_stationFileName;
+    copy->m_groupFileName = m_groupFileName;
+    copy->m_groupSubfolders = m_groupSubfolders;
+    return copy;
+}
+
 // A database that could not be opened (not made yet, or being re-created)
 // is tried again at the next read, so that graphs appear once it is there.
 CGraphQueries CGraphConfig::Queries() const

@@ -65,6 +65,11 @@ public:
     int OpenDatabase();
     void CloseDatabase();
 
+    // A copy of the settings (and the clock) with a connection of its own,
+    // closed until opened: for a worker thread that reads series while this
+    // store serves the windows.
+    std::unique_ptr<CGraphConfig> CloneSettings() const;
+
     // --- Settings (Terminal.ini) -------------------------------------------
     QString SettingsFilePath() const;
 

@@ -1,13 +1,17 @@
 #include "graphs/CGraphSetupDlg.h"
 
+#include "graphs/BatchExportPlan.h"
+#include "graphs/CBatchExportWorker.h"
 #include "graphs/CGraphConfig.h"
 #include "graphs/CGraphDateLists.h"
 #include "graphs/CGraphGroupDlg.h"
+#include "graphs/CGraphProgressDlg.h"
 #include "graphs/CGraphSTNoDlg.h"
 #include "graphs/GraphChoices.h"
 #include "graphs/GraphCodes.h"
 #include "graphs/GraphWindowFactories.h"
 #include "graphs/IGraphDisplay.h"
+#include "graphs/IBatchWorkbookWriter.h"
 #include "graphs/IGraphFrame.h"
 #include "platform/CResources.h"
 #include "platform/DialogData.h"
@@ -28,6 +32,8 @@ namespace {
 constexpr int kIndividualString = 10149;     // "個別"
 constexpr int kGroupString = 10150;          // "グループ"
 constexpr int kInvalidChoiceString = 10220;  // "設定が正しくありません！"
+constexpr int kNothingToSaveString = 10221;  // "保存設定がありません！"
+constexpr int kNoWriterString = 21215;       // no workbook writer
 constexpr int kDatesCutString = 20900;       // the date lists were cut at %1
 
 constexpr int kTimeUnitCount = 2;
@@ -123,6 +129,12 @@ CGraphSetupDlg::CGraphSetupDlg(COrdovaApp& app, CGraphConfig& config, CExcelRepo
 {
 }
 
+CGraphSetupDlg::~CGraphSetupDlg()
+{
+    m_pExport.reset();
+    delete m_pProgress.data();
+}
+
 QComboBox* CGraphSetupDlg::Combo(int id) const
 {
     return Item<QComboBox>(id);
@@ -161,10 +173,10 @@ void CGraphSetupDlg::OnInitDialog()
     UpdateKindLayout();
     if (QWidget* show = GetDlgItem(kShowGraphButton))
         show->setEnabled(HasGraphWindowFactory(GraphWindowKind::Database));
-    // The batch export comes with its own part of the program.
+    // The batch export writes through the workbook writer the program plugs in.
     for (const int id : {kSaveSelectedButton, kSaveAllButton})
         if (QWidget* save = GetDlgItem(id))
-            save->setEnabled(false);
+            save->setEnabled(HasBatchWorkbookWriter());
 }
 
 void CGraphSetupDlg::PlaceMonthlyControls()
@@ -455,21 +467,90 @@ void CGraphSetupDlg::OpenGraphWindow(const QDate& start, const QDate& end, int i
 
 void CGraphSetupDlg::OnSaveSelected()
 {
-    setEnabled(false);
     BatchExport(true);
-    setEnabled(true);
 }
 
 void CGraphSetupDlg::OnSaveAll()
 {
-    setEnabled(false);
     BatchExport(false);
-    setEnabled(true);
 }
 
 void CGraphSetupDlg::BatchExport(bool selectedOnly)
 {
-    // The batch export writes the workbooks with the report object; until it
-    // is built its buttons stay disabled.
-    Q_UNUSED(selectedOnly);
+    if (m_pExport)
+        return;
+    setEnabled(false);
+    if (!StartBatchExport(selectedOnly))
+        setEnabled(true);
+}
+
+bool CGraphSetupDlg::StartBatchExport(bool selectedOnly)
+{
+    BatchRequest request;
+    int station = 0;
+    // The run covers every entry of the list, so none has to be selected.
+    if (!GetGraphSelection(request.start, station, request.end, request.item, false)) {
+        LocalizedMessageBoxId(MB_OK | MB_ICONEXCLAMATION, kInvalidChoiceString);
+        return false;
+    }
+    request.kind = m_kind;
+    request.isGroup = m_aggregation != 0;
+    request.timeUnit = m_timeUnit;
+    request.fillGaps = m_fillGaps != 0;
+    request.selectedOnly = selectedOnly;
+    if (const QComboBox* list = Combo(kTerminalList)) {
+        for (int i = 0; i < list->count(); ++i)
+            request.entries.push_back(list->itemData(i).toInt());
+    }
+    BatchPlan plan = PlanBatchExport(*m_pConfig, request);
+    std::unique_ptr<IBatchWorkbookWriter> writer = MakeBatchWorkbookWriter();
+    const int message = plan.SheetCount() == 0 && plan.omitted.empty() ? kNothingToSaveString
+                        : !writer                                    ? kNoWriterString
+                                                                     : 0;
+    if (message != 0) {
+        LocalizedMessageBoxId(MB_OK | MB_ICONEXCLAMATION, message);
+        show();
+        raise();
+        return false;
+    }
+    ShowExportProgress(plan.SheetCount());
+    m_pExport = std::make_unique<CBatchExportWorker>(m_pConfig->CloneSettings(), std::move(writer),
+                                                     std::move(request), std::move(plan));
+    CBatchExportWorker* worker = m_pExport.get();
+    connect(worker, &CBatchExportWorker::SheetDone, m_pProgress, &CGraphProgressDlg::AdvanceProgress);
+    connect(m_pProgress, &CGraphProgressDlg::CancelRequested, worker, [worker] { worker->Cancel(); });
+    connect(worker, &QThread::finished, this, &CGraphSetupDlg::OnExportFinished, Qt::QueuedConnection);
+    worker->start();
+    return true;
+}
+
+// One message for the whole run, then the choice comes back.
+void CGraphSetupDlg::OnExportFinished()
+{
+    if (!m_pExport)
+        return;
+    // The thread signals its end just before it has ended.
+    m_pExport->wait();
+    const BatchSummary summary = m_pExport->Summary();
+    m_pExport.reset();
+    if (m_pProgress)
+        m_pProgress->hide();
+    setEnabled(true);
+    show();
+    raise();
+    const bool trouble = !summary.failed.isEmpty() || summary.saved.isEmpty();
+    LocalizedMessageBox(MB_OK | (trouble ? MB_ICONEXCLAMATION : MB_ICONINFORMATION), BatchSummaryText(summary));
+}
+
+void CGraphSetupDlg::ShowExportProgress(int count)
+{
+    if (!m_pProgress) {
+        m_pProgress = new CGraphProgressDlg(parentWidget());
+        if (!m_pProgress->Create())
+            return;
+    } else {
+        m_pProgress->show();
+    }
+    m_pProgress->raise();
+    m_pProgress->ResetProgress(count);
 }

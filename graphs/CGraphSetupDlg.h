@@ -4,12 +4,16 @@
 #include "platform/CTemplateDialog.h"
 
 #include <QDate>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CBatchExportWorker;
 class CExcelReport;
 class CGraphConfig;
+class CGraphProgressDlg;
 class IGraphFrame;
 class QComboBox;
 
@@ -50,6 +54,8 @@ public:
 
     CGraphSetupDlg(COrdovaApp& app, CGraphConfig& config, CExcelReport& excel, IGraphFrame& frame,
                    QWidget* parent = nullptr);
+    // A running export is cancelled and waited for.
+    ~CGraphSetupDlg() override;
 
 
     // Every second: the kinds that need logging follow the logging state.
@@ -78,8 +84,17 @@ public:
 
     QComboBox* Combo(int id) const;
 
+    // The progress window of the export of count sheets: made on first use,
+    // shown on top and reset.
+    void ShowExportProgress(int count);
+    // True while a batch export runs.
+    bool IsExporting() const { return m_pExport != nullptr; }
+
     CGraphConfig* m_pConfig;
     CExcelReport* m_pExcel;
+    // Owned here; its Qt parent is the menu window, as this window is
+    // disabled while an export runs.
+    QPointer<CGraphProgressDlg> m_pProgress;
     // The terminals or group numbers chosen in the last picker.
     std::vector<int> m_selection;
     int m_kind = 0;
@@ -102,8 +117,14 @@ private:
     bool PickStations(int kind, int item);
     bool PickGroups();
     void OpenGraphWindow(const QDate& start, const QDate& end, int item);
-    // The batch export to workbooks of the listed stations or groups.
+    // The batch export to workbooks of the listed stations or groups, on a
+    // worker thread; this window stays disabled and hidden until it ends.
     void BatchExport(bool selectedOnly);
+    // Starts the worker; false when there is nothing to run.
+    bool StartBatchExport(bool selectedOnly);
+    void OnExportFinished();
+
+    std::unique_ptr<CBatchExportWorker> m_pExport;
 
     COrdovaApp& m_app;
     IGraphFrame& m_frame;

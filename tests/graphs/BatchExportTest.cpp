@@ -1,0 +1,344 @@
+#include "GraphDatabaseFixture.h"
+
+#include "app/CBatchWorkbookWriter.h"
+#include "config/TerminalIni.h"
+#include "graphs/BatchExportPlan.h"
+#include "graphs/BatchSheetData.h"
+#include "graphs/CBatchExportRun.h"
+#include "graphs/GraphCodes.h"
+#include "model/CodeSpaces.h"
+#include "platform/CResources.h"
+#include "platform/MeasTime.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+// After the report object: the reader's names would hide those of its chart parts.
+#include "reports/WorkbookReadBack.h"
+
+namespace {
+
+// Station 1 and the QZ5P 3 (a pulse unit 1, an analog unit 2) in group 1
+// "a/b", the QZ6D 2 in group 2 "../x", station 4 in group 3, named "a/b"
+// as well, and station 5 in no group.
+QByteArray PlantIni()
+{
+    return "[CONN]\r\nKNO1=1\r\nKNO2=1\r\nKNO3=1\r\nKNO4=1\r\nKNO5=1\r\n"
+           "[TERMINAL]\r\nTYPE1=0\r\nCOMMENT1=Hall\r\nGROUP1=0\r\nTYPE2=2\r\nCOMMENT2=Line\r\nGROUP2=1\r\n"
+           "TYPE3=6\r\nCOMMENT3=Plant\r\nGROUP3=0\r\nTYPE4=0\r\nGROUP4=2\r\nTYPE5=0\r\n"
+           "[GROUP]\r\nNAME1=a/b\r\nNAME2=../x\r\nNAME3=a/b\r\n";
+}
+
+const QDate kDay(2024, 5, 1);
+
+struct PlantFixture : GraphDatabaseFixture {
+    PlantFixture()
+    {
+        folder.write(QStringLiteral("work/Terminal.ini"), PlantIni());
+        LoadStationTable(app);
+        app.m_stationTable[3].unitKind[1] = UnitKind::Pulse;
+        app.m_stationTable[3].unitKind[2] = UnitKind::Analog;
+        config->LoadGraphSettings();
+        config->m_stationFolder = base() + QLatin1Char('/');  // a trailing separator doubles nothing
+        config->m_groupFolder = base();
+        for (const auto& [minutes, kWh] : {std::pair{0, 100.0}, {30, 110.0}, {60, 125.0}})
+            energy(1, MeasTime::FromDateTime(QDateTime(kDay, QTime(0, 0).addSecs(minutes * 60))), kWh);
+    }
+
+    QString base() const { return folder.file(QStringLiteral("out")); }
+
+    BatchRequest request(int kind, int item = GraphItem::ActiveEnergy) const
+    {
+        BatchRequest r;
+        r.kind = kind;
+        r.item = item;
+        r.start = kDay;
+        r.end = kDay.addDays(kDay.daysInMonth() - 1);
+        r.entries = {1, 2, 3, 4, 5};
+        return r;
+    }
+
+    // A run with the workbook writer of the program.
+    BatchSummary exportWorkbooks(const BatchRequest& request, IBatchProgress& progress)
+    {
+        CBatchWorkbookWriter writer;
+        return CBatchExportRun(*config, writer, progress).Run(request, PlanBatchExport(*config, request));
+    }
+
+    // Every file below the output folder, relative to it.
+    QStringList filesWritten() const
+    {
+        QStringList files;
+        QDirIterator it(base(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(base()).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+};
+
+std::vector<int> Numbers(const BatchWorkbook& workbook)
+{
+    std::vector<int> numbers;
+    for (const BatchSheet& sheet : workbook.sheets)
+        numbers.push_back(sheet.number);
+    return numbers;
+}
+
+// Counts the steps and presses Cancel after a number of them.
+class FakeProgress : public IBatchProgress
+{
+public:
+    explicit FakeProgress(int cancelAfter = -1) : m_cancelAfter(cancelAfter) {}
+    void Step() override { ++m_steps; }
+    bool IsCancelled() const override { return m_cancelAfter >= 0 && m_steps >= m_cancelAfter; }
+    int m_steps = 0;
+
+private:
+    int m_cancelAfter;
+};
+
+// Keeps what it is asked to do; a sheet of failNumber fails.
+class FakeWriter : public IBatchWorkbookWriter
+{
+public:
+    BatchStep Open() override { return Log(QStringLiteral("open")); }
+    BatchStep AddSheet(const BatchRequest&, const BatchSheet& sheet, const BatchSheetData&) override
+    {
+        Log(QStringLiteral("sheet %1").arg(sheet.number));
+        if (sheet.number == m_failNumber)
+            return {BatchStep::Status::Failed, QStringLiteral("broken")};
+        return {};
+    }
+    BatchStep SaveAndClose(QString& path) override { return Log(QStringLiteral("save ") + QFileInfo(path).fileName()); }
+    void Close() override { Log(QStringLiteral("close")); }
+
+    BatchStep Log(const QString& call)
+    {
+        m_calls << call;
+        return {};
+    }
+    QStringList m_calls;
+    int m_failNumber = -1;
+};
+
+} // namespace
+
+TEST(BatchExportPlan, AQz5pStationListsItsUnitsAndTheSecondChannelOfUnitsWithTheirOwnValue)
+{
+    PlantFixture f;
+    struct Case {
+        int item;
+        std::vector<int> terminals;
+    };
+    const Case cases[] = {
+        {GraphItem::CountValue, {3, 103, 103, 203, 303, 403, 503, 603, 703}},
+        {GraphItem::DigitalValue, {3, 103, 203, 203, 303, 403, 503, 603, 703}},
+        {GraphItem::ActiveEnergy, {3, 103, 203, 303, 403, 503, 603, 703}},
+    };
+    for (const Case& c : cases) {
+        const BatchRequest request = f.request(GraphKind::Daily, c.item);
+        EXPECT_EQ(BatchTerminalList(*f.config, request, 3), c.terminals) << c.item;
+        EXPECT_EQ(BatchTerminalList(*f.config, request, 1), std::vector<int>{1});
+    }
+    BatchRequest request = f.request(GraphKind::Daily, GraphItem::CountValue);
+    request.entries = {3};
+    const BatchPlan plan = PlanBatchExport(*f.config, request);
+    ASSERT_EQ(plan.workbooks.size(), 1u);
+    const std::vector<BatchSheet>& sheets = plan.workbooks[0].sheets;
+    ASSERT_EQ(sheets.size(), 9u);
+    EXPECT_EQ(sheets[1].channel, 0);
+    EXPECT_EQ(sheets[2].channel, 1);
+    EXPECT_EQ(sheets[0].unitKind, 0);
+    EXPECT_EQ(sheets[1].unitKind, UnitKind::Pulse);
+    EXPECT_EQ(sheets[3].unitKind, UnitKind::Analog);
+    EXPECT_EQ(sheets[2].displayName, QStringLiteral("Plant"));
+    EXPECT_EQ(sheets[2].stationType, StationType::QZ5P);
+}
+
+TEST(BatchExportPlan, OneRunIsOneWorkbookWithEverySheetThatIsMarkedAndThatTheModelHas)
+{
+    PlantFixture f;
+    BatchPlan plan = PlanBatchExport(*f.config, f.request(GraphKind::Daily));
+    ASSERT_EQ(plan.workbooks.size(), 1u);
+    EXPECT_EQ(plan.SheetCount(), 12);
+    const QString path = plan.workbooks[0].path;
+    EXPECT_EQ(QFileInfo(path).absolutePath(), f.base());
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx")));
+    EXPECT_FALSE(path.contains(QStringLiteral("//")));
+    EXPECT_EQ(plan.workbooks[0].sheets[1].decimals, 1);  // the QZ6D
+
+    // Power factor: the QZ6D has none, and says so.
+    plan = PlanBatchExport(*f.config, f.request(GraphKind::PowerFactor));
+    EXPECT_EQ(plan.SheetCount(), 11);
+    ASSERT_EQ(plan.omitted.size(), 1u);
+    EXPECT_EQ(plan.omitted[0].number, 2);
+
+    // Saving the selection saves only what is marked; nothing marked, nothing planned.
+    BatchRequest selected = f.request(GraphKind::Daily);
+    selected.selectedOnly = true;
+    EXPECT_TRUE(PlanBatchExport(*f.config, selected).workbooks.empty());
+    f.terminal(4).m_save = 1;
+    f.terminal(203).m_save = 1;
+    plan = PlanBatchExport(*f.config, selected);
+    ASSERT_EQ(plan.workbooks.size(), 1u);
+    EXPECT_EQ(Numbers(plan.workbooks[0]), (std::vector<int>{203, 4}));
+}
+
+TEST(BatchExportPlan, GroupFoldersStayInsideTheBaseFolderAndNeverShareOneWhateverTheGroupNames)
+{
+    PlantFixture f;
+    f.config->m_groupSubfolders = 1;
+    const BatchPlan plan = PlanBatchExport(*f.config, f.request(GraphKind::Daily));
+    ASSERT_EQ(plan.workbooks.size(), 4u);
+    EXPECT_EQ(Numbers(plan.workbooks[0]), (std::vector<int>{1, 3, 103, 203, 303, 403, 503, 603, 703}));
+    EXPECT_EQ(Numbers(plan.workbooks[1]), std::vector<int>{2});
+    EXPECT_EQ(Numbers(plan.workbooks[2]), std::vector<int>{4});
+    EXPECT_EQ(Numbers(plan.workbooks[3]), std::vector<int>{5});
+    EXPECT_EQ(QFileInfo(QFileInfo(plan.workbooks[3].path).absolutePath()).fileName(), QStringLiteral("No_Group"));
+    QStringList folders;
+    for (const BatchWorkbook& workbook : plan.workbooks) {
+        const QFileInfo file(workbook.path);
+        EXPECT_EQ(QFileInfo(file.absolutePath()).absolutePath(), f.base()) << workbook.path.toStdString();
+        EXPECT_EQ(file.suffix(), QStringLiteral("xlsx"));
+        folders << file.absolutePath().toLower();
+    }
+    folders.removeDuplicates();
+    EXPECT_EQ(folders.size(), 4);
+
+    // Groups: one workbook per group, in list order.
+    BatchRequest groups = f.request(GraphKind::Daily);
+    groups.isGroup = true;
+    groups.entries = {3, 1, 2};
+    const BatchPlan byGroup = PlanBatchExport(*f.config, groups);
+    ASSERT_EQ(byGroup.workbooks.size(), 3u);
+    EXPECT_EQ(Numbers(byGroup.workbooks[0]), std::vector<int>{3});
+    EXPECT_EQ(byGroup.workbooks[2].sheets[0].displayName, QStringLiteral("../x"));
+}
+
+TEST(BatchExportRun, EverySheetIsOneStepAndACancelEndsTheRunKeepingOnlyCompleteWorkbooks)
+{
+    PlantFixture f;
+    f.config->m_groupSubfolders = 1;
+    const BatchRequest request = f.request(GraphKind::Daily);
+    const BatchPlan plan = PlanBatchExport(*f.config, request);
+    struct Case {
+        int cancelAfter;
+        int steps;
+        int saved;
+        bool cancelled;
+    };
+    // The first workbook holds nine sheets, the second one.
+    const Case cases[] = {{-1, 12, 4, false}, {5, 5, 0, true}, {9, 9, 1, true}, {10, 10, 2, true}};
+    for (const Case& c : cases) {
+        FakeWriter writer;
+        FakeProgress progress(c.cancelAfter);
+        const BatchSummary summary = CBatchExportRun(*f.config, writer, progress).Run(request, plan);
+        EXPECT_EQ(progress.m_steps, c.steps) << c.cancelAfter;
+        EXPECT_EQ(summary.saved.size(), c.saved) << c.cancelAfter;
+        EXPECT_EQ(summary.cancelled, c.cancelled) << c.cancelAfter;
+        EXPECT_EQ(writer.m_calls.count(QStringLiteral("open")),
+                  writer.m_calls.filter(QStringLiteral("save")).size() + writer.m_calls.count(QStringLiteral("close")))
+            << "every workbook opened is saved or discarded";
+        if (c.cancelAfter == 5) {
+            EXPECT_EQ(writer.m_calls.constLast(), QStringLiteral("close"));
+        }
+    }
+
+    // A failed sheet is named and the rest of its workbook is still saved.
+    FakeWriter writer;
+    writer.m_failNumber = 103;
+    FakeProgress progress;
+    const BatchSummary summary = CBatchExportRun(*f.config, writer, progress).Run(request, plan);
+    EXPECT_EQ(summary.saved.size(), 4);
+    ASSERT_EQ(summary.failed.size(), 1);
+    EXPECT_TRUE(summary.failed[0].endsWith(QStringLiteral(": broken")));
+    EXPECT_EQ(summary.sheetsWritten, 11);
+}
+
+TEST(BatchExportWorkbooks, APlantIsExportedIntoGroupFoldersWithItsSheetsAndASummary)
+{
+    PlantFixture f;
+    f.config->m_groupSubfolders = 1;
+    FakeProgress progress;
+    const BatchSummary summary = f.exportWorkbooks(f.request(GraphKind::Daily), progress);
+    EXPECT_EQ(progress.m_steps, 12);
+    EXPECT_TRUE(summary.failed.isEmpty()) << summary.failed.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(summary.saved.size(), 4);
+    EXPECT_EQ(summary.sheetsWritten, 12);
+    EXPECT_EQ(f.filesWritten().size(), 4) << f.filesWritten().join(QLatin1Char(' ')).toStdString();
+
+    const WorkbookReadBack first = WorkbookReadBack::Read(summary.saved[0]);
+    ASSERT_TRUE(first.Ok()) << first.errors.toStdString();
+    QStringList sheets = first.SheetNames();
+    ASSERT_EQ(sheets.size(), 9);
+    EXPECT_EQ(sheets.removeDuplicates(), 0);
+    EXPECT_DOUBLE_EQ(CellValue(first.Cell(first.SheetNames()[0], QStringLiteral("B5"))).toDouble(), 10.0);
+    EXPECT_EQ(first.ChartCount(first.SheetNames()[0]), 1);
+
+    const QString text = BatchSummaryText(summary);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(summary.saved[3]))) << text.toStdString();
+    EXPECT_FALSE(text.contains(LoadResString(21213)));
+}
+
+TEST(BatchExportWorkbooks, HistoricalSheetsWithoutSeriesAreLeftOutAndNamedInTheSummary)
+{
+    PlantFixture f;
+    BatchRequest request = f.request(GraphKind::Historical, HistoricalQuantity::Current);
+    request.entries = {3};
+    const BatchPlan plan = PlanBatchExport(*f.config, request);
+    FakeProgress progress;
+    const BatchSummary summary = f.exportWorkbooks(request, progress);
+    EXPECT_EQ(progress.m_steps, plan.SheetCount());
+    ASSERT_EQ(summary.saved.size(), 1);
+    // The pulse and the analog unit measure no current.
+    EXPECT_EQ(summary.sheetsWritten, 6);
+    ASSERT_EQ(summary.skipped.size(), 2);
+    EXPECT_TRUE(summary.skipped[0].startsWith(plan.workbooks[0].sheets[1].sheetName + QLatin1Char(':')));
+    const QString text = BatchSummaryText(summary);
+    EXPECT_TRUE(text.contains(summary.skipped[0])) << text.toStdString();
+}
+
+TEST(BatchExportWorkbooks, ACancelLeavesOnlyCompleteWorkbooksAndNoTemporaryFile)
+{
+    PlantFixture f;
+    f.config->m_groupSubfolders = 1;
+    FakeProgress progress(10);
+    const BatchSummary summary = f.exportWorkbooks(f.request(GraphKind::Daily), progress);
+    EXPECT_TRUE(summary.cancelled);
+    ASSERT_EQ(summary.saved.size(), 2);
+    EXPECT_EQ(f.filesWritten().size(), 2) << f.filesWritten().join(QLatin1Char(' ')).toStdString();
+    for (const QString& path : summary.saved) {
+        const WorkbookReadBack book = WorkbookReadBack::Read(path);
+        EXPECT_TRUE(book.Ok()) << book.errors.toStdString();
+    }
+    EXPECT_TRUE(BatchSummaryText(summary).contains(LoadResString(21213)));
+}
+
+TEST(BatchExportWorkbooks, EveryGraphKindOfAStationAndAGroupGoesToItsSheet)
+{
+    PlantFixture f;
+    struct Case {
+        int kind;
+        bool isGroup;
+    };
+    const Case cases[] = {{GraphKind::Daily, false},      {GraphKind::Monthly, false}, {GraphKind::Demand, false},
+                          {GraphKind::Historical, false}, {GraphKind::PowerFactor, false}, {GraphKind::Daily, true},
+                          {GraphKind::Monthly, true},     {GraphKind::Demand, true},   {GraphKind::Historical, true}};
+    for (const Case& c : cases) {
+        BatchRequest request = f.request(c.kind);
+        request.isGroup = c.isGroup;
+        request.entries = {1};
+        FakeProgress progress;
+        const BatchSummary summary = f.exportWorkbooks(request, progress);
+        EXPECT_TRUE(summary.failed.isEmpty() && summary.skipped.isEmpty())
+            << c.kind << " " << (summary.failed + summary.skipped).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(summary.sheetsWritten, 1) << c.kind << " group " << c.isGroup;
+        ASSERT_EQ(summary.saved.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(summary.saved[0]));
+        QFile::remove(summary.saved[0]);
+    }
+}
