@@ -18,20 +18,39 @@ const char* const kRqxTimeTitle = "DateTime";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Where the line that starts at `begin` ends, and where the next one begins:
-// CR LF, LF or a lone CR.
-std::pair<size_t, size_t> LineEnd(std::string_view text, size_t begin)
+// Where the line that starts at `begin` ends and the next one begins: CR LF,
+// LF or a lone CR. No end when the block ends before the line's end is
+// certain (no end yet, or a CR whose LF may come with the next block).
+struct LineBounds {
+    size_t end = 0;
+    size_t next = 0;
+    bool found = false;
+};
+
+LineBounds FindLineEnd(std::string_view block, size_t begin, bool final)
 {
-    const char* base = text.data();
-    const size_t rest = text.size() - begin;
-    const void* lf = std::memchr(base + begin, '\n', rest);
-    const size_t lfPos = lf ? size_t(static_cast<const char*>(lf) - base) : text.size();
+    const char* base = block.data();
+    const void* lf = std::memchr(base + begin, '\n', block.size() - begin);
+    const size_t lfPos = lf ? size_t(static_cast<const char*>(lf) - base) : block.size();
     const void* cr = std::memchr(base + begin, '\r', lfPos - begin);
     if (cr) {
         const size_t crPos = size_t(static_cast<const char*>(cr) - base);
-        return {crPos, crPos + 1 == lfPos ? lfPos + 1 : crPos + 1};
+        if (lf && crPos + 1 == lfPos)
+            return {crPos, lfPos + 1, true};
+        if (crPos + 1 < block.size() || final)
+            return {crPos, crPos + 1, true};
+        return {};
     }
-    return {lfPos, lf ? lfPos + 1 : lfPos};
+    if (lf)
+        return {lfPos, lfPos + 1, true};
+    return final ? LineBounds{block.size(), block.size(), true} : LineBounds{};
+}
+
+// The lines of a file of `total` bytes whose first block is `first`.
+qint64 EstimatedLines(std::string_view first, qint64 total)
+{
+    const qint64 lines = std::count(first.begin(), first.end(), '\n') + 1;
+    return first.empty() ? 0 : lines * total / qint64(first.size()) + 1;
 }
 
 std::string WithFirstCommaAsBlank(std::string_view line)
@@ -95,15 +114,45 @@ size_t CCsvLogReader::LeadingNumberLength(std::string_view line)
 CCsvLogReader::Status CCsvLogReader::Read(const QString& path, CCsvTable& table, const Progress& progress)
 {
     table = CCsvTable(m_codePage);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
         return Status::OpenError;
-    if (file.size() > kMaxFileBytes)
+    const qint64 total = file->size();
+    if (total > kMaxFileBytes)
         return Status::TooLarge;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Status::OpenError;
-    return ReadBytes(std::move(bytes), table, progress);
+    // The file passes through one block that is used again and again: a
+    // long log is never held whole, and the table reads the text of a row
+    // from the file when the row is shown.
+    table.SetFile(file);
+    m_lineNumber = 0;
+    std::vector<char> block(kBlockBytes);
+    size_t filled = 0;
+    qint64 blockOffset = 0;
+    for (;;) {
+        if (filled == block.size())
+            block.resize(block.size() * 2);   // a line longer than the block
+        const qint64 read = file->read(block.data() + filled, qint64(block.size() - filled));
+        if (read < 0)
+            return Fail(Status::OpenError, table);
+        if (std::memchr(block.data() + filled, '\0', size_t(read)))
+            return Fail(Status::Binary, table);
+        if (blockOffset == 0 && filled == 0)
+            table.ReserveRows(EstimatedLines(std::string_view(block.data(), size_t(read)), total));
+        filled += size_t(read);
+        const bool final = read == 0;
+        size_t used = 0;
+        if (!ReadLines(std::string_view(block.data(), filled), blockOffset, final, table, &used))
+            return Fail(Status::Cancelled, table);
+        if (final)
+            break;
+        if (progress && !progress(blockOffset + qint64(used), total))
+            return Fail(Status::Cancelled, table);
+        std::memmove(block.data(), block.data() + used, filled - used);
+        filled -= used;
+        blockOffset += qint64(used);
+    }
+    table.FinishRows();
+    return Status::Ok;
 }
 
 CCsvLogReader::Status CCsvLogReader::ReadBytes(QByteArray bytes, CCsvTable& table, const Progress& progress)
@@ -113,20 +162,39 @@ CCsvLogReader::Status CCsvLogReader::ReadBytes(QByteArray bytes, CCsvTable& tabl
         return Status::TooLarge;
     if (std::memchr(bytes.constData(), '\0', size_t(bytes.size())))
         return Status::Binary;
-    table.SetText(std::move(bytes));
-    const std::string_view text = table.Text();
-    int lineNumber = 0;
-    for (size_t begin = 0; begin < text.size();) {
-        const auto [end, next] = LineEnd(text, begin);
-        ReadLine(text.substr(begin, end - begin), qint64(begin), ++lineNumber, table);
-        begin = next;
-        if (progress && lineNumber % kProgressLines == 0 && !progress(qint64(begin), qint64(text.size()))) {
-            table = CCsvTable(m_codePage);
-            return Status::Cancelled;
-        }
-    }
+    table.SetText(bytes);
+    m_lineNumber = 0;
+    m_progress = progress;
+    m_progressTotal = bytes.size();
+    size_t used = 0;
+    const bool read = ReadLines(std::string_view(bytes.constData(), size_t(bytes.size())), 0, true, table, &used);
+    m_progress = {};
+    if (!read)
+        return Fail(Status::Cancelled, table);
     table.FinishRows();
     return Status::Ok;
+}
+
+CCsvLogReader::Status CCsvLogReader::Fail(Status status, CCsvTable& table) const
+{
+    table = CCsvTable(m_codePage);
+    return status;
+}
+
+bool CCsvLogReader::ReadLines(std::string_view block, qint64 blockOffset, bool final, CCsvTable& table, size_t* used)
+{
+    size_t begin = 0;
+    while (begin < block.size()) {
+        const LineBounds line = FindLineEnd(block, begin, final);
+        if (!line.found)
+            break;
+        ReadLine(block.substr(begin, line.end - begin), blockOffset + qint64(begin), ++m_lineNumber, table);
+        begin = line.next;
+        if (m_progress && m_lineNumber % kProgressLines == 0 && !m_progress(blockOffset + qint64(begin), m_progressTotal))
+            return false;
+    }
+    *used = begin;
+    return true;
 }
 
 void CCsvLogReader::ReadLine(std::string_view line, qint64 offset, int lineNumber, CCsvTable& table)
@@ -166,8 +234,7 @@ void CCsvLogReader::ReadRqxLine(std::string_view line, qint64 offset, int lineNu
         ParseRqxDifferences(line, table);
     } else if (lineNumber >= kRqxFirstDataLine) {
         // The logger writes the date and the time as two fields.
-        const size_t dateEnd = line.find(',');
-        const size_t timeEnd = line.find(',', dateEnd + 1);
+        const size_t timeEnd = line.find(',', line.find(',') + 1);
         const std::string timeField = WithFirstCommaAsBlank(line.substr(0, timeEnd));
         if (timeEnd == std::string_view::npos)
             AddDataRow(timeField, {}, offset + qint64(line.size()), table);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 // Reads a CSV file of one of the four kinds into a CCsvTable.
@@ -35,8 +36,10 @@ public:
 
     // Larger files are refused rather than read into memory.
     static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
-    // How many lines pass between two calls of the progress callback.
+    // How many lines of text in memory pass between two calls of the
+    // progress callback; a file calls it after every block it reads.
     static constexpr int kProgressLines = 1 << 16;
+    static constexpr size_t kBlockBytes = size_t(4) << 20;
 
     // Called now and then with the bytes read so far and the file's size;
     // returning false stops the reading.
@@ -59,6 +62,11 @@ public:
     static size_t LeadingNumberLength(std::string_view line);
 
 private:
+    // The lines of one block of text from its start; a last line whose end
+    // is not certain stays (used = the bytes of the lines read) unless the
+    // block is the final one. False when the progress callback said stop.
+    bool ReadLines(std::string_view block, qint64 blockOffset, bool final, CCsvTable& table, size_t* used);
+    Status Fail(Status status, CCsvTable& table) const;
     void ReadLine(std::string_view line, qint64 offset, int lineNumber, CCsvTable& table);
     void ReadLogLine(std::string_view line, qint64 offset, CCsvTable& table);
     void ReadRqxLine(std::string_view line, qint64 offset, int lineNumber, CCsvTable& table);
@@ -76,4 +84,7 @@ private:
     int m_codePage;
     CCsvColumnClassifier m_classifier;
     CCsvTimeReader m_timeReader;
+    int m_lineNumber = 0;
+    Progress m_progress;        // of text in memory
+    qint64 m_progressTotal = 0;
 };

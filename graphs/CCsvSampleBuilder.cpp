@@ -58,8 +58,7 @@ CsvSampleSet InstantSamples(const CCsvTable& table, const std::vector<int>& colu
         divisor = 1.0;
     CsvSampleSet set;
     set.width = int(columns.size());
-    set.times.reserve(size_t(table.RowCount()));
-    set.values.reserve(size_t(table.RowCount()) * columns.size());
+    set.Reserve(table.RowCount());
     for (int i = 0; i < table.RowCount(); ++i) {
         const int row = table.RowInTimeOrder(i);
         set.Add(table.Time(row));
@@ -76,6 +75,7 @@ CsvSampleSet CounterSamples(const CCsvTable& table, int column, int width, Incre
 {
     CsvSampleSet set;
     set.width = width;
+    set.Reserve(table.RowCount());
     int previous = -1;
     for (int i = 0; i < table.RowCount(); ++i) {
         const int row = table.RowInTimeOrder(i);
@@ -97,6 +97,7 @@ CsvSampleSet DifferenceSamples(const CCsvTable& table, int column, int width)
 {
     CsvSampleSet set;
     set.width = width;
+    set.Reserve(table.RowCount());
     for (int i = 0; i + 1 < table.RowCount(); ++i) {
         const double value = table.Value(table.RowInTimeOrder(i + 1), column);
         if (CCsvTable::IsMissing(value))

@@ -5,24 +5,49 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <numeric>
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The field of a line after `index` commas; empty when the line has fewer.
-std::string_view NthField(std::string_view fields, int index)
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Digits whose integer a double holds exactly.
+constexpr int kExactDigits = 15;
+
+// The common cell "123.45" without the cost of a general conversion: up to 15
+// digits with an optional point. Digits and the power of ten are both exact,
+// so the one division gives the nearest double, as strtod would. Anything
+// else (more digits, an exponent) gives no value; used gets the characters read.
+std::optional<double> ReadPlainDecimal(std::string_view text, size_t* used)
 {
-    size_t begin = 0;
-    for (int i = 0; i < index; ++i) {
-        const size_t comma = fields.find(',', begin);
-        if (comma == std::string_view::npos)
-            return {};
-        begin = comma + 1;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            if (++digits > kExactDigits)
+                return std::nullopt;
+            mantissa = mantissa * 10 + uint64_t(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
     }
-    const size_t end = fields.find(',', begin);
-    return fields.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+    if (digits == 0 || (i < text.size() && (text[i] == 'e' || text[i] == 'E')))
+        return std::nullopt;
+    *used = i;
+    return double(mantissa) / kExactPowersOfTen[decimals];
 }
 
 bool IsAscii(std::string_view bytes)
@@ -50,19 +75,27 @@ double CCsvTable::ParseCell(std::string_view cell)
     size_t pos = 0;
     while (pos < cell.size() && IsBlank(cell[pos]))
         ++pos;
-    if (pos == cell.size() || ContainsNoCase(cell, "ERROR"))
+    if (pos == cell.size())
         return kMissing;
     bool negative = false;
     if (cell[pos] == '+' || cell[pos] == '-')
         negative = cell[pos++] == '-';
+    const std::string_view number = cell.substr(pos);
+    size_t used = 0;
+    std::optional<double> value = ReadPlainDecimal(number, &used);
+    if (value && used == number.size())
+        return negative ? -*value : *value;
+    if (ContainsNoCase(cell, "ERROR"))
+        return kMissing;
     // Digits or a point must follow: "inf", "nan" and the like are no numbers here.
-    if (pos == cell.size() || !((cell[pos] >= '0' && cell[pos] <= '9') || cell[pos] == '.'))
+    if (!value && !number.empty() && (IsDigit(number[0]) || number[0] == '.')) {
+        double parsed = 0.0;
+        if (std::from_chars(number.data(), number.data() + number.size(), parsed).ec == std::errc())
+            value = parsed;
+    }
+    if (!value)
         return 0.0;
-    double value = 0.0;
-    const auto result = std::from_chars(cell.data() + pos, cell.data() + cell.size(), value);
-    if (result.ec != std::errc())
-        return 0.0;
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
 void CCsvTable::SetColumns(QStringList titles)
@@ -90,28 +123,44 @@ int CCsvTable::KindOfColumn(int column) const
     return item ? item->kind : kCsvNotGraphable;
 }
 
+void CCsvTable::ReserveRows(qsizetype rows)
+{
+    m_reservedRows = std::max<qsizetype>(rows, 0);
+    m_times.reserve(size_t(m_reservedRows));
+    m_rows.reserve(size_t(m_reservedRows));
+}
+
+void CCsvTable::LayOutValues()
+{
+    // The graphable columns are known once the first data line comes.
+    m_valueIndex.assign(size_t(ColumnCount()), -1);
+    for (int column = 1; column < ColumnCount(); ++column)
+        if (KindOfColumn(column) != kCsvNotGraphable)
+            m_valueIndex[size_t(column)] = m_valueWidth++;
+    m_values.reserve(size_t(m_reservedRows) * size_t(m_valueWidth));
+}
+
 void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
 {
-    if (m_valueIndex.empty()) {
-        // The graphable columns are known once the first data line comes.
-        m_valueIndex.assign(size_t(ColumnCount()), -1);
-        for (int column = 1; column < ColumnCount(); ++column)
-            if (KindOfColumn(column) != kCsvNotGraphable)
-                m_valueIndex[size_t(column)] = m_valueWidth++;
-    }
+    if (m_valueIndex.empty())
+        LayOutValues();
     m_times.push_back(time);
     m_rows.push_back({offset, qint64(fields.size())});
     const size_t base = m_values.size();
     m_values.resize(base + size_t(m_valueWidth), kMissing);
-    size_t begin = 0;
-    for (int column = 1; column < ColumnCount() && begin <= fields.size(); ++column) {
-        size_t end = fields.find(',', begin);
-        if (end == std::string_view::npos)
-            end = fields.size();
+    const char* begin = fields.data();
+    const char* const end = fields.data() + fields.size();
+    for (int column = 1; column < ColumnCount(); ++column) {
+        // Fields are short: a plain scan beats a call per field.
+        const char* fieldEnd = begin;
+        while (fieldEnd != end && *fieldEnd != ',')
+            ++fieldEnd;
         const int index = m_valueIndex[size_t(column)];
         if (index >= 0)
-            m_values[base + size_t(index)] = ParseCell(fields.substr(begin, end - begin));
-        begin = end + 1;
+            m_values[base + size_t(index)] = ParseCell(std::string_view(begin, size_t(fieldEnd - begin)));
+        if (fieldEnd == end)
+            break;
+        begin = fieldEnd + 1;
     }
 }
 
@@ -122,10 +171,15 @@ double CCsvTable::Value(int row, int column) const
     return m_values[size_t(row) * size_t(m_valueWidth) + size_t(m_valueIndex[size_t(column)])];
 }
 
-std::string_view CCsvTable::FieldsOf(int row) const
+QByteArray CCsvTable::FieldsOf(int row) const
 {
     const RowText& text = m_rows[size_t(row)];
-    return std::string_view(m_text.constData() + text.offset, size_t(text.length));
+    if (!m_file)
+        return m_text.mid(text.offset, text.length);
+    // A file that changed since it was read shows what it holds now.
+    if (!m_file->seek(text.offset))
+        return {};
+    return m_file->read(text.length);
 }
 
 QString CCsvTable::Decode(std::string_view bytes) const
@@ -137,14 +191,30 @@ QString CCsvTable::Decode(std::string_view bytes) const
 
 QString CCsvTable::CellText(int row, int column) const
 {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
+    return RowTexts(row).value(column);
+}
+
+QStringList CCsvTable::RowTexts(int row) const
+{
+    if (row < 0 || row >= RowCount())
         return {};
-    if (column == 0)
-        return CCsvLocalClock::FormatStamp(Time(row));
-    const std::string_view fields = FieldsOf(row);
-    if (fields.empty())
-        return {};
-    return Decode(NthField(fields, column - 1));
+    QStringList texts;
+    texts.reserve(ColumnCount());
+    texts << CCsvLocalClock::FormatStamp(Time(row));
+    const QByteArray bytes = FieldsOf(row);
+    const std::string_view fields(bytes.constData(), size_t(bytes.size()));
+    size_t begin = 0;
+    for (int column = 1; column < ColumnCount(); ++column) {
+        if (begin > fields.size()) {
+            texts << QString();
+            continue;
+        }
+        const size_t comma = fields.find(',', begin);
+        const size_t end = comma == std::string_view::npos ? fields.size() : comma;
+        texts << Decode(fields.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return texts;
 }
 
 void CCsvTable::FinishRows()

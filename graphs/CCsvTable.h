@@ -7,15 +7,18 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <QFile>
+
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 // A CSV file as the graph window holds it once read: the columns with their
 // items, and per data line its time and the numbers of its graphable
-// columns, each line parsed once. The text of the cells is kept as the file
-// has it (8-bit, in its code page) and decoded only when it is shown, so a
-// log of a million lines costs little more memory than its file.
+// columns, each line parsed once. The text of the cells stays in the file
+// (8-bit, in its code page) and is read and decoded only when a row is shown,
+// so a log of a million lines costs little more memory than its numbers.
 //
 // Column 0 is the time of the line; columns 1.. are the fields after it.
 class CCsvTable
@@ -42,13 +45,16 @@ public:
     int KindOfColumn(int column) const;
 
     // --- Rows ------------------------------------------------------------------
-    // The file's bytes, which the rows point into.
+    // Where the rows' text lies: text in memory, or the open file that was
+    // read (the table reads a row's text again when it is shown).
     void SetText(QByteArray bytes) { m_text = std::move(bytes); }
-    std::string_view Text() const { return std::string_view(m_text.constData(), size_t(m_text.size())); }
+    void SetFile(std::shared_ptr<QFile> file) { m_file = std::move(file); }
     // A data line: its time and the fields after the time field (offset of
     // their first byte in the text, and their bytes). At most ColumnCount()-1
     // fields are taken; a missing one is empty.
     void AddRow(qint64 time, qint64 offset, std::string_view fields);
+    // Room for about this many rows, so that a long file is not copied as it grows.
+    void ReserveRows(qsizetype rows);
 
     int RowCount() const { return static_cast<int>(m_times.size()); }
     qint64 Time(int row) const { return m_times[size_t(row)]; }
@@ -56,6 +62,8 @@ public:
     double Value(int row, int column) const;
     // The text of a cell as the list shows it.
     QString CellText(int row, int column) const;
+    // The texts of all cells of a row.
+    QStringList RowTexts(int row) const;
 
     // The rows in time order (the file's order when that is already so): the
     // index of the row at position i.
@@ -82,7 +90,8 @@ private:
         qint64 length = 0;
     };
 
-    std::string_view FieldsOf(int row) const;
+    void LayOutValues();
+    QByteArray FieldsOf(int row) const;
     QString Decode(std::string_view bytes) const;
 
     int m_codePage;
@@ -91,7 +100,9 @@ private:
     // Per column the index of its number in a row of m_values, or -1.
     std::vector<int> m_valueIndex;
     int m_valueWidth = 0;
+    qsizetype m_reservedRows = 0;
     QByteArray m_text;
+    std::shared_ptr<QFile> m_file;
     std::vector<qint64> m_times;
     std::vector<RowText> m_rows;
     std::vector<double> m_values;

@@ -29,6 +29,11 @@ struct CsvSampleSet {
 
     int Count() const { return static_cast<int>(times.size()); }
     double Value(int sample, int index) const { return values[size_t(sample) * size_t(width) + size_t(index)]; }
+    void Reserve(int samples)
+    {
+        times.reserve(size_t(samples));
+        values.reserve(size_t(samples) * size_t(width));
+    }
     void Add(qint64 time) { times.push_back(time); values.resize(values.size() + size_t(width), 0.0); }
     double& Last(int index) { return values[values.size() - size_t(width) + size_t(index)]; }
 };

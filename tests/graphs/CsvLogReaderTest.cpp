@@ -361,4 +361,33 @@ TEST_F(CsvLogReaderTest, ProgressCanStopALongRead)
     EXPECT_EQ(table.RowCount(), 0);
 }
 
+TEST_F(CsvLogReaderTest, ALongFileReadsAcrossItsBlocksLineForLine)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("long.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("'Time,kW,CNT\r\n");
+    // Lines of different lengths and ends, so that blocks end anywhere in a line.
+    const int lines = 3 * int(CCsvLogReader::kBlockBytes / 40);
+    const qint64 start = At(2024, 5, 1);
+    for (int i = 0; i < lines; ++i) {
+        const QByteArray end = i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
+        file.write(Stamp(start + i).toLatin1() + "," + QByteArray::number(i % 1000) + "," + QByteArray::number(i) + end);
+    }
+    file.close();
+    CCsvTable table;
+    int progressCalls = 0;
+    ASSERT_EQ(CCsvLogReader::ForLanguage(kCsvProgramLog, 0)
+                  .Read(file.fileName(), table, [&](qint64, qint64) { return ++progressCalls > 0; }),
+              CCsvLogReader::Status::Ok);
+    ASSERT_EQ(table.RowCount(), lines);
+    EXPECT_GE(progressCalls, 3);
+    for (int row : {0, 1, 2, lines / 2, lines / 2 + 1, lines - 1}) {
+        EXPECT_EQ(table.Time(row), start + row) << row;
+        EXPECT_DOUBLE_EQ(table.Value(row, 2), row) << row;
+        EXPECT_EQ(table.CellText(row, 2), QString::number(row)) << row;
+    }
+    EXPECT_EQ(table.m_skippedLines, 0);
+}
+
 } // namespace
