@@ -1,9 +1,12 @@
 #include "app/GraphCommands.h"
 
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
+#include "model/FrameExtensions.h"
 
 void RegisterGraphCommands()
 {
-    RegisterFrameCommand(kGraphMenuCommand, [](CMainFrame& frame) { frame.ShowGraphMenu(); });
+    // The program has one kind of frame, and it calls what is registered
+    // with itself.
+    RegisterFrameCommand(kGraphMenuCommand,
+                         [](IMainFrame& frame) { dynamic_cast<CMainFrame&>(frame).ShowGraphMenu(); });
 }

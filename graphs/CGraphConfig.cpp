@@ -12,8 +12,8 @@
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/WorkFolder.h"
-#include "recorder/CAdoConnection.h"
-#include "recorder/DatabaseFiles.h"
+#include "platform/CAdoConnection.h"
+#include "model/DatabaseFiles.h"
 
 #include <QDir>
 
@@ -513,6 +513,17 @@ std::vector<GroupMember> CGraphConfig::GroupMembers(int group) const
         }
     }
     return members;
+}
+
+int CGraphConfig::UnitKindOf(int terminal) const
+{
+    if (!StationTable::IsIndex(terminal) || terminal < StationTable::kStationsPerUnit)
+        return 0;
+    auto lock = m_app.LockModel();
+    const StationRecord& station = m_app.m_stationTable[terminal % StationTable::kStationsPerUnit];
+    if (station.type != StationType::QZ5P)
+        return 0;
+    return station.unitKind[static_cast<size_t>(terminal / StationTable::kStationsPerUnit)];
 }
 
 double CGraphConfig::CountScale(int terminal, int unitKind, int channel) const

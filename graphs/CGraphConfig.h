@@ -174,6 +174,9 @@ public:
     // The members of group 1..16: each station in station order, followed
     // by its power measurement units.
     std::vector<GroupMember> GroupMembers(int group) const;
+    // The UnitKind of an expansion-unit terminal of a QZ5P station (as the
+    // station table has it), 0 for a station or a unit of another model.
+    int UnitKindOf(int terminal) const;
     // The scale of a count series: PSCL of a station, the channel's scale of
     // a pulse unit; 0 counts as 1.
     double CountScale(int terminal, int unitKind, int channel) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recorder/CAdoConnection.h"
+#include "platform/CAdoConnection.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #include "GraphDatabaseFixture.h"
 
 #include "graphs/CGraphDateLists.h"
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <gtest/gtest.h>
 

@@ -94,3 +94,19 @@ TEST(CreateFolder, CreatesTheWholePathAndReportsFailureHonestly)
     EXPECT_FALSE(FolderExists(file));
     EXPECT_FALSE(CreateFolder(QString()));
 }
+
+TEST(GraphSettings, GroupMembershipAndUnitKindsComeFromTheRecordsAndTheStationTable)
+{
+    NamesFixture f;
+    EXPECT_EQ(f.config->HasConnectedGroupMember(1), 0);
+    f.terminal(5).m_connected = 1;
+    EXPECT_EQ(f.config->HasConnectedGroupMember(1), 1);
+    EXPECT_EQ(f.config->HasConnectedGroupMember(0), 0);
+
+    EXPECT_EQ(f.config->UnitKindOf(412), UnitKind::Analog);
+    EXPECT_EQ(f.config->UnitKindOf(312), UnitKind::PowerB);
+    EXPECT_EQ(f.config->UnitKindOf(12), 0);
+    f.app.m_stationTable[12].type = StationType::QZ3T;
+    EXPECT_EQ(f.config->UnitKindOf(412), 0);
+    EXPECT_EQ(f.config->UnitKindOf(800), 0);
+}

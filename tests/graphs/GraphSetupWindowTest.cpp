@@ -12,7 +12,7 @@
 #include "model/CodeSpaces.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 #include "reports/CExcelReport.h"
 
 #include <QAbstractButton>

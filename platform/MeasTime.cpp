@@ -1,4 +1,4 @@
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <array>
 #include <cstdio>
@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kDayLength = 10;         // "YYYY-MM-DD"
 constexpr int kDateTimeLength = 19;    // "YYYY-MM-DD HH:MM:SS"
-constexpr int kBufferSize = 32;
+constexpr int kBufferSize = 80;  // room for any int in every field
 
 std::tm LocalTime(std::int64_t time)
 {

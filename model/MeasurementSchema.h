@@ -53,10 +53,9 @@ int NextSlot(int indexId, int typeId);
 // What makes an empty database of the whole schema, each statement safe to
 // run again on a database that has part of it.
 QStringList SchemaStatements();
-// The table of unit n with its index and its ring row, when missing.
-QStringList DailyTableStatements(int n);
 
-// Runs SchemaStatements in one transaction; false (nothing changed) on failure.
+// Adds, in one transaction, what of the schema the database lacks (all of
+// it for an empty one); false (nothing changed) on failure.
 bool CreateSchema(CAdoConnection& database);
 
 } // namespace MeasurementSchema
