@@ -62,6 +62,12 @@ CPlotrixFont CPlotrix::GetFont(int dispId) const
     return CPlotrixFont(m_control ? m_control->font() : QFont());
 }
 
+bool CPlotrix::ConnectCommand(QObject* receiver, const char* slot) const
+{
+    return m_control && receiver
+           && QObject::connect(m_control, SIGNAL(Command(quint32, QWidget*, QPoint)), receiver, slot);
+}
+
 void CPlotrix::Repaint()
 {
     if (m_control)

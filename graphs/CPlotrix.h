@@ -142,6 +142,11 @@ public:
     void SetChartOfsY(int offset) { SetProperty(kChartOfsY, offset); }
     void SetExpOfsX(int offset) { SetProperty(kExpOfsX, offset); }
 
+    // Connects the chart's click notifications to a slot of receiver, given
+    // with SLOT() and taking (quint32 wParam, QWidget* chart, QPoint
+    // position); the notification code is the high word of wParam.
+    bool ConnectCommand(QObject* receiver, const char* slot) const;
+
     // --- Drawing ---------------------------------------------------------------
     void Repaint();
     // The chart's own paint routine into bounds of any painter (a printer's
