@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
+#include "app/DbGraphWindow.h"
 #include "app/GraphCommands.h"
 #include "app/InstallationConfig.h"
 #include "app/MonitorViews.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
 
     RegisterMonitorViews(theApp);
     RegisterGraphCommands();
+    RegisterDatabaseGraphWindow();
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

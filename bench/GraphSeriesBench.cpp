@@ -5,6 +5,9 @@
 //
 //     bench_graph_series [repetitions]
 
+#include "BenchTiming.h"
+#include "YearOfRows.h"
+
 #include "graphs/CGraphConfig.h"
 #include "graphs/GraphCodes.h"
 #include "model/COrdovaApp.h"
@@ -23,117 +26,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kStations = 10;
 constexpr int kGroup = 1;
-constexpr int kIntervalSeconds = 60;
 const QDate kFirstDay(2025, 1, 1);
 const QDate kLastDay(2025, 12, 31);
 // A day whose rows are all still in the rings, and the last full month.
 const QDate kReadDay(2025, 12, 30);
 const QDate kMonthStart(2025, 12, 1);
 
-struct Row {
-    double power;
-    double energy;
-};
-
-// The values a meter logs: a power that wanders, and its energy counter.
-class Meter
-{
-public:
-    explicit Meter(unsigned seed) : m_random(seed) {}
-    Row Next()
-    {
-        m_power = std::clamp(m_power + std::normal_distribution<double>(0, 2)(m_random), 5.0, 120.0);
-        m_energy += m_power * kIntervalSeconds / 3600.0;
-        return {m_power, m_energy};
-    }
-
-private:
-    std::mt19937 m_random;
-    double m_power = 40;
-    double m_energy = 1000;
-};
-
-bool Insert(CAdoConnection& db, const QString& table, const QStringList& columns, const SqlParams& params)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return db.Execute(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                          .arg(table, columns.join(u','), marks.join(u',')),
-                      params) == 1;
-}
-
-// A year of records of one station: the last of each day is the Monthly
-// row of its day; only the newest ring's worth of them stays in Daily<n>,
-// in ring order, as writing them all would leave it. Times are wall-clock
-// fields, carried in UTC so that no time-zone lookup slows the filling.
-bool FillStation(CAdoConnection& db, int station, int& monthlySlot)
-{
-    constexpr int kRecordsPerDay = 24 * 3600 / kIntervalSeconds;
-    const qint64 records = (kFirstDay.daysTo(kLastDay) + 1) * kRecordsPerDay;
-    const qint64 firstKept = records - MeasurementSchema::kStationRingSize;
-    const QStringList dailyColumns{QStringLiteral("IndexID"), QStringLiteral("MeasTime"), QStringLiteral("MeasValue1"),
-                                   QStringLiteral("MeasValue2"), QStringLiteral("MeasValue3"),
-                                   QStringLiteral("MeasValue4"), QStringLiteral("MeasValue5"),
-                                   QStringLiteral("MeasValue6")};
-    const QStringList monthlyColumns{QStringLiteral("IndexID"), QStringLiteral("StationNo"), QStringLiteral("MeasTime"),
-                                     QStringLiteral("MeasValue1")};
-    Meter meter(static_cast<unsigned>(station));
-    qint64 k = 0;
-    for (QDate day = kFirstDay; day <= kLastDay; day = day.addDays(1)) {
-        const QDateTime midnight(day, QTime(0, 0), Qt::UTC);
-        Row row{};
-        for (int r = 0; r < kRecordsPerDay; ++r, ++k) {
-            row = meter.Next();
-            if (k < firstKept)
-                continue;
-            const int slot = static_cast<int>(k % MeasurementSchema::kStationRingSize) + 1;
-            const QString time = MeasTime::FromDateTime(midnight.addSecs(qint64(r) * kIntervalSeconds));
-            const SqlParams values{slot, time, row.power, row.energy, row.power * 2.2, row.power * 2.2, 200.0, 200.0};
-            if (!Insert(db, MeasurementSchema::DailyTableName(station), dailyColumns, values))
-                return false;
-        }
-        if (!Insert(db, QStringLiteral("Monthly"), monthlyColumns,
-                    {++monthlySlot, station, MeasTime::FromDate(day), row.energy}))
-            return false;
-    }
-    return true;
-}
-
-struct Timing {
-    double median;
-    double worst;
-};
-
-Timing Measure(int repetitions, const std::function<void()>& work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto t0 = Clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-// target 0: a figure for information, without a target.
-void Report(const char* what, Timing t, double target)
-{
-    const QString goal = target > 0 ? QStringLiteral("%1 ms").arg(target) : QStringLiteral("-");
-    std::printf("| %-44s | %8.2f ms | %8.2f ms | %9s |\n", what, t.median, t.worst, qPrintable(goal));
-}
-
 } // namespace
+
+using BenchTiming::Measure;
+using BenchTiming::Report;
 
 int main(int argc, char** argv)
 {
@@ -143,26 +51,8 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     const QString work = QDir(root.path()).filePath(QStringLiteral("work"));
     QDir().mkpath(work);
-    QString error;
-    if (!EnsureLogDatabase(work, &error)) {
-        std::fprintf(stderr, "no database: %s\n", qPrintable(error));
+    if (!YearOfRows::FillWorkFolder(work, kStations, kFirstDay, kLastDay))
         return 1;
-    }
-
-    std::printf("filling a year of 60 s rows for %d stations...\n", kStations);
-    {
-        CAdoConnection writer;
-        if (writer.Open(LogConnectionString(work)) != 1 || !writer.BeginTrans())
-            return 1;
-        int monthlySlot = 0;
-        for (int s = 1; s <= kStations; ++s)
-            if (!FillStation(writer, s, monthlySlot)) {
-                std::fprintf(stderr, "fill failed: %s\n", qPrintable(writer.LastError()));
-                return 1;
-            }
-        if (!writer.CommitTrans())
-            return 1;
-    }
 
     COrdovaApp app;
     app.m_workFolder = work;
