@@ -25,7 +25,8 @@ MemberTable MemberTableOf(const DbGraphReport& report)
     table.values.assign(report.members.size() * slotCount, kMissingValue);
     for (size_t m = 0; m < report.members.size(); ++m) {
         const std::vector<double>& values = report.members[m].values;
-        std::copy_n(values.begin(), std::min(values.size(), slotCount), table.values.begin() + std::ptrdiff_t(m * slotCount));
+        const auto target = table.values.begin() + std::ptrdiff_t(m * slotCount);
+        std::copy_n(values.begin(), std::min(values.size(), slotCount), target);
         table.stations.push_back(report.members[m].station);
     }
     return table;

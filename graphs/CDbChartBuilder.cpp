@@ -268,10 +268,10 @@ QString CDbChartBuilder::Title(const DbGraphSpec& spec, const DbGraphData& data)
                                  : day.toString(QStringLiteral("yyyy/MM")));
     case GraphKind::Demand: {
         const QDateTime latest = data.demand.lastReading;
-        const QString now = EnglishTexts()
-                                ? LoadResString(kNowLabel)
-                                      + QLocale(QLocale::English).toString(latest, QStringLiteral("MMMM dd, yyyy HH:mm "))
-                                : latest.toString(QStringLiteral("yyyy/MM/dd HH:mm ")) + LoadResString(kNowLabel);
+        const QLocale english(QLocale::English);
+        const QString now =
+            EnglishTexts() ? LoadResString(kNowLabel) + english.toString(latest, QStringLiteral("MMMM dd, yyyy HH:mm "))
+                           : latest.toString(QStringLiteral("yyyy/MM/dd HH:mm ")) + LoadResString(kNowLabel);
         return LoadResString(kDemandTitle) + QStringLiteral(" - ") + now + LoadResString(kForecastLabel)
                + data.demand.forecastTime.toString(QStringLiteral("HH:mm"));
     }

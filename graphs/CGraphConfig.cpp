@@ -442,6 +442,11 @@ std::vector<GroupMemberSeries> CGraphConfig::GetGroupMonthlyMembers(int group, Q
     return CEnergySeries(*this, queries).GroupMonthlyMembers(group, firstDay, lastDay, fillGaps);
 }
 
+EnergySeries CGraphConfig::GroupSeriesOf(const std::vector<GroupMemberSeries>& members, int count, bool fillGaps)
+{
+    return CEnergySeries::SumOfMembers(members, count, fillGaps);
+}
+
 DemandSeries CGraphConfig::GetDemandData(bool isGroup, int number) const
 {
     if (!isGroup && !StationTable::IsIndex(number))

@@ -839,6 +839,11 @@ DbGraphReport CGraphDispDlg::ReportOf(int graph) const
     DbGraphReport report;
     if (!m_config || graph < 0 || graph >= m_graphCount)
         return report;
+    const int number = m_terminals[size_t(graph)];
+    const bool known =
+        m_group ? number >= 1 && number <= int(m_config->m_groups.size()) : StationTable::IsIndex(number);
+    if (!known)
+        return report;
     // The graph's own series, whatever chart was built last.
     const DbGraphSpec spec = SpecOf(graph);
     DbGraphData data = FetchDbGraph(*m_config, spec);
@@ -910,18 +915,18 @@ void CGraphDispDlg::OnSave()
     if (graph >= m_graphCount)
         return;
     setEnabled(false);
+    QString path = QFileDialog::getSaveFileName(this, QString(), DefaultSavePath(graph),
+                                                LoadResString(kExcelFileFilter) + QStringLiteral(" (*.xlsx)"));
+    if (path.isEmpty()) {
+        setEnabled(true);
+        return;
+    }
+    // The progress shows once the path is chosen, while the series are read
+    // and the workbook is written.
     QProgressDialog progress(LoadResString(kSaving), QString(), 0, 1, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
-    const QString initial = DefaultSavePath(graph);
-    QString path = QFileDialog::getSaveFileName(this, QString(), initial,
-                                                LoadResString(kExcelFileFilter) + QStringLiteral(" (*.xlsx)"));
-    if (path.isEmpty()) {
-        progress.reset();
-        setEnabled(true);
-        return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString failure = SaveGraph(path);
     progress.setValue(1);

@@ -2,6 +2,7 @@
 
 #include "graphs/CGraphConfig.h"
 #include "graphs/GraphMath.h"
+#include "graphs/GraphTime.h"
 #include "model/StationTable.h"
 
 #include <algorithm>
@@ -19,14 +20,26 @@ void TakeSeries(DbGraphData& data, int index, std::vector<double> series)
     data.series[size_t(index)] = std::move(series);
 }
 
+// The days from first to last, both counted; 0 for an empty range.
+int RangeDays(const QDate& first, const QDate& last)
+{
+    if (!first.isValid() || !last.isValid())
+        return 0;
+    return int(std::max<qint64>(first.daysTo(last) + 1, 0));
+}
+
 void FetchEnergy(const CGraphConfig& config, const DbGraphSpec& spec, DbGraphData& data)
 {
     const bool monthly = spec.kind == GraphKind::Monthly;
     const QDate first = spec.firstDate.date();
     const QDate second = spec.secondDate.date();
+    EnergySeries own;
     if (spec.isGroup) {
+        // The members are read once: the group's series is their sum.
         data.members = monthly ? config.GetGroupMonthlyMembers(spec.number, first, second, spec.fillGaps)
                                : config.GetGroupDailyMembers(spec.number, first, spec.timeUnit, spec.fillGaps);
+        const int count = monthly ? RangeDays(first, second) : SlotCount(spec.timeUnit);
+        own = CGraphConfig::GroupSeriesOf(data.members, count, spec.fillGaps);
         // The chart stacks the members on its free columns; what does not
         // fit is left out, and the chart says so.
         if (int(data.members.size()) > kMaxChartMembers) {
@@ -34,11 +47,12 @@ void FetchEnergy(const CGraphConfig& config, const DbGraphSpec& spec, DbGraphDat
             data.members.resize(size_t(kMaxChartMembers));
         }
         data.seriesCount = int(data.members.size());
+    } else {
+        own = monthly ? config.GetMonthlyData(false, spec.number, first, second, spec.fillGaps, spec.item,
+                                              data.unitKind, data.channel)
+                      : config.GetDailyData(false, spec.number, first, spec.timeUnit, spec.fillGaps, spec.item,
+                                            data.unitKind, data.channel);
     }
-    EnergySeries own = monthly ? config.GetMonthlyData(spec.isGroup, spec.number, first, second, spec.fillGaps,
-                                                       spec.item, data.unitKind, data.channel)
-                               : config.GetDailyData(spec.isGroup, spec.number, first, spec.timeUnit, spec.fillGaps,
-                                                     spec.item, data.unitKind, data.channel);
     data.rows = int(own.values.size());
     own.cumulative.resize(own.values.size(), kMissingValue);
     TakeSeries(data, 0, std::move(own.values));

@@ -262,6 +262,23 @@ TEST_F(DbChartBuildTest, AGroupStacksItsMembersInTheirColours)
     EXPECT_EQ(columnTitle(1), QStringLiteral("累計積算:\n  336.00"));
 }
 
+TEST_F(DbChartBuildTest, AGroupsSeriesIsTheSameAsTheDataServiceGivesForTheGroup)
+{
+    for (int kind : {GraphKind::Daily, GraphKind::Monthly}) {
+        for (bool fill : {false, true}) {
+            DbGraphSpec spec = Spec(kind, 1, 0, true);
+            spec.fillGaps = fill;
+            const DbGraphData data = FetchDbGraph(*config, spec);
+            const EnergySeries expected =
+                kind == GraphKind::Daily
+                    ? config->GetDailyData(true, 1, kDay, TimeUnit::HalfHour, fill, 0, 0, 0)
+                    : config->GetMonthlyData(true, 1, kDay, spec.secondDate.date(), fill, 0, 0, 0);
+            EXPECT_EQ(data.series[0], expected.values) << kind << fill;
+            EXPECT_EQ(data.series[1], expected.cumulative) << kind << fill;
+        }
+    }
+}
+
 TEST_F(DbChartBuildTest, AGroupWithMoreMembersThanTheChartHoldsIsCutAndSaysSo)
 {
     for (int n = 10; n < 30; ++n)
