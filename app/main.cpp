@@ -1,6 +1,7 @@
 #include "app/CBatchWorkbookWriter.h"
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
+#include "app/DbGraphWindow.h"
 #include "app/GraphCommands.h"
 #include "app/InstallationConfig.h"
 #include "app/MonitorViews.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     RegisterMonitorViews(theApp);
     RegisterGraphCommands();
     CBatchWorkbookWriter::Register();
+    RegisterDatabaseGraphWindow();
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -5,11 +5,17 @@
 //
 //     bench_graph_series [repetitions]
 
-#include "LoggedYear.h"
+#include "BenchTiming.h"
+#include "YearOfRows.h"
+
 #include "graphs/CGraphConfig.h"
 #include "graphs/GraphCodes.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "platform/CAdoConnection.h"
+#include "model/DatabaseFiles.h"
+#include "platform/MeasTime.h"
+#include "model/MeasurementSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,40 +30,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kStations = 10;
 constexpr int kGroup = 1;
-using LoggedYear::kLastDay;
+const QDate kFirstDay(2025, 1, 1);
+const QDate kLastDay(2025, 12, 31);
 // A day whose rows are all still in the rings, and the last full month.
 const QDate kReadDay(2025, 12, 30);
 const QDate kMonthStart(2025, 12, 1);
 
-struct Timing {
-    double median;
-    double worst;
-};
-
-Timing Measure(int repetitions, const std::function<void()>& work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto t0 = Clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-// target 0: a figure for information, without a target.
-void Report(const char* what, Timing t, double target)
-{
-    const QString goal = target > 0 ? QStringLiteral("%1 ms").arg(target) : QStringLiteral("-");
-    std::printf("| %-44s | %8.2f ms | %8.2f ms | %9s |\n", what, t.median, t.worst, qPrintable(goal));
-}
-
 } // namespace
+
+using BenchTiming::Measure;
+using BenchTiming::Report;
 
 int main(int argc, char** argv)
 {
@@ -67,7 +51,7 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     const QString work = QDir(root.path()).filePath(QStringLiteral("work"));
     QDir().mkpath(work);
-    if (!LoggedYear::FillDatabase(work, kStations))
+    if (!YearOfRows::FillWorkFolder(work, kStations, kFirstDay, kLastDay))
         return 1;
 
     COrdovaApp app;

@@ -269,6 +269,11 @@ std::vector<GroupMemberSeries> CEnergySeries::MemberSeries(int group, int count,
     return members;
 }
 
+EnergySeries CEnergySeries::SumOfMembers(const std::vector<GroupMemberSeries>& members, int count, bool fill)
+{
+    return GroupSeries(members, count, fill);
+}
+
 std::vector<GroupMemberSeries> CEnergySeries::GroupDailyMembers(int group, QDate day, int timeUnit, bool fill) const
 {
     return MemberSeries(group, SlotCount(timeUnit), [&](const GroupMember& terminal) {

@@ -43,6 +43,11 @@ public:
     std::vector<GroupMemberSeries> GroupDailyMembers(int group, QDate day, int timeUnit, bool fill) const;
     std::vector<GroupMemberSeries> GroupMonthlyMembers(int group, QDate firstDay, QDate lastDay, bool fill) const;
 
+    // A group's series from its member series, as GetDailyData and
+    // GetMonthlyData give it: count slots, the members' values of at least 0
+    // added up, gaps filled when asked, and the running total.
+    static EnergySeries SumOfMembers(const std::vector<GroupMemberSeries>& members, int count, bool fill);
+
 private:
     template <class TerminalSeries>
     std::vector<GroupMemberSeries> MemberSeries(int group, int count, TerminalSeries terminalSeries) const;

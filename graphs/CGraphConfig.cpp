@@ -152,15 +152,17 @@ void CGraphConfig::LoadGraphSettings()
         }
         if (stationType != StationType::QZ5P)
             continue;
-        // The units carry the type, group and comment of their station, which
-        // the file keeps for the station alone.
+        // The units carry the type and group of their station, which the
+        // file keeps for the station alone, and its comment unless they
+        // have one of their own.
         const GraphTermSetting& station = m_terminals[n];
         for (int u = kFirstExpansionUnit; u <= StationTable::kLastUnit; ++u) {
             const int unit = StationTable::IndexOf(n, u);
             LoadTerminal(file, unit);
             m_terminals[unit].m_type = StationType::QZ5P;
             m_terminals[unit].m_group = station.m_group;
-            m_terminals[unit].m_comment = station.m_comment;
+            if (m_terminals[unit].m_comment.trimmed().isEmpty())
+                m_terminals[unit].m_comment = station.m_comment;
         }
     }
     LoadGroups(file);
@@ -455,6 +457,11 @@ std::vector<GroupMemberSeries> CGraphConfig::GetGroupMonthlyMembers(int group, Q
 {
     const CGraphQueries queries = Queries();
     return CEnergySeries(*this, queries).GroupMonthlyMembers(group, firstDay, lastDay, fillGaps);
+}
+
+EnergySeries CGraphConfig::GroupSeriesOf(const std::vector<GroupMemberSeries>& members, int count, bool fillGaps)
+{
+    return CEnergySeries::SumOfMembers(members, count, fillGaps);
 }
 
 DemandSeries CGraphConfig::GetDemandData(bool isGroup, int number) const

@@ -142,6 +142,11 @@ public:
     std::vector<GroupMemberSeries> GetGroupDailyMembers(int group, QDate day, int timeUnit, bool fillGaps) const;
     std::vector<GroupMemberSeries> GetGroupMonthlyMembers(int group, QDate firstDay, QDate lastDay,
                                                           bool fillGaps) const;
+    // A group's daily or monthly series made from member series that have
+    // been read already: the same as GetDailyData / GetMonthlyData of the
+    // group, without reading the members a second time. count: the slots of
+    // the day, or the days of the range.
+    static EnergySeries GroupSeriesOf(const std::vector<GroupMemberSeries>& members, int count, bool fillGaps);
 
     // --- Demand ---------------------------------------------------------------
     // The current 30-minute demand window of a terminal or group: measured

@@ -13,6 +13,9 @@ packages=(
   # pkg-config file links -lz, which its package does not pull in.
   libxlsxwriter-dev libzip-dev zlib1g-dev python3-openpyxl
   libgtest-dev libgmock-dev
+  # The CSV graph's tests: local times in named time zones, and the text of
+  # its prints to PDF.
+  tzdata poppler-utils
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth
 )

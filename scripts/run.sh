@@ -20,6 +20,11 @@ ninja -C build -j "$(nproc)"
 work=build/demo
 mkdir -p "$work"
 cp -rn demo/. "$work/"
+# A few days of logging, so that the graph windows have something to show
+# before the first logging run; a database that holds rows is left alone.
+if [ -x build/bin/ordova_demodb ]; then
+  build/bin/ordova_demodb "$work" || echo "no demonstration rows were written" >&2
+fi
 
 sim_pid=
 sim_out=

@@ -257,7 +257,14 @@ std::optional<CChartPainter::BarShape> CChartPainter::stackShape(int column, int
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
     const int x = l.BarLeft(column, row);
-    BarShape shape{x + 1, x + l.BarWidth() - 1, l.Bottom(), int(fills.size()), 0, QRect()};
+    // A bar too narrow to give up a unit on each side and still show a fill
+    // inside its raised edge keeps its width, so that a stack of many rows
+    // on a small chart still shows.
+    constexpr int kNarrowestInsetStack = 5;
+    const int inset = l.BarWidth() >= kNarrowestInsetStack ? 1 : 0;
+    const int left = x + inset;
+    const int right = x + l.BarWidth() - inset;
+    BarShape shape{left, right, l.Bottom(), int(fills.size()), 0, QRect()};
     int base = l.Bottom();
     for (size_t i = 0; i < members.size(); ++i) {
         const double v = m_model.Values()[size_t(members[i])][size_t(row)];
@@ -265,7 +272,7 @@ std::optional<CChartPainter::BarShape> CChartPainter::stackShape(int column, int
         if (!y || *y >= l.Bottom())
             continue;
         const int top = std::max(*y, l.Top());
-        const QRect fill = fillRect(x + 1, top, x + l.BarWidth() - 1, base);
+        const QRect fill = fillRect(left, top, right, base);
         if (!fill.isEmpty()) {
             fills.push_back({fill, members[i]});
             ++shape.fillCount;
@@ -273,7 +280,7 @@ std::optional<CChartPainter::BarShape> CChartPainter::stackShape(int column, int
         base = top;
         shape.top = top;
         if (i + 1 == members.size())
-            shape.edge = fillRect(x + 1, top, x + l.BarWidth() - 1, l.Bottom());
+            shape.edge = fillRect(left, top, right, l.Bottom());
     }
     if (shape.fillCount == 0 && shape.edge.isEmpty())
         return std::nullopt;

@@ -506,6 +506,28 @@ TEST_F(ChartGeometry, StackMembersStandOnEachOtherWithOneEdgeRoundTheStack)
               1);
 }
 
+// A stack on a bar of four units keeps the bar's width: one unit off each
+// side would leave nothing inside its raised edge.
+TEST_F(ChartGeometry, StacksOfNarrowBarsStillShowAFill)
+{
+    narrowRightLabels();
+    setAxisRange(1, 0, 100, 10);
+    setColumns({1, 2});
+    chart.SetColumn(1);
+    chart.SetColumnMarker(0);
+    const auto probe = paint({600, 300});
+    const Edges e = edgesOf(*probe);
+    // Rows of four units each.
+    const int rows = (e.right - e.left) / 4;
+    chart.SetRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        chart.SetData1(1, r, 50);
+    const auto device = paint({600, 300});
+    const std::vector<QRect> fills = barsOf(*device, 1);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.front().width(), 4);
+}
+
 TEST_F(ChartGeometry, LegendListsColumnsInOrderWithStackMembersIndentedTopFirst)
 {
     chart.SetExpOfsX(40);

@@ -187,3 +187,12 @@ TEST(GraphSettings, SavingGraphSettingsNeverWritesTheKeysTheStationAndGroupDialo
     EXPECT_TRUE(file.contains("SKNO3=1\r\n"));
     EXPECT_TRUE(file.contains("GDEMAND5=1\r\n"));
 }
+
+TEST(GraphSettings, AQZ5PUnitWithACommentOfItsOwnKeepsIt)
+{
+    GraphSettingsFixture f("[TERMINAL]\r\nTYPE7=6\r\nCOMMENT7=Press\r\nCOMMENT407=Boiler\r\n");
+    f.app.m_stationTable[7].type = StationType::QZ5P;
+    f.config->LoadGraphSettings();
+    EXPECT_EQ(f.terminal(407).m_comment, "Boiler");
+    EXPECT_EQ(f.terminal(307).m_comment, "Press");
+}

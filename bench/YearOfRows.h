@@ -1,0 +1,118 @@
+#pragma once
+
+// A year of logging every 60 s as the recorder leaves it in the measurement
+// database: the rings of the Daily tables hold the newest rows of each
+// meter, the Monthly table a row for every day. Shared by the benchmarks of
+// the graph side.
+
+#include "model/DatabaseFiles.h"
+#include "model/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "platform/MeasTime.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace YearOfRows {
+
+inline constexpr int kIntervalSeconds = 60;
+
+struct Row {
+    double power;
+    double energy;
+};
+
+// The values a meter logs: a power that wanders, and its energy counter.
+class Meter
+{
+public:
+    explicit Meter(unsigned seed) : m_random(seed) {}
+    Row Next()
+    {
+        m_power = std::clamp(m_power + std::normal_distribution<double>(0, 2)(m_random), 5.0, 120.0);
+        m_energy += m_power * kIntervalSeconds / 3600.0;
+        return {m_power, m_energy};
+    }
+
+private:
+    std::mt19937 m_random;
+    double m_power = 40;
+    double m_energy = 1000;
+};
+
+inline bool Insert(CAdoConnection& db, const QString& table, const QStringList& columns, const SqlParams& params)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return db.Execute(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                          .arg(table, columns.join(u','), marks.join(u',')),
+                      params) == 1;
+}
+
+// The records of one station from firstDay to lastDay: the last of each day
+// is the Monthly row of its day; only the newest ring's worth of them stays
+// in Daily<n>, in ring order, as writing them all would leave it. Times are
+// wall-clock fields, carried in UTC so that no time-zone lookup slows the
+// filling.
+inline bool FillStation(CAdoConnection& db, int station, QDate firstDay, QDate lastDay, int& monthlySlot)
+{
+    constexpr int kRecordsPerDay = 24 * 3600 / kIntervalSeconds;
+    const qint64 records = (firstDay.daysTo(lastDay) + 1) * kRecordsPerDay;
+    const qint64 firstKept = records - MeasurementSchema::kStationRingSize;
+    const QStringList dailyColumns{QStringLiteral("IndexID"), QStringLiteral("MeasTime"), QStringLiteral("MeasValue1"),
+                                   QStringLiteral("MeasValue2"), QStringLiteral("MeasValue3"),
+                                   QStringLiteral("MeasValue4"), QStringLiteral("MeasValue5"),
+                                   QStringLiteral("MeasValue6")};
+    const QStringList monthlyColumns{QStringLiteral("IndexID"), QStringLiteral("StationNo"), QStringLiteral("MeasTime"),
+                                     QStringLiteral("MeasValue1")};
+    Meter meter(static_cast<unsigned>(station));
+    qint64 k = 0;
+    for (QDate day = firstDay; day <= lastDay; day = day.addDays(1)) {
+        const QDateTime midnight(day, QTime(0, 0), Qt::UTC);
+        Row row{};
+        for (int r = 0; r < kRecordsPerDay; ++r, ++k) {
+            row = meter.Next();
+            if (k < firstKept)
+                continue;
+            const int slot = static_cast<int>(k % MeasurementSchema::kStationRingSize) + 1;
+            const QString time = MeasTime::FromDateTime(midnight.addSecs(qint64(r) * kIntervalSeconds));
+            const SqlParams values{slot, time, row.power, row.energy, row.power * 2.2, row.power * 2.2, 200.0, 200.0};
+            if (!Insert(db, MeasurementSchema::DailyTableName(station), dailyColumns, values))
+                return false;
+        }
+        if (!Insert(db, QStringLiteral("Monthly"), monthlyColumns,
+                    {++monthlySlot, station, MeasTime::FromDate(day), row.energy}))
+            return false;
+    }
+    return true;
+}
+
+// A measurement database for the working folder work with the year of
+// stations 1..stations; false, saying why, when it cannot be written.
+inline bool FillWorkFolder(const QString& work, int stations, QDate firstDay, QDate lastDay)
+{
+    QString error;
+    if (!EnsureLogDatabase(work, &error)) {
+        std::fprintf(stderr, "no database: %s\n", qPrintable(error));
+        return false;
+    }
+    std::printf("filling a year of 60 s rows for %d stations...\n", stations);
+    CAdoConnection writer;
+    if (writer.Open(LogConnectionString(work)) != 1 || !writer.BeginTrans())
+        return false;
+    int monthlySlot = 0;
+    for (int s = 1; s <= stations; ++s)
+        if (!FillStation(writer, s, firstDay, lastDay, monthlySlot)) {
+            std::fprintf(stderr, "fill failed: %s\n", qPrintable(writer.LastError()));
+            return false;
+        }
+    return writer.CommitTrans();
+}
+
+} // namespace YearOfRows

@@ -1,0 +1,202 @@
+// The chart's data from the timeSlots, its scale, and the prescale rule of the
+// settings dialog.
+
+#include "CsvTestData.h"
+
+#include "graphs/CCsvChartBuilder.h"
+#include "graphs/CCsvPrescale.h"
+#include "graphs/CsvGraphCodes.h"
+
+using namespace CsvTestData;
+
+namespace {
+
+class CsvChartDataTest : public Fixture
+{
+protected:
+    static constexpr unsigned kBlue = 0x00FF0000;
+    static constexpr unsigned kGreen = 0x0000FF00;
+    static constexpr unsigned kMagenta = 0x00FF00FF;
+
+    CCsvChartBuilder::Request Request(int kind, int subKind = -1) const
+    {
+        CCsvChartBuilder::Request request;
+        request.kind = kind;
+        request.subKind = subKind;
+        request.unit = kCsvHour;
+        request.pens = {kBlue, kGreen, kMagenta};
+        request.title = QStringLiteral("2024/05/01 10:00:00 - 2024/05/01 12:00:00");
+        return request;
+    }
+
+    static std::vector<CsvSample> Slots(std::initializer_list<std::vector<double>> rows)
+    {
+        std::vector<CsvSample> timeSlots;
+        qint64 time = At(2024, 5, 1, 10);
+        for (const std::vector<double>& values : rows) {
+            timeSlots.push_back({time, values});
+            time += 3600;
+        }
+        return timeSlots;
+    }
+};
+
+struct ScaleCase {
+    double largest;
+    double smallest;
+    double maximum;
+    double minimum;
+    double interval;
+};
+
+TEST_F(CsvChartDataTest, TheScaleHoldsEveryValue)
+{
+    const ScaleCase cases[] = {
+        {0.0, 0.0, 1, 0, 0.25},     {0.3, 0.0, 1, 0, 0.25},     {0.4, 0.0, 1, 0, 0.25},
+        {1.0, 0.0, 1, 0, 0.25},     {5.5, 0.0, 6, 0, 1.5},      {95, 0.0, 100, 0, 25},
+        {100, 0.0, 100, 0, 25},     {123.4, 0.0, 200, 0, 50},   {150, 0.0, 200, 0, 50},
+        {10.5, 0.0, 20, 0, 5},      {101, 0.0, 200, 0, 50},     {1000, 0.0, 1000, 0, 250},
+        {999999.5, 0.0, 1000000, 0, 250000},
+        // A negative value moves the bottom down in steps of the scale.
+        {100, -30, 100, -50, 25},   {0.5, -0.3, 1, -1, 0.25},   {0.0, -120, 50, -200, 50},
+    };
+    for (const ScaleCase& c : cases) {
+        const CsvChartAxis axis = CCsvChartBuilder::Scale(c.largest, c.smallest);
+        EXPECT_DOUBLE_EQ(axis.maximum, c.maximum) << c.largest << " " << c.smallest;
+        EXPECT_DOUBLE_EQ(axis.minimum, c.minimum) << c.largest << " " << c.smallest;
+        EXPECT_DOUBLE_EQ(axis.interval, c.interval) << c.largest << " " << c.smallest;
+        EXPECT_GE(axis.maximum, c.largest);
+        EXPECT_LE(axis.minimum, c.smallest);
+    }
+}
+
+TEST_F(CsvChartDataTest, ThreeCurrentsAreThreeLinesOnTheLeftAxisWithThePens)
+{
+    const CsvChartData data =
+        CCsvChartBuilder::Build(Slots({{1, 2, 3}, {4, 5, 6.5}}), Request(kCsvCurrent));
+    EXPECT_EQ(data.rowCount, 2);
+    EXPECT_EQ(data.columnCount, 3);
+    EXPECT_EQ(data.visiblePens, 3);
+    EXPECT_EQ(data.rowLabels, (QStringList{QStringLiteral("10:00"), QStringLiteral("11:00")}));
+    EXPECT_DOUBLE_EQ(data.Cell(1, 2), 6.5);
+    const char* titles[] = {"L1A", "L2A", "L3A"};
+    const unsigned colors[] = {kBlue, kGreen, kMagenta};
+    for (int i = 0; i < 3; ++i) {
+        const CsvChartSeries& series = data.series[size_t(i)];
+        EXPECT_EQ(series.title, QLatin1String(titles[i]));
+        EXPECT_EQ(series.color, colors[i]);
+        EXPECT_EQ(series.axis, 1);
+        EXPECT_EQ(series.type, 0);
+        EXPECT_EQ(series.marker, 1);
+    }
+    EXPECT_EQ(data.axes[1].title, QStringLiteral("電流"));
+    EXPECT_TRUE(data.axes[1].titleFont);
+    EXPECT_DOUBLE_EQ(data.axes[1].maximum, 7);
+    EXPECT_TRUE(data.axes[2].set);
+    EXPECT_EQ(data.axes[2].title, QString());
+    EXPECT_DOUBLE_EQ(data.axes[2].maximum, 7);
+    EXPECT_EQ(data.title, QStringLiteral("2024/05/01 10:00:00 - 2024/05/01 12:00:00"));
+}
+
+TEST_F(CsvChartDataTest, EnergyIsBarsOfTheIntervalAndALineOfTheTotalOnOneScale)
+{
+    const CsvChartData data = CCsvChartBuilder::Build(Slots({{2, 2}, {3, 5}, {0, 5}}), Request(kCsvEnergy, 1));
+    ASSERT_EQ(data.series.size(), 2u);
+    EXPECT_EQ(data.visiblePens, 2);
+    EXPECT_EQ(data.series[0].title, QStringLiteral("時間積算"));
+    EXPECT_EQ(data.series[0].type, 1);
+    EXPECT_EQ(data.series[0].axis, 1);
+    EXPECT_EQ(data.series[0].color, kBlue);
+    EXPECT_EQ(data.series[1].title, QStringLiteral("累計積算"));
+    EXPECT_EQ(data.series[1].type, 0);
+    EXPECT_EQ(data.series[1].axis, 2);
+    EXPECT_EQ(data.series[1].color, kGreen);
+    EXPECT_EQ(data.axes[1].title, QStringLiteral("時間積算(kvarh)"));
+    EXPECT_EQ(data.axes[2].title, QStringLiteral("累計積算(kvarh)"));
+    EXPECT_DOUBLE_EQ(data.axes[1].maximum, 5);
+    EXPECT_DOUBLE_EQ(data.axes[2].maximum, 5);
+}
+
+TEST_F(CsvChartDataTest, ACountWithoutRunningTotalIsOneSeriesAndLeavesTheRightAxisAlone)
+{
+    CCsvChartBuilder::Request request = Request(kCsvCount, 0);
+    request.countGraphType = 1;
+    request.countUnit = QStringLiteral("m3");
+    const CsvChartData data = CCsvChartBuilder::Build(Slots({{0.3}, {0.2}}), request);
+    ASSERT_EQ(data.series.size(), 1u);
+    EXPECT_EQ(data.visiblePens, 1);
+    EXPECT_EQ(data.series[0].type, 0);
+    EXPECT_EQ(data.axes[1].title, QStringLiteral("時間積算[m3]"));
+    EXPECT_DOUBLE_EQ(data.axes[1].maximum, 1);
+    EXPECT_DOUBLE_EQ(data.axes[1].interval, 0.25);
+    EXPECT_FALSE(data.axes[2].set);
+    request.countGraphType = 0;
+    EXPECT_EQ(CCsvChartBuilder::Build(Slots({{0.3}}), request).series[0].type, 1);
+}
+
+TEST_F(CsvChartDataTest, PowerAndDigitalValuesAreTitledByTheirSeries)
+{
+    EXPECT_EQ(CCsvChartBuilder::Build(Slots({{1}}), Request(kCsvPower)).series[0].title, QStringLiteral("瞬時電力"));
+    const CsvChartData power = CCsvChartBuilder::Build(Slots({{1, 2, 3}}), Request(kCsvPower));
+    EXPECT_EQ(power.series[0].title, QStringLiteral("有効電力"));
+    EXPECT_EQ(power.series[1].title, QStringLiteral("無効電力"));
+    EXPECT_EQ(power.series[2].title, QStringLiteral("皮相電力"));
+    EXPECT_EQ(power.axes[1].title, QStringLiteral("瞬時電力"));
+    CCsvChartBuilder::Request digital = Request(kCsvDigital, 1);
+    digital.analogUnit = QStringLiteral("℃");
+    const CsvChartData data = CCsvChartBuilder::Build(Slots({{-4.5}}), digital);
+    EXPECT_EQ(data.axes[1].title, QStringLiteral("デジタル変換値"));
+    EXPECT_TRUE(data.series[0].title.endsWith(QStringLiteral("[℃]")));
+    EXPECT_DOUBLE_EQ(data.axes[1].minimum, -5);
+    EXPECT_EQ(CCsvChartBuilder::Build(Slots({{1, 2}}), Request(kCsvVoltage)).series[1].title, QStringLiteral("L2V"));
+}
+
+TEST_F(CsvChartDataTest, SeriesBeyondThreeCycleThePensAndBeyondSixteenAreCounted)
+{
+    std::vector<double> values(kCsvMaxSeries, 1.0);
+    CCsvChartBuilder::Request request = Request(kCsvCurrent);
+    request.droppedSeries = 2;
+    const CsvChartData data = CCsvChartBuilder::Build(Slots({values}), request);
+    EXPECT_EQ(data.columnCount, kCsvMaxSeries);
+    EXPECT_EQ(data.visiblePens, 3);
+    EXPECT_EQ(data.droppedSeries, 2);
+    EXPECT_EQ(data.series[3].color, kBlue);
+    EXPECT_EQ(data.series[4].color, kGreen);
+    EXPECT_EQ(data.series[15].color, kBlue);
+    EXPECT_EQ(data.series[15].title, QStringLiteral("L16A"));
+}
+
+TEST_F(CsvChartDataTest, NoSlotsGiveNoChart)
+{
+    const CsvChartData data = CCsvChartBuilder::Build({}, Request(kCsvPower));
+    EXPECT_EQ(data.rowCount, 0);
+    EXPECT_TRUE(data.series.empty());
+}
+
+struct PrescaleCase {
+    const char* text;
+    CCsvPrescale::Check check;
+    double value;
+};
+
+TEST_F(CsvChartDataTest, PrescalesAreCutToThreeDecimalsOfTheirText)
+{
+    const PrescaleCase cases[] = {
+        {"0.001", CCsvPrescale::Check::Ok, 0.001},     {"100", CCsvPrescale::Check::Ok, 100},
+        {"1.001", CCsvPrescale::Check::Ok, 1.001},     {"0.007", CCsvPrescale::Check::Ok, 0.007},
+        {"100.0009", CCsvPrescale::Check::Ok, 100},    {"1.23456", CCsvPrescale::Check::Ok, 1.234},
+        {" 2.5 ", CCsvPrescale::Check::Ok, 2.5},       {"0.0005", CCsvPrescale::Check::OutOfRange, 0},
+        {"100.001", CCsvPrescale::Check::OutOfRange, 0}, {"-1", CCsvPrescale::Check::OutOfRange, 0},
+        {"abc", CCsvPrescale::Check::OutOfRange, 0},   {"   ", CCsvPrescale::Check::Empty, 0},
+        {"", CCsvPrescale::Check::Empty, 0},
+    };
+    for (const PrescaleCase& c : cases) {
+        double value = -1;
+        EXPECT_EQ(CCsvPrescale::Parse(QLatin1String(c.text), &value), c.check) << c.text;
+        if (c.check == CCsvPrescale::Check::Ok) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+} // namespace
