@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
 #include "app/InstallationConfig.h"
+#include "app/MonitorViews.h"
 #include "model/COrdovaApp.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     AddInstallationConfigFolder(QApplication::applicationDirPath());
 
+    RegisterMonitorViews(theApp);
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

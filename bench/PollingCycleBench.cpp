@@ -1,8 +1,15 @@
-// How long one logging cycle over 99 meters on one line takes, against the
-// bound that the 50 ms scheduler pass sets (one frame per pass), and how much
-// CPU the polling thread spends per poll.
+// What the polling thread costs and what bounds a logging cycle.
 //
-//     bench_polling_cycle [cycles] [pty|tcp]
+//     bench_polling_cycle cycle [cycles] [pty|tcp] [stations]
+//         99 meters (or as many as given) on one line answering at once: the cycle time against
+//         the pass bound (one frame per 50 ms pass), and the CPU the engine
+//         spends per poll and per frame apart from the thread's own cost.
+//     bench_polling_cycle wire [cycles] [stations] [8N1|8O1] [turnaround ms]
+//         The same on a pseudo-terminal whose meters answer at the pace of a
+//         serial line, at 9600, 19200 and 38400 baud: the cycle time, the
+//         pass bound and the wire bound side by side.
+//     bench_polling_cycle idle [seconds]
+//         Nothing to poll: the thread's CPU and its wake-ups per second.
 
 #include "comm/CChannelLinks.h"
 #include "comm/CPollingEngine.h"
@@ -18,19 +25,26 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kStations = 99;
+constexpr int kAllStations = 99;
+constexpr int kWireStations = 14;
 constexpr double kPassSeconds = 0.050;
+constexpr int kWireBauds[] = {9600, 19200, 38400};
+constexpr int kIdleSeconds = 30;
 
 // The mix of models on the line, repeated over the stations.
 struct Meter {
@@ -47,12 +61,12 @@ constexpr Meter kMix[] = {
 class CycleClock : public IRecordWriter
 {
 public:
-    void WriteLogRecord(int station, int, bool error) override
+    void WriteLogRecord(const LogRecordSnapshot& record) override
     {
         const std::lock_guard lock(m_mutex);
         ++m_records;
-        m_errors += error ? 1 : 0;
-        if (station == 1)
+        m_errors += record.pollFailed ? 1 : 0;
+        if (record.station == 1)
             m_firstStation.push_back(Clock::now());
     }
     bool AutoSaveTick() override { return false; }
@@ -85,46 +99,76 @@ double Seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-}  // namespace
+struct LineSetup {
+    bool tcp = false;
+    int stations = kAllStations;
+    metersim::WireTiming wire;  // off: answers come at once
+};
 
-int main(int argc, char** argv)
+struct CycleFigures {
+    double framesPerCycle = 0;
+    double bytesPerCycle = 0;  // request bytes with their CR, and answer bytes
+    double cycleSeconds = 0;
+    double passesPerCycle = 0;
+    long lostPasses = 0;
+    double pollsPerCycle = 0;
+    long failedPolls = 0;
+    double threadCpuPerCycle = 0;  // everything the polling thread spent
+    double tickCpuPerCycle = 0;    // of that, inside the passes and reads
+    double wakeUpsPerCycle = 0;
+    int threadId = 0;
+    qint64 framesInRun = 0;  // from the start, for counting system calls of the whole run
+};
+
+// The request and answer bytes of the frames numbered from..to-1 since the start.
+double LineBytes(const metersim::MeterSimulator& sim, qint64 from, qint64 to)
 {
-    QCoreApplication application(argc, argv);
-    const int cycles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const bool tcp = argc > 2 && std::strcmp(argv[2], "tcp") == 0;
+    const QList<metersim::FrameRecord> frames = sim.frames();
+    const qint64 firstKept = sim.frameCount() - frames.size();
+    double bytes = 0;
+    for (qint64 n = std::max(from, firstKept); n < to && n - firstKept < frames.size(); ++n) {
+        const metersim::FrameRecord& f = frames[n - firstKept];
+        bytes += static_cast<double>(f.frame.size() + 1 + f.answer.size());
+    }
+    return bytes;
+}
 
+CycleFigures RunCycles(const LineSetup& setup, int cycles)
+{
     metersim::MeterSimulator sim;
     auto app = std::make_unique<COrdovaApp>();
-    for (int s = 1; s <= kStations; ++s) {
+    for (int s = 1; s <= setup.stations; ++s) {
         const Meter& meter = kMix[(s - 1) % std::size(kMix)];
         sim.addStation(s, meter.model, meter.units);
         StationRecord& record = app->m_stationTable.Record(s, 0);
         record.registered = true;
         record.type = static_cast<int>(meter.model);
     }
+    sim.setWireTiming(setup.wire);
 
     QTemporaryDir folder;
     app->m_timeoutSec = 1;
     app->m_retryMax = 1;
-    CCommChannel& line = *app->m_channels[0];
-    line.m_connectTimeoutMs = line.m_sendTimeoutMs = line.m_receiveTimeoutMs = LinkTimeoutMs(1);
-    line.m_readTimeoutMs = line.m_writeTimeoutMs = LinkTimeoutMs(1);
-    if (tcp) {
-        app->m_netType = line.m_type = NetworkType::Ethernet;
-        line.m_remoteAddress = "127.0.0.1";
-        line.m_remotePort = sim.listenTcp(0);
+    ChannelSettings line;
+    line.connectTimeoutMs = line.sendTimeoutMs = line.receiveTimeoutMs = LinkTimeoutMs(1);
+    line.readTimeoutMs = line.writeTimeoutMs = LinkTimeoutMs(1);
+    if (setup.tcp) {
+        app->m_netType = line.type = NetworkType::Ethernet;
+        line.remoteAddress = "127.0.0.1";
+        line.remotePort = sim.listenTcp(0);
     } else {
-        app->m_netType = line.m_type = NetworkType::Rs232c;
+        app->m_netType = line.type = NetworkType::Rs232c;
         const QString path = sim.openPty(folder.filePath("meters"));
-        line.m_deviceName = QFile::encodeName(path).toStdString();
-        line.m_baudRate = 38400;
-        line.m_byteSize = 8;
+        line.deviceName = QFile::encodeName(path).toStdString();
+        line.baudRate = setup.wire.isOn() ? setup.wire.baud : 38400;
+        line.byteSize = 8;
     }
+    app->m_channels[0]->Configure(line);
     int failure = 0;
     OpenCommLinks(*app, [&](int error) { failure = error; });
     if (failure != 0) {
         std::fprintf(stderr, "the link does not open (%d)\n", failure);
-        return 1;
+        std::exit(1);
     }
 
     CChannelLinks links(*app);
@@ -138,13 +182,14 @@ int main(int argc, char** argv)
         app->m_logInterval = 1;
     }
     CPollingThread thread(*app, engine, nullptr);
+    thread.MeasureTickCpu(true);
     thread.Start();
 
     // The first cycle registers every monitor set; the cycles after it are measured.
     std::size_t measuredFrom = 0;
-    long framesAtStart = 0;
+    qint64 framesAtStart = 0;
     long recordsAtStart = 0;
-    CPollingThread::Counters countersAtStart;
+    CPollingThread::Counters atStart;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const std::size_t seen = recorder.FirstStationRecords().size();
@@ -152,33 +197,173 @@ int main(int argc, char** argv)
             measuredFrom = seen;
             framesAtStart = sim.frameCount();
             recordsAtStart = recorder.Records();
-            countersAtStart = thread.CountersNow();
+            atStart = thread.CountersNow();
         }
         if (measuredFrom != 0 && seen >= measuredFrom + static_cast<std::size_t>(cycles))
             break;
     }
-    const long frames = sim.frameCount() - framesAtStart;
+    const qint64 framesAtEnd = sim.frameCount();
     const long polls = recorder.Records() - recordsAtStart;
-    const CPollingThread::Counters counters = thread.CountersNow();
+    const CPollingThread::Counters atEnd = thread.CountersNow();
     thread.Stop();
-    const double cpuSeconds = counters.cpuSeconds - countersAtStart.cpuSeconds;
 
+    const auto schedule = static_cast<std::size_t>(CPollingThread::Timer::Schedule);
     const std::vector<Clock::time_point> times = recorder.FirstStationRecords();
-    const double measured = Seconds(times[measuredFrom - 1 + cycles] - times[measuredFrom - 1]) / cycles;
-    const double framesPerCycle = static_cast<double>(frames) / cycles;
-    const double bound = framesPerCycle * kPassSeconds;
-    const long passes = counters.ticks[1] - countersAtStart.ticks[1];
-    std::printf("line                 %s, %d meters (QZ6C, QZ6C pulse, QZ6D, QZ9H, QZ2E, QZ3T, QZ5P+3 units)\n",
-                tcp ? "TCP" : "pseudo-terminal", kStations);
-    std::printf("cycles measured      %d (after the first, which registers the monitor sets)\n", cycles);
-    std::printf("frames per cycle     %.1f\n", framesPerCycle);
-    std::printf("bound                %.2f s (frames per cycle x 50 ms)\n", bound);
-    std::printf("cycle time           %.2f s (%.1f %% of the bound)\n", measured, 100.0 * measured / bound);
-    std::printf("scheduler passes     %.1f per cycle, %ld lost ticks of 50 ms\n",
-                static_cast<double>(passes) / cycles, counters.lost[1] - countersAtStart.lost[1]);
-    std::printf("polls                %ld per cycle (%ld failed in the whole run)\n", polls / cycles,
-                recorder.Errors());
-    std::printf("CPU, polling thread  %.3f s per cycle, %.1f us per poll, %.1f us per frame\n", cpuSeconds / cycles,
-                1e6 * cpuSeconds / std::max(1L, polls), 1e6 * cpuSeconds / std::max(1L, frames));
+    CycleFigures f;
+    f.cycleSeconds = Seconds(times[measuredFrom - 1 + static_cast<std::size_t>(cycles)] - times[measuredFrom - 1]) / cycles;
+    f.framesPerCycle = static_cast<double>(framesAtEnd - framesAtStart) / cycles;
+    f.bytesPerCycle = LineBytes(sim, framesAtStart, framesAtEnd) / cycles;
+    f.passesPerCycle = static_cast<double>(atEnd.ticks[schedule] - atStart.ticks[schedule]) / cycles;
+    f.lostPasses = atEnd.lost[schedule] - atStart.lost[schedule];
+    f.pollsPerCycle = static_cast<double>(polls) / cycles;
+    f.failedPolls = recorder.Errors();
+    f.threadCpuPerCycle = (atEnd.cpuSeconds - atStart.cpuSeconds) / cycles;
+    f.tickCpuPerCycle = (atEnd.tickCpuSeconds - atStart.tickCpuSeconds) / cycles;
+    f.wakeUpsPerCycle = static_cast<double>(atEnd.wakeUps - atStart.wakeUps) / cycles;
+    f.threadId = atEnd.systemThreadId;
+    f.framesInRun = framesAtEnd;
+    return f;
+}
+
+void PrintCycle(const LineSetup& setup, int cycles)
+{
+    const CycleFigures f = RunCycles(setup, cycles);
+    const double bound = f.framesPerCycle * kPassSeconds;
+    const double frames = f.framesPerCycle;
+    std::printf("line                  %s, %d meters (QZ6C, QZ6C pulse, QZ6D, QZ9H, QZ2E, QZ3T, QZ5P+3 units, in turn)\n",
+                setup.tcp ? "TCP" : "pseudo-terminal", setup.stations);
+    std::printf("cycles measured       %d (after the first, which registers the monitor sets)\n", cycles);
+    std::printf("frames per cycle      %.1f\n", frames);
+    std::printf("polls per cycle       %.1f (%ld failed in the whole run)\n", f.pollsPerCycle, f.failedPolls);
+    std::printf("pass bound            %.2f s (frames per cycle x 50 ms)\n", bound);
+    std::printf("cycle time            %.2f s (%.1f %% of the pass bound)\n", f.cycleSeconds,
+                100.0 * f.cycleSeconds / bound);
+    std::printf("scheduler passes      %.1f per cycle, %ld lost ticks of 50 ms\n", f.passesPerCycle, f.lostPasses);
+    std::printf("engine CPU            %.1f us per poll, %.1f us per frame (inside the passes and reads)\n",
+                1e6 * f.tickCpuPerCycle / std::max(1.0, f.pollsPerCycle), 1e6 * f.tickCpuPerCycle / std::max(1.0, frames));
+    std::printf("thread's own cost     %.1f us per frame (sleeping and waking: %.1f wake-ups per frame)\n",
+                1e6 * (f.threadCpuPerCycle - f.tickCpuPerCycle) / std::max(1.0, frames),
+                f.wakeUpsPerCycle / std::max(1.0, frames));
+    std::printf("polling thread CPU    %.3f s per cycle, %.2f %% of a core\n", f.threadCpuPerCycle,
+                100.0 * f.threadCpuPerCycle / f.cycleSeconds);
+    std::printf("polling thread id     %d (for strace -ff), %lld frames in the whole run\n", f.threadId,
+                static_cast<long long>(f.framesInRun));
+}
+
+void PrintWire(int cycles, int stations, const metersim::WireTiming& framing)
+{
+    std::printf("pseudo-terminal, %d meters, %d bits a byte, turnaround %d ms, %d cycles measured after the first\n\n",
+                stations, framing.bitsPerByte, framing.turnaroundMs, cycles);
+    std::printf("| baud | frames per cycle | bytes per cycle | cycle time | pass bound | wire bound | limit |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const int baud : kWireBauds) {
+        LineSetup setup;
+        setup.stations = stations;
+        setup.wire = framing;
+        setup.wire.baud = baud;
+        const CycleFigures f = RunCycles(setup, cycles);
+        const double passBound = f.framesPerCycle * kPassSeconds;
+        const double wireBound = static_cast<double>(setup.wire.bytesUs(static_cast<qint64>(f.bytesPerCycle))) / 1e6
+                                 + f.framesPerCycle * framing.turnaroundMs / 1000.0;
+        std::printf("| %d | %.1f | %.0f | %.2f s | %.2f s | %.2f s | %s |\n", baud, f.framesPerCycle, f.bytesPerCycle,
+                    f.cycleSeconds, passBound, wireBound, wireBound > passBound ? "wire" : "passes");
+        std::fflush(stdout);
+    }
+}
+
+// CPU seconds of the calling thread.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// What the machine charges a thread that only wakes every 50 ms on a timed
+// condition variable: the floor under the polling thread's idle cost.
+double BareWakeCpuShare(int seconds)
+{
+    double share = 0;
+    std::thread bare([&] {
+        std::mutex mutex;
+        std::condition_variable never;
+        std::unique_lock lock(mutex);
+        const double cpuBefore = ThreadCpuSeconds();
+        const Clock::time_point began = Clock::now();
+        Clock::time_point next = began;
+        while (Clock::now() - began < std::chrono::seconds(seconds)) {
+            next += std::chrono::milliseconds(50);
+            never.wait_until(lock, next);
+        }
+        share = (ThreadCpuSeconds() - cpuBefore) / Seconds(Clock::now() - began);
+    });
+    bare.join();
+    return share;
+}
+
+void PrintIdle(int seconds)
+{
+    auto app = std::make_unique<COrdovaApp>();
+    CChannelLinks links(*app);
+    CPollingEngine engine(*app, links);
+    CPollingThread thread(*app, engine, nullptr);
+    thread.Start();
+    // Let the thread settle, then measure.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const CPollingThread::Counters atStart = thread.CountersNow();
+    const Clock::time_point began = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const CPollingThread::Counters atEnd = thread.CountersNow();
+    const double span = Seconds(Clock::now() - began);
+    thread.Stop();
+    const auto schedule = static_cast<std::size_t>(CPollingThread::Timer::Schedule);
+    std::printf("nothing to poll, %.1f s measured\n", span);
+    std::printf("polling thread CPU    %.3f %% of a core\n", 100.0 * (atEnd.cpuSeconds - atStart.cpuSeconds) / span);
+    std::printf("wake-ups              %.1f per second\n", static_cast<double>(atEnd.wakeUps - atStart.wakeUps) / span);
+    std::printf("scheduler passes      %.1f per second\n",
+                static_cast<double>(atEnd.ticks[schedule] - atStart.ticks[schedule]) / span);
+    std::printf("polling thread id     %d\n", atEnd.systemThreadId);
+    std::printf("bare 20 Hz wake-up    %.3f %% of a core (a thread that only sleeps 50 ms at a time, for comparison)\n",
+                100.0 * BareWakeCpuShare(seconds));
+}
+
+int Argument(int argc, char** argv, int index, int fallback)
+{
+    return argc > index ? std::max(1, std::atoi(argv[index])) : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "cycle";
+    if (mode == "idle") {
+        PrintIdle(Argument(argc, argv, 2, kIdleSeconds));
+        return 0;
+    }
+    if (mode == "wire") {
+        metersim::WireTiming framing;
+        QString error;
+        const QString spec = QStringLiteral("9600:%1:turnaround=%2")
+                                 .arg(QString::fromLatin1(argc > 4 ? argv[4] : "8O1"))
+                                 .arg(argc > 5 ? std::atoi(argv[5]) : 0);
+        if (const std::optional<metersim::WireTiming> parsed = metersim::WireTiming::parse(spec, &error)) {
+            framing = *parsed;
+        } else {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        PrintWire(Argument(argc, argv, 2, 2), Argument(argc, argv, 3, kWireStations), framing);
+        return 0;
+    }
+    if (mode != "cycle") {
+        std::fprintf(stderr, "usage: bench_polling_cycle cycle|wire|idle [...]\n");
+        return 1;
+    }
+    LineSetup setup;
+    setup.tcp = argc > 3 && std::strcmp(argv[3], "tcp") == 0;
+    setup.stations = std::min(Argument(argc, argv, 4, kAllStations), kAllStations);
+    PrintCycle(setup, Argument(argc, argv, 2, 2));
     return 0;
 }

@@ -1,62 +1,106 @@
 #include "comm/AnswerFields.h"
 
-#include "model/NumberFormat.h"
-
-#include <QString>
-#include <charconv>
-
 namespace {
 
-// Stands for a character the answer does not have.
-constexpr char kMissing = 'x';
+constexpr int kWordChars = 4;
+constexpr int kHexBase = 16;
+constexpr int kDecimalBase = 10;
+constexpr std::int32_t kSignBit16 = 0x8000;
+constexpr std::int32_t kWordRange = 0x10000;
 
-char CharAt(std::string_view answer, int pos)
+int HexDigitValue(char c)
 {
-    return pos >= 0 && static_cast<std::size_t>(pos) < answer.size() ? answer[static_cast<std::size_t>(pos)]
-                                                                      : kMissing;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
-// The word's four characters with its bytes swapped back: high byte first.
-void AppendSwappedWord(QString& out, std::string_view answer, int pos)
+// The field's characters, or an empty view when the answer is too short.
+std::string_view FieldAt(std::string_view answer, int pos, int length)
 {
-    out += QLatin1Char(CharAt(answer, pos + 2));
-    out += QLatin1Char(CharAt(answer, pos + 3));
-    out += QLatin1Char(CharAt(answer, pos));
-    out += QLatin1Char(CharAt(answer, pos + 1));
+    if (pos < 0 || length <= 0 || static_cast<std::size_t>(pos) + static_cast<std::size_t>(length) > answer.size())
+        return {};
+    return answer.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(length));
+}
+
+std::optional<std::uint32_t> Digits(std::string_view field, int base)
+{
+    if (field.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : field) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+// A word's value with its bytes swapped back: high byte first.
+std::optional<std::uint32_t> SwappedWord(std::string_view answer, int pos)
+{
+    const std::optional<std::uint32_t> low = Digits(FieldAt(answer, pos, 2), kHexBase);
+    const std::optional<std::uint32_t> high = Digits(FieldAt(answer, pos + 2, 2), kHexBase);
+    if (!low || !high)
+        return std::nullopt;
+    return *high << 8 | *low;
 }
 
 }  // namespace
 
-std::int32_t WordAt(std::string_view answer, int pos, bool signedValue)
+std::optional<std::int32_t> WordAt(std::string_view answer, int pos, bool signedValue)
 {
-    QString digits;
-    AppendSwappedWord(digits, answer, pos);
-    return HexToInt(digits, signedValue);
+    const std::optional<std::uint32_t> word = SwappedWord(answer, pos);
+    if (!word)
+        return std::nullopt;
+    const auto value = static_cast<std::int32_t>(*word);
+    return signedValue && value >= kSignBit16 ? value - kWordRange : value;
 }
 
-std::int32_t DoubleWordAt(std::string_view answer, int pos)
+std::optional<std::int32_t> DoubleWordAt(std::string_view answer, int pos)
 {
-    constexpr int kWordChars = 4;
-    QString digits;
-    AppendSwappedWord(digits, answer, pos + kWordChars);
-    AppendSwappedWord(digits, answer, pos);
-    return HexToInt(digits, false);
+    const std::optional<std::uint32_t> low = SwappedWord(answer, pos);
+    const std::optional<std::uint32_t> high = SwappedWord(answer, pos + kWordChars);
+    if (!low || !high)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*high << 16 | *low);
 }
 
-std::int32_t HexByteAt(std::string_view answer, int pos)
+std::optional<std::int32_t> HexByteAt(std::string_view answer, int pos)
 {
-    QString digits;
-    digits += QLatin1Char(CharAt(answer, pos));
-    digits += QLatin1Char(CharAt(answer, pos + 1));
-    return HexToInt(digits, false);
+    return HexAt(answer, pos, 2);
 }
 
-int DecimalAt(std::string_view answer, int pos, int length)
+std::optional<std::int32_t> HexAt(std::string_view answer, int pos, int length)
 {
-    const std::string text = TextAt(answer, pos, length);
-    int value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0;
+    constexpr int kMaxHexDigits = 8;
+    if (length > kMaxHexDigits)
+        return std::nullopt;
+    const std::optional<std::uint32_t> value = Digits(FieldAt(answer, pos, length), kHexBase);
+    return value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
+}
+
+std::optional<int> BcdAt(std::string_view answer, int pos)
+{
+    const std::string_view field = FieldAt(answer, pos, 2);
+    if (!Digits(field, kHexBase))
+        return std::nullopt;
+    const std::optional<std::uint32_t> value = Digits(field, kDecimalBase);
+    return value ? static_cast<int>(*value) : kNotBcd;
+}
+
+std::optional<int> DecimalAt(std::string_view answer, int pos, int length)
+{
+    constexpr int kMaxDecimalDigits = 9;
+    if (length > kMaxDecimalDigits)
+        return std::nullopt;
+    const std::optional<std::uint32_t> value = Digits(FieldAt(answer, pos, length), kDecimalBase);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 std::string TextAt(std::string_view answer, int pos, int length)

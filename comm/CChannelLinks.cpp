@@ -4,6 +4,8 @@
 #include "platform/CCommChannel.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 CCommChannel* CChannelLinks::Channel(int channel) const
 {
@@ -46,4 +48,12 @@ void CChannelLinks::DiscardInput(int channel)
 {
     if (CCommChannel* link = Channel(channel))
         link->DiscardInput();
+}
+
+bool CChannelLinks::WaitForInput(int channel, std::uint32_t timeoutMs)
+{
+    if (const CCommChannel* link = Channel(channel))
+        return link->WaitForInput(timeoutMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return false;
 }

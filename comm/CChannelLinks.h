@@ -17,6 +17,7 @@ public:
     int Write(int channel, const std::string& frame) override;
     int ReadLine(int channel, std::string& bytes) override;
     void DiscardInput(int channel) override;
+    bool WaitForInput(int channel, std::uint32_t timeoutMs) override;
 
 private:
     CCommChannel* Channel(int channel) const;

@@ -64,11 +64,28 @@ CPollingEngine::CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock)
 {
 }
 
+CPollingEngine::~CPollingEngine() = default;
+
 std::vector<EngineNotice> CPollingEngine::TakeNotices()
 {
     std::vector<EngineNotice> notices;
     notices.swap(m_notices);
     return notices;
+}
+
+std::vector<LogRecordSnapshot> CPollingEngine::TakeRecords()
+{
+    std::vector<LogRecordSnapshot> records;
+    records.swap(m_records);
+    return records;
+}
+
+void CPollingEngine::WriteRecords(const std::vector<LogRecordSnapshot>& records)
+{
+    if (!m_recorder)
+        return;
+    for (const LogRecordSnapshot& record : records)
+        m_recorder->WriteLogRecord(record);
 }
 
 std::optional<ViewReport> CPollingEngine::Registered(ViewRole role) const
@@ -130,30 +147,36 @@ void CPollingEngine::MarkConnectionFailed(int station)
     record.errorFlag = true;
 }
 
-void CPollingEngine::OpenLinkOrFail(int station)
+bool CPollingEngine::OpenLinkOrFail(int station)
 {
     if (m_app.m_netType != NetworkType::Ethernet)
-        return;
+        return false;
     const int channel = LinkOfStation(m_app, station);
-    StationRecord& record = m_app.m_stationTable.Record(station, 0);
-    if (channel < 0) {
-        MarkLinkFailed(record);  // no link serves it
-        return;
-    }
-    if (!m_links.IsOpen(channel) && OpenLink(channel) != 0)
-        MarkLinkFailed(record);
+    int result = 0;
+    bool unlocked = false;
+    if (channel >= 0 && !m_links.IsOpen(channel))
+        unlocked = OpenLink(channel, result);
+    if (channel >= 0 && result == 0)
+        return unlocked;
+    // The settings may have moved the station to another link while this one
+    // connected: only a failure of the link that serves it now counts.
+    if (channel < 0 || (m_app.m_netType == NetworkType::Ethernet && LinkOfStation(m_app, station) == channel))
+        MarkLinkFailed(m_app.m_stationTable.Record(station, 0));
+    return unlocked;
 }
 
-int CPollingEngine::OpenLink(int channel)
+bool CPollingEngine::OpenLink(int channel, int& result)
 {
-    if (!m_passLock || !m_passLock->owns_lock())
-        return m_links.Open(channel);
+    if (!m_passLock || !m_passLock->owns_lock()) {
+        result = m_links.Open(channel);
+        return false;
+    }
     // A TCP connect may take the whole time-out; the model stays free for the
     // user-interface thread meanwhile.
     m_passLock->unlock();
-    const int result = m_links.Open(channel);
+    result = m_links.Open(channel);
     m_passLock->lock();
-    return result;
+    return true;
 }
 
 void CPollingEngine::QueueMonitorPolls(const SystemTime& now)
@@ -168,7 +191,9 @@ void CPollingEngine::QueueMonitorPolls(const SystemTime& now)
         || m_app.m_stationTable.Record(station, 0).pollState >= PollState::Failed)
         return;
     if (m_app.m_pollQueue.IsPollNotPending(station, PollKind::Monitor)) {
-        OpenLinkOrFail(station);
+        // The view may have stopped or moved on while a link connected.
+        if (OpenLinkOrFail(station) && (!m_app.m_monitoring || m_app.m_monitorStation != station))
+            return;
         QueueStation(station, PollTag::Monitor);
     }
     m_app.m_monitorUpdateNow = false;
@@ -193,7 +218,8 @@ void CPollingEngine::QueueGroupMonitorPolls(const SystemTime& now)
             continue;
         if (lastQueued >= 0 && !IsQZ5P(m_app.m_stationTable.Record(station, 0)))
             m_app.m_pollQueue.SetTag(lastQueued, PollTag::GroupMonitorContinued);
-        OpenLinkOrFail(station);
+        if (OpenLinkOrFail(station) && !m_app.m_groupMonitoring)
+            return;  // the view stopped while a link connected
         if (QueueStation(station, PollTag::GroupMonitor) > 0)
             lastQueued = m_app.m_pollQueue.Count() - 1;
     }
@@ -208,9 +234,6 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
     }
     if (!IsCycleDue(m_app.m_logInterval, m_app.m_logCycleTime, now))
         return;
-    const bool logView = Registered(ViewRole::Log).has_value();
-    const bool grouped = IsAnyStationGrouped(m_app);
-    const bool ethernet = m_app.m_netType == NetworkType::Ethernet;
     bool queuedAny = false;
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
         const StationRecord& record = m_app.m_stationTable.Record(station, 0);
@@ -218,33 +241,58 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
             continue;
         if (record.pollState >= PollState::Failed) {
             // A station that cannot be polled still gets its line in the log.
-            if (logView) {
+            if (Registered(ViewRole::Log)) {
                 const int lastUnit = IsQZ5P(record) ? StationTable::kLastUnit : 0;
-                for (int unit = 0; unit <= lastUnit && m_recorder; ++unit)
-                    m_recorder->WriteLogRecord(station, unit, true);
+                for (int unit = 0; unit <= lastUnit; ++unit)
+                    MakeLogRecord(station, unit, true);
                 if (!queuedAny && station == m_app.m_logStation)
                     Notify(EngineNotice::ShowNewRecord(station));
             }
             continue;
         }
-        if (!m_app.m_pollQueue.IsPollNotPending(station, PollKind::Logging) || !IsLogCycleFree(station))
+        if (!IsLoggable(station))
             continue;
-        if (ethernet) {
-            // A failed open is left to the time-out of the requests.
-            if (grouped && !HasGroup(record))
+        if (OpenLoggingLink(station)) {
+            // The model was free while the link connected: what was decided
+            // about the station is decided afresh.
+            const StationRecord& current = m_app.m_stationTable.Record(station, 0);
+            if (!m_app.m_logging)
+                return;
+            if (!current.registered || current.pollState >= PollState::Failed || !IsLoggable(station))
                 continue;
-            const int channel = grouped ? LinkOfStation(m_app, station) : 0;
-            if (channel >= 0 && !m_links.IsOpen(channel))
-                OpenLink(channel);
         }
-        if (IsQZ5P(record)) {
-            const int units = std::clamp(record.highestUnit, 0, StationTable::kLastUnit) + 1;
+        const StationRecord& current = m_app.m_stationTable.Record(station, 0);
+        if (IsQZ5P(current)) {
+            const int units = std::clamp(current.highestUnit, 0, StationTable::kLastUnit) + 1;
             if (m_app.m_pollQueue.Count() + units >= PollQueue::kCapacity)
                 continue;  // all of the station's units or none
         }
         if (QueueStation(station, PollTag::Logging) > 0)
             queuedAny = true;
     }
+}
+
+// On Ethernet, the link of a station about to be logged is opened; a failed
+// open is left to the time-out of the requests. True when the model's lock
+// was let go meanwhile.
+bool CPollingEngine::OpenLoggingLink(int station)
+{
+    if (m_app.m_netType != NetworkType::Ethernet)
+        return false;
+    const int channel = IsAnyStationGrouped(m_app) ? LinkOfStation(m_app, station) : 0;
+    int result = 0;
+    return channel >= 0 && !m_links.IsOpen(channel) && OpenLink(channel, result);
+}
+
+// A registered station whose logging poll may be queued now: none of its
+// kind is pending, no earlier cycle is still running past it, and on
+// Ethernet with groups a link reaches it.
+bool CPollingEngine::IsLoggable(int station) const
+{
+    if (!m_app.m_pollQueue.IsPollNotPending(station, PollKind::Logging) || !IsLogCycleFree(station))
+        return false;
+    return m_app.m_netType != NetworkType::Ethernet || !IsAnyStationGrouped(m_app)
+           || HasGroup(m_app.m_stationTable.Record(station, 0));
 }
 
 void CPollingEngine::SendDeviceLogRequest(const SystemTime& now)
@@ -361,6 +409,11 @@ void CPollingEngine::TakeAnswerBytes(const std::string& bytes, int result)
 int CPollingEngine::ReadLink(int channel, std::string& bytes)
 {
     return channel >= 0 && m_links.IsOpen(channel) ? m_links.ReadLine(channel, bytes) : 0;
+}
+
+bool CPollingEngine::WaitForLink(int channel, std::uint32_t timeoutMs)
+{
+    return m_links.WaitForInput(channel, timeoutMs);
 }
 
 void CPollingEngine::ReceiveResponses()
@@ -606,7 +659,9 @@ void CPollingEngine::NotifyMonitorViews(int station)
     if (const auto group = Registered(ViewRole::GroupMonitor);
         group && group->windowText.contains(LoadResString(kGroupMonitorTitleString)) && m_app.m_groupMonitoring
         && head.tag == PollTag::GroupMonitor)
-        Notify(EngineNotice::Message(ViewRole::GroupMonitor, WM_GMONITOR_UPDATE, 0));
+        // The view hears of the poll after the queue has moved on, so the
+        // notice carries the unit that was polled.
+        Notify(EngineNotice::Message(ViewRole::GroupMonitor, WM_GMONITOR_UPDATE, static_cast<quintptr>(head.unit)));
 }
 
 // WM_LOG_UPDATE for a logging poll that ended: after an answer only when the
@@ -626,10 +681,29 @@ void CPollingEngine::NoticeLogUpdate(int station, int unit, bool anyStation)
 // failed), and the logging view hears of it.
 void CPollingEngine::RecordLoggingPoll(const PollEntry& head, bool error, bool anyStation)
 {
-    if (IsLoggingTag(head.tag) && m_recorder)
-        m_recorder->WriteLogRecord(head.station, head.unit, error);
+    if (IsLoggingTag(head.tag))
+        MakeLogRecord(head.station, head.unit, error);
     if (head.tag == PollTag::Logging)
         NoticeLogUpdate(head.station, head.unit, anyStation);
+}
+
+// A copy of what the record needs, taken now under the model's lock; the
+// recorder gets it once the pass has let the lock go.
+void CPollingEngine::MakeLogRecord(int station, int unit, bool failed)
+{
+    if (!m_recorder)
+        return;
+    LogRecordSnapshot record;
+    record.station = station;
+    record.unit = unit;
+    record.pollFailed = failed;
+    record.time = m_clock();
+    record.logIntervalSec = m_app.m_logInterval;
+    record.currency = m_app.m_logCurrency;
+    record.stationRecord = m_app.m_stationTable.Record(station, 0);
+    record.unitRecord = m_app.m_stationTable.Record(station, unit);
+    record.stationType = record.stationRecord.type;
+    m_records.push_back(std::move(record));
 }
 
 // --- Decoder --------------------------------------------------------------------------------------------------
@@ -646,11 +720,16 @@ void CPollingEngine::DecodeResponse()
     if (!m_app.m_responseComplete)
         return;
     const std::string answer = m_app.m_responseText;
+    if (!IsBlockCheckSound(answer)) {
+        DiscardAnswer();  // garbled on the line: the request is sent again after its time-out
+        return;
+    }
     const std::string_view request = m_app.m_requestText;
-    const int station = DecimalAt(answer, kAnswerStationPos, kTwoChars);
+    // A station that is no number ("FF" of a request to all) counts as 0.
+    const int station = DecimalAt(answer, kAnswerStationPos, kTwoChars).value_or(0);
     const char status = CharAt(answer, kStatusPos);
     const bool sameEcho = TextAt(answer, kEchoPos, kTwoChars) == TextAt(request, kEchoPos, kTwoChars);
-    if (station != DecimalAt(request, kAnswerStationPos, kTwoChars) || !StationTable::IsStation(station)
+    if (station != DecimalAt(request, kAnswerStationPos, kTwoChars).value_or(0) || !StationTable::IsStation(station)
         || (status != kErrorAnswer && !sameEcho)) {
         DiscardAnswer();
         return;
@@ -745,7 +824,12 @@ void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
     const PollEntry head = m_app.m_pollQueue.Head();
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
     int& restarts = m_restarts[static_cast<std::size_t>(StationTable::IndexOf(station, head.unit))];
-    if (::DecodeMonitorValues(m_app, station, head.unit, answer) != MonitorValues::Restart) {
+    const MonitorValues values = ::DecodeMonitorValues(m_app, station, head.unit, answer);
+    if (values == MonitorValues::Refused) {
+        DiscardAnswer();
+        return;
+    }
+    if (values != MonitorValues::Restart) {
         restarts = 0;
         EndPoll(station, head);
         return;
@@ -807,16 +891,23 @@ void CPollingEngine::OnModelCode(int station, std::string_view answer)
 {
     if (!IsSettingHeadInFlight())
         return;
-    if (m_app.m_settingQueue.Head().item == SettingItem::Read_model_code)
-        ::DecodeModelCode(m_app, answer);
+    if (m_app.m_settingQueue.Head().item == SettingItem::Read_model_code && !::DecodeModelCode(m_app, answer)) {
+        DiscardAnswer();
+        return;
+    }
     MarkConnected(station);
     m_app.m_settingQueue.PopHead();
 }
 
 void CPollingEngine::OnDeviceLogBlock(int station, std::string_view answer)
 {
+    const std::optional<QString> row = DecodeDeviceLogRecord(answer);
+    if (!row) {
+        DiscardAnswer();
+        return;
+    }
     if (Registered(ViewRole::Log2E))
-        Notify(EngineNotice::AppendRecord(DecodeDeviceLogRecord(answer)));
+        Notify(EngineNotice::AppendRecord(*row));
     MarkConnected(station);
     m_app.m_deviceLogQueue.PopHead();
 }

@@ -5,6 +5,7 @@
 #include "model/SystemTime.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -16,20 +17,24 @@ class COrdovaApp;
 class CViewRegistry;
 class ICommLinks;
 class IRecordWriter;
+struct LogRecordSnapshot;
 struct PollEntry;
 struct ZenalinkRequest;
 struct ViewReport;
 
 // The polling engine's passes over the data model: the scheduler (the 50 ms
-// tick) with the response decoder and the time-out check, the receiver (the
-// 10 ms tick) and the auto-save tick (1000 ms). Every pass runs with the
-// model locked by the caller and sends at most one request; at most one
-// request is in flight at any time.
+// tick) with the response decoder and the time-out check, the receiver and
+// the auto-save tick (1000 ms). A pass runs with the model locked by the
+// caller and sends at most one request; at most one request is in flight at
+// any time. Opening a link is the exception: the pass lets go of the lock
+// while a link connects (SetPassLock) and looks at the model afresh once it
+// has it back.
 //
-// What a pass has for the views it collects as notices, in the order it
-// makes them; the caller takes them after the pass and hands them to the
-// views once the model is unlocked (CPollingThread does so). The recorder's
-// writer, by contrast, is called inside the pass.
+// What a pass has for others it collects in the order it makes it: log
+// records for the recorder and notices for the views. The caller takes both
+// after the pass, lets go of the model, hands the records to the recorder
+// (WriteRecords) and then the notices to the views (CPollingThread does so),
+// so that neither a disk nor a view is ever waited for under the model's lock.
 class CPollingEngine
 {
 public:
@@ -44,6 +49,7 @@ public:
     static constexpr int kMemoryInitRounds = 3;
 
     CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock = &SystemTime::Now);
+    ~CPollingEngine();
     CPollingEngine(const CPollingEngine&) = delete;
     CPollingEngine& operator=(const CPollingEngine&) = delete;
 
@@ -58,6 +64,7 @@ public:
     // --- The ticks ---------------------------------------------------------------
     void ScheduleRequests();
     void ReceiveResponses();
+    // Touches no model: needs no lock.
     void AutoSaveTick();
 
     // The receiver in two halves, so that a caller may read the link without
@@ -65,9 +72,15 @@ public:
     // answer is incomplete (-1: nothing to read), and what was read there.
     int ChannelToRead() const;
     int ReadLink(int channel, std::string& bytes);  // touches the link only
+    // Sleeps until the link has bytes for the answer, at most timeoutMs;
+    // touches the link only.
+    bool WaitForLink(int channel, std::uint32_t timeoutMs);
     void TakeAnswerBytes(const std::string& bytes, int result);
 
     std::vector<EngineNotice> TakeNotices();
+    std::vector<LogRecordSnapshot> TakeRecords();
+    // Hands records to the recorder; call it without the model locked.
+    void WriteRecords(const std::vector<LogRecordSnapshot>& records);
 
     // --- The parts of a scheduler pass ------------------------------------------
     void DecodeResponse();
@@ -92,8 +105,13 @@ private:
     void SendPollStep(const SystemTime& now);
     void Send(const ZenalinkRequest& request, const SystemTime& now);
     int QueueStation(int station, std::string_view tag);
-    void OpenLinkOrFail(int station);
-    int OpenLink(int channel);
+    // True when it let go of the model's lock to open the link.
+    bool OpenLinkOrFail(int station);
+    // Opens the link, letting go of the model's lock meanwhile: true when it
+    // did so, and the caller must look at the model afresh.
+    bool OpenLink(int channel, int& result);
+    bool IsLoggable(int station) const;
+    bool OpenLoggingLink(int station);
 
     // Decoder branches.
     void DiscardAnswer();
@@ -120,6 +138,7 @@ private:
     void MarkConnected(int station);
     void MarkConnectionFailed(int station);
     void RecordLoggingPoll(const PollEntry& head, bool error, bool anyStation);
+    void MakeLogRecord(int station, int unit, bool failed);
     void NoticeLogUpdate(int station, int unit, bool anyStation);
     std::optional<ViewReport> Registered(ViewRole role) const;
     void Notify(EngineNotice notice) { m_notices.push_back(std::move(notice)); }
@@ -131,6 +150,7 @@ private:
     const CViewRegistry* m_views = nullptr;
     std::unique_lock<std::recursive_mutex>* m_passLock = nullptr;
     std::vector<EngineNotice> m_notices;
+    std::vector<LogRecordSnapshot> m_records;
     int m_requestChannel = -1;  // the channel of the request in flight
     std::array<int, StationTable::kRecords> m_restarts{};
     long m_framesSent = 0;

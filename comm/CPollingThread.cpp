@@ -2,12 +2,14 @@
 
 #include "comm/CPollingEngine.h"
 #include "comm/CViewRegistry.h"
+#include "comm/IRecordWriter.h"
 #include "model/COrdovaApp.h"
 
 #include <algorithm>
 #include <ctime>
 #include <pthread.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -79,39 +81,83 @@ CPollingThread::Counters CPollingThread::CountersNow() const
     return counters;
 }
 
+bool CPollingThread::IsHandingOver() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pendingHandOver != nullptr;
+}
+
 void CPollingThread::Run()
 {
-    using Clock = std::chrono::steady_clock;
-    const std::array<Clock::duration, kTimers> periods = {m_periods.receive, m_periods.schedule, m_periods.autoSave};
+    pthread_setname_np(pthread_self(), "ordova-poll");
     const Clock::time_point start = Clock::now();
     std::array<Clock::time_point, kTimers> next{};
-    for (int i = 0; i < kTimers; ++i)
-        next[static_cast<std::size_t>(i)] = start + periods[static_cast<std::size_t>(i)];
+    next[static_cast<std::size_t>(Timer::Schedule)] = start + m_periods.schedule;
+    next[static_cast<std::size_t>(Timer::AutoSave)] = start + m_periods.autoSave;
+    next[static_cast<std::size_t>(Timer::Receive)] = Clock::time_point::max();  // runs on bytes, not on the clock
 
     std::unique_lock lock(m_mutex);
+    m_counters.systemThreadId = static_cast<int>(gettid());
     while (!m_stopping) {
-        // The earliest tick; on a tie the receiver goes first, so that an
-        // answer that just arrived is decoded in the same round.
         const auto earliest = std::min_element(next.begin(), next.end());
-        const auto timer = static_cast<std::size_t>(earliest - next.begin());
-        if (m_wake.wait_until(lock, *earliest, [this] { return m_stopping; }))
-            break;
-        lock.unlock();
+        const auto timer = static_cast<Timer>(earliest - next.begin());
+        if (Clock::now() < *earliest) {
+            const bool bytesCame = SleepUntil(lock, *earliest);
+            if (m_stopping)
+                break;
+            if (bytesCame)
+                RunTick(lock, Timer::Receive);
+            continue;  // the clock is looked at again
+        }
         const Clock::time_point began = Clock::now();
-        MultimediaTimerProc(static_cast<Timer>(timer));
+        RunTick(lock, timer);
         const Clock::time_point ended = Clock::now();
-        lock.lock();
-        ++m_counters.ticks[timer];
-        next[timer] += periods[timer];
+        const auto periodOf = [this](std::size_t t) -> Clock::duration {
+            return t == static_cast<std::size_t>(Timer::Schedule) ? Clock::duration(m_periods.schedule)
+                                                                  : Clock::duration(m_periods.autoSave);
+        };
+        const auto index = static_cast<std::size_t>(timer);
+        next[index] += periodOf(index);
         // Ticks that came due while this one was handled are lost.
-        for (std::size_t j = 0; j < next.size(); ++j) {
+        for (const Timer t : {Timer::Schedule, Timer::AutoSave}) {
+            const auto j = static_cast<std::size_t>(t);
             while (next[j] > began && next[j] <= ended) {
-                next[j] += periods[j];
+                next[j] += periodOf(j);
                 ++m_counters.lost[j];
             }
         }
     }
     m_counters.cpuSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+bool CPollingThread::SleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_point until)
+{
+    const int channel = m_readChannel.load();
+    if (channel < 0) {
+        m_wake.wait_until(lock, until, [this] { return m_stopping; });
+        ++m_counters.wakeUps;
+        return false;
+    }
+    // An answer is on its way: sleep on the link, so that its bytes are read
+    // as they come. Stop() waits for this at most until the next tick.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    lock.unlock();
+    const bool bytesCame = m_engine.WaitForLink(channel, static_cast<std::uint32_t>(std::max<long long>(left, 0)));
+    lock.lock();
+    ++m_counters.wakeUps;
+    return bytesCame;
+}
+
+// Runs one tick with m_mutex unlocked, and counts it.
+void CPollingThread::RunTick(std::unique_lock<std::mutex>& lock, Timer timer)
+{
+    lock.unlock();
+    const double cpuBefore = m_measureTickCpu ? CpuSeconds(CLOCK_THREAD_CPUTIME_ID) : 0;
+    MultimediaTimerProc(timer);
+    const double cpuAfter = m_measureTickCpu ? CpuSeconds(CLOCK_THREAD_CPUTIME_ID) : 0;
+    lock.lock();
+    ++m_counters.ticks[static_cast<std::size_t>(timer)];
+    m_counters.tickCpuSeconds += cpuAfter - cpuBefore;
 }
 
 void CPollingThread::MultimediaTimerProc(Timer timer)
@@ -120,25 +166,29 @@ void CPollingThread::MultimediaTimerProc(Timer timer)
         return;
     switch (timer) {
     case Timer::Receive: Receive(); break;
-    case Timer::Schedule: {
-        std::vector<EngineNotice> notices;
-        {
-            auto lock = m_app.LockModel();
-            m_engine.SetPassLock(&lock);
-            m_engine.ScheduleRequests();
-            m_engine.SetPassLock(nullptr);
-            notices = m_engine.TakeNotices();
-        }
-        Deliver(std::move(notices));
-        break;
-    }
-    case Timer::AutoSave: {
-        const auto lock = m_app.LockModel();
-        m_engine.AutoSaveTick();
-        break;
-    }
+    case Timer::Schedule: Schedule(); break;
+    case Timer::AutoSave: m_engine.AutoSaveTick(); break;  // counts only: no model, no lock
     }
     m_bTimerBusy = false;
+}
+
+// The pass runs under the model's lock; its log records go to the recorder
+// and its notices to the views once the lock is let go.
+void CPollingThread::Schedule()
+{
+    std::vector<LogRecordSnapshot> records;
+    std::vector<EngineNotice> notices;
+    {
+        auto lock = m_app.LockModel();
+        m_engine.SetPassLock(&lock);
+        m_engine.ScheduleRequests();
+        m_engine.SetPassLock(nullptr);
+        records = m_engine.TakeRecords();
+        notices = m_engine.TakeNotices();
+        m_readChannel = m_engine.ChannelToRead();
+    }
+    m_engine.WriteRecords(records);
+    Deliver(std::move(notices));
 }
 
 // A slow answer may keep the reader waiting for its bytes; the model stays
@@ -150,12 +200,14 @@ void CPollingThread::Receive()
         const auto lock = m_app.LockModel();
         channel = m_engine.ChannelToRead();
     }
-    if (channel < 0)
-        return;
-    std::string bytes;
-    const int result = m_engine.ReadLink(channel, bytes);
-    const auto lock = m_app.LockModel();
-    m_engine.TakeAnswerBytes(bytes, result);
+    if (channel >= 0) {
+        std::string bytes;
+        const int result = m_engine.ReadLink(channel, bytes);
+        const auto lock = m_app.LockModel();
+        m_engine.TakeAnswerBytes(bytes, result);
+        channel = m_engine.ChannelToRead();
+    }
+    m_readChannel = channel;
 }
 
 void CPollingThread::Deliver(std::vector<EngineNotice> notices)

@@ -16,17 +16,24 @@
 class COrdovaApp;
 class CPollingEngine;
 
-// The polling thread: three periodic ticks on a steady clock, the scheduler
-// every 50 ms, the receiver every 10 ms and the auto-save count every
-// second, all on one thread of its own. A tick that comes due while another
-// is being handled is lost, not deferred, so one slow answer never makes
-// the ticks pile up.
+// The polling thread: the scheduler pass every 50 ms and the auto-save count
+// every second on a steady clock, and the receiver whenever answer bytes
+// come, all on one thread of its own. A tick that comes due while another is
+// being handled is lost, not deferred, so one slow pass never makes the ticks
+// pile up.
 //
-// Locking: a tick holds the model's lock for its pass and lets it go before
-// it hands the pass's notices to the views; the receiver reads its link
-// without the lock. A hand-over is blocking: the thread waits until the
-// user-interface thread has run the views' handlers, which may lock the
-// model themselves.
+// Sleeping: with no request in flight the thread sleeps until the next tick
+// is due; with one in flight it sleeps on the link's descriptor, at most
+// until the next tick, and reads as soon as bytes come. So an idle program
+// wakes about 21 times a second, and an answer is read when it arrives, not
+// at the next turn of a fast timer.
+//
+// Locking: a tick holds the model's lock for its pass (the pass lets go of it
+// while a link connects) and lets it go before it hands the pass's log
+// records to the recorder and its notices to the views; the receiver reads
+// its link without the lock. A hand-over is
+// blocking: the thread waits until the user-interface thread has run the
+// views' handlers, which may lock the model themselves.
 //
 // Shut-down: Stop() stops the ticks, abandons a hand-over the thread is
 // waiting for and returns once a running pass has ended, so the links and
@@ -41,16 +48,19 @@ public:
     static constexpr int kTimers = 3;
 
     struct Periods {
-        std::chrono::milliseconds receive{10};
         std::chrono::milliseconds schedule{50};
         std::chrono::milliseconds autoSave{1000};
     };
 
-    // What the ticks did, for measurements.
+    // What the ticks did, for measurements. A receive tick is one read of
+    // the link after bytes came.
     struct Counters {
         std::array<long, kTimers> ticks{};
         std::array<long, kTimers> lost{};
-        double cpuSeconds = 0;  // the thread's own CPU time, so far or until it stopped
+        long wakeUps = 0;           // returns from a sleep, on the clock or on the link
+        double cpuSeconds = 0;      // the thread's own CPU time, so far or until it stopped
+        double tickCpuSeconds = 0;  // of that, inside the ticks (with MeasureTickCpu)
+        int systemThreadId = 0;     // the thread's id in the system, for tracing tools
     };
 
     CPollingThread(COrdovaApp& app, CPollingEngine& engine, CViewRegistry* views);
@@ -62,6 +72,13 @@ public:
     void Start();
     void Stop();
     bool IsRunning() const;
+    // Whether the thread waits for the user-interface thread to take a
+    // hand-over.
+    bool IsHandingOver() const;
+    // Reads the thread's CPU clock around every tick (two system calls per
+    // tick), so that the engine's own work shows apart from the waiting.
+    // Set it before Start.
+    void MeasureTickCpu(bool on) { m_measureTickCpu = on; }
 
     // One tick of a timer; returns at once while another tick is being
     // handled. The ticking thread calls it; a test may call it from its own.
@@ -70,7 +87,14 @@ public:
     Counters CountersNow() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void Run();
+    // Sleeps until `until`, on the link when an answer is awaited; true when
+    // bytes came on the link. Called and returns with m_mutex locked.
+    bool SleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_point until);
+    void RunTick(std::unique_lock<std::mutex>& lock, Timer timer);
+    void Schedule();
     void Receive();
     void Deliver(std::vector<EngineNotice> notices);
 
@@ -80,6 +104,10 @@ private:
     const Periods m_periods;
 
     std::atomic<bool> m_bTimerBusy{false};
+    // The link of the request in flight while its answer is incomplete, as
+    // the last tick left it; -1: nothing to read.
+    std::atomic<int> m_readChannel{-1};
+    bool m_measureTickCpu = false;
     mutable std::mutex m_mutex;  // guards what follows
     std::condition_variable m_wake;
     bool m_stopping = false;

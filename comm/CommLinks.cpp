@@ -82,24 +82,28 @@ void BuildChannelTable(COrdovaApp& app, const CPortCatalogue& catalogue)
     auto lock = app.LockModel();
     const uint32_t timeout = LinkTimeoutMs(app.m_timeoutSec);
     for (int k = 0; k < COrdovaApp::kChannelCount; ++k) {
-        CCommChannel& channel = Channel(app, k);
         const GroupAddress& address = app.m_groupAddress[static_cast<size_t>(k)];
-        channel.m_type = app.m_netType;
-        channel.m_remoteAddress = address.Text();
-        channel.m_remotePort = address.port;
-        channel.m_sendTimeoutMs = timeout;
-        channel.m_receiveTimeoutMs = timeout;
-        channel.m_connectTimeoutMs = timeout;
+        ChannelSettings settings;
+        settings.type = app.m_netType;
+        settings.remoteAddress = address.Text();
+        settings.remotePort = address.port;
+        settings.sendTimeoutMs = timeout;
+        settings.receiveTimeoutMs = timeout;
+        settings.connectTimeoutMs = timeout;
+        if (k == kSharedLink) {
+            settings.portNumber = app.m_netType == NetworkType::Usb ? app.m_usbPort : app.m_comPort;
+            settings.deviceName = QFile::encodeName(catalogue.DevicePath(settings.portNumber)).toStdString();
+            settings.baudRate = app.m_baudRate;
+            settings.byteSize = static_cast<uint8_t>(app.m_dataLength);
+            settings.parity = static_cast<uint8_t>(app.m_parity);
+            settings.stopBits = kOneStopBit;
+            settings.readTimeoutMs = timeout;
+            settings.writeTimeoutMs = timeout;
+        }
+        // In one call under the channel's own lock: the polling thread may be
+        // opening the link right now, without the model's lock.
+        Channel(app, k).Configure(settings);
     }
-    CCommChannel& line = Channel(app, kSharedLink);
-    line.m_portNumber = app.m_netType == NetworkType::Usb ? app.m_usbPort : app.m_comPort;
-    line.m_deviceName = QFile::encodeName(catalogue.DevicePath(line.m_portNumber)).toStdString();
-    line.m_baudRate = app.m_baudRate;
-    line.m_byteSize = static_cast<uint8_t>(app.m_dataLength);
-    line.m_parity = static_cast<uint8_t>(app.m_parity);
-    line.m_stopBits = kOneStopBit;
-    line.m_readTimeoutMs = timeout;
-    line.m_writeTimeoutMs = timeout;
 }
 
 void BuildChannelTable(COrdovaApp& app)
@@ -191,7 +195,7 @@ bool CheckSerialDevicePresent(COrdovaApp& app)
         const CCommChannel& line = Channel(app, kSharedLink);
         if (!line.IsOpen() || !NetworkType::IsSerialLine(app.m_netType))
             return false;
-        path = QFile::decodeName(line.m_deviceName.c_str());
+        path = QFile::decodeName(line.Settings().deviceName.c_str());
     }
     // Listing the devices takes a while: done without the model's lock.
     if (CPortCatalogue::IsPresent(path))

@@ -3,6 +3,8 @@
 #include "comm/AnswerFields.h"
 #include "model/NumberFormat.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,44 +48,75 @@ QString TwoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-QString FieldText(const ValueField& field, std::string_view answer)
+std::optional<QString> FieldText(const ValueField& field, std::string_view answer)
 {
-    const std::int32_t raw = field.enc == Enc::Word ? WordAt(answer, field.pos) : DoubleWordAt(answer, field.pos);
+    const std::optional<std::int32_t> raw =
+        field.enc == Enc::Word ? WordAt(answer, field.pos) : DoubleWordAt(answer, field.pos);
+    if (!raw)
+        return std::nullopt;
     if (field.decimals < 0)
-        return QString::number(raw);
+        return QString::number(*raw);
     // QString::number formats in the C locale and rounds as printf does.
-    return QString::number(raw / field.divisor, 'f', field.decimals);
+    return QString::number(*raw / field.divisor, 'f', field.decimals);
+}
+
+struct LogTime {
+    int year, month, day, hour, minute, second;
+};
+
+// The BCD fields of the record's date and time; none when one is no number.
+std::optional<LogTime> ReadLogTime(std::string_view answer)
+{
+    constexpr int kPositions[] = {8, 6, 12, 10, 16, 14};  // year, month, day, hour, minute, second
+    std::array<int, std::size(kPositions)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::optional<int> field = BcdAt(answer, kPositions[i]);
+        if (!field)
+            return std::nullopt;
+        fields[i] = *field;
+    }
+    return LogTime{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+}
+
+bool IsValid(const LogTime& t)
+{
+    return t.second >= 0 && t.second <= 59 && t.minute >= 0 && t.minute <= 59 && t.hour >= 0 && t.hour <= 23
+           && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= DaysInMonth(t.month, t.year);
 }
 
 }  // namespace
 
 bool FormatDeviceLogTime(std::string_view answer, QString& out)
 {
-    // The BCD digits read as decimal numbers, just as they are written.
-    const int year = DecimalAt(answer, 8, 2);
-    const int month = DecimalAt(answer, 6, 2);
-    const int day = DecimalAt(answer, 12, 2);
-    const int hour = DecimalAt(answer, 10, 2);
-    const int minute = DecimalAt(answer, 16, 2);
-    const int second = DecimalAt(answer, 14, 2);
-    const bool valid = second >= 0 && second <= 59 && minute >= 0 && minute <= 59 && hour >= 0 && hour <= 23
-                       && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
-    if (!valid)
+    const std::optional<LogTime> t = ReadLogTime(answer);
+    if (!t || !IsValid(*t))
         return false;
-    out = TwoDigits(year) + u'/' + TwoDigits(month) + u'/' + TwoDigits(day) + u' ' + TwoDigits(hour) + u':'
-          + TwoDigits(minute) + u':' + TwoDigits(second);
+    out = TwoDigits(t->year) + u'/' + TwoDigits(t->month) + u'/' + TwoDigits(t->day) + u' ' + TwoDigits(t->hour)
+          + u':' + TwoDigits(t->minute) + u':' + TwoDigits(t->second);
     return true;
 }
 
-QString DecodeDeviceLogRecord(std::string_view answer)
+std::optional<QString> DecodeDeviceLogRecord(std::string_view answer)
 {
     std::string record(answer);
     if (const auto cr = record.find('\r'); cr != std::string::npos)
         record.erase(cr, 1);
-    QString row;
-    if (record.size() < static_cast<std::size_t>(kRecordEnd) || !FormatDeviceLogTime(record, row))
+    if (record.size() < static_cast<std::size_t>(kRecordEnd))
         return EmptyRecord();
-    for (const ValueField& field : kValueFields)
-        row += u',' + FieldText(field, record);
+    // Every register must be a number, also those of an erased slot.
+    if (!ReadLogTime(record))
+        return std::nullopt;
+    std::array<QString, kFieldsAfterTime> cells;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::optional<QString> text = FieldText(kValueFields[i], record);
+        if (!text)
+            return std::nullopt;
+        cells[i] = std::move(*text);
+    }
+    QString row;
+    if (!FormatDeviceLogTime(record, row))
+        return EmptyRecord();
+    for (const QString& cell : cells)
+        row += u',' + cell;
     return row;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The 17 links as the polling engine uses them, by channel number 0..16.
@@ -20,4 +21,7 @@ public:
     virtual int ReadLine(int channel, std::string& bytes) = 0;
     // Drops whatever the link received and nobody read.
     virtual void DiscardInput(int channel) = 0;
+    // Sleeps until the link has something to read, for at most timeoutMs;
+    // true when it has. A link that is not open sleeps the whole time.
+    virtual bool WaitForInput(int channel, std::uint32_t timeoutMs) = 0;
 };

@@ -1,21 +1,54 @@
 #pragma once
 
+#include "model/StationRecord.h"
+#include "model/SystemTime.h"
+
 #include <atomic>
 
-// What the polling engine asks of the recorder. The engine calls these on the
-// polling thread while it holds the model's lock, at the points where a
-// logging poll ends or a failed station's logging cycle falls due.
+// Everything one log record needs, copied from the model while the polling
+// pass held its lock: the writer formats the line and the database rows from
+// this alone and never reads the model for them.
+struct LogRecordSnapshot {
+    int station = 0;           // 1..99
+    int unit = 0;              // 0 for every model but the QZ5P
+    int stationType = 0;       // StationType of the station (its unit-0 record)
+    // The poll failed: a line of error cells and no database rows.
+    bool pollFailed = false;
+    // When the pass made the record (UTC, milliseconds), read once from the
+    // engine's clock: the line's time stamp and the rows' time both come
+    // from it. A writer that keeps one station's records a second apart
+    // moves it on by whole seconds and uses the moved time for both.
+    SystemTime time;
+    int logIntervalSec = 0;    // the logging interval, for a new file's header
+    int currency = 0;          // CurrencyIndex of the charge columns and rows
+    // The logged unit's record (index unit × 100 + station) with its measured
+    // values and error flag, and the station's own record, which holds what
+    // describes the meter as a whole (rates, unit kinds, wiring read).
+    StationRecord unitRecord;
+    StationRecord stationRecord;
+};
+
+// What the polling engine asks of the recorder.
+//
+// Threads: both calls come on the polling thread and never with the model's
+// lock held, so that the user-interface thread never waits for a disk. The
+// pass copies what a record needs into a LogRecordSnapshot under the lock and
+// hands the snapshots over once it has let the lock go, in the order the pass
+// made them and before the views hear of the pass. A writer that must store
+// something back into the model (the time of the record the logging view
+// shows) takes the model's lock for that store only, never across file or
+// database work. Records that come while no logging view is registered are
+// dropped by the writer.
 class IRecordWriter
 {
 public:
     virtual ~IRecordWriter() = default;
 
-    // One record of a logged unit (unit 0 for every model but the QZ5P). An
-    // answered poll (error false) writes the unit's database rows first and
-    // then the line of its values to the temporary log and its twin; a failed
-    // poll writes a line of error cells and no rows. Nothing happens while no
-    // logging view is registered.
-    virtual void WriteLogRecord(int station, int unit, bool error) = 0;
+    // One record of a logged unit. An answered poll writes the unit's
+    // database rows first and then the line of its values to the temporary
+    // log and its twin; a failed poll writes a line of error cells and no
+    // rows.
+    virtual void WriteLogRecord(const LogRecordSnapshot& record) = 0;
 
     // Called once a second, whether logging runs or not; true when the
     // auto-save period has elapsed.

@@ -3,9 +3,7 @@
 #include "comm/AnswerFields.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
-#include "model/NumberFormat.h"
 
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <ctime>
@@ -134,28 +132,44 @@ constexpr Field kQZ5PPowerMonitorFields[] = {
 };
 // clang-format on
 
-double RawValue(const Field& field, std::string_view answer)
+std::optional<double> RawValue(const Field& field, std::string_view answer)
 {
+    std::optional<std::int32_t> raw;
     switch (field.enc) {
-    case Enc::Word: return WordAt(answer, field.pos);
-    case Enc::SignedWord: return WordAt(answer, field.pos, true);
-    case Enc::DoubleWord: return DoubleWordAt(answer, field.pos);
+    case Enc::Word: raw = WordAt(answer, field.pos); break;
+    case Enc::SignedWord: raw = WordAt(answer, field.pos, true); break;
+    case Enc::DoubleWord: raw = DoubleWordAt(answer, field.pos); break;
     }
-    return 0;
+    if (!raw)
+        return std::nullopt;
+    return field.rawMax > 0 && (*raw < 0 || *raw > field.rawMax) ? 0 : *raw;
 }
 
-void StoreFields(COrdovaApp& app, int station, int unit, int type, std::span<const Field> fields,
+// Stores the fields that the model has; all of them or, when one is no
+// number, none (false).
+bool StoreFields(COrdovaApp& app, int station, int unit, int type, std::span<const Field> fields,
                  std::string_view answer)
 {
-    for (const Field& field : fields) {
+    constexpr std::size_t kMostFields = 16;
+    std::array<double, kMostFields> values{};
+    if (fields.size() > values.size())
+        return false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if ((fields[i].types & Bit(type)) == 0)
+            continue;
+        const std::optional<double> raw = RawValue(fields[i], answer);
+        if (!raw)
+            return false;
+        values[i] = *raw;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& field = fields[i];
         if ((field.types & Bit(type)) == 0)
             continue;
-        double raw = RawValue(field, answer);
-        if (field.rawMax > 0 && (raw < 0 || raw > field.rawMax))
-            raw = 0;
         StationRecord& record = app.m_stationTable.Record(station, field.rec == Rec::Station ? 0 : unit);
-        field.target(record) = raw / field.divisor;
+        field.target(record) = values[i] / field.divisor;
     }
+    return true;
 }
 
 // --- Poll-step states -------------------------------------------------------------
@@ -217,11 +231,18 @@ struct DemandStamp {
 };
 
 // The QZ2E gives the date as two hexadecimal digits per field, the QZ3T as
-// two decimal (BCD) digits.
-DemandStamp ReadDemandStamp(std::string_view answer, bool bcd)
+// two decimal (BCD) digits. No stamp when a field is no number.
+std::optional<DemandStamp> ReadDemandStamp(std::string_view answer, bool bcd)
 {
-    auto two = [&](int pos) { return bcd ? DecimalAt(answer, pos, 2) : HexByteAt(answer, pos); };
-    return {two(6), two(8), two(10), two(12), two(16)};
+    constexpr int kPositions[] = {6, 8, 10, 12, 16};  // month, year, hour, day, minute
+    std::array<int, std::size(kPositions)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::optional<int> field = bcd ? BcdAt(answer, kPositions[i]) : HexByteAt(answer, kPositions[i]);
+        if (!field)
+            return std::nullopt;
+        fields[i] = *field;
+    }
+    return DemandStamp{fields[0], fields[1], fields[2], fields[3], fields[4]};
 }
 
 bool IsValidStamp(const DemandStamp& s)
@@ -243,21 +264,41 @@ std::int64_t LocalTimeOf(const DemandStamp& s)
     return static_cast<std::int64_t>(std::mktime(&local));
 }
 
-void StoreDemandLogEntry(StationRecord& station, int type, int slot, std::string_view answer)
+// False when a field of the entry is no number: nothing is stored then.
+bool StoreDemandLogEntry(StationRecord& station, int type, int slot, std::string_view answer)
 {
     if (type != StationType::QZ2E && type != StationType::QZ3T)
-        return;
+        return true;
     const int kind = station.demandPoll.kind[static_cast<std::size_t>(slot)];
     const bool daily = DemandLogKind::ReadsDailyEntry(kind);
     if (!daily && !DemandLogKind::ReadsMonthlyMax(kind))
-        return;
-    const DemandStamp stamp = ReadDemandStamp(answer, type == StationType::QZ3T);
+        return true;
+    const std::optional<DemandStamp> stamp = ReadDemandStamp(answer, type == StationType::QZ3T);
+    const std::optional<std::int32_t> raw = DoubleWordAt(answer, 18);
+    if (!stamp || !raw)
+        return false;
     std::int64_t& time = daily ? station.dailyLogTime : station.monthlyMaxTime;
     double& demand = daily ? station.dailyLogDemand : station.monthlyMaxDemand;
-    if (IsValidStamp(stamp))
-        time = LocalTimeOf(stamp);
-    const std::int32_t raw = DoubleWordAt(answer, 18);
-    demand = (raw < 0 || raw > kDemandMax ? 0 : raw) / 100.0;
+    if (IsValidStamp(*stamp))
+        time = LocalTimeOf(*stamp);
+    demand = (*raw < 0 || *raw > kDemandMax ? 0 : *raw) / 100.0;
+    return true;
+}
+
+// The words at 6, 10, ... as far as count, or none when one is no number.
+template <std::size_t Count>
+std::optional<std::array<std::int32_t, Count>> WordsFrom6(std::string_view answer)
+{
+    constexpr int kFirstWord = 6;
+    constexpr int kWordChars = 4;
+    std::array<std::int32_t, Count> words{};
+    for (std::size_t k = 0; k < Count; ++k) {
+        const std::optional<std::int32_t> word = WordAt(answer, kFirstWord + kWordChars * static_cast<int>(k));
+        if (!word)
+            return std::nullopt;
+        words[k] = *word;
+    }
+    return words;
 }
 
 }  // namespace
@@ -268,43 +309,56 @@ PollStepOutcome DecodePollStepAnswer(COrdovaApp& app, int station, int unit, int
     StationRecord& main = app.m_stationTable.Record(station, 0);
     const int type = StationType::Normalized(main.type);
     const bool qz5p = type == StationType::QZ5P;
+    const auto refuse = [&outcome] {
+        outcome.refused = true;
+        return outcome;
+    };
 
     switch (state) {
     case PS::ReadHighestUnit: {
-        const int highest = WordAt(answer, 6);
-        if (highest > StationTable::kLastUnit) {
-            outcome.refused = true;
-            return outcome;
-        }
-        main.highestUnit = highest;
+        const auto highest = WordsFrom6<1>(answer);
+        if (!highest || (*highest)[0] > StationTable::kLastUnit)
+            return refuse();
+        main.highestUnit = (*highest)[0];
         outcome.insertUnitPolls = qz5p;
         outcome.nextState = qz5p ? PS::ReadUnitKinds : PS::ClearMonitorSet;
         outcome.stored = true;
         return outcome;
     }
-    case PS::ReadUnitKinds:
-        for (int k = 0; k < 4; ++k) {
-            const int word = WordAt(answer, 6 + 4 * k);
-            main.unitKind[static_cast<std::size_t>(2 * k)] = (word >> 8) & 0xFF;
-            main.unitKind[static_cast<std::size_t>(2 * k + 1)] = word & 0xFF;
+    case PS::ReadUnitKinds: {
+        const auto words = WordsFrom6<4>(answer);
+        if (!words)
+            return refuse();
+        for (std::size_t k = 0; k < words->size(); ++k) {
+            main.unitKind[2 * k] = ((*words)[k] >> 8) & 0xFF;
+            main.unitKind[2 * k + 1] = (*words)[k] & 0xFF;
         }
         outcome.unitKindsRead = qz5p;
         outcome.nextState = PS::ClearMonitorSet;
         outcome.stored = true;
         return outcome;
-    case PS::ReadSyst:
-        app.m_stationTable.Record(station, unit).syst = WordAt(answer, 6);
+    }
+    case PS::ReadSyst: {
+        const auto syst = WordsFrom6<1>(answer);
+        if (!syst)
+            return refuse();
+        app.m_stationTable.Record(station, unit).syst = (*syst)[0];
         main.systRead[static_cast<std::size_t>(unit)] = true;
         break;
+    }
     case PS::ReadDemandLogSlot0:
     case PS::ReadDemandLogSlot1:
-        StoreDemandLogEntry(main, type, state == PS::ReadDemandLogSlot0 ? 0 : 1, answer);
+        if (!StoreDemandLogEntry(main, type, state == PS::ReadDemandLogSlot0 ? 0 : 1, answer))
+            return refuse();
         break;
     case PS::ReadInputStates: {
+        const auto words = WordsFrom6<2>(answer);
+        if (!words)
+            return refuse();
         StationRecord& record = app.m_stationTable.Record(station, unit);
-        record.pulseInputState = WordAt(answer, 6);
-        record.channelInputState[0] = WordAt(answer, 6);
-        record.channelInputState[1] = WordAt(answer, 10);
+        record.pulseInputState = (*words)[0];
+        record.channelInputState[0] = (*words)[0];
+        record.channelInputState[1] = (*words)[1];
         break;
     }
     default: break;
@@ -313,7 +367,8 @@ PollStepOutcome DecodePollStepAnswer(COrdovaApp& app, int station, int unit, int
     const StepRow* row = FindStepRow(state);
     if (!row)
         return outcome;  // the clearing and registration states, and 13..101
-    StoreFields(app, station, unit, type, row->fields, answer);
+    if (!StoreFields(app, station, unit, type, row->fields, answer))
+        return refuse();
     outcome.stored = true;
     const int next = row->next[static_cast<std::size_t>(type)];
     if (next != kUnchanged)
@@ -362,9 +417,11 @@ bool KindFits(KindRule rule, int unitKind)
 
 }  // namespace
 
-int MonitorDataLength(std::string_view answer)
+std::optional<int> MonitorDataLength(std::string_view answer)
 {
-    return HexToInt(QString::fromLatin1(TextAt(answer, 7, 4)), false);
+    constexpr int kLengthPos = 7;
+    constexpr int kLengthDigits = 4;
+    return HexAt(answer, kLengthPos, kLengthDigits);
 }
 
 MonitorValues DecodeMonitorValues(COrdovaApp& app, int station, int unit, std::string_view answer)
@@ -372,16 +429,18 @@ MonitorValues DecodeMonitorValues(COrdovaApp& app, int station, int unit, std::s
     const StationRecord& main = app.m_stationTable.Record(station, 0);
     const int type = StationType::Normalized(main.type);
     const int unitKind = main.unitKind[static_cast<std::size_t>(unit)];
-    const int length = MonitorDataLength(answer);
+    const std::optional<int> length = MonitorDataLength(answer);
+    if (!length)
+        return MonitorValues::Refused;
     for (const MonitorLayout& layout : kMonitorLayouts) {
-        if (std::ranges::find(layout.lengths, length) == layout.lengths.end() || (layout.types & Bit(type)) == 0)
+        if (std::ranges::find(layout.lengths, *length) == layout.lengths.end() || (layout.types & Bit(type)) == 0)
             continue;
         if (type == StationType::QZ5P && !KindFits(layout.kind, unitKind))
             continue;
         if (layout.storesNothing)
             return MonitorValues::NoLayout;
-        StoreFields(app, station, unit, type, layout.fields, answer);
-        return MonitorValues::Stored;
+        return StoreFields(app, station, unit, type, layout.fields, answer) ? MonitorValues::Stored
+                                                                             : MonitorValues::Refused;
     }
     return MonitorValues::Restart;
 }

@@ -17,16 +17,19 @@ struct PollStepOutcome {
     std::optional<int> nextState;     // the PollState that follows, if it changes
     bool insertUnitPolls = false;     // a QZ5P reported its highest unit
     bool unitKindsRead = false;       // a QZ5P reported its unit kinds
-    bool refused = false;             // the answer fails (a highest unit above 7): nothing stored
+    // The answer fails (a field that is no number, a highest unit above 7):
+    // nothing is stored and the request waits for its time-out.
+    bool refused = false;
 };
 PollStepOutcome DecodePollStepAnswer(COrdovaApp& app, int station, int unit, int state, std::string_view answer);
 
 // What a "#MG" answer did: stored the values of the station's or unit's
 // layout, ended the poll without values (a 32-character set that has no
-// layout for the model), or found no layout for its length, so that the
-// station's chain restarts with a new registration.
-enum class MonitorValues { Stored, NoLayout, Restart };
+// layout for the model), found no layout for its length, so that the
+// station's chain restarts with a new registration, or was refused (its
+// length or a field is no number): nothing stored, the request times out.
+enum class MonitorValues { Stored, NoLayout, Restart, Refused };
 MonitorValues DecodeMonitorValues(COrdovaApp& app, int station, int unit, std::string_view answer);
 
-// The data length N that a "#MG" answer announces.
-int MonitorDataLength(std::string_view answer);
+// The data length N that a "#MG" answer announces; none when it is no number.
+std::optional<int> MonitorDataLength(std::string_view answer);

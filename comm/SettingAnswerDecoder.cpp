@@ -122,15 +122,17 @@ const ReadRow* FindReadRow(int item)
     return row == std::end(kReadRows) ? nullptr : &*row;
 }
 
-double RawValue(Data data, int unit, std::string_view answer)
+std::optional<double> RawValue(Data data, int unit, std::string_view answer)
 {
+    std::optional<std::int32_t> raw;
     switch (data) {
-    case Data::Word: return WordAt(answer, 6);
-    case Data::DoubleWord: return DoubleWordAt(answer, 6);
+    case Data::Word: raw = WordAt(answer, 6); break;
+    case Data::DoubleWord: raw = DoubleWordAt(answer, 6); break;
     // Two units share the register: an even unit has the high byte, an odd one the low byte.
-    case Data::UnitByte: return HexByteAt(answer, unit % 2 == 0 ? 8 : 6);
-    default: return 0;
+    case Data::UnitByte: raw = HexByteAt(answer, unit % 2 == 0 ? 8 : 6); break;
+    default: raw = 0; break;
     }
+    return raw ? std::optional<double>(*raw) : std::nullopt;
 }
 
 }  // namespace
@@ -143,26 +145,35 @@ SettingReadOutcome DecodeSettingRead(COrdovaApp& app, int station, int unit, int
         return outcome;
     switch (row->data) {
     case Data::Calendar:
+        // The digits are kept as text, but only digits are taken.
         for (const CalendarField& field : row->calendar)
-            if (field.slot >= 0)
+            if (field.slot >= 0 && !HexByteAt(answer, field.pos))
+                outcome.refused = true;
+        for (const CalendarField& field : row->calendar)
+            if (field.slot >= 0 && !outcome.refused)
                 app.m_calendarText[static_cast<std::size_t>(field.slot)] =
                     QString::fromLatin1(TextAt(answer, field.pos, 2));
         return outcome;
     case Data::HighestUnit: {
-        const int highest = WordAt(answer, 6);
-        if (highest > StationTable::kLastUnit) {
+        const std::optional<std::int32_t> highest = WordAt(answer, 6);
+        if (!highest || *highest > StationTable::kLastUnit) {
             outcome.refused = true;
             return outcome;
         }
-        app.m_stationTable.Record(station, 0).highestUnit = highest;
+        app.m_stationTable.Record(station, 0).highestUnit = *highest;
         app.m_expansionReadDone = ReadDoneState::Done;
         return outcome;
     }
     default: break;
     }
+    const std::optional<double> raw = RawValue(row->data, unit, answer);
+    if (!raw) {
+        outcome.refused = true;
+        return outcome;
+    }
     const int type = StationType::Normalized(app.m_stationTable.Record(station, 0).type);
     const bool alt = (row->altTypes & Bit(type)) != 0;
-    const double value = RawValue(row->data, unit, answer) / (alt ? row->altDivisor : row->divisor);
+    const double value = *raw / (alt ? row->altDivisor : row->divisor);
     app.m_readValue[static_cast<std::size_t>(item)] = value;
     const int decimals = alt ? row->altDecimals : row->decimals;
     if (decimals != kNoText)
@@ -170,8 +181,14 @@ SettingReadOutcome DecodeSettingRead(COrdovaApp& app, int station, int unit, int
     return outcome;
 }
 
-void DecodeModelCode(COrdovaApp& app, std::string_view answer)
+bool DecodeModelCode(COrdovaApp& app, std::string_view answer)
 {
-    app.m_projectStationType = ModelCode::ToStationType(DecimalAt(answer, 6, 4));
+    constexpr int kCodePos = 6;
+    constexpr int kCodeDigits = 4;
+    if (!HexAt(answer, kCodePos, kCodeDigits))
+        return false;
+    // Hexadecimal digits that are no decimal code name no model the program knows.
+    app.m_projectStationType = ModelCode::ToStationType(DecimalAt(answer, kCodePos, kCodeDigits).value_or(0));
     app.m_modelReadDone = ReadDoneState::Done;
+    return true;
 }

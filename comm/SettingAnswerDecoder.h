@@ -11,8 +11,9 @@ class COrdovaApp;
 // the engine's business.
 
 struct SettingReadOutcome {
-    // The answer cannot be taken (a highest unit above 7): nothing is stored
-    // and the request waits for its time-out like one that got no answer.
+    // The answer cannot be taken (a field that is no number, a highest unit
+    // above 7): nothing is stored and the request waits for its time-out
+    // like one that got no answer.
     bool refused = false;
     // The value as the terminal settings view shows it, for the items that
     // have a display text.
@@ -26,5 +27,6 @@ struct SettingReadOutcome {
 SettingReadOutcome DecodeSettingRead(COrdovaApp& app, int station, int unit, int item, std::string_view answer);
 
 // A "#RT" answer: the model code, as the station type it names, into
-// COrdovaApp::m_projectStationType.
-void DecodeModelCode(COrdovaApp& app, std::string_view answer);
+// COrdovaApp::m_projectStationType. False, and nothing stored, when the code
+// is no number.
+bool DecodeModelCode(COrdovaApp& app, std::string_view answer);

@@ -1,5 +1,6 @@
 #include "comm/ZenalinkFrames.h"
 
+#include "comm/AnswerFields.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
@@ -394,6 +395,20 @@ std::string AppendBlockCheck(std::string_view text)
     AppendHexByte(frame, BlockCheck(text));
     frame += kTerminator;
     return frame;
+}
+
+bool IsBlockCheckSound(std::string_view answer)
+{
+    constexpr std::size_t kCheckChars = 2;
+    if (answer.empty() || answer.back() != kTerminator)
+        return true;
+    answer.remove_suffix(1);
+    if (answer.size() < kCheckChars)
+        return true;
+    const std::string_view body = answer.substr(0, answer.size() - kCheckChars);
+    const std::optional<std::int32_t> check = HexAt(answer, static_cast<int>(body.size()), kCheckChars);
+    // "**" (device-log blocks) or anything else that is no check is not examined.
+    return !check || *check == BlockCheck(body);
 }
 
 std::string FrameOf(const ZenalinkRequest& request)

@@ -31,6 +31,13 @@ std::uint8_t BlockCheck(std::string_view text);
 // and CR; an empty text stays empty.
 std::string AppendBlockCheck(std::string_view text);
 
+// Whether an answer (up to and including its CR) may be taken: when the two
+// characters before the CR are hexadecimal digits they must be the block
+// check of everything before them, or one garbled character on a noisy line
+// would become a stored value. "**", as device-log blocks may carry, is not
+// examined.
+bool IsBlockCheckSound(std::string_view answer);
+
 // The bytes that go on the line for a request.
 std::string FrameOf(const ZenalinkRequest& request);
 

@@ -10,30 +10,20 @@
 #include <QNetworkInterface>
 #include <QStringList>
 #include <array>
-#include <tuple>
 
 namespace {
 
 constexpr int kAddressFieldWidth = 4;
 
-// Everything a channel opens with.
-auto LinkParameters(const CCommChannel& c)
-{
-    return std::make_tuple(c.m_type, c.m_remoteAddress, c.m_remotePort, c.m_sendTimeoutMs, c.m_receiveTimeoutMs,
-                           c.m_connectTimeoutMs, c.m_deviceName, c.m_portNumber, c.m_baudRate, c.m_byteSize,
-                           c.m_parity, c.m_stopBits, c.m_writeTimeoutMs, c.m_readTimeoutMs);
-}
-using LinkParameterSet = decltype(LinkParameters(std::declval<const CCommChannel&>()));
-
 } // namespace
 
 bool ApplyCommSettings(COrdovaApp& app, const CommSettingsChoice& choice, const CPortCatalogue& catalogue)
 {
-    std::array<LinkParameterSet, COrdovaApp::kChannelCount> before;
+    std::array<ChannelSettings, COrdovaApp::kChannelCount> before;
     {
         auto lock = app.LockModel();
         for (size_t k = 0; k < before.size(); ++k)
-            before[k] = LinkParameters(*app.m_channels[k]);
+            before[k] = app.m_channels[k]->Settings();
     }
     const bool saved = SaveCommSettings(app, choice);
     LoadCommSettings(app);
@@ -43,7 +33,7 @@ bool ApplyCommSettings(COrdovaApp& app, const CommSettingsChoice& choice, const 
         CCommChannel& channel = *app.m_channels[k];
         // Closing goes by what is actually open, so a link whose kind
         // changed closes the right way.
-        if (channel.IsOpen() && LinkParameters(channel) != before[k])
+        if (channel.IsOpen() && channel.Settings() != before[k])
             channel.Close();
     }
     return saved;

@@ -37,12 +37,13 @@ enum class ReadDoneState : int { Pending = 0, Done = 1, Failed = 2 };
 // decoders, the scheduler) takes a COrdovaApp& and never names theApp.
 //
 // Threads: the polling thread and the user-interface thread share the object
-// under one lock, LockModel(). The polling thread holds it for a whole pass;
+// under one lock, LockModel(). The polling thread holds it for a pass, except
+// while a link connects, and looks at the model afresh once it has it back;
 // the user-interface thread takes it for each access (a read of values, an
 // append to a queue, a change of the monitoring settings). No thread holds it
-// across a blocking hand-over to the other thread: the polling thread lets it
-// go before it notifies a view and takes it again afterwards, so the view's
-// handler can take it itself. The lock is recursive so that a helper may
+// across a blocking hand-over, a connection attempt or disk work: the polling
+// thread lets it go before it writes log records or notifies a view, so the
+// view's handler can take it itself. The lock is recursive so that a helper may
 // lock again on the thread that already holds it.
 class COrdovaApp
 {

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +30,9 @@ constexpr int kMaxTcpPort = 65535;
 // peer that never stops sending must not keep the caller here for good.
 constexpr size_t kDiscardChunk = 256;
 constexpr size_t kMaxDiscardBytes = 64 * 1024;
+// What one read takes from the link at most: several answers' worth, so that
+// whatever came since the last look is read in one call.
+constexpr size_t kReadChunk = 512;
 
 struct BaudCode { int baud; speed_t code; };
 constexpr BaudCode kBaudCodes[] = {
@@ -60,13 +64,6 @@ Wait WaitForFd(int fd, short events, uint32_t timeoutMs, short& revents)
         if (r == 0 && left <= INT_MAX)
             return Wait::TimedOut;
     }
-}
-
-// Looks without waiting: true when events are there (or the link broke).
-bool PeekFd(int fd, short events, short& revents)
-{
-    revents = 0;
-    return WaitForFd(fd, events, 0, revents) == Wait::Ready;
 }
 
 constexpr short kBrokenLink = POLLERR | POLLHUP | POLLNVAL;
@@ -172,14 +169,26 @@ CCommChannel::~CCommChannel()
         CloseTcpLocked();
 }
 
+void CCommChannel::Configure(const ChannelSettings& settings)
+{
+    std::lock_guard lock(m_mutex);
+    m_settings = settings;
+}
+
+ChannelSettings CCommChannel::Settings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settings;
+}
+
 CommError CCommChannel::Open()
 {
     std::lock_guard lock(m_mutex);
     if (IsOpen())
         return kCommOk;
-    if (IsSerialKind(m_type))
+    if (IsSerialKind(m_settings.type))
         return OpenSerialLocked();
-    if (m_type == kLinkTcp)
+    if (m_settings.type == kLinkTcp)
         return OpenTcpLocked();
     return kCommOk;
 }
@@ -189,14 +198,14 @@ CommError CCommChannel::Close()
     std::lock_guard lock(m_mutex);
     if (IsSerialSideLocked())
         return CloseSerialLocked();
-    if (m_socket >= 0 || m_type == kLinkTcp)
+    if (m_socket >= 0 || m_settings.type == kLinkTcp)
         return CloseTcpLocked();
     return kCommOk;
 }
 
 bool CCommChannel::IsSerialSideLocked() const
 {
-    return m_handle >= 0 || (m_socket < 0 && IsSerialKind(m_type));
+    return m_handle >= 0 || (m_socket < 0 && IsSerialKind(m_settings.type));
 }
 
 CommError CCommChannel::WriteText(const char* text)
@@ -211,17 +220,109 @@ CommError CCommChannel::WriteText(const char* text)
 
 CommError CCommChannel::ReadLine(CommLineBuffer& buffer, int& byteCount)
 {
-    bool serial = false;
+    std::lock_guard lock(m_mutex);
+    byteCount = 0;
+    buffer.fill(0);
+    if (m_handle < 0 && m_socket < 0)
+        return kCommOk;
+    const bool serial = m_handle >= 0;
+    if (!HasWholeLineLocked() && !FillPendingLocked())
+        return serial ? kCommSerialReadFailed : kCommTcpReceiveFailed;
+    if (m_handle < 0 && m_socket < 0)
+        return kCommOk;  // the peer closed: what came before its close is no whole answer
+    return TakeLineLocked(buffer, byteCount);
+}
+
+bool CCommChannel::HasWholeLineLocked() const
+{
+    const size_t limit = std::min(m_pending.size(), static_cast<size_t>(kCommLineBytes));
+    return m_pending.size() >= static_cast<size_t>(kCommLineBytes) ||
+           std::memchr(m_pending.data(), kCarriageReturn, limit) != nullptr;
+}
+
+bool CCommChannel::FillPendingLocked()
+{
+    const bool serial = m_handle >= 0;
+    const int fd = serial ? m_handle : m_socket;
+    char chunk[kReadChunk];
+    ssize_t n = 0;
+    do {
+        n = serial ? ::read(fd, chunk, sizeof chunk) : ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        m_pending.append(chunk, static_cast<size_t>(n));
+        m_lastByte = Clock::now();
+        return true;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;  // nothing new
+    // A serial line in raw mode reads nothing as 0 bytes, and so does a
+    // hung-up one: only the hang-up shows in poll().
+    short revents = 0;
+    if (serial && n == 0 && (WaitForFd(fd, POLLIN, 0, revents) != Wait::Ready || (revents & kBrokenLink) == 0))
+        return true;
+    // End of file or an error: a hung-up line, an unplugged adapter, a closed
+    // pseudo-terminal, a reset connection. A TCP peer that closed in order
+    // is no error, only the end of the link.
+    m_pending.clear();
+    if (serial) {
+        CloseSerialLocked();
+        return false;
+    }
+    CloseTcpLocked();
+    return n == 0;
+}
+
+CommError CCommChannel::TakeLineLocked(CommLineBuffer& buffer, int& byteCount)
+{
+    const bool serial = m_handle >= 0;
+    const size_t limit = std::min(m_pending.size(), static_cast<size_t>(kCommLineBytes));
+    const void* cr = std::memchr(m_pending.data(), kCarriageReturn, limit);
+    size_t take = 0;
+    CommError result = kCommOk;
+    if (cr) {
+        take = static_cast<size_t>(static_cast<const char*>(cr) - m_pending.data()) + 1;
+    } else if (m_pending.size() >= static_cast<size_t>(kCommLineBytes)) {
+        // A meter never sends so much without a CR: handed out as it is.
+        take = kCommLineBytes;
+        result = serial ? kCommSerialLineWithoutCr : kCommOk;
+    } else if (!m_pending.empty()) {
+        const uint32_t silenceMs = serial ? m_settings.readTimeoutMs : m_settings.receiveTimeoutMs;
+        if (Clock::now() - m_lastByte < std::chrono::milliseconds(silenceMs))
+            return kCommOk;  // the rest of the line may still come
+        take = m_pending.size();
+        result = serial ? kCommSerialLineWithoutCr : kCommTcpReceiveFailed;
+    }
+    std::copy_n(m_pending.data(), take, buffer.data());
+    m_pending.erase(0, take);
+    byteCount = static_cast<int>(take);
+    return result;
+}
+
+bool CCommChannel::WaitForInput(uint32_t timeoutMs) const
+{
+    int fd = -1;
     {
         std::lock_guard lock(m_mutex);
-        serial = IsSerialSideLocked();
+        if (HasWholeLineLocked())
+            return true;
+        fd = m_handle >= 0 ? m_handle : m_socket;
     }
-    return serial ? ReadSerialLine(buffer, byteCount) : ReceiveTcpLine(buffer, byteCount);
+    if (fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return false;
+    }
+    // Without the lock, so that a close from another thread never waits for
+    // this: a descriptor closed meanwhile only ends the wait early or lets it
+    // run to its end, and the next read sees the closed link.
+    short revents = 0;
+    return WaitForFd(fd, POLLIN, timeoutMs, revents) == Wait::Ready;
 }
 
 void CCommChannel::DiscardInput()
 {
     std::lock_guard lock(m_mutex);
+    m_pending.clear();
     if (m_handle >= 0) {
         ::tcflush(m_handle, TCIFLUSH);
         return;
@@ -255,10 +356,10 @@ CommError CCommChannel::OpenSerialLocked()
 {
     if (m_handle >= 0)
         return kCommOk;
-    if (m_deviceName.empty())
+    if (m_settings.deviceName.empty())
         return kCommSerialOpenFailed;
     // Non-blocking, so that opening a line without carrier does not hang.
-    int fd = ::open(m_deviceName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(m_settings.deviceName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return kCommSerialOpenFailed;
     // The line is ours alone: a second program, or a second channel on the
@@ -275,8 +376,8 @@ CommError CCommChannel::OpenSerialLocked()
         return kCommSerialGetSettingsFailed;
     }
     ApplyRawLine(settings);
-    const uint8_t parity = IsPseudoTerminal(fd) ? 0 : m_parity;
-    if (!ApplyFraming(settings, m_baudRate, m_byteSize, parity, m_stopBits) ||
+    const uint8_t parity = IsPseudoTerminal(fd) ? 0 : m_settings.parity;
+    if (!ApplyFraming(settings, m_settings.baudRate, m_settings.byteSize, parity, m_settings.stopBits) ||
         ::tcsetattr(fd, TCSANOW, &settings) != 0) {
         ::ioctl(fd, TIOCNXCL);
         CloseQuietly(fd);
@@ -306,59 +407,11 @@ CommError CCommChannel::WriteSerial(const char* text)
     if (m_handle < 0 || size == 0)
         return kCommSerialWriteFailed;
     bool broken = false;
-    if (WriteAll(m_handle, text, size, m_writeTimeoutMs, false, broken))
+    if (WriteAll(m_handle, text, size, m_settings.writeTimeoutMs, false, broken))
         return kCommOk;
     if (broken)
         CloseSerialLocked();
     return kCommSerialWriteFailed;
-}
-
-CommError CCommChannel::ReadSerialLine(CommLineBuffer& buffer, int& byteCount)
-{
-    std::lock_guard lock(m_mutex);
-    byteCount = 0;
-    if (m_handle < 0)
-        return kCommOk;
-    short revents = 0;
-    if (!PeekFd(m_handle, POLLIN, revents))
-        return kCommOk;
-    if ((revents & POLLIN) == 0) {
-        // Hung up or gone (an unplugged adapter, a closed pseudo-terminal).
-        CloseSerialLocked();
-        return kCommSerialReadFailed;
-    }
-
-    buffer.fill(0);
-    int count = 0;
-    while (count < kCommLineBytes) {
-        if (count > 0) {
-            const Wait w = WaitForFd(m_handle, POLLIN, m_readTimeoutMs, revents);
-            if (w == Wait::TimedOut)
-                break;
-            if (w == Wait::Failed) {
-                byteCount = count;
-                return kCommSerialReadFailed;
-            }
-        }
-        char byte = 0;
-        const ssize_t n = ::read(m_handle, &byte, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        if (n <= 0) {
-            byteCount = count;
-            CloseSerialLocked();
-            return kCommSerialReadFailed;
-        }
-        buffer[static_cast<size_t>(count++)] = byte;
-        if (byte == kCarriageReturn) {
-            byteCount = count;
-            return kCommOk;
-        }
-    }
-    byteCount = count;
-    return count == 0 ? kCommOk : kCommSerialLineWithoutCr;
 }
 
 CommError CCommChannel::CloseSerial()
@@ -373,6 +426,7 @@ CommError CCommChannel::CloseSerialLocked()
         MarkOpen(false);
         return kCommOk;
     }
+    m_pending.clear();
     int lines = TIOCM_DTR;
     ::ioctl(m_handle, TIOCMBIC, &lines);
     ::tcflush(m_handle, TCIOFLUSH);
@@ -400,10 +454,10 @@ CommError CCommChannel::OpenTcpLocked()
     sockaddr_in address{};
     address.sin_family = AF_INET;
     // A port that does not fit TCP is refused, never wrapped into another one.
-    if (m_remotePort < kMinTcpPort || m_remotePort > kMaxTcpPort ||
-        ::inet_pton(AF_INET, m_remoteAddress.c_str(), &address.sin_addr) != 1)
+    if (m_settings.remotePort < kMinTcpPort || m_settings.remotePort > kMaxTcpPort ||
+        ::inet_pton(AF_INET, m_settings.remoteAddress.c_str(), &address.sin_addr) != 1)
         return kCommTcpConnectFailed;
-    address.sin_port = htons(static_cast<uint16_t>(m_remotePort));
+    address.sin_port = htons(static_cast<uint16_t>(m_settings.remotePort));
 
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -421,7 +475,7 @@ CommError CCommChannel::OpenTcpLocked()
             return kCommTcpConnectFailed;
         }
         short revents = 0;
-        const Wait w = WaitForFd(fd, POLLOUT, m_connectTimeoutMs, revents);
+        const Wait w = WaitForFd(fd, POLLOUT, m_settings.connectTimeoutMs, revents);
         if (w != Wait::Ready) {
             CloseQuietly(fd);
             return w == Wait::TimedOut ? kCommTcpConnectTimeout : kCommTcpConnectWaitFailed;
@@ -447,62 +501,16 @@ CommError CCommChannel::SendTcp(const char* text)
     if (m_socket < 0)
         return kCommTcpSendFailed;
     short revents = 0;
-    if (WaitForFd(m_socket, POLLOUT, m_sendTimeoutMs, revents) == Wait::Failed)
+    if (WaitForFd(m_socket, POLLOUT, m_settings.sendTimeoutMs, revents) == Wait::Failed)
         return kCommTcpSendWaitFailed;
     if (size == 0)
         return kCommOk;
     bool broken = false;
-    if (WriteAll(m_socket, text, size, m_sendTimeoutMs, true, broken))
+    if (WriteAll(m_socket, text, size, m_settings.sendTimeoutMs, true, broken))
         return kCommOk;
     if (broken)
         CloseTcpLocked();
     return kCommTcpSendFailed;
-}
-
-CommError CCommChannel::ReceiveTcpLine(CommLineBuffer& buffer, int& byteCount)
-{
-    std::lock_guard lock(m_mutex);
-    byteCount = 0;
-    if (m_socket < 0)
-        return kCommOk;
-    buffer.fill(0);
-    short revents = 0;
-    if (!PeekFd(m_socket, POLLIN, revents))
-        return kCommOk;
-
-    int count = 0;
-    while (count < kCommLineBytes) {
-        const Wait w = WaitForFd(m_socket, POLLIN, m_receiveTimeoutMs, revents);
-        if (w == Wait::Failed) {
-            byteCount = count;
-            return kCommTcpReceiveWaitFailed;
-        }
-        if (w == Wait::TimedOut) {
-            byteCount = count;
-            return kCommTcpReceiveFailed;
-        }
-        char byte = 0;
-        const ssize_t n = ::recv(m_socket, &byte, 1, MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0) {
-            // The peer closed: what came before its close is no whole answer.
-            buffer.fill(0);
-            CloseTcpLocked();
-            return kCommOk;
-        }
-        if (n < 0) {
-            byteCount = count;
-            if (errno != EAGAIN && errno != EWOULDBLOCK)
-                CloseTcpLocked();
-            return kCommTcpReceiveFailed;
-        }
-        buffer[static_cast<size_t>(count++)] = byte;
-        if (byte == kCarriageReturn)
-            break;
-    }
-    byteCount = count;
-    return kCommOk;
 }
 
 CommError CCommChannel::CloseTcp()
@@ -517,6 +525,7 @@ CommError CCommChannel::CloseTcpLocked()
         MarkOpen(false);
         return kCommOk;
     }
+    m_pending.clear();
     // close() releases the descriptor even when it reports an error; keeping
     // the number would only let a later close hit somebody else's socket.
     const int r = ::close(m_socket);

@@ -7,7 +7,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
+
 namespace {
+
+// What one read takes from a profile file.
+constexpr std::size_t kReadChunkBytes = 16 * 1024;
 
 bool isBlank(char c)
 {
@@ -81,9 +87,20 @@ void CPrivateProfile::load()
         m_readable = false;
         return;
     }
-    // The size can change between the look and the read; read one byte past
-    // the limit to notice.
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    // A buffer as large as the file, not as the limit: a profile is a few
+    // kilobytes. The size can change between the look and the read, so the
+    // read goes on to the end of the file and notices one past the limit.
+    QByteArray bytes;
+    bytes.reserve(std::min<qint64>(file.size(), kMaxFileBytes) + 1);
+    std::array<char, kReadChunkBytes> chunk{};
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), qint64(chunk.size()));
+        if (n <= 0)
+            break;
+        bytes.append(chunk.data(), qsizetype(n));
+        if (bytes.size() > kMaxFileBytes)
+            break;
+    }
     if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError) {
         m_readable = false;
         return;

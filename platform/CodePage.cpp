@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +53,24 @@ QByteArray iconvName(int codePage)
     if (codePage == kSystemCodePage)
         codePage = SystemCodePage();
     return "CP" + QByteArray::number(codePage);
+}
+
+enum class Direction { Encode, Decode };
+
+// Opening a converter loads its tables: each thread keeps one per code page
+// and direction for as long as it runs, rather than one per text. A
+// converter is not shared between threads, so none needs a lock.
+const IconvHandle& converterFor(int codePage, Direction direction)
+{
+    thread_local std::map<std::pair<QByteArray, Direction>, std::unique_ptr<IconvHandle>> converters;
+    const QByteArray name = iconvName(codePage);
+    std::unique_ptr<IconvHandle>& slot = converters[{name, direction}];
+    if (!slot)
+        slot = direction == Direction::Encode ? std::make_unique<IconvHandle>(name.constData(), kUtf32)
+                                              : std::make_unique<IconvHandle>(kUtf32, name.constData());
+    else if (slot->valid())
+        iconv(slot->get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    return *slot;
 }
 
 // Runs the whole input through the converter. An input unit that cannot be
@@ -112,7 +133,7 @@ QByteArray EncodeCodePage(const QString& text, int codePage)
 {
     if (text.isEmpty())
         return QByteArray();
-    const IconvHandle cd(iconvName(codePage).constData(), kUtf32);
+    const IconvHandle& cd = converterFor(codePage, Direction::Encode);
     if (!cd.valid())
         return QByteArray();
     const QList<uint> units = text.toUcs4();
@@ -126,7 +147,7 @@ QString DecodeCodePage(const QByteArray& bytes, int codePage)
 {
     if (bytes.isEmpty())
         return QString();
-    const IconvHandle cd(kUtf32, iconvName(codePage).constData());
+    const IconvHandle& cd = converterFor(codePage, Direction::Decode);
     if (!cd.valid())
         return QString();
     const char32_t replacement = U'?';

@@ -29,7 +29,7 @@ TEST(FrameServices, ProgramServicesReadTheWorkingFolderAndCloseWhatIsOpen)
     services.loadConfiguration(*app);
     EXPECT_EQ(app->m_netType, 1);
     EXPECT_EQ(app->m_timeoutSec, 2);
-    EXPECT_EQ(app->m_channels[0]->m_remotePort, meters.serverPort());
+    EXPECT_EQ(app->m_channels[0]->Settings().remotePort, meters.serverPort());
     EXPECT_TRUE(app->m_stationTable[7].registered);
     EXPECT_EQ(app->m_stationTable[7].type, StationType::QZ5P);
     EXPECT_EQ(app->m_stationTable[7].comment, QStringLiteral("Plant"));

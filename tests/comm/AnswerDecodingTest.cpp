@@ -57,25 +57,41 @@ std::int64_t LocalTime(int year, int month, int day, int hour, int minute)
 
 }  // namespace
 
-TEST(AnswerFields, WordsComeLowByteFirstAndACutAnswerReadsAsNoDigit)
+TEST(AnswerFields, WordsComeLowByteFirstAndAnythingButHexDigitsIsNoNumber)
 {
-    struct Case { const char* answer; int pos; bool word; bool signedValue; std::int32_t value; };
+    constexpr std::optional<std::int32_t> kNoNumber;
+    struct Case { const char* answer; int pos; bool word; bool signedValue; std::optional<std::int32_t> value; };
     const Case cases[] = {
         {"%05$RD3412", 6, true, false, 0x1234},
         {"%05$RDFFFF", 6, true, true, -1},
         {"%05$RDFFFF", 6, true, false, 65535},
         {"%05$RDA1FF", 6, true, true, -95},
+        {"%05$RDa1ff", 6, true, true, -95},
         {"%05$RD10270000", 6, false, false, 10000},
         {"%05$RDFFFFFFFF", 6, false, false, -1},
-        {"%05$RD34", 6, true, false, 0},          // cut inside the word: nothing before the cut
-        {"%05$RD3412", 10, true, false, 0},       // past the end
-        {"%05$RD341234", 6, false, false, 0},     // cut double word: its high word is missing
-        {"%05$RD3G12", 6, true, false, 0x123},    // invalid digit: the digits before it
+        {"%05$RD34", 6, true, false, kNoNumber},          // cut inside the word
+        {"%05$RD3412", 10, true, false, kNoNumber},       // past the end
+        {"%05$RD341234", 6, false, false, kNoNumber},     // cut double word: its high word is missing
+        {"%05$RD3G12", 6, true, false, kNoNumber},        // a garbled digit
+        {"%05$RD00-1", 6, true, false, kNoNumber},        // a sign inside the field
+        {"%05$RD-100", 6, true, false, kNoNumber},
+        {"%05$RD 100", 6, true, false, kNoNumber},        // a blank
+        {"%05$RD+100", 6, true, false, kNoNumber},
+        {"%05$RD0x12", 6, true, false, kNoNumber},
+        {"%05$RD1027 000", 6, false, false, kNoNumber},
     };
     for (const Case& c : cases) {
-        const std::int32_t value = c.word ? WordAt(c.answer, c.pos, c.signedValue) : DoubleWordAt(c.answer, c.pos);
+        const std::optional<std::int32_t> value =
+            c.word ? WordAt(c.answer, c.pos, c.signedValue) : DoubleWordAt(c.answer, c.pos);
         EXPECT_EQ(value, c.value) << c.answer << " at " << c.pos;
     }
+    EXPECT_EQ(DecimalAt("%05$", 1, 2), 5);
+    EXPECT_EQ(DecimalAt("%-5$", 1, 2), std::nullopt);
+    EXPECT_EQ(DecimalAt("% 5$", 1, 2), std::nullopt);
+    EXPECT_EQ(DecimalAt("%FF#", 1, 2), std::nullopt);
+    EXPECT_EQ(BcdAt("%05$RD23", 6), 23);
+    EXPECT_EQ(BcdAt("%05$RDFF", 6), kNotBcd);
+    EXPECT_EQ(BcdAt("%05$RD2-", 6), std::nullopt);
 }
 
 TEST(PollStepAnswers, StoreTheFieldsOfEveryStateAndModel)
@@ -128,9 +144,9 @@ TEST(PollStepAnswers, StoreTheFieldsOfEveryStateAndModel)
         {"QZ5P unit 1 frequency", ST::QZ5P, 1, PS::ReadEnergies, energies, at(1, [](auto& r) { return r.frequency; }), 50, 7},
         {"QZ5P keeps unit energies off the main record", ST::QZ5P, 1, PS::ReadEnergies, energies,
          main(&StationRecord::reactiveEnergy), 0, 7},
-        {"QZ3T count goes on to demand", ST::QZ3T, 0, PS::ReadCount, DoubleWord(77),
+        {"QZ3T count goes on to demand", ST::QZ3T, 0, PS::ReadCount, DataWith(32, {{6, DoubleWord(77)}}),
          at(0, [](auto& r) { return r.pulseCount; }), 77, PS::ReadDemand},
-        {"QZ6C count keeps its state", ST::QZ6C, 0, PS::ReadCount, DoubleWord(77), at(0, [](auto& r) { return r.pulseCount; }),
+        {"QZ6C count keeps its state", ST::QZ6C, 0, PS::ReadCount, DataWith(32, {{6, DoubleWord(77)}}), at(0, [](auto& r) { return r.pulseCount; }),
          77, -1},
         {"QZ5P unit 3 active power", ST::QZ5P, 3, PS::ReadPowers, powers, at(3, [](auto& r) { return r.activePower; }), 1,
          PS::ReadInputStates},
@@ -175,8 +191,10 @@ TEST(PollStepAnswers, DemandValuesChooseTheDemandLogSlotsThatAskForEntries)
     for (const Case& c : cases) {
         auto app = AppWith(ST::QZ2E);
         app->m_stationTable.Record(kStation, 0).demandPoll.kind = {c.slot0, c.slot1};
-        EXPECT_EQ(DecodePollStepAnswer(*app, kStation, 0, PS::ReadDemand, Rd("")).nextState, c.afterDemand);
-        EXPECT_EQ(DecodePollStepAnswer(*app, kStation, 0, PS::ReadDemandLogSlot0, Rd("")).nextState, c.afterSlot0);
+        EXPECT_EQ(DecodePollStepAnswer(*app, kStation, 0, PS::ReadDemand, Rd(DataWith(40, {}))).nextState,
+                  c.afterDemand);
+        EXPECT_EQ(DecodePollStepAnswer(*app, kStation, 0, PS::ReadDemandLogSlot0, Rd(DataWith(20, {}))).nextState,
+                  c.afterSlot0);
     }
 }
 
@@ -210,6 +228,36 @@ TEST(PollStepAnswers, ExpansionConfigurationAndUnitKindsAndItsRangeCheck)
     // The clearing and registration states and 13..99 store nothing.
     for (const int state : {2, 3, 13, 99})
         EXPECT_FALSE(DecodePollStepAnswer(*app, kStation, 0, state, Rd(Word(1))).stored) << state;
+}
+
+TEST(PollStepAnswers, AFieldThatIsNoNumberRefusesTheWholeAnswer)
+{
+    // "0-1" would once have read as a highest unit of -256.
+    struct Case { int type; int state; std::string data; };
+    const Case cases[] = {
+        {ST::QZ5P, PS::ReadHighestUnit, "00-1"},
+        {ST::QZ5P, PS::ReadHighestUnit, " 003"},
+        {ST::QZ5P, PS::ReadUnitKinds, Word(0x4243) + Word(0x4445) + "00 0" + Word(0)},
+        {ST::QZ3T, PS::ReadSyst, "0"},
+        {ST::QZ6C, PS::ReadRates, DataWith(24, {{18, "+100"}})},
+        {ST::QZ2E, PS::ReadEnergies, DataWith(48, {{46, "1G00"}})},
+        {ST::QZ5P, PS::ReadInputStates, Word(1)},
+        {ST::QZ2E, PS::ReadDemandLogSlot0, DataWith(20, {{8, "2 "}})},
+    };
+    for (const Case& c : cases) {
+        auto app = AppWith(c.type, "BB");
+        StationRecord& record = app->m_stationTable.Record(kStation, 0);
+        record.demandPoll.kind = {DemandLogKind::DailyLog, 0};
+        const StationRecord before = record;
+        const PollStepOutcome outcome = DecodePollStepAnswer(*app, kStation, 0, c.state, Rd(c.data));
+        EXPECT_TRUE(outcome.refused) << c.data;
+        EXPECT_FALSE(outcome.stored) << c.data;
+        EXPECT_FALSE(outcome.nextState) << c.data;
+        EXPECT_EQ(record.highestUnit, before.highestUnit) << c.data;
+        EXPECT_EQ(record.unitKind, before.unitKind) << c.data;
+        EXPECT_EQ(record.rate, before.rate) << c.data;
+        EXPECT_EQ(record.dailyLogTime, before.dailyLogTime) << c.data;
+    }
 }
 
 TEST(MonitorValues, LayoutsFollowTheLengthTheModelAndTheUnitKind)
@@ -262,7 +310,10 @@ TEST(MonitorValues, LayoutsFollowTheLengthTheModelAndTheUnitKind)
         {"QZ6C with 16 characters restarts", ST::QZ6C, "", 0, MonitorData(std::string(16, '0')), MonitorValues::Restart},
         {"QZ5P with 16 characters restarts", ST::QZ5P, "B", 0, MonitorData(std::string(16, '0')), MonitorValues::Restart},
         {"QZ5P analog unit with 64 characters restarts", ST::QZ5P, "BC", 1, MonitorData(words64), MonitorValues::Restart},
-        {"a cut answer restarts", ST::QZ6C, "", 0, "00", MonitorValues::Restart},
+        {"a cut length is refused", ST::QZ6C, "", 0, "00", MonitorValues::Refused},
+        {"a signed length is refused", ST::QZ6C, "", 0, "0-040" + words64, MonitorValues::Refused},
+        {"a garbled field is refused", ST::QZ6C, "", 0, MonitorData(words64.substr(0, 60) + "12 4"),
+         MonitorValues::Refused, [](const StationRecord& r) { return r.activePower; }, 0},
     };
     for (const Case& c : cases) {
         auto app = AppWith(c.type, c.kinds);
@@ -331,12 +382,24 @@ TEST(SettingReads, CalendarExpansionConfigurationAndModelCode)
 
     struct Code { const char* digits; int type; };
     for (const Code& c : {Code{"9915", ST::QZ3T}, Code{"9916", ST::QZ2E}, Code{"9940", ST::QZ5P}, Code{"9999", ST::QZ6C},
-                          Code{"99", ST::QZ6C}}) {
+                          Code{"99A3", ST::QZ6C}}) {
         app->m_modelReadDone = ReadDoneState::Pending;
-        DecodeModelCode(*app, "%05$RT" + std::string(c.digits));
+        EXPECT_TRUE(DecodeModelCode(*app, "%05$RT" + std::string(c.digits)));
         EXPECT_EQ(app->m_projectStationType, c.type) << c.digits;
         EXPECT_EQ(app->m_modelReadDone, ReadDoneState::Done);
     }
+    // A code that is no number, or cut, is refused.
+    for (const char* digits : {"99", "99 3", "-994"}) {
+        app->m_modelReadDone = ReadDoneState::Pending;
+        app->m_projectStationType = ST::QZ5P;
+        EXPECT_FALSE(DecodeModelCode(*app, "%05$RT" + std::string(digits))) << digits;
+        EXPECT_EQ(app->m_projectStationType, ST::QZ5P) << digits;
+        EXPECT_EQ(app->m_modelReadDone, ReadDoneState::Pending) << digits;
+    }
+    EXPECT_TRUE(DecodeSettingRead(*app, kStation, 0, SettingItem::Calendar_YearMonth, Rd("0 23")).refused);
+    EXPECT_EQ(app->m_calendarText[1], "08");
+    EXPECT_TRUE(DecodeSettingRead(*app, kStation, 0, SettingItem::CT_Type, Rd("-001")).refused);
+    EXPECT_TRUE(DecodeSettingRead(*app, kStation, 0, SettingItem::Read_expansion_config, Rd("0-01")).refused);
 }
 
 TEST(DeviceLogRecords, ValidDatesGiveTheRowAndEverythingElseTheEmptyRecord)
@@ -371,8 +434,14 @@ TEST(DeviceLogRecords, ValidDatesGiveTheRowAndEverythingElseTheEmptyRecord)
         EXPECT_EQ(FormatDeviceLogTime(record(c.date), time), c.valid) << c.date;
         EXPECT_EQ(DecodeDeviceLogRecord(record(c.date)) == empty, !c.valid) << c.date;
     }
-    // An answer too short to hold a record is an empty one.
+    // An answer too short to hold a record is an empty one; a register that
+    // is no number refuses the answer, also in an erased slot.
     EXPECT_EQ(DecodeDeviceLogRecord("%03$RD082315123045\r"), empty);
+    std::string garbled = record("082315123045");
+    garbled[30] = ' ';
+    EXPECT_EQ(DecodeDeviceLogRecord(garbled), std::nullopt);
+    EXPECT_EQ(DecodeDeviceLogRecord(record("0823-5123045")), std::nullopt);
+    EXPECT_EQ(DecodeDeviceLogRecord(record("FFFFFFFFFFFF")), empty);
 }
 
 TEST(CycleTiming, CyclesFallDueAtWholeSecondsAcrossMidnight)

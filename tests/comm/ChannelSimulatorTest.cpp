@@ -40,26 +40,28 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.addStation(kStation, metersim::Model::QZ2E));
+        ChannelSettings settings;
         if (GetParam() == Kind::Tcp) {
-            channel.m_type = 1;
-            channel.m_remoteAddress = "127.0.0.1";
-            channel.m_remotePort = sim.listenTcp(0);
-            ASSERT_NE(channel.m_remotePort, 0);
+            settings.type = 1;
+            settings.remoteAddress = "127.0.0.1";
+            settings.remotePort = sim.listenTcp(0);
+            ASSERT_NE(settings.remotePort, 0);
         } else {
-            channel.m_type = GetParam() == Kind::Serial ? 0 : 2;
+            settings.type = GetParam() == Kind::Serial ? 0 : 2;
             // Through a symbolic link, as ComPorts.ini would name the line.
             ASSERT_FALSE(sim.openPty(folder.filePath("meters")).isEmpty()) << sim.errorString().toStdString();
-            channel.m_deviceName = QFile::encodeName(folder.filePath("meters")).toStdString();
-            channel.m_baudRate = 19200;
-            channel.m_byteSize = 8;
-            channel.m_parity = 1;
+            settings.deviceName = QFile::encodeName(folder.filePath("meters")).toStdString();
+            settings.baudRate = 19200;
+            settings.byteSize = 8;
+            settings.parity = 1;
         }
-        channel.m_connectTimeoutMs = channel.m_sendTimeoutMs = channel.m_receiveTimeoutMs = kLinkWaitMs;
-        channel.m_readTimeoutMs = channel.m_writeTimeoutMs = kLinkWaitMs;
+        settings.connectTimeoutMs = settings.sendTimeoutMs = settings.receiveTimeoutMs = kLinkWaitMs;
+        settings.readTimeoutMs = settings.writeTimeoutMs = kLinkWaitMs;
+        channel.Configure(settings);
         ASSERT_EQ(channel.Open(), kCommOk);
     }
 
-    // Polls the link as the receiver's 10 ms ticks do, for at most waitMs.
+    // Reads the link whenever bytes come, for at most waitMs.
     Answer await(int waitMs = 2000)
     {
         Answer answer;
@@ -72,7 +74,7 @@ protected:
             answer.stillOpen = channel.IsOpen();
             if (answer.error != kCommOk || !answer.stillOpen || (!answer.line.empty() && answer.line.back() == '\r'))
                 break;
-            std::this_thread::sleep_for(10ms);
+            channel.WaitForInput(10);
         }
         return answer;
     }
@@ -156,7 +158,7 @@ TEST_P(ChannelAgainstSimulator, AnswersThatCameLateAreDiscardedBeforeTheNextRequ
     late.delayMs = 100;
     sim.addFault(kStation, late);
     ASSERT_EQ(channel.WriteText(kReadRates.c_str()), kCommOk);
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(channel.WaitForInput(5000)) << "the late answer has arrived";
     channel.DiscardInput();
     CommLineBuffer buffer{};
     int count = -1;

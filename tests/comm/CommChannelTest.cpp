@@ -18,26 +18,33 @@ constexpr uint32_t kShortWaitMs = 200;
 
 std::string lineOf(const CommLineBuffer& buffer, int count) { return std::string(buffer.data(), static_cast<size_t>(count)); }
 
-void configureSerial(CCommChannel& channel, const std::string& path)
+ChannelSettings serialSettings(const std::string& path)
 {
-    channel.m_type = 0;
-    channel.m_deviceName = path;
-    channel.m_baudRate = 19200;
-    channel.m_byteSize = 8;
-    channel.m_parity = 1;
-    channel.m_readTimeoutMs = kShortWaitMs;
-    channel.m_writeTimeoutMs = kShortWaitMs;
+    ChannelSettings settings;
+    settings.type = 0;
+    settings.deviceName = path;
+    settings.baudRate = 19200;
+    settings.byteSize = 8;
+    settings.parity = 1;
+    settings.readTimeoutMs = kShortWaitMs;
+    settings.writeTimeoutMs = kShortWaitMs;
+    return settings;
 }
 
-void configureTcp(CCommChannel& channel, int port)
+ChannelSettings tcpSettings(int port)
 {
-    channel.m_type = 1;
-    channel.m_remoteAddress = "127.0.0.1";
-    channel.m_remotePort = port;
-    channel.m_connectTimeoutMs = kShortWaitMs;
-    channel.m_sendTimeoutMs = kShortWaitMs;
-    channel.m_receiveTimeoutMs = kShortWaitMs;
+    ChannelSettings settings;
+    settings.type = 1;
+    settings.remoteAddress = "127.0.0.1";
+    settings.remotePort = port;
+    settings.connectTimeoutMs = kShortWaitMs;
+    settings.sendTimeoutMs = kShortWaitMs;
+    settings.receiveTimeoutMs = kShortWaitMs;
+    return settings;
 }
+
+void configureSerial(CCommChannel& channel, const std::string& path) { channel.Configure(serialSettings(path)); }
+void configureTcp(CCommChannel& channel, int port) { channel.Configure(tcpSettings(port)); }
 
 // Reads until a line or an error arrives, as the receiver's ticks would.
 CommError readWithin(CCommChannel& channel, CommLineBuffer& buffer, int& count, int attempts = 200)
@@ -46,7 +53,7 @@ CommError readWithin(CCommChannel& channel, CommLineBuffer& buffer, int& count, 
         const CommError e = channel.ReadLine(buffer, count);
         if (e != kCommOk || count > 0 || !channel.IsOpen())
             return e;
-        ::usleep(10000);
+        channel.WaitForInput(10);
     }
     return kCommOk;
 }
@@ -65,8 +72,9 @@ protected:
             ASSERT_EQ(channel.Open(), kCommOk);
             ASSERT_TRUE(tcp.accept());
         } else {
-            configureSerial(channel, pty.path());
-            channel.m_type = GetParam();
+            ChannelSettings settings = serialSettings(pty.path());
+            settings.type = GetParam();
+            channel.Configure(settings);
             ASSERT_EQ(channel.Open(), kCommOk);
         }
         ASSERT_TRUE(channel.IsOpen());
@@ -84,12 +92,22 @@ TEST_P(ChannelOverLink, SendsTheFrameAndReadsTheAnswerLine)
     ASSERT_EQ(channel.WriteText("%01#RDD000500005550\r"), kCommOk);
     EXPECT_EQ(peerRead(), "%01#RDD000500005550\r");
 
-    peerWrite("%01$RD0100\r%02");
+    // Two answers and the start of a third in one read: each line comes out
+    // on its own, and the bytes beyond a CR wait for the next line.
+    peerWrite("%01$RD0100\r%02$RD0200\r%03");
     CommLineBuffer buffer{};
     int count = -1;
     ASSERT_EQ(readWithin(channel, buffer, count), kCommOk);
     EXPECT_EQ(lineOf(buffer, count), "%01$RD0100\r");
     EXPECT_EQ(buffer[static_cast<size_t>(count)], '\0');
+    EXPECT_TRUE(channel.WaitForInput(0)) << "a whole line is waiting";
+    ASSERT_EQ(channel.ReadLine(buffer, count), kCommOk);
+    EXPECT_EQ(lineOf(buffer, count), "%02$RD0200\r");
+    ASSERT_EQ(channel.ReadLine(buffer, count), kCommOk);
+    EXPECT_EQ(count, 0) << "the third line is not whole yet";
+    peerWrite("$RD0300\r");
+    ASSERT_EQ(readWithin(channel, buffer, count), kCommOk);
+    EXPECT_EQ(lineOf(buffer, count), "%03$RD0300\r");
 }
 
 TEST_P(ChannelOverLink, ReturnsAtOnceWhenNothingIsWaiting)
@@ -130,7 +148,7 @@ TEST_P(ChannelOverLink, StopsAt128BytesWithoutOverrunningTheBuffer)
 TEST_P(ChannelOverLink, DiscardsInputThatCameBeforeTheRequest)
 {
     peerWrite("%01$late answer\r");
-    ::usleep(50000);
+    ASSERT_TRUE(channel.WaitForInput(2000)) << "the late answer has arrived";
     channel.DiscardInput();
     EXPECT_TRUE(channel.IsOpen());
     CommLineBuffer buffer{};
@@ -179,8 +197,9 @@ TEST(SerialChannel, OpenFailuresGiveTheirCodesAndLeaveTheChannelClosed)
     };
     for (const auto& c : cases) {
         CCommChannel channel;
-        configureSerial(channel, c.path);
-        channel.m_baudRate = c.baud;
+        ChannelSettings settings = serialSettings(c.path);
+        settings.baudRate = c.baud;
+        channel.Configure(settings);
         EXPECT_EQ(channel.Open(), c.code) << c.what;
         EXPECT_FALSE(channel.IsOpen()) << c.what;
     }
@@ -252,8 +271,9 @@ TEST(TcpChannel, PortsOutsideTheTcpRangeAndBadAddressesFailWithoutWrapping)
     };
     for (const auto& c : cases) {
         CCommChannel channel;
-        configureTcp(channel, c.port);
-        channel.m_remoteAddress = c.address;
+        ChannelSettings settings = tcpSettings(c.port);
+        settings.remoteAddress = c.address;
+        channel.Configure(settings);
         EXPECT_EQ(channel.Open(), kCommTcpConnectFailed) << c.address << ":" << c.port;
         EXPECT_FALSE(channel.IsOpen());
     }
@@ -307,12 +327,14 @@ TEST(TcpChannel, WritingToAClosedPeerNeverKillsTheProgram)
     ASSERT_TRUE(peer.accept());
     peer.closeConnection();
     peer.stopListening();
-    ::usleep(50000);
 
+    // The first write after the close may still be taken; the peer's reset
+    // makes a later one fail.
     CommError last = kCommOk;
-    for (int i = 0; i < 5 && channel.IsOpen(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (channel.IsOpen() && std::chrono::steady_clock::now() < deadline) {
         last = channel.WriteText("%01#MG0D\r");
-        ::usleep(20000);
+        channel.WaitForInput(10);
     }
     EXPECT_EQ(last, kCommTcpSendFailed);
     EXPECT_FALSE(channel.IsOpen());
@@ -321,7 +343,9 @@ TEST(TcpChannel, WritingToAClosedPeerNeverKillsTheProgram)
 TEST(Channel, AnUnknownLinkKindOpensNothing)
 {
     CCommChannel channel;
-    channel.m_type = 7;
+    ChannelSettings settings;
+    settings.type = 7;
+    channel.Configure(settings);
     EXPECT_EQ(channel.Open(), kCommOk);
     EXPECT_FALSE(channel.IsOpen());
     EXPECT_EQ(channel.Close(), kCommOk);

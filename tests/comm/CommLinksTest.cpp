@@ -1,4 +1,5 @@
 #include "LinkPeers.h"
+#include "comm/CChannelLinks.h"
 #include "comm/CommErrorText.h"
 #include "comm/CommLinks.h"
 #include "model/COrdovaApp.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -59,24 +62,70 @@ TEST(CommLinks, BuildChannelTableCopiesTheSettingsIntoEveryChannel)
     }
     BuildChannelTable(f.app, f.catalogue());
     for (int k = 0; k < COrdovaApp::kChannelCount; ++k) {
-        const CCommChannel& c = f.channel(k);
-        EXPECT_EQ(c.m_type, NetworkType::Ethernet);
-        EXPECT_EQ(c.m_remoteAddress, "10.0.1." + std::to_string(k));
-        EXPECT_EQ(c.m_remotePort, 9000 + k);
-        EXPECT_EQ(c.m_connectTimeoutMs, 99000u);
-        EXPECT_EQ(c.m_sendTimeoutMs, 99000u);
-        EXPECT_EQ(c.m_receiveTimeoutMs, 99000u);
-        EXPECT_FALSE(c.IsOpen());
+        const ChannelSettings c = f.channel(k).Settings();
+        EXPECT_EQ(c.type, NetworkType::Ethernet);
+        EXPECT_EQ(c.remoteAddress, "10.0.1." + std::to_string(k));
+        EXPECT_EQ(c.remotePort, 9000 + k);
+        EXPECT_EQ(c.connectTimeoutMs, 99000u);
+        EXPECT_EQ(c.sendTimeoutMs, 99000u);
+        EXPECT_EQ(c.receiveTimeoutMs, 99000u);
+        EXPECT_FALSE(f.channel(k).IsOpen());
     }
-    const CCommChannel& line = f.channel(0);
-    EXPECT_EQ(line.m_deviceName, f.pty->path());
-    EXPECT_EQ(line.m_portNumber, kSerialPort);
-    EXPECT_EQ(line.m_baudRate, 19200);
-    EXPECT_EQ(line.m_byteSize, 8);
-    EXPECT_EQ(line.m_parity, 1);
-    EXPECT_EQ(line.m_stopBits, 0);
-    EXPECT_EQ(line.m_readTimeoutMs, 99000u);
-    EXPECT_EQ(line.m_writeTimeoutMs, 99000u);
+    const ChannelSettings line = f.channel(0).Settings();
+    EXPECT_EQ(line.deviceName, f.pty->path());
+    EXPECT_EQ(line.portNumber, kSerialPort);
+    EXPECT_EQ(line.baudRate, 19200);
+    EXPECT_EQ(line.byteSize, 8);
+    EXPECT_EQ(line.parity, 1);
+    EXPECT_EQ(line.stopBits, 0);
+    EXPECT_EQ(line.readTimeoutMs, 99000u);
+    EXPECT_EQ(line.writeTimeoutMs, 99000u);
+}
+
+TEST(CommLinks, TheTableIsRebuiltWhileThePollingThreadOpensAndClosesLinks)
+{
+    // The settings dialog's OK rebuilds the table on the user-interface
+    // thread while the polling thread opens links without the model's lock;
+    // each open must see one whole set of settings (a thread checker proves
+    // that no field is read while it is written).
+    LinkFixture f;
+    int refusedPort = 0;
+    {
+        TcpPeer gone;
+        refusedPort = gone.port();
+    }
+    CChannelLinks links(f.app);
+    std::atomic<bool> stop{false};
+    std::atomic<int> opens{0};
+    std::thread polling([&] {
+        while (!stop.load()) {
+            for (int k = 0; k < COrdovaApp::kChannelCount; ++k) {
+                if (links.Open(k) == kCommOk && links.IsOpen(k))
+                    ++opens;
+                f.channel(k).Close();
+            }
+        }
+    });
+    constexpr int kRebuilds = 200;
+    for (int i = 0; i < kRebuilds; ++i) {
+        {
+            const auto lock = f.app.LockModel();
+            // TCP opens are refused at once; the last table opens the line.
+            f.app.m_netType = i % 2 == 0 ? NetworkType::Ethernet : NetworkType::Rs232c;
+            f.app.m_baudRate = i % 4 < 2 ? 9600 : 19200;
+            for (auto& address : f.app.m_groupAddress)
+                address.port = refusedPort;
+        }
+        BuildChannelTable(f.app, f.catalogue());
+    }
+    // Let the polling side open a few more against the final table.
+    const int before = opens.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (opens.load() < before + 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    stop = true;
+    polling.join();
+    EXPECT_GE(opens.load(), before + 2);
 }
 
 TEST(CommLinks, TheSerialDeviceIsThatOfTheRs232cOrTheUsbPort)
@@ -93,7 +142,7 @@ TEST(CommLinks, TheSerialDeviceIsThatOfTheRs232cOrTheUsbPort)
         f.app.m_comPort = c.comPort;
         f.app.m_usbPort = c.usbPort;
         BuildChannelTable(f.app, CPortCatalogue());
-        EXPECT_EQ(f.channel(0).m_deviceName, c.path);
+        EXPECT_EQ(f.channel(0).Settings().deviceName, c.path);
     }
 }
 

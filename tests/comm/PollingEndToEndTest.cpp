@@ -42,17 +42,22 @@ const char* NameOf(LinkKind kind)
 }
 
 // The recorder's calls, each with the time its logging cycle fell due (the
-// engine calls it inside a pass, with the model locked), safe to read from
-// the test.
+// engine calls it right after the pass, with the model unlocked, before the
+// next pass can move the cycle on), safe to read from the test.
 class TimedRecorder : public IRecordWriter
 {
 public:
     explicit TimedRecorder(const COrdovaApp& app) : m_app(app) {}
 
-    void WriteLogRecord(int station, int unit, bool error) override
+    void WriteLogRecord(const LogRecordSnapshot& record) override
     {
+        SystemTime cycleDue;
+        {
+            const auto lock = m_app.LockModel();
+            cycleDue = m_app.m_logCycleTime;
+        }
         const std::lock_guard lock(m_mutex);
-        m_calls.push_back({station, unit, error, m_app.m_logCycleTime});
+        m_calls.push_back({record.station, record.unit, record.pollFailed, cycleDue});
     }
     bool AutoSaveTick() override { return false; }
 
@@ -154,23 +159,24 @@ public:
 
     void Connect(LinkKind kind)
     {
-        CCommChannel& channel = *app.m_channels[0];
+        ChannelSettings settings;
         const uint32_t waitMs = LinkTimeoutMs(app.m_timeoutSec);
-        channel.m_connectTimeoutMs = channel.m_sendTimeoutMs = channel.m_receiveTimeoutMs = waitMs;
-        channel.m_readTimeoutMs = channel.m_writeTimeoutMs = waitMs;
+        settings.connectTimeoutMs = settings.sendTimeoutMs = settings.receiveTimeoutMs = waitMs;
+        settings.readTimeoutMs = settings.writeTimeoutMs = waitMs;
         if (kind == LinkKind::Tcp) {
-            app.m_netType = channel.m_type = NetworkType::Ethernet;
-            channel.m_remoteAddress = "127.0.0.1";
-            channel.m_remotePort = sim.listenTcp(0);
-            ASSERT_NE(channel.m_remotePort, 0) << sim.errorString().toStdString();
+            app.m_netType = settings.type = NetworkType::Ethernet;
+            settings.remoteAddress = "127.0.0.1";
+            settings.remotePort = sim.listenTcp(0);
+            ASSERT_NE(settings.remotePort, 0) << sim.errorString().toStdString();
         } else {
-            app.m_netType = channel.m_type = NetworkType::Rs232c;
+            app.m_netType = settings.type = NetworkType::Rs232c;
             ptyLink = folder.filePath("meters");
             ASSERT_FALSE(sim.openPty(ptyLink).isEmpty()) << sim.errorString().toStdString();
-            channel.m_deviceName = QFile::encodeName(ptyLink).toStdString();
-            channel.m_baudRate = 19200;
-            channel.m_byteSize = 8;
+            settings.deviceName = QFile::encodeName(ptyLink).toStdString();
+            settings.baudRate = 19200;
+            settings.byteSize = 8;
         }
+        app.m_channels[0]->Configure(settings);
         Reopen();
     }
 
@@ -635,7 +641,7 @@ TEST(PollingReadOut, AQZ2EHandsOverAllItsRecords)
         line.app.m_deviceLogQueue.Append(5);
     }
     // Faster ticks than the program's, so that 2160 blocks fit a test.
-    line.Start(CPollingThread::Periods{1ms, 3ms, 1000ms});
+    line.Start(CPollingThread::Periods{3ms, 1000ms});
     ASSERT_TRUE(line.SpinUntil(
         [&] {
             const auto lock = line.app.LockModel();
@@ -689,8 +695,8 @@ const FaultCase kFaultCases[] = {
     {"WrongStation", LinkKind::Pty, FaultKind::WrongStation, 1, -1, ConnState::Connected, false, -1, 2, 1},
     {"WrongStationTcp", LinkKind::Tcp, FaultKind::WrongStation, 1, -1, ConnState::Connected, false, -1, 2, 1},
     {"WrongEcho", LinkKind::Pty, FaultKind::WrongEcho, 1, -1, ConnState::Connected, false, -1, 2, 1},
-    {"NoPercent", LinkKind::Pty, FaultKind::NoPercent, 1, -1, ConnState::Connected, false, PollState::ReadMonitorSet,
-     1, 0},
+    // The "%" garbled on the line no longer fits the block check: sent again.
+    {"NoPercent", LinkKind::Pty, FaultKind::NoPercent, 1, -1, ConnState::Connected, false, -1, 2, 1},
     {"ErrorAnswer", LinkKind::Pty, FaultKind::ErrorAnswer, 1, 10, ConnState::Connected, true,
      PollState::ReadMonitorSet, 1, 0},
     {"ErrorAnswer62", LinkKind::Pty, FaultKind::ErrorAnswer, 1, 62, ConnState::Connected, false,
@@ -701,7 +707,8 @@ const FaultCase kFaultCases[] = {
      2, 1},
     {"SplitAnswer", LinkKind::Pty, FaultKind::SplitAnswer, 1, -1, ConnState::Connected, false, -1, 1, 1},
     {"SplitAnswerTcp", LinkKind::Tcp, FaultKind::SplitAnswer, 1, -1, ConnState::Connected, false, -1, 1, 1},
-    {"BadBlockCheck", LinkKind::Pty, FaultKind::BadBlockCheck, 1, -1, ConnState::Connected, false, -1, 1, 1},
+    // A wrong block check is a garbled answer: not taken, the request is sent again.
+    {"BadBlockCheck", LinkKind::Pty, FaultKind::BadBlockCheck, 1, -1, ConnState::Connected, false, -1, 2, 1},
     {"ForgetMonitorSet", LinkKind::Pty, FaultKind::ForgetMonitorSet, 1, -1, ConnState::Connected, false,
      PollState::ReadSyst, 2, 1},
     {"CloseLink", LinkKind::Pty, FaultKind::CloseLink, 1, -1, ConnState::Failed, true, -1, 1, 1},

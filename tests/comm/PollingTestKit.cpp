@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -53,6 +54,14 @@ void FakeLinks::DiscardInput(int channel)
 {
     ++discards;
     input.at(static_cast<std::size_t>(channel)).clear();
+}
+
+bool FakeLinks::WaitForInput(int channel, std::uint32_t timeoutMs)
+{
+    if (!input.at(static_cast<std::size_t>(channel)).empty())
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return false;
 }
 
 std::vector<std::string> FakeLinks::SentTexts() const
@@ -115,9 +124,10 @@ void ManualClock::Set(int hour, int minute, int second, int millisecond)
 
 // --- RecordingWriter and TestView -----------------------------------------------------
 
-void RecordingWriter::WriteLogRecord(int station, int unit, bool error)
+void RecordingWriter::WriteLogRecord(const LogRecordSnapshot& record)
 {
-    calls << QStringLiteral("%1/%2/%3").arg(station).arg(unit).arg(error ? "E" : "ok");
+    calls << QStringLiteral("%1/%2/%3").arg(record.station).arg(record.unit).arg(record.pollFailed ? "E" : "ok");
+    records.push_back(record);
 }
 
 void TestView::OnEngineMessage(unsigned message, quintptr wParam)
@@ -235,6 +245,7 @@ TestView& EngineFixture::OpenView(ViewRole role, int shownStation, int shownUnit
 void EngineFixture::Pass()
 {
     engine.ScheduleRequests();
+    engine.WriteRecords(engine.TakeRecords());
     registry.Dispatch(engine.TakeNotices());
 }
 

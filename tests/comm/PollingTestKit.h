@@ -63,6 +63,8 @@ public:
     int Write(int channel, const std::string& frame) override;
     int ReadLine(int channel, std::string& bytes) override;
     void DiscardInput(int channel) override;
+    // True at once when an answer waits; otherwise sleeps the time given.
+    bool WaitForInput(int channel, std::uint32_t timeoutMs) override;
 
     // When set, every frame written gets this meter's answer at once.
     TinyMeter* meter = nullptr;
@@ -92,14 +94,16 @@ private:
     std::chrono::system_clock::time_point m_now;
 };
 
-// Keeps the recorder calls as "station/unit/E" (error) or "station/unit/ok".
+// Keeps the recorder calls as "station/unit/E" (failed poll) or
+// "station/unit/ok", and the records themselves.
 class RecordingWriter : public IRecordWriter
 {
 public:
-    void WriteLogRecord(int station, int unit, bool error) override;
+    void WriteLogRecord(const LogRecordSnapshot& record) override;
     bool AutoSaveTick() override { return autoSaveDue; }
 
     QStringList calls;
+    std::vector<LogRecordSnapshot> records;
     bool autoSaveDue = false;
 };
 
@@ -143,7 +147,8 @@ public:
     // Registers a test view for the role with a fitting window text.
     TestView& OpenView(ViewRole role, int shownStation = 0, int shownUnit = 0);
 
-    // One scheduler pass; its notices go to the registered views.
+    // One scheduler pass; its records go to the recorder, then its notices
+    // to the registered views.
     void Pass();
     void Receive() { engine.ReceiveResponses(); }
     // Puts the answer into the link of the request in flight and lets the

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -111,23 +112,24 @@ TEST_F(PollingThread, StopsWhileItWaitsForAHandOverThatIsNeverServed)
         const auto lock = app.LockModel();
         return engine.FramesSent() >= 4 && app.m_pollQueue.IsEmpty();
     }));
-    QThread::msleep(100);
+    ASSERT_TRUE(WaitUntil([&] { return thread.IsHandingOver(); }));
     thread.Stop();
     EXPECT_FALSE(thread.IsRunning());
     QCoreApplication::processEvents();
     EXPECT_TRUE(view.messages.empty());  // the abandoned hand-over reaches nobody
 }
 
-TEST_F(PollingThread, TheSecondTickCountsTheAutoSavePeriod)
+TEST_F(PollingThread, TheSecondTickCountsTheAutoSavePeriodAndAnIdleThreadNeverReads)
 {
     app.m_monitoring = false;
     recorder.autoSaveDue = true;
     g_bAutoSaveDue = false;
-    CPollingThread thread(app, engine, &registry, CPollingThread::Periods{10ms, 50ms, 100ms});
+    CPollingThread thread(app, engine, &registry, CPollingThread::Periods{50ms, 100ms});
     thread.Start();
     EXPECT_TRUE(WaitUntil([] { return g_bAutoSaveDue.load(); }));
     thread.Stop();
-    EXPECT_GT(thread.CountersNow().ticks[static_cast<int>(CPollingThread::Timer::Receive)], 0);
+    // With nothing in flight the thread only sleeps between its ticks.
+    EXPECT_EQ(thread.CountersNow().ticks[static_cast<int>(CPollingThread::Timer::Receive)], 0);
     g_bAutoSaveDue = false;
 }
 
@@ -153,4 +155,91 @@ TEST_F(PollingThread, LetsGoOfTheModelWhileALinkConnects)
     thread.Stop();
     other.join();
     EXPECT_TRUE(sawFreeModel);
+}
+
+namespace {
+
+// Notes, for every record, whether the model's lock was free while it was
+// written, and how many records there were when the logging view heard of
+// its station.
+class LockProbeWriter : public IRecordWriter
+{
+public:
+    explicit LockProbeWriter(COrdovaApp& app) : m_model(app.LockModel().mutex()) {}
+
+    void WriteLogRecord(const LogRecordSnapshot& record) override
+    {
+        bool free = false;
+        // From another thread, since the model's lock is recursive.
+        std::thread([&] {
+            free = m_model->try_lock();
+            if (free)
+                m_model->unlock();
+        }).join();
+        const std::lock_guard lock(m_mutex);
+        m_records.push_back(record);
+        m_modelFree.push_back(free);
+    }
+    bool AutoSaveTick() override { return false; }
+
+    std::vector<LogRecordSnapshot> Records() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_records;
+    }
+    std::vector<bool> ModelFree() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_modelFree;
+    }
+
+private:
+    std::recursive_mutex* m_model;
+    mutable std::mutex m_mutex;
+    std::vector<LogRecordSnapshot> m_records;
+    std::vector<bool> m_modelFree;
+};
+
+}  // namespace
+
+TEST_F(PollingThread, WritesLogRecordsWithTheModelUnlockedBeforeTheLoggingViewHearsOfThem)
+{
+    LockProbeWriter writer(app);
+    engine.SetRecorder(&writer);
+    meter.registers[7][50] = 2000;  // the rate in JPY: 200.0
+    CallbackView logView;
+    std::size_t writtenWhenHeard = 0;
+    logView.onMessage = [&] {
+        if (writtenWhenHeard == 0)
+            writtenWhenHeard = writer.Records().size();
+    };
+    registry.Register(ViewRole::Log, &logView, ViewReport{QStringLiteral("log"), 7, 0});
+    {
+        const auto lock = app.LockModel();
+        app.m_monitoring = false;
+        app.m_logging = true;
+        app.m_logViewOpen = true;
+        app.m_logInterval = 1;
+        app.m_logCurrency = 3;
+    }
+    CPollingThread thread(app, engine, &registry);
+    thread.Start();
+    ASSERT_TRUE(SpinUntil([&] { return !logView.messages.empty(); }));
+    thread.Stop();
+
+    const std::vector<LogRecordSnapshot> records = writer.Records();
+    ASSERT_FALSE(records.empty());
+    for (const bool free : writer.ModelFree())
+        EXPECT_TRUE(free);
+    EXPECT_GE(writtenWhenHeard, 1u);
+    const LogRecordSnapshot& record = records.front();
+    EXPECT_EQ(record.station, 7);
+    EXPECT_EQ(record.unit, 0);
+    EXPECT_EQ(record.stationType, StationType::QZ6C);
+    EXPECT_FALSE(record.pollFailed);
+    EXPECT_EQ(record.logIntervalSec, 1);
+    EXPECT_EQ(record.currency, 3);
+    EXPECT_DOUBLE_EQ(record.stationRecord.rate[0], 200.0);
+    EXPECT_EQ(record.unitRecord.connState, ConnState::Connected);
+    EXPECT_FALSE(record.time.IsZero());
 }

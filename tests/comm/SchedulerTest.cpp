@@ -80,6 +80,20 @@ TEST_F(Scheduler, FirstPollRegistersTheMonitorSetAndLaterPollsReadOnlyWhatChange
     EXPECT_TRUE(app.m_pollQueue.IsEmpty());
 }
 
+TEST_F(Scheduler, GroupMonitorHearsWhichQZ5PUnitEachPollRead)
+{
+    AddStation(9, ST::QZ5P);
+    meter.registers[9][98] = 2;
+    meter.registers[9][6] = 'B' << 8 | 'B';
+    OpenView(ViewRole::GroupMonitor);
+    app.m_groupMonitoring = true;
+    app.m_groupMonitorInterval = 5;
+    app.m_groupMonitorStations[0] = 9;
+    Serve(4000ms);
+    // The view is told after the queue has moved on, so the notice names the unit.
+    EXPECT_EQ(TakeViewLog().mid(0, 3), (QStringList{"group:101:0", "group:101:1", "group:101:2"}));
+}
+
 TEST_F(Scheduler, QZ5PQueuesItsUnitsBehindTheMainUnitAndEachUnitRegistersItsOwnSet)
 {
     AddStation(9, ST::QZ5P);
@@ -345,7 +359,19 @@ TEST_F(Scheduler, AnswersThatDoNotBelongToTheRequestAreDiscardedOrEndIt)
         int pollState;
         bool errorFlag;
     };
+    std::string rates;
+    for (int reg = 0; reg < 6; ++reg)
+        rates += Word(100);
+    std::string badCheck = Answer(7, "RD", rates);
+    badCheck[badCheck.size() - 2] ^= 1;
+    std::string garbledDigit = Answer(7, "RD", rates);
+    garbledDigit[7] = '5';
     const Case cases[] = {
+        {"a wrong block check", badCheck, true, 1, PS::ReadRates, false},
+        {"a digit garbled on the line", garbledDigit, true, 1, PS::ReadRates, false},
+        {"a field that is no number", Answer(7, "RD", "00-1" + rates.substr(4)), true, 1, PS::ReadRates, false},
+        // Taken: the next step of the poll is in flight.
+        {"no check", "%07$RD" + rates + "**\r", true, 1, PS::ReadMonitorSet, false},
         {"another station", Answer(6, "RD", Word(1)), true, 1, PS::ReadRates, false},
         {"another echo", Answer(7, "WD"), true, 1, PS::ReadRates, false},
         {"neither $ nor !", AppendBlockCheck("%07#RD0000"), true, 1, PS::ReadRates, false},
@@ -641,6 +667,52 @@ TEST_F(Scheduler, AStationWhoseLinkCannotBeOpenedFailsAndItsEntriesLeaveUnsent)
     app.m_stationTable.Record(7, 0).pollState = PS::ReadHighestUnit;
     Serve(5500ms);
     EXPECT_EQ(record.connState, ConnState::Connected);
+}
+
+TEST_F(Scheduler, WhatChangedWhileALinkConnectedDecidesWhatThePassDoesNext)
+{
+    // The pass lets go of the model while a link connects; the user may
+    // change the groups or stop a view meanwhile.
+    app.m_netType = NetworkType::Ethernet;
+    AddStation(3, ST::QZ6C);
+    AddStation(4, ST::QZ6C);
+    app.m_stationTable.Record(3, 0).group = 0;
+    app.m_stationTable.Record(4, 0).group = 1;
+    app.m_groups[0].channel = 1;
+    app.m_groups[1].channel = 2;
+    links.open.fill(false);
+    links.openResult[1] = 125;
+    auto passLock = app.LockModel();
+    engine.SetPassLock(&passLock);
+
+    // The station moved to another group while its old link failed to open:
+    // that failure is not its own.
+    StartMonitor(3);
+    app.m_monitorUpdateNow = true;
+    links.whileOpening = [&] { app.m_stationTable.Record(3, 0).group = 1; };
+    Pass();
+    EXPECT_EQ(links.opens, 1);
+    EXPECT_NE(app.m_stationTable.Record(3, 0).pollState, PS::Failed);
+    app.m_monitoring = false;
+    while (!app.m_pollQueue.IsEmpty())
+        app.m_pollQueue.PopHead();
+    app.m_awaitingAnswer = false;
+
+    // Logging stopped, or a station was unregistered, while a link connected:
+    // nothing more is queued for it.
+    app.m_stationTable.Record(3, 0).group = 0;
+    app.m_logging = true;
+    app.m_logInterval = 60;
+    links.openResult[1] = 0;
+    links.whileOpening = [&] { app.m_stationTable.Record(3, 0).registered = false; };
+    Pass();  // the cycle falls due at the next second
+    clock.Advance(1100ms);
+    Pass();
+    std::vector<int> queued;
+    for (int i = 0; i < app.m_pollQueue.Count(); ++i)
+        queued.push_back(app.m_pollQueue.At(i).station);
+    EXPECT_EQ(queued, std::vector<int>{4});
+    engine.SetPassLock(nullptr);
 }
 
 TEST_F(Scheduler, StoppingEveryViewOfAStationRestartsItsChainAndOnlyTheRightViewIsNotified)

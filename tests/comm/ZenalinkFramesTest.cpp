@@ -41,6 +41,24 @@ TEST(BlockCheck, IsTheXorOfEveryByteInUpperCaseHexFollowedByCr)
         EXPECT_EQ(AppendBlockCheck(c.text), c.frame) << c.text;
 }
 
+TEST(BlockCheck, AnAnswerIsSoundWhenItsCheckFitsOrIsNoCheck)
+{
+    struct Case { const char* answer; bool sound; };
+    const Case cases[] = {
+        {"%01$RT991106\r", true},
+        {"%01$RT991107\r", false},   // one bit off in the check
+        {"%01$RT981106\r", false},   // one garbled digit in the data
+        {"%01$RT991107", true},       // no CR yet: nothing to examine
+        {"%01$RT9911**\r", true},     // device-log blocks may carry no check
+        {"%01$RT9911 7\r", true},     // a check that is no number is not examined
+        {"%01$RT99110b\r", false},
+        {"\r", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsBlockCheckSound(c.answer), c.sound) << c.answer;
+    EXPECT_TRUE(IsBlockCheckSound(AppendBlockCheck("%01$RT9911")));
+}
+
 TEST(WriteData, IsTheValueLowByteFirstCutToTheItemWidth)
 {
     struct Case { int value; int width; const char* data; };

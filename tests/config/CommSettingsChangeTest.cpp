@@ -45,12 +45,12 @@ TEST(CommSettingsChange, OnlyChannelsWhoseParametersChangedAreClosed)
 
     EXPECT_TRUE(app.m_channels[1]->IsOpen()) << "unchanged link keeps its connection";
     EXPECT_FALSE(app.m_channels[2]->IsOpen());
-    EXPECT_EQ(app.m_channels[2]->m_remotePort, first.serverPort());
+    EXPECT_EQ(app.m_channels[2]->Settings().remotePort, first.serverPort());
 
     choice.timeoutText = QStringLiteral("5");
     ASSERT_TRUE(ApplyCommSettings(app, choice, CPortCatalogue()));
     EXPECT_FALSE(app.m_channels[1]->IsOpen()) << "a new time-out is a new parameter of every link";
-    EXPECT_EQ(app.m_channels[1]->m_connectTimeoutMs, 5000u);
+    EXPECT_EQ(app.m_channels[1]->Settings().connectTimeoutMs, 5000u);
 }
 
 TEST(CommSettingsChange, AnUnwritableFileLeavesTheSettingsAsTheyWere)

@@ -130,4 +130,55 @@ TEST(SimConfig, EveryFaultKindCanBeGivenOnTheCommandLine)
     }
 }
 
+TEST(SimConfig, WireTiming_ReadsBaudFramingAndTurnaround)
+{
+    struct Case { const char* text; bool valid; int baud; int bits; int turnaroundMs; };
+    const Case cases[] = {
+        {"9600", true, 9600, 10, 0},
+        {"9600:8O1", true, 9600, 11, 0},
+        {"38400:8N1:turnaround=5", true, 38400, 10, 5},
+        {"19200:7E2", true, 19200, 11, 0},
+        {"fast", false, 0, 0, 0},
+        {"9600:8X", false, 0, 0, 0},
+        {"9600:turnaround=-1", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        const std::optional<WireTiming> timing = WireTiming::parse(QString::fromLatin1(c.text), &error);
+        ASSERT_EQ(timing.has_value(), c.valid) << c.text;
+        if (!timing)
+            continue;
+        EXPECT_EQ(timing->baud, c.baud) << c.text;
+        EXPECT_EQ(timing->bitsPerByte, c.bits) << c.text;
+        EXPECT_EQ(timing->turnaroundMs, c.turnaroundMs) << c.text;
+    }
+}
+
+TEST(SimConfig, WireTiming_PacesTheAnswerAfterTheRequestAndTheTurnaround)
+{
+    MeterSimulator sim;
+    ASSERT_TRUE(sim.addStation(1, Model::QZ6C));
+    const QByteArray request = wire::withBlockCheck("%01#RDD0005000055").chopped(1);
+    const std::vector<Reply> atOnce = sim.handleFrame(QStringLiteral("test"), {}, request);
+    ASSERT_EQ(atOnce.size(), 1u);
+    const QByteArray answer = atOnce[0].bytes;
+
+    QString error;
+    sim.setWireTiming(*WireTiming::parse(u"9600:8O1:turnaround=5", &error));
+    const std::vector<Reply> paced = sim.handleFrame(QStringLiteral("test"), {}, request);
+    QByteArray bytes;
+    int lastMs = 0;
+    for (const Reply& reply : paced) {
+        EXPECT_GE(reply.delayMs, lastMs);
+        lastMs = reply.delayMs;
+        bytes += reply.bytes;
+    }
+    EXPECT_EQ(bytes, answer);
+    // 11 bits a byte at 9600 baud: the request with its CR, 5 ms, the answer.
+    const qint64 wireUs = qint64(request.size() + 1 + answer.size()) * 11 * 1000000 / 9600 + 5000;
+    EXPECT_EQ(lastMs, int((wireUs + 999) / 1000));
+    EXPECT_GT(paced.front().delayMs, 5 + (request.size() + 1) * 11 * 1000 / 9600);
+    EXPECT_GT(paced.size(), 10u) << "the bytes come spread out";
+}
+
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 struct GoldenCase
@@ -80,4 +84,32 @@ TEST(CodePage, LongTextConvertsWhole)
     const QByteArray bytes = EncodeCodePage(text, 932);
     EXPECT_EQ(bytes.size(), 40000);
     EXPECT_EQ(DecodeCodePage(bytes, 932), text);
+}
+
+TEST(CodePage, ConvertersKeptPerThreadGiveTheSameBytesOnEveryThreadAndAfterAFault)
+{
+    // A text cut inside a character leaves nothing behind for the next one.
+    EXPECT_EQ(DecodeCodePage("AB\x82", 932), QStringLiteral("AB?"));
+    const auto allGolden = [] {
+        for (const auto& c : kGolden) {
+            if (EncodeCodePage(QString::fromUtf8(c.utf8), c.codePage) != c.bytes
+                || DecodeCodePage(c.bytes, c.codePage) != QString::fromUtf8(c.utf8))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(allGolden());
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 50;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round)
+                if (!allGolden())
+                    ++wrong;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

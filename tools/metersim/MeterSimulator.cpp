@@ -257,6 +257,69 @@ QList<int> MeterSimulator::monitorSet(int station) const
     return QList<int>(set.begin(), set.end());
 }
 
+std::optional<WireTiming> WireTiming::parse(QStringView text, QString* error)
+{
+    WireTiming timing;
+    const QList<QStringView> parts = text.split(u':');
+    bool ok = false;
+    timing.baud = parts.value(0).toInt(&ok);
+    if (!ok || timing.baud <= 0) {
+        *error = QStringLiteral("wire \"%1\": expected BAUD[:8N1|8O1|7E1...][:turnaround=MS]").arg(text);
+        return std::nullopt;
+    }
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QStringView part = parts[i];
+        if (part.startsWith(u"turnaround=")) {
+            timing.turnaroundMs = part.mid(11).toInt(&ok);
+        } else if (part.size() == 3 && part[0].isDigit() && part[2].isDigit()) {
+            // Start bit, data bits, a parity bit unless N, stop bits.
+            timing.bitsPerByte = 1 + part[0].digitValue() + (part[1].toUpper() == u'N' ? 0 : 1) + part[2].digitValue();
+            ok = true;
+        } else {
+            ok = false;
+        }
+        if (!ok || timing.turnaroundMs < 0) {
+            *error = QStringLiteral("wire \"%1\": cannot read \"%2\"").arg(text, part);
+            return std::nullopt;
+        }
+    }
+    return timing;
+}
+
+namespace {
+
+// The replies as a line carries them: after the request's bytes and the
+// turnaround, byte by byte, bytes due in the same millisecond in one write.
+std::vector<Reply> paceOnWire(const WireTiming& wire, qsizetype requestBytes, std::vector<Reply> replies)
+{
+    constexpr qint64 kUsPerMs = 1000;
+    const qint64 answerStartUs = wire.bytesUs(requestBytes) + wire.turnaroundMs * kUsPerMs;
+    std::vector<Reply> paced;
+    for (Reply& reply : replies) {
+        const qint64 startUs = answerStartUs + qint64(reply.delayMs) * kUsPerMs;
+        if (reply.closeLink || reply.bytes.isEmpty()) {
+            reply.delayMs = int((startUs + kUsPerMs - 1) / kUsPerMs);
+            paced.push_back(std::move(reply));
+            continue;
+        }
+        for (qsizetype i = 0; i < reply.bytes.size(); ++i) {
+            const int dueMs = int((startUs + wire.bytesUs(i + 1) + kUsPerMs - 1) / kUsPerMs);
+            if (paced.empty() || paced.back().closeLink || paced.back().delayMs != dueMs)
+                paced.push_back(Reply{dueMs, {}, false});
+            paced.back().bytes += reply.bytes[i];
+        }
+    }
+    return paced;
+}
+
+} // namespace
+
+void MeterSimulator::setWireTiming(const WireTiming& timing)
+{
+    std::lock_guard lock(m_mutex);
+    m_wire = timing;
+}
+
 std::vector<Reply> MeterSimulator::handleFrame(const QString& link, const QList<int>& served, QByteArrayView frame)
 {
     std::unique_lock lock(m_mutex);
@@ -278,9 +341,12 @@ std::vector<Reply> MeterSimulator::handleFrame(const QString& link, const QList<
     ++m_frameCount;
     m_frameArrived.notify_all();
     const auto observer = m_observer;
+    const WireTiming wire = m_wire;
     lock.unlock();
     if (observer)
         observer(record);
+    if (wire.isOn())
+        return paceOnWire(wire, frame.size() + 1, std::move(outcome.replies));  // + 1: the CR
     return std::move(outcome.replies);
 }
 

@@ -35,6 +35,23 @@ struct FrameRecord {
     QByteArray answer;        // every byte the meters sent for it, in order; empty if nothing
 };
 
+// How long the bytes take on a serial line: at `baud` bits a second, each
+// byte `bitsPerByte` bits (a start bit, the data bits, a parity bit if any
+// and the stop bits: 10 for 8N1, 11 for 8O1). An answer starts once the
+// request's own bytes would have arrived and the meter's turnaround passed,
+// and its bytes come as the line would deliver them. baud 0: at once.
+struct WireTiming {
+    int baud = 0;
+    int bitsPerByte = 10;
+    int turnaroundMs = 0;
+
+    bool isOn() const { return baud > 0 && bitsPerByte > 0; }
+    // Microseconds that count bytes take on the line.
+    qint64 bytesUs(qint64 count) const { return isOn() ? count * bitsPerByte * 1000000 / baud : 0; }
+    // "9600:8O1:turnaround=5"; the framing and the turnaround may be left out.
+    static std::optional<WireTiming> parse(QStringView text, QString* error);
+};
+
 // Up to 99 simulated meters behind pseudo-terminals and TCP loopback ports.
 // The links run on a thread of the simulator's own; every method may be
 // called from any thread.
@@ -70,6 +87,9 @@ public:
     void dropLinks();
     void closeEndpoints();
     QString errorString() const;
+
+    // Paces every answer from now on as a serial line would carry it.
+    void setWireTiming(const WireTiming& timing);
 
     void addFault(int station, const Fault& fault);
     void clearFaults(int station);
@@ -115,6 +135,7 @@ private:
     std::deque<FrameRecord> m_frames;
     qint64 m_frameCount = 0;
     std::function<void(const FrameRecord&)> m_observer;
+    WireTiming m_wire;
     QString m_error;
     std::atomic<bool> m_manualClock{false};
     std::atomic<qint64> m_manualMs{0};

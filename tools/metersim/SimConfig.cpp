@@ -92,6 +92,11 @@ bool SimConfig::apply(QStringView option, QStringView value, QString* error)
             return fail(error, QStringLiteral("seed \"%1\": expected a number").arg(value));
     } else if (option == u"log") {
         logFrames = true;
+    } else if (option == u"wire") {
+        const std::optional<WireTiming> timing = WireTiming::parse(value, error);
+        if (!timing)
+            return false;
+        wire = *timing;
     } else {
         return fail(error, QStringLiteral("unknown option \"%1\"").arg(option));
     }
@@ -133,6 +138,7 @@ bool SimConfig::start(MeterSimulator& simulator, QStringList* endpoints, QString
             return fail(error, QStringLiteral("fault for station %1, which is not simulated").arg(f.station));
         simulator.addFault(f.station, f.fault);
     }
+    simulator.setWireTiming(wire);
     if (pty || tcp.empty()) {
         const QString path = simulator.openPty(ptyLink);
         if (path.isEmpty())

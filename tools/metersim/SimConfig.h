@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/metersim/Fault.h"
+#include "tools/metersim/MeterSimulator.h"
 #include "tools/metersim/StationSpec.h"
 
 #include <QList>
@@ -32,6 +33,7 @@ struct SimConfig {
     std::vector<Tcp> tcp;
     std::vector<StationFault> faults;
     bool logFrames = false;
+    WireTiming wire;
 
     // One option and its value; flags ("pty", "log") take an empty value.
     bool apply(QStringView option, QStringView value, QString* error);

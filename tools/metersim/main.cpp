@@ -61,6 +61,7 @@ bool readOptions(const QCoreApplication& app, SimConfig& config, QString* error)
         {QStringLiteral("fault"), QStringLiteral("A fault: STATION:KIND[:count=N][:skip=N][:cmd=XX][:delay=MS][:value=N][:text=T]."), QStringLiteral("SPEC")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the simulated loads (default 1)."), QStringLiteral("N")},
         {QStringLiteral("log"), QStringLiteral("Print every frame received and its answer.")},
+        {QStringLiteral("wire"), QStringLiteral("Pace answers as a serial line: BAUD[:8N1|8O1][:turnaround=MS]."), QStringLiteral("SPEC")},
     };
     parser.addOptions(options);
     parser.process(app);

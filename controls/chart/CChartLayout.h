@@ -1,0 +1,75 @@
+#pragma once
+
+#include "controls/chart/ChartRecords.h"
+
+#include <array>
+
+// Where a paint puts the plot and its rows, worked out afresh from the size
+// of the control and the data at every paint, in device units.
+class CChartLayout
+{
+public:
+    // The plot's top and right edges never come closer to the control's
+    // top and left edges than this.
+    static constexpr int kMinPlotEdge = 32;
+    // The legend's left edge stands this far right of the plot (before
+    // ExpOfsX), and so may the right axis's numbers.
+    static constexpr int kLegendGap = 32;
+    static constexpr int kMinBarWidth = 4;
+
+    struct Input
+    {
+        int width = 0;
+        int height = 0;
+        int rightLabelWidth = 0; // the right axis's maximum as text
+        int chartOfsX = 0;
+        int chartOfsY = 0;
+        int expOfsX = 0;
+        int rowCount = 1;
+        int columnCount = 1;
+        std::array<int, kColumnSlots> types{};
+    };
+
+    explicit CChartLayout(const Input& in);
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Right() const { return m_right; }
+    int Bottom() const { return m_bottom; }
+    int PlotWidth() const { return m_plotWidth; }
+    int RowWidth() const { return m_rowWidth; }
+    int BarWidth() const { return m_barWidth; }
+    int BarColumns() const { return m_barColumns; }
+    int RowCount() const { return m_rowCount; }
+    // The right axis's numbers reach beyond the legend's gap by this much;
+    // the plot gives way to them.
+    int RightLabelOverhang() const { return m_overhang; }
+
+    // A plot without width draws no rows: nothing of the data, no separators
+    // and no row labels.
+    bool HasRows() const { return m_plotWidth > 0; }
+
+    // Row r begins at Left + r × PlotWidth / RowCount, so that the rows
+    // spread exactly over the plot while RowWidth is rounded down.
+    int RowStart(int row) const;
+    int RowCentre(int row) const { return RowStart(row) + m_rowWidth / 2; }
+    // Left edge of bar column c's bar in a row.
+    int BarLeft(int column, int row) const;
+    int BarPosition(int column) const { return m_barPosition[size_t(column)]; }
+
+    // Sums of coordinates that hosts' offsets may push beyond int, limited.
+    static int Clamp(long long coordinate);
+
+private:
+    int m_left = 0;
+    int m_top = 0;
+    int m_right = 0;
+    int m_bottom = 0;
+    int m_overhang = 0;
+    int m_plotWidth = 0;
+    int m_rowCount = 1;
+    int m_rowWidth = 0;
+    int m_barColumns = 0;
+    int m_barWidth = 0;
+    std::array<int, kColumnSlots> m_barPosition{};
+};

@@ -1,0 +1,454 @@
+#include "controls/chart/CChartModel.h"
+
+#include "controls/chart/CChartFonts.h"
+#include "controls/chart/CGdiMapping.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace {
+
+using Effect = CChartModel::Effect;
+
+constexpr int kDemoRows = 4;
+constexpr int kDemoColumns = 4;
+constexpr double kDemoValues[kDemoColumns][kDemoRows] = {
+    {100, 200, 300, 400},
+    {2000, 3000, 4000, 1000},
+    {1000, 500, 600, 800},
+    {1000, 3000, 2000, 100},
+};
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// System colours of raised edges: button highlight and button shadow.
+constexpr OleColor kButtonHighlight = 0x80000014u;
+constexpr OleColor kButtonShadow = 0x80000010u;
+
+void remakePen(MadePen& pen) { pen.pen = CGdiMapping::MakePen(pen.spec); }
+
+// The pen rule: one field of the pen changes, the others keep their values.
+Effect setPenField(MadePen& pen, int PenSpec::*field, int value)
+{
+    pen.spec.*field = value;
+    remakePen(pen);
+    return Effect::Repaint;
+}
+
+Effect setPenColour(MadePen& pen, OleColor color)
+{
+    pen.spec.color = CGdiMapping::TranslateColor(color);
+    remakePen(pen);
+    return Effect::Repaint;
+}
+
+MadePen makePen(int style, ColorRef color)
+{
+    MadePen pen;
+    pen.spec = {style, 0, color};
+    remakePen(pen);
+    return pen;
+}
+
+void setTextColour(TextColour& colour, OleColor written)
+{
+    colour.color = CGdiMapping::TranslateColor(written);
+    colour.pen = CGdiMapping::SolidPen(colour.color);
+}
+
+TextColour blackText()
+{
+    TextColour colour;
+    setTextColour(colour, 0);
+    return colour;
+}
+
+QBrush solidBrush(ColorRef color) { return QBrush(CGdiMapping::ToQColor(color)); }
+
+Effect setFont(FontHolder& holder, const std::optional<QFont>& font)
+{
+    holder = font ? *font : CChartFonts::DefaultChartFont();
+    return Effect::Repaint;
+}
+
+bool inRange(int value, int low, int high) { return value >= low && value <= high; }
+
+// A write whose rule only keeps the value: as the written value, and in the
+// element it goes to.
+template <typename T>
+Effect store(T& written, const T& value)
+{
+    written = value;
+    return Effect::Repaint;
+}
+
+template <typename T>
+Effect store(T& written, const T& value, T& element)
+{
+    element = value;
+    return store(written, value);
+}
+
+Effect storeTextColour(OleColor& written, OleColor color, TextColour& element)
+{
+    setTextColour(element, color);
+    return store(written, color);
+}
+
+} // namespace
+
+CChartModel::CChartModel()
+{
+    m_fields.plotBrush = solidBrush(m_fields.plotColor);
+    m_fields.titleColor = blackText();
+    m_fields.commentColor = blackText();
+    m_fields.commentBackBrush = solidBrush(m_fields.commentBack);
+    m_fields.edgeLight = CGdiMapping::ToQColor(CGdiMapping::TranslateColor(kButtonHighlight));
+    m_fields.edgeShadow = CGdiMapping::ToQColor(CGdiMapping::TranslateColor(kButtonShadow));
+    createAxisRecords();
+    createColumnSlots();
+    createRowLabels(m_written.RowCount);
+    for (std::vector<double>& run : m_values)
+        run.assign(size_t(m_written.RowCount), kNoValue);
+    writeDemoContent();
+}
+
+void CChartModel::createAxisRecords()
+{
+    for (AxisRecord& axis : m_axes) {
+        axis = AxisRecord();
+        axis.axisPen = makePen(kPenSolid, 0);
+        axis.scalePen = makePen(kPenDot, 0);
+        axis.labelFont = CChartFonts::DefaultChartFont();
+        axis.titleFont = CChartFonts::DefaultChartFont();
+        axis.labelColor = blackText();
+        axis.titleColor = blackText();
+    }
+}
+
+void CChartModel::createColumnSlots()
+{
+    for (ColumnSlot& slot : m_slots) {
+        slot = ColumnSlot();
+        slot.font = CChartFonts::DefaultChartFont();
+        slot.fontColor = blackText();
+        slot.pen = makePen(kPenSolid, kBlue);
+        slot.brush = solidBrush(kBlue);
+    }
+}
+
+void CChartModel::createRowLabels(int count) { m_rowLabels.assign(size_t(count), QString()); }
+
+void CChartModel::writeDemoContent()
+{
+    for (int column = 0; column < kDemoColumns; ++column) {
+        for (int row = 0; row < kDemoRows; ++row)
+            m_values[size_t(column)][size_t(row)] = kDemoValues[column][row];
+        m_slots[size_t(column)].title = QStringLiteral("col%1").arg(column);
+    }
+    for (int row = 0; row < kDemoRows; ++row)
+        m_rowLabels[size_t(row)] = QStringLiteral("row%1").arg(row);
+    for (int axis = 0; axis < kAxisRecords; ++axis)
+        m_axes[size_t(axis)].title = QStringLiteral("axis%1").arg(axis);
+}
+
+// ---- stock properties ----
+
+Effect CChartModel::SetForeColor(OleColor color)
+{
+    return store(m_stock.foreColor, color);
+}
+
+Effect CChartModel::SetBackColor(OleColor color)
+{
+    return store(m_stock.backColor, color);
+}
+
+Effect CChartModel::SetFont(const QFont& font)
+{
+    return store(m_stock.font, font);
+}
+
+// ---- columns ----
+
+Effect CChartModel::SetColumn(int column)
+{
+    m_written.Column = inRange(column, 0, m_written.ColumnCount - 1) ? column : 0;
+    return Effect::Repaint;
+}
+
+Effect CChartModel::SetColumnCount(int count)
+{
+    m_written.ColumnCount = inRange(count, 1, kColumnSlots) ? count : 1;
+    return Effect::Repaint;
+}
+
+Effect CChartModel::SetColumnColor(OleColor color)
+{
+    m_written.ColumnColor = color;
+    ColumnSlot& slot = selectedSlot();
+    slot.brushColor = CGdiMapping::TranslateColor(color);
+    slot.brush = solidBrush(slot.brushColor);
+    slot.pen.spec.color = slot.brushColor;
+    remakePen(slot.pen);
+    return Effect::Repaint;
+}
+
+Effect CChartModel::SetColumnLineStyle(int style)
+{
+    m_written.ColumnLineStyle = style;
+    return setPenField(selectedSlot().pen, &PenSpec::style, style);
+}
+
+Effect CChartModel::SetColumnLineWidth(int width)
+{
+    m_written.ColumnLineWidth = width;
+    return setPenField(selectedSlot().pen, &PenSpec::width, width);
+}
+
+Effect CChartModel::SetColumnMarker(int marker)
+{
+    return store(m_written.ColumnMarker, marker, selectedSlot().marker);
+}
+
+Effect CChartModel::SetColumnAxis(int axis)
+{
+    m_written.ColumnAxis = axis == kLeftAxis || axis == kRightAxis ? axis : kLeftAxis;
+    selectedSlot().axis = m_written.ColumnAxis;
+    return Effect::Repaint;
+}
+
+Effect CChartModel::SetColumnTitle(const QString& title)
+{
+    return store(m_written.ColumnTitle, title, selectedSlot().title);
+}
+
+Effect CChartModel::SetColumnType(int type)
+{
+    return store(m_written.ColumnType, type, selectedSlot().type);
+}
+
+Effect CChartModel::SetColumnFontColor(OleColor color)
+{
+    return storeTextColour(m_written.ColumnFontColor, color, selectedSlot().fontColor);
+}
+
+// ---- rows ----
+
+Effect CChartModel::SetRow(int row)
+{
+    m_written.Row = inRange(row, 0, m_written.RowCount - 1) ? row : 0;
+    return Effect::ModifiedOnly;
+}
+
+Effect CChartModel::SetRowCount(int count)
+{
+    if (count > kMaxRowCount)
+        return Effect::None;
+    const int rows = count <= 0 ? 1 : count;
+    // Both tables are made before either replaces the old one, so that a
+    // count that cannot be had leaves the chart as it was.
+    std::vector<QString> labels;
+    ValueTable values;
+    try {
+        labels.assign(size_t(rows), QString());
+        for (std::vector<double>& run : values)
+            run.assign(size_t(rows), kNoValue);
+    } catch (const std::bad_alloc&) {
+        return Effect::None;
+    }
+    m_written.RowCount = rows;
+    m_rowLabels.swap(labels);
+    m_values.swap(values);
+    return Effect::Repaint;
+}
+
+Effect CChartModel::SetRowLabel(const QString& label)
+{
+    // The selected row may lie beyond a RowCount lowered since it was chosen:
+    // such a write is ignored.
+    if (m_written.Row >= int(m_rowLabels.size()))
+        return Effect::None;
+    m_written.RowLabel = label;
+    m_rowLabels[size_t(m_written.Row)] = label;
+    return Effect::Repaint;
+}
+
+Effect CChartModel::SetRowType(int type)
+{
+    return store(m_written.RowType, type);
+}
+
+// ---- axes ----
+
+Effect CChartModel::SetAxis(int axis)
+{
+    m_written.Axis = inRange(axis, 0, kAxisRecords - 1) ? axis : 0;
+    m_written.AxisMax = selectedAxis().maximum;
+    m_written.AxisMin = selectedAxis().minimum;
+    return Effect::ModifiedOnly;
+}
+
+Effect CChartModel::SetAxisDisp(int flags)
+{
+    return store(m_written.AxisDisp, flags, selectedAxis().display);
+}
+
+Effect CChartModel::SetAxisColor(OleColor color)
+{
+    m_written.AxisColor = color;
+    return setPenColour(selectedAxis().axisPen, color);
+}
+
+Effect CChartModel::SetAxisLineStyle(int style)
+{
+    m_written.AxisLineStyle = style;
+    return setPenField(selectedAxis().axisPen, &PenSpec::style, style);
+}
+
+Effect CChartModel::SetAxisLineWidth(int width)
+{
+    m_written.AxisLineWidth = width;
+    return setPenField(selectedAxis().axisPen, &PenSpec::width, width);
+}
+
+Effect CChartModel::SetAxisMax(double maximum)
+{
+    return store(m_written.AxisMax, maximum, selectedAxis().maximum);
+}
+
+Effect CChartModel::SetAxisMin(double minimum)
+{
+    return store(m_written.AxisMin, minimum, selectedAxis().minimum);
+}
+
+Effect CChartModel::SetAxisInterval(double interval)
+{
+    m_written.AxisInterval = interval;
+    AxisRecord& axis = selectedAxis();
+    if (interval == 0.0)
+        axis.interval = axis.maximum > 0.0 ? axis.maximum : 1.0;
+    else
+        axis.interval = interval;
+    return Effect::Repaint;
+}
+
+Effect CChartModel::SetAxisScaleColor(OleColor color)
+{
+    m_written.AxisScaleColor = color;
+    return setPenColour(selectedAxis().scalePen, color);
+}
+
+Effect CChartModel::SetAxisScaleStyle(int style)
+{
+    m_written.AxisScaleStyle = style;
+    return setPenField(selectedAxis().scalePen, &PenSpec::style, style);
+}
+
+Effect CChartModel::SetAxisScaleWidth(int width)
+{
+    m_written.AxisScaleWidth = width;
+    return setPenField(selectedAxis().scalePen, &PenSpec::width, width);
+}
+
+Effect CChartModel::SetAxisLabelFontColor(OleColor color)
+{
+    return storeTextColour(m_written.AxisLabelFontColor, color, selectedAxis().labelColor);
+}
+
+Effect CChartModel::SetAxisTitle(const QString& title)
+{
+    return store(m_written.AxisTitle, title, selectedAxis().title);
+}
+
+Effect CChartModel::SetAxisTitleFontColor(OleColor color)
+{
+    return storeTextColour(m_written.AxisTitleFontColor, color, selectedAxis().titleColor);
+}
+
+// ---- chart-wide fields ----
+
+Effect CChartModel::SetChartColor(OleColor color)
+{
+    m_written.ChartColor = color;
+    m_fields.plotColor = CGdiMapping::TranslateColor(color);
+    m_fields.plotBrush = solidBrush(m_fields.plotColor);
+    return Effect::Repaint;
+}
+
+Effect CChartModel::SetTitle(const QString& title)
+{
+    return store(m_written.Title, title);
+}
+
+Effect CChartModel::SetTitleFontColor(OleColor color)
+{
+    return storeTextColour(m_written.TitleFontColor, color, m_fields.titleColor);
+}
+
+Effect CChartModel::SetChartOfsX(int offset)
+{
+    return store(m_written.ChartOfsX, offset);
+}
+
+Effect CChartModel::SetChartOfsY(int offset)
+{
+    return store(m_written.ChartOfsY, offset);
+}
+
+Effect CChartModel::SetExpOfsX(int offset)
+{
+    return store(m_written.ExpOfsX, offset);
+}
+
+Effect CChartModel::SetExpOfsY(int offset)
+{
+    return store(m_written.ExpOfsY, offset);
+}
+
+Effect CChartModel::SetComment(const QString& comment)
+{
+    return store(m_written.Comment, comment);
+}
+
+Effect CChartModel::SetCommentFontColor(OleColor color)
+{
+    return storeTextColour(m_written.CommentFontColor, color, m_fields.commentColor);
+}
+
+Effect CChartModel::SetCommentBackColor(OleColor color)
+{
+    m_written.CommentBackColor = color;
+    m_fields.commentBack = CGdiMapping::TranslateColor(color);
+    m_fields.commentBackBrush = solidBrush(m_fields.commentBack);
+    return Effect::Repaint;
+}
+
+// ---- fonts ----
+
+Effect CChartModel::SetColumnFont(const std::optional<QFont>& font) { return setFont(selectedSlot().font, font); }
+
+Effect CChartModel::SetAxisLabelFont(const std::optional<QFont>& font)
+{
+    return setFont(selectedAxis().labelFont, font);
+}
+
+Effect CChartModel::SetAxisTitleFont(const std::optional<QFont>& font)
+{
+    return setFont(selectedAxis().titleFont, font);
+}
+
+Effect CChartModel::SetTitleFont(const std::optional<QFont>& font) { return setFont(m_fields.titleFont, font); }
+
+Effect CChartModel::SetCommentFont(const std::optional<QFont>& font) { return setFont(m_fields.commentFont, font); }
+
+// ---- values ----
+
+bool CChartModel::SetData1(int column, int row, double value)
+{
+    if (!inRange(column, 0, kColumnSlots - 1) || row < 0 || row >= int(m_values[size_t(column)].size()))
+        return false;
+    m_values[size_t(column)][size_t(row)] = value;
+    return true;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "controls/chart/ChartRecords.h"
+
+#include <QFont>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What a chart holds and the write rules of its properties: 16 column slots,
+// RowCount rows with their labels and values, three axis records and the
+// chart-wide fields, chosen by the selectors Column, Row and Axis. A write
+// stores the written value, applies its rule and says what the control must
+// do next; nothing here draws.
+class CChartModel
+{
+public:
+    // What a write asks of the control afterwards.
+    enum class Effect {
+        Repaint,      // repaint and set the modified flag
+        ModifiedOnly, // set the modified flag
+        None,         // nothing: the write changed nothing that is drawn or saved
+    };
+
+    // The stock properties, kept for the control.
+    struct Stock
+    {
+        OleColor foreColor = 0;
+        OleColor backColor = 0;
+        QFont font;
+    };
+
+    CChartModel();
+
+    const WrittenValues& Written() const { return m_written; }
+    const ColumnSlot& Slot(int column) const { return m_slots[size_t(column)]; }
+    const AxisRecord& AxisAt(int axis) const { return m_axes[size_t(axis)]; }
+    const ChartFields& Fields() const { return m_fields; }
+    const Stock& StockProperties() const { return m_stock; }
+    const std::vector<QString>& RowLabels() const { return m_rowLabels; }
+    const ValueTable& Values() const { return m_values; }
+
+    // The number of rows, at least 1.
+    int RowCount() const { return m_written.RowCount; }
+    int ColumnCount() const { return m_written.ColumnCount; }
+
+    Effect SetForeColor(OleColor color);
+    Effect SetBackColor(OleColor color);
+    Effect SetFont(const QFont& font);
+
+    Effect SetColumn(int column);
+    Effect SetColumnCount(int count);
+    Effect SetColumnColor(OleColor color);
+    Effect SetColumnLineStyle(int style);
+    Effect SetColumnLineWidth(int width);
+    Effect SetColumnMarker(int marker);
+    Effect SetColumnAxis(int axis);
+    Effect SetColumnTitle(const QString& title);
+    Effect SetColumnType(int type);
+    Effect SetColumnFontColor(OleColor color);
+
+    Effect SetRow(int row);
+    // Refused (Effect::None, nothing changed) above kMaxRowCount or when the
+    // tables cannot be had.
+    Effect SetRowCount(int count);
+    // The label goes into the selected row; ignored (Effect::None) while that
+    // row is not below RowCount.
+    Effect SetRowLabel(const QString& label);
+    Effect SetRowType(int type);
+
+    Effect SetAxis(int axis);
+    Effect SetAxisDisp(int flags);
+    Effect SetAxisColor(OleColor color);
+    Effect SetAxisLineStyle(int style);
+    Effect SetAxisLineWidth(int width);
+    Effect SetAxisMax(double maximum);
+    Effect SetAxisMin(double minimum);
+    Effect SetAxisInterval(double interval);
+    Effect SetAxisScaleColor(OleColor color);
+    Effect SetAxisScaleStyle(int style);
+    Effect SetAxisScaleWidth(int width);
+    Effect SetAxisLabelFontColor(OleColor color);
+    Effect SetAxisTitle(const QString& title);
+    Effect SetAxisTitleFontColor(OleColor color);
+
+    Effect SetChartColor(OleColor color);
+    Effect SetTitle(const QString& title);
+    Effect SetTitleFontColor(OleColor color);
+    Effect SetChartOfsX(int offset);
+    Effect SetChartOfsY(int offset);
+    Effect SetExpOfsX(int offset);
+    Effect SetExpOfsY(int offset);
+    Effect SetComment(const QString& comment);
+    Effect SetCommentFontColor(OleColor color);
+    Effect SetCommentBackColor(OleColor color);
+
+    // Font properties read the holder of the selected element; a write with
+    // no font gives the holder a new default chart font.
+    const FontHolder& ColumnFont() const { return m_slots[size_t(m_written.Column)].font; }
+    const FontHolder& AxisLabelFont() const { return m_axes[size_t(m_written.Axis)].labelFont; }
+    const FontHolder& AxisTitleFont() const { return m_axes[size_t(m_written.Axis)].titleFont; }
+    const FontHolder& TitleFont() const { return m_fields.titleFont; }
+    const FontHolder& CommentFont() const { return m_fields.commentFont; }
+    Effect SetColumnFont(const std::optional<QFont>& font);
+    Effect SetAxisLabelFont(const std::optional<QFont>& font);
+    Effect SetAxisTitleFont(const std::optional<QFont>& font);
+    Effect SetTitleFont(const std::optional<QFont>& font);
+    Effect SetCommentFont(const std::optional<QFont>& font);
+
+    // Stores a cell; false (and nothing changed) outside the table.
+    bool SetData1(int column, int row, double value);
+
+private:
+    void createAxisRecords();
+    void createColumnSlots();
+    void createRowLabels(int count);
+    void writeDemoContent();
+
+    ColumnSlot& selectedSlot() { return m_slots[size_t(m_written.Column)]; }
+    AxisRecord& selectedAxis() { return m_axes[size_t(m_written.Axis)]; }
+
+    WrittenValues m_written;
+    std::array<ColumnSlot, kColumnSlots> m_slots;
+    std::array<AxisRecord, kAxisRecords> m_axes;
+    ChartFields m_fields;
+    Stock m_stock;
+    std::vector<QString> m_rowLabels;
+    ValueTable m_values;
+};

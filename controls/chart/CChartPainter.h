@@ -1,0 +1,116 @@
+#pragma once
+
+#include "controls/chart/CChartLayout.h"
+#include "controls/chart/ChartRecords.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPen>
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class CChartModel;
+class CPixelMask;
+class QPainter;
+
+// One paint of the whole chart, the same for the screen, a printer and a
+// PDF: the background with its raised edge, the plot, the value axes and the
+// X axis, bars and stacked bars, lines with markers, row labels, comment,
+// title and legend, back to front. Positions are device units of the painter
+// counted from the bounds' top-left corner; fonts take their size from the
+// device's resolution. The paint reads the chart and keeps nothing.
+class CChartPainter
+{
+public:
+    // Below this width or height only the background and its edge are drawn.
+    static constexpr int kMinDrawnSize = 10;
+    // Scale numbers stand this far from their axis line; grid lines reach as
+    // far past it.
+    static constexpr int kScaleGap = 2;
+    static constexpr int kRowLabelGap = 8;
+    static constexpr int kMarkerHalf = 3;
+    static constexpr int kCommentMargin = 2;
+    static constexpr int kTitleGapAfterComment = 16;
+    static constexpr int kTitleTopDivisor = 64;
+    static constexpr int kLegendTitleLines = 4;
+
+    CChartPainter(QPainter& painter, const CChartModel& model);
+
+    void Paint(const QRect& bounds);
+
+private:
+    void paintBackground();
+    void workOutLayout();
+    void paintLeftAxis();
+    void paintRightAxis();
+    void paintScale(int axis, bool rightSide, int rightTextEnd);
+    void paintAxisTitle(int axis);
+    void paintXAxis();
+    // A bar, or a stack in one row: its fills stand on the X axis and cover
+    // the units left to right - 1 from top down.
+    struct BarShape
+    {
+        int left;
+        int right;
+        int top;
+        int firstFill;
+        int fillCount;
+        QRect edge; // empty for a stack whose top member is not drawn
+    };
+    struct BarFill
+    {
+        QRect rect;
+        int slot;
+    };
+
+    void paintBars();
+    std::optional<BarShape> barShape(int column, int row, std::vector<BarFill>& fills) const;
+    std::optional<BarShape> stackShape(int column, int row, const std::vector<int>& members,
+                                       std::vector<BarFill>& fills) const;
+    bool uncover(const BarShape& shape, std::vector<int>& coveredFrom) const;
+    void paintLines();
+    void paintLine(int column);
+    void drawRun(const QPolygon& run, const QPen& pen);
+    std::optional<QPoint> linePoint(int column, int row) const;
+    void paintMarkers(int column);
+    void paintMarkerPixels(int column, CPixelMask& covered);
+    QRect markerBox(int column, int row) const;
+    bool paintsUnitForUnit() const;
+    void paintRowLabels();
+    int paintComment();
+    void paintTitle(int commentWidth);
+    void paintLegend();
+
+    // The stack members of bar column c: the stacked columns that name it, in
+    // slot order.
+    const std::vector<int>& stackMembers(int column);
+    bool usesRightAxis() const;
+    std::optional<int> valueY(double value, const AxisRecord& axis, int base, int flatY) const;
+
+    void selectFont(const FontHolder& font);
+    void setTextColour(const TextColour& colour);
+    QSize extent(const QString& text) const;
+    void textOut(int x, int y, const QString& text);
+    // Draws wrapped (or centred) text in a box; returns the height of the
+    // text laid out.
+    int drawText(const QRect& box, int flags, const QString& text);
+
+    static QRect fillRect(int left, int top, int right, int bottom);
+    void raisedEdge(const QRect& box);
+    void raisedBox(const QRect& box, const QBrush& brush);
+
+    QPainter& m_painter;
+    const CChartModel& m_model;
+    int m_width = 0;
+    int m_height = 0;
+    std::optional<CChartLayout> m_layout;
+    QFontMetrics m_metrics;
+    QBrush m_backBrush;
+    QPen m_textPen;
+    std::vector<int> m_members;
+    QImage m_markerPicture;
+};

@@ -1,0 +1,357 @@
+#include "controls/chart/CGdiMapping.h"
+#include "controls/chart/CPlotrixAboutBox.h"
+#include "controls/chart/CPlotrixCtrl.h"
+#include "controls/chart/CPlotrixPropPage.h"
+#include "controls/chart/PlotrixIdentity.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+constexpr uint kClassicFace = 0x00C8D0D4;
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A chart on the screen, whose paints are counted.
+class ShownChart : public ::testing::Test
+{
+protected:
+    CPlotrixCtrl chart;
+    PaintCounter counter;
+
+    void SetUp() override
+    {
+        chart.resize(400, 250);
+        chart.installEventFilter(&counter);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        settle();
+    }
+
+    void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        chart.SetModifiedFlag(false);
+    }
+
+    // Whether a write repainted the chart and set its modified flag.
+    std::pair<bool, bool> effectOf(const std::function<void()>& write)
+    {
+        settle();
+        write();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return {counter.paints > 0, chart.IsModified()};
+    }
+};
+
+QVariant sampleValue(DispType type)
+{
+    switch (type) {
+    case DispType::I4: return 0;
+    case DispType::R8: return 5.0;
+    case DispType::Text: return QStringLiteral("x");
+    case DispType::Color: return 0x00FF0000u;
+    case DispType::Font: return QFont(QStringLiteral("Arial"));
+    case DispType::Method: break;
+    }
+    return {};
+}
+
+QRgb rgb(QRgb c) { return c & 0xFFFFFF; }
+
+QRgb rgbOf(uint oleColour) { return rgb(CGdiMapping::ToQColor(oleColour).rgb()); }
+
+void send(QWidget& w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(w.mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&w, &event);
+}
+
+} // namespace
+
+// Every property write repaints and sets the modified flag, but Row and Axis
+// only set the flag.
+TEST_F(ShownChart, EveryWriteRepaintsAndSetsTheModifiedFlagButRowAndAxisOnlySetTheFlag)
+{
+    for (const PlotrixDispatchEntry& entry : kPlotrixDispatchTable) {
+        if (entry.type == DispType::Method)
+            continue;
+        const bool selectorOnly = entry.dispId == DISPID_Row || entry.dispId == DISPID_Axis;
+        const auto [repainted, modified] = effectOf([&] { EXPECT_TRUE(chart.dispatchPut(entry.dispId, sampleValue(entry.type))); });
+        EXPECT_EQ(repainted, !selectorOnly) << entry.name;
+        EXPECT_TRUE(modified) << entry.name;
+    }
+}
+
+TEST_F(ShownChart, WritesThatChangeNothingNeitherRepaintNorSetTheFlag)
+{
+    const std::pair<bool, bool> nothing{false, false};
+    EXPECT_EQ(effectOf([&] { chart.SetData1(0, 0, 42); }), nothing);
+    EXPECT_EQ(effectOf([&] { chart.SetData1(16, 0, 42); }), nothing);
+    EXPECT_EQ(effectOf([&] { chart.SetRowCount(100001); }), nothing);
+    chart.SetRow(3);
+    chart.SetRowCount(2);
+    EXPECT_EQ(effectOf([&] { chart.SetRowLabel(QStringLiteral("beyond")); }), nothing);
+    // The values written cell by cell show with the next repaint.
+    EXPECT_EQ(effectOf([&] { chart.SetTitle(QStringLiteral("Title")); }), std::make_pair(true, true));
+}
+
+// A font read from the chart, changed and written back repaints it.
+TEST_F(ShownChart, AFontChangedByTheHostRepaintsWhenWrittenBack)
+{
+    QFont font = chart.GetColumnFont().value<QFont>();
+    font.setPointSize(14);
+    font.setBold(false);
+    EXPECT_EQ(effectOf([&] { chart.SetColumnFont(font); }), std::make_pair(true, true));
+    EXPECT_EQ(chart.Model().Slot(0).font->pointSize(), 14);
+}
+
+TEST(ChartClicks, ALeftButtonReleaseTellsTheParentWithTheChartAndThePosition)
+{
+    QWidget parent;
+    CPlotrixCtrl chart(&parent);
+    chart.resize(300, 200);
+    QSignalSpy spy(&chart, &CPlotrixCtrl::Command);
+    send(chart, QEvent::MouseButtonPress, {40, 50}, Qt::LeftButton, Qt::LeftButton);
+    send(chart, QEvent::MouseButtonRelease, {40, 50}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toUInt(), 0x02020000u);
+    EXPECT_EQ(spy[0][1].value<QWidget*>(), &chart);
+    EXPECT_EQ(spy[0][2].toPoint(), QPoint(40, 50));
+
+    spy.clear();
+    send(chart, QEvent::MouseButtonPress, {5, 6}, Qt::RightButton, Qt::RightButton);
+    send(chart, QEvent::MouseButtonRelease, {5, 6}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(spy.count(), 0) << "only the left button is reported";
+}
+
+// A double click: the first release, the double click, the second release.
+TEST(ChartClicks, ADoubleClickIsReportedBetweenItsTwoReleases)
+{
+    QWidget parent;
+    CPlotrixCtrl chart(&parent);
+    chart.resize(300, 200);
+    QSignalSpy spy(&chart, &CPlotrixCtrl::Command);
+    const QPoint at(120, 80);
+    send(chart, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(chart, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    send(chart, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    send(chart, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy[0][0].toUInt(), CommandWParam(kNotifyLButtonUp));
+    EXPECT_EQ(spy[1][0].toUInt(), CommandWParam(kNotifyLButtonDblClk));
+    EXPECT_EQ(spy[2][0].toUInt(), CommandWParam(kNotifyLButtonUp));
+    for (const QVariantList& args : spy) {
+        EXPECT_EQ(args[1].value<QWidget*>(), &chart);
+        EXPECT_EQ(args[2].toPoint(), at);
+    }
+}
+
+TEST(ChartClicks, AChartWithoutAParentTellsNobody)
+{
+    CPlotrixCtrl chart;
+    QSignalSpy spy(&chart, &CPlotrixCtrl::Command);
+    send(chart, QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton);
+    send(chart, QEvent::MouseButtonRelease, {1, 1}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+// What a person sees: the background, its raised edge, the plot, a bar and
+// the comment on its own background.
+TEST(ChartPixels, ColoursOfTheBackgroundPlotBarsAndComment)
+{
+    CPlotrixCtrl chart;
+    chart.resize(500, 300);
+    chart.SetBackColor(kClassicFace);
+    chart.SetChartColor(0x00E0FFFF);
+    for (int axis = 0; axis < 3; ++axis) {
+        chart.SetAxis(axis);
+        chart.SetAxisDisp(0);
+    }
+    chart.SetColumnType(1);
+    chart.SetColumnColor(0x00008000);
+    chart.SetComment(QStringLiteral("      "));
+    // The plot's left edge is 50, its bottom 270; row 1 begins at about 130
+    // and its bar rises halfway up.
+    chart.SetData1(0, 1, 5000);
+    QImage shot = chart.grab().toImage();
+    EXPECT_EQ(rgb(shot.pixel(470, 200)), rgbOf(kClassicFace));
+    EXPECT_EQ(rgb(shot.pixel(0, 150)), rgb(QApplication::palette().color(QPalette::Light).rgb()));
+    EXPECT_EQ(rgb(shot.pixel(499, 150)), rgb(QApplication::palette().color(QPalette::Dark).rgb()));
+    EXPECT_EQ(rgb(shot.pixel(180, 100)), rgbOf(0x00E0FFFF)) << "the plot above the bar";
+    EXPECT_EQ(rgb(shot.pixel(180, 250)), rgbOf(0x00008000)) << "inside the bar of row 1";
+    EXPECT_EQ(rgb(shot.pixel(6, 6)), rgbOf(kClassicFace)) << "the comment on the control's background";
+
+    chart.SetCommentBackColor(0x0000FFFF);
+    shot = chart.grab().toImage();
+    EXPECT_EQ(rgb(shot.pixel(6, 6)), rgbOf(0x0000FFFF)) << "the comment on its own background";
+}
+
+TEST(ChartPixels, ARepaintShowsValuesWrittenCellByCell)
+{
+    CPlotrixCtrl chart;
+    chart.resize(500, 300);
+    chart.SetColumnType(1);
+    chart.SetColumnColor(0x00008000);
+    chart.SetData1(0, 1, 0);
+    EXPECT_NE(rgb(chart.grab().toImage().pixel(180, 250)), rgbOf(0x00008000));
+    chart.SetData1(0, 1, 5000);
+    EXPECT_EQ(rgb(chart.grab().toImage().pixel(180, 250)), rgbOf(0x00008000));
+}
+
+// The raised box of a bar or marker, drawn on its own.
+void raisedBox(QPainter& p, int left, int top, int right, int bottom, const QColor& fill)
+{
+    p.fillRect(QRect(left, top, right - left, bottom - top), fill);
+    p.setPen(QApplication::palette().color(QPalette::Light));
+    p.drawLine(left, top, left, bottom - 2);
+    p.drawLine(left, top, right - 2, top);
+    p.setPen(QApplication::palette().color(QPalette::Dark));
+    p.drawLine(left, bottom - 1, right - 1, bottom - 1);
+    p.drawLine(right - 1, top, right - 1, bottom - 1);
+}
+
+// However many rows: the chart leaves out what later bars and markers cover
+// and joins points that share a unit, and still shows what drawing every
+// bar, line segment and marker in turn shows.
+class ChartRows : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(ChartRows, BarsLinesAndMarkersLookAsIfDrawnOneByOne)
+{
+    const int kRows = GetParam();
+    const QSize size(600, 300);
+    const int left = 60, top = 60, right = 480, bottom = 270; // a tenth, a fifth, eight and nine tenths
+    CPlotrixCtrl chart;
+    chart.resize(size);
+    chart.SetExpOfsX(200); // the right axis's numbers push nothing
+    chart.SetTitle(QString());
+    for (int axis = 0; axis < 3; ++axis) {
+        chart.SetAxis(axis);
+        chart.SetAxisDisp(0);
+    }
+    chart.SetRowCount(kRows);
+    chart.SetColumnCount(2);
+    chart.SetColumn(0);
+    chart.SetColumnType(1);
+    chart.SetColumnColor(0x00008000);
+    chart.SetColumn(1);
+    chart.SetColumnColor(0x000000C0);
+    // The picture without values, then the values drawn over it in turn.
+    QImage expected = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<double> bars(kRows), points(kRows);
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) % 10000u; };
+    for (int r = 0; r < kRows; ++r) {
+        bars[size_t(r)] = next();
+        points[size_t(r)] = next();
+        chart.SetData1(0, r, bars[size_t(r)]);
+        chart.SetData1(1, r, points[size_t(r)]);
+    }
+    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const int span = bottom - top;
+    const int rowWidth = (right - left) / kRows;
+    const int barWidth = std::max(4, rowWidth);
+    const auto x = [&](int r) { return left + r * (right - left) / kRows; };
+    const auto y = [&](double v) { return bottom - int(v * span / 10000); };
+    QPainter p(&expected);
+    for (int r = 0; r < kRows; ++r)
+        if (y(bars[size_t(r)]) < bottom)
+            raisedBox(p, x(r), y(bars[size_t(r)]), x(r) + barWidth, bottom, QColor(0, 128, 0));
+    QPolygon line;
+    for (int r = 0; r < kRows; ++r)
+        line << QPoint(x(r) + rowWidth / 2, y(points[size_t(r)]));
+    p.setPen(QColor(0xC0, 0, 0));
+    p.drawPolyline(line);
+    for (const QPoint& point : line)
+        raisedBox(p, point.x() - 3, point.y() - 3, point.x() + 3, point.y() + 3, QColor(0xC0, 0, 0));
+    p.end();
+
+    int differing = 0;
+    for (int py = 0; py < size.height(); ++py)
+        for (int px = 0; px < size.width(); ++px)
+            differing += shown.pixel(px, py) != expected.pixel(px, py);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FewAndMany, ChartRows, ::testing::Values(7, 40, 3000));
+
+// Dialogs are closed by the test itself once they are up.
+void whenModal(const std::function<void(QWidget*)>& act)
+{
+    QTimer::singleShot(0, [act] { act(QApplication::activeModalWidget()); });
+}
+
+TEST(ChartDialogs, TheAboutBoxShowsTheControlsNameAndClosesWithOk)
+{
+    CPlotrixCtrl chart;
+    QString caption;
+    QStringList texts;
+    whenModal([&](QWidget* box) {
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        for (QLabel* label : box->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_EQ(box->findChildren<QLabel*>().size(), 2) << "the icon and the text";
+        box->findChild<QPushButton*>(QStringLiteral("IDOK"))->click();
+    });
+    chart.AboutBox();
+    EXPECT_EQ(caption, QStringLiteral("Plotrix Control のバージョン情報"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Plotrix Control, Version 1.0")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    whenModal([](QWidget* box) { box->findChild<QPushButton*>(QStringLiteral("IDOK"))->click(); });
+    EXPECT_EQ(chart.dispatchCall(DISPID_AboutBox, {}), QVariant(0));
+}
+
+TEST(ChartDialogs, ThePropertyPageShowsItsPlaceholderAndChangesNothing)
+{
+    CPlotrixCtrl chart;
+    chart.SetTitle(QStringLiteral("mine"));
+    chart.SetModifiedFlag(false);
+    const QVariantMap before = chart.saveProperties();
+    QString caption;
+    QStringList texts;
+    whenModal([&](QWidget* page) {
+        ASSERT_NE(page, nullptr);
+        caption = page->windowTitle();
+        for (QLabel* label : page->findChildren<QLabel*>())
+            texts << label->text();
+        page->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    chart.OnProperties();
+    EXPECT_EQ(caption, QStringLiteral("全般"));
+    EXPECT_EQ(texts, QStringList{QString::fromUtf16(CPlotrixPropPage::kPlaceholder)});
+    EXPECT_EQ(chart.saveProperties(), before);
+    EXPECT_EQ(chart.GetTitle(), QStringLiteral("mine"));
+    EXPECT_FALSE(chart.IsModified());
+}
