@@ -198,7 +198,7 @@ private:
     FrameServices m_services;
     // In this order: the thread goes first, then what it uses.
     std::unique_ptr<CViewRegistry> m_viewRegistry;
-    // The recorder and its database connection (m_pDatabase of old).
+    // The recorder, which holds the measurement database's connection.
     std::unique_ptr<CLogRecorder> m_pRecorder;
     std::unique_ptr<CChannelLinks> m_links;
     std::unique_ptr<CPollingEngine> m_engine;

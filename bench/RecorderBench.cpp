@@ -2,12 +2,12 @@
 //
 //   bench_recorder [rounds] [folder]
 //
-// Part 1: 99 stations (the models in turn, a QZ5P among them with three
+// First: 99 stations (the models in turn, a QZ5P among them with three
 // expansion units) are logged for `rounds` cycles with a synthetic clock,
 // one cycle a minute: each record is the whole record, the database rows
 // and the lines in the temporary log and its twin. The time of every record
 // is taken; the median and the 99th percentile are printed.
-// Part 2: a year of hourly records (8760 per unit) of the same units goes
+// Then: a year of hourly records (8760 per unit) of the same units goes
 // into a fresh database through the same row writers; its size follows.
 // Both run in `folder` (a temporary folder by default), so a real disk can
 // be chosen.
@@ -89,7 +89,7 @@ qint64 FileSize(const QString& path)
     return info.exists() ? info.size() : 0;
 }
 
-// Part 1: the whole record of every unit, `rounds` times.
+// The whole record of every unit, `rounds` times.
 void MeasureRecords(const QString& root, int rounds)
 {
     const QString work = root + QStringLiteral("/records/work");
@@ -129,7 +129,7 @@ void MeasureRecords(const QString& root, int rounds)
                 Percentile(millis, 1.0));
 }
 
-// Part 2: a year of hourly rows of every unit.
+// A year of hourly rows of every unit.
 void MeasureYear(const QString& root)
 {
     const QString work = root + QStringLiteral("/year/work");

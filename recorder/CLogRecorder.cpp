@@ -52,18 +52,6 @@ bool CLogRecorder::IsLogViewOpen() const
 
 // --- One record ----------------------------------------------------------------------
 
-void CLogRecorder::WriteLogRecord(int station, int unit, bool error)
-{
-    if (!StationTable::IsStation(station) || !StationTable::IsUnit(unit))
-        return;
-    LogRecordSnapshot record;
-    {
-        const auto lock = m_app.LockModel();
-        record = TakeLogRecordSnapshot(m_app, station, unit, error, SystemTime::FromTimePoint(m_timing.now()));
-    }
-    WriteRecord(record);
-}
-
 CLogRecorder::RecordResult CLogRecorder::WriteRecord(const LogRecordSnapshot& record)
 {
     RecordResult result;

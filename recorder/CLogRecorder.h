@@ -68,7 +68,7 @@ public:
     CLogRecorder& operator=(const CLogRecorder&) = delete;
 
     // --- The polling engine's calls -----------------------------------------
-    void WriteLogRecord(int station, int unit, bool error) override;
+    void WriteLogRecord(const LogRecordSnapshot& record) override { WriteRecord(record); }
     bool AutoSaveTick() override;
 
     // One record from a copy of the station table's records.
@@ -78,7 +78,7 @@ public:
     // the header of a new log shows the interval in minutes.
     void SetMinuteUnit(bool minutes) { m_minuteUnit = minutes; }
 
-    // --- The database (the main frame's m_database) ------------------------
+    // --- The measurement database ------------------------------------------
     // Opens the database beside the working folder, made from the template
     // when missing (the template from the schema when it is missing too),
     // and adds what its schema lacks. False when it cannot be opened; the
@@ -127,7 +127,7 @@ private:
     std::mutex m_filesMutex;
     // The connection against its closing and reopening.
     std::mutex m_databaseMutex;
-    // The recorder's database connection: what the main frame held as m_pDatabase.
+    // The recorder's database connection, open while the main frame lives.
     CAdoConnection m_database;
     std::atomic<bool> m_minuteUnit{false};
     std::atomic<bool> m_failureNoticed{false};

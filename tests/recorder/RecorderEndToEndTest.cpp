@@ -75,14 +75,15 @@ protected:
         for (std::int64_t& time : m_app.m_lastMonthlyTime)
             time = QDateTime::currentSecsSinceEpoch();
 
-        CCommChannel& channel = *m_app.m_channels[0];
+        ChannelSettings settings;
         const uint32_t waitMs = LinkTimeoutMs(m_app.m_timeoutSec);
-        channel.m_connectTimeoutMs = channel.m_sendTimeoutMs = channel.m_receiveTimeoutMs = waitMs;
-        channel.m_readTimeoutMs = channel.m_writeTimeoutMs = waitMs;
-        m_app.m_netType = channel.m_type = NetworkType::Ethernet;
-        channel.m_remoteAddress = "127.0.0.1";
-        channel.m_remotePort = m_sim.listenTcp(0);
-        ASSERT_NE(channel.m_remotePort, 0);
+        settings.connectTimeoutMs = settings.sendTimeoutMs = settings.receiveTimeoutMs = waitMs;
+        settings.readTimeoutMs = settings.writeTimeoutMs = waitMs;
+        m_app.m_netType = settings.type = NetworkType::Ethernet;
+        settings.remoteAddress = "127.0.0.1";
+        settings.remotePort = m_sim.listenTcp(0);
+        ASSERT_NE(settings.remotePort, 0);
+        m_app.m_channels[0]->Configure(settings);
         int failure = 0;
         OpenCommLinks(m_app, [&](int error) { failure = error; });
         ASSERT_EQ(failure, 0);
