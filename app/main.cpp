@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
 #include "app/InstallationConfig.h"
+#include "app/LogViews.h"
 #include "app/MonitorViews.h"
 #include "model/COrdovaApp.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     AddInstallationConfigFolder(QApplication::applicationDirPath());
 
     RegisterMonitorViews(theApp);
+    RegisterLogViews(theApp);
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
