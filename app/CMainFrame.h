@@ -3,7 +3,8 @@
 #include "app/CWindowMenuModel.h"
 #include "app/FrameServices.h"
 #include "app/LanguageSetting.h"
-#include "app/ViewKinds.h"
+#include "model/IMainFrame.h"
+#include "model/ViewKinds.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -33,10 +34,10 @@ class QToolBar;
 // polling engine, the tray icon, the Window menu and the pointers to the
 // open views, which other parts read and set directly.
 //
-// Views register by kind (app/FrameExtensions.h); the frame opens each kind
+// Views register by kind (model/FrameExtensions.h); the frame opens each kind
 // at most once in a CChildFrame, keeps its pointer while it lives, lists it
 // in the Window menu and checks its entry when it is activated.
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public IMainFrame
 {
     Q_OBJECT
 public:
@@ -74,6 +75,9 @@ public:
     // engine and the timers, adds the tray icon and applies the language and
     // the resident mode. False when the frame cannot be made.
     bool LoadFrame();
+
+    // What plugs into the frame opens its dialogs over this window.
+    QWidget* Window() override { return this; }
 
     // --- Commands --------------------------------------------------------
     void OnCommand(int commandId);

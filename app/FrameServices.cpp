@@ -4,6 +4,7 @@
 #include "config/CommSettings.h"
 #include "config/TerminalIni.h"
 #include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
 #include "platform/CCommChannel.h"
 #include "recorder/CLogRecorder.h"
 

@@ -1,7 +1,7 @@
 #include "app/LogViews.h"
 
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
+#include "model/FrameExtensions.h"
 #include "app/ViewStateFile.h"
 #include "comm/CPollingThread.h"
 #include "recorder/CFrmLog2EView.h"

@@ -3,7 +3,7 @@
 #include "app/InstallationConfig.h"
 #include "app/LogViews.h"
 #include "app/MonitorViews.h"
-#include "model/COrdovaApp.h"
+#include "app/TheApp.h"
 
 #include <QApplication>
 

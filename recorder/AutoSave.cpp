@@ -1,7 +1,7 @@
 #include "recorder/AutoSave.h"
 
 #include "platform/WorkFolder.h"
-#include "recorder/DurableFiles.h"
+#include "platform/DurableFiles.h"
 #include "recorder/LogFiles.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/WorkFolder.h"
 #include "recorder/AutoSave.h"
-#include "recorder/DatabaseFiles.h"
+#include "model/DatabaseFiles.h"
 #include "recorder/LogFiles.h"
 #include "recorder/LogLayout.h"
 #include "recorder/LogPacing.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/IRecordWriter.h"
-#include "recorder/CAdoConnection.h"
+#include "platform/CAdoConnection.h"
 #include "recorder/LogRecordSnapshot.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "platform/CResources.h"
 #include "platform/CodePage.h"
 #include "recorder/CDeviceLogModel.h"
-#include "recorder/DurableFiles.h"
+#include "platform/DurableFiles.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "model/StationRecord.h"
 #include "platform/WorkFolder.h"
-#include "recorder/DurableFiles.h"
+#include "platform/DurableFiles.h"
 #include "recorder/LogFiles.h"
 #include "recorder/SaveNames.h"
 

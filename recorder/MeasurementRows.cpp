@@ -1,9 +1,9 @@
 #include "recorder/MeasurementRows.h"
 
 #include "model/CodeSpaces.h"
-#include "recorder/CAdoConnection.h"
-#include "recorder/MeasTime.h"
-#include "recorder/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "platform/MeasTime.h"
+#include "model/MeasurementSchema.h"
 
 
 using namespace MeasurementSchema;

@@ -6,9 +6,9 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
 #include "app/CSplashWnd.h"
-#include "app/FrameExtensions.h"
 #include "app/LanguageSetting.h"
 #include "model/COrdovaApp.h"
+#include "model/FrameExtensions.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
@@ -128,7 +128,7 @@ TEST(StartupHelper, TriesToStartAsSecondInstance)
 TEST_F(Startup, ResumeStartReopensTheMarkedViewsWithTheirValues)
 {
     QStringList opened;
-    RegisterViewFactory(ViewKind::Monitor, [&opened, this](CMainFrame&) {
+    RegisterViewFactory(ViewKind::Monitor, [&opened, this](IMainFrame&) {
         // A view reads its values while it opens, during the resume.
         opened << QStringLiteral("monitor %1 %2").arg(m_app->m_vsMonitor.stNo).arg(int(m_app->m_resumeViews));
         return new QWidget;
@@ -149,7 +149,7 @@ TEST_F(Startup, ResumeStartReopensTheMarkedViewsWithTheirValues)
 TEST_F(Startup, PlainStartOpensNoViewAndLeavesTheLogValuesUnset)
 {
     QStringList opened;
-    RegisterViewFactory(ViewKind::Monitor, [&opened](CMainFrame&) {
+    RegisterViewFactory(ViewKind::Monitor, [&opened](IMainFrame&) {
         opened << QStringLiteral("monitor");
         return new QWidget;
     });

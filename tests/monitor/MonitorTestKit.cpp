@@ -2,7 +2,7 @@
 
 #include "comm/CommLinks.h"
 #include "model/CodeSpaces.h"
-#include "monitor/CVeltrameter1.h"
+#include "platform/CVeltrameter1.h"
 #include "platform/CCommChannel.h"
 #include "platform/CControlHost.h"
 #include "platform/DialogResources.h"

@@ -5,7 +5,7 @@
 #include "recorder/CDeviceLogModel.h"
 #include "recorder/DeviceLogCsv.h"
 #include "recorder/DeviceLogReadout.h"
-#include "recorder/DurableFiles.h"
+#include "platform/DurableFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "RecorderFixture.h"
 
 #include "recorder/MeasurementRows.h"
-#include "recorder/MeasurementSchema.h"
+#include "model/MeasurementSchema.h"
 
 #include <atomic>
 #include <thread>

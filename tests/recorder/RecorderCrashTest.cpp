@@ -1,7 +1,7 @@
 #include "RecorderFixture.h"
 
 #include "recorder/LogFiles.h"
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -10,7 +10,7 @@
 #include "recorder/AutoSave.h"
 #include "recorder/LogFiles.h"
 #include "recorder/LogLayout.h"
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CodePage.h"
-#include "recorder/CAdoConnection.h"
+#include "platform/CAdoConnection.h"
 #include "recorder/CLogRecorder.h"
-#include "recorder/DatabaseFiles.h"
+#include "model/DatabaseFiles.h"
 #include "recorder/LogRecordSnapshot.h"
 
 #include <gtest/gtest.h>

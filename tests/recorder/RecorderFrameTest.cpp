@@ -2,7 +2,7 @@
 #include "app/ScopedUserFolders.h"
 
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
+#include "model/FrameExtensions.h"
 #include "comm/CViewRegistry.h"
 #include "comm/IEngineView.h"
 #include "comm/IRecordWriter.h"
@@ -11,9 +11,9 @@
 #include "platform/CResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
-#include "recorder/CAdoConnection.h"
+#include "platform/CAdoConnection.h"
 #include "recorder/CLogRecorder.h"
-#include "recorder/DatabaseFiles.h"
+#include "model/DatabaseFiles.h"
 #include "recorder/InitDatabaseCommand.h"
 
 #include <gtest/gtest.h>

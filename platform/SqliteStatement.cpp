@@ -1,4 +1,4 @@
-#include "recorder/SqliteStatement.h"
+#include "platform/SqliteStatement.h"
 
 #include <sqlite3.h>
 

@@ -4,7 +4,7 @@
 
 // The kinds of view that the main frame opens in MDI child frames, each at
 // most once, in the order in which start-up registers them. A kind's
-// factory (app/FrameExtensions.h) makes its view; without one the kind's
+// factory (model/FrameExtensions.h) makes its view; without one the kind's
 // command stays disabled.
 enum class ViewKind : int
 {

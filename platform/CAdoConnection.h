@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recorder/CAdoRecordset.h"
+#include "platform/CAdoRecordset.h"
 
 #include <QString>
 #include <QVariant>

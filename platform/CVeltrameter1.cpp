@@ -1,6 +1,6 @@
-#include "monitor/CVeltrameter1.h"
+#include "platform/CVeltrameter1.h"
 
-#include "monitor/FrontPanelCodes.h"
+#include "platform/FrontPanelCodes.h"
 #include "platform/CControlHost.h"
 
 #include <QMetaObject>

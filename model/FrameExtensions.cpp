@@ -1,4 +1,4 @@
-#include "app/FrameExtensions.h"
+#include "model/FrameExtensions.h"
 
 #include <array>
 #include <map>

@@ -1,4 +1,4 @@
-#include "recorder/CAdoConnection.h"
+#include "platform/CAdoConnection.h"
 
 #include <sqlite3.h>
 

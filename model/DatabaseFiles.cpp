@@ -1,8 +1,8 @@
-#include "recorder/DatabaseFiles.h"
+#include "model/DatabaseFiles.h"
 
-#include "recorder/CAdoConnection.h"
-#include "recorder/DurableFiles.h"
-#include "recorder/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "platform/DurableFiles.h"
+#include "model/MeasurementSchema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "recorder/DurableFiles.h"
+#include "platform/DurableFiles.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "recorder/MeasurementSchema.h"
+#include "model/MeasurementSchema.h"
 
-#include "recorder/CAdoConnection.h"
+#include "platform/CAdoConnection.h"
 
 #include <QSet>
 

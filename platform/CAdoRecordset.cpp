@@ -1,6 +1,6 @@
-#include "recorder/CAdoRecordset.h"
+#include "platform/CAdoRecordset.h"
 
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recorder/SqliteStatement.h"
+#include "platform/SqliteStatement.h"
 
 #include <QDateTime>
 #include <QString>
