@@ -1,17 +1,24 @@
 #include "app/LogViews.h"
 
 #include "app/CMainFrame.h"
-#include "model/FrameExtensions.h"
 #include "app/ViewStateFile.h"
 #include "comm/CPollingThread.h"
+#include "model/FrameExtensions.h"
 #include "recorder/CFrmLog2EView.h"
 #include "recorder/CFrmLogView.h"
 
 namespace {
 
+// The frame calls what is registered with itself, and the program has one
+// kind of frame.
+CMainFrame& MainFrameOf(IMainFrame& frame)
+{
+    return dynamic_cast<CMainFrame&>(frame);
+}
+
 LogViewContext ContextOf(CMainFrame& frame, COrdovaApp& app)
 {
-    LogViewContext context{app};
+    LogViewContext context(app);
     context.registry = &frame.ViewRegistry();
     context.recorder = frame.Recorder();
     context.saveViewState = [&app] { SaveViewState(app); };
@@ -27,7 +34,11 @@ LogViewContext ContextOf(CMainFrame& frame, COrdovaApp& app)
 void RegisterLogViews(COrdovaApp& app)
 {
     RegisterViewFactory(ViewKind::Log,
-                        [&app](CMainFrame& frame) -> QWidget* { return new CFrmLogView(ContextOf(frame, app)); });
+                        [&app](IMainFrame& frame) -> QWidget* {
+        return new CFrmLogView(ContextOf(MainFrameOf(frame), app));
+    });
     RegisterViewFactory(ViewKind::Log2E,
-                        [&app](CMainFrame& frame) -> QWidget* { return new CFrmLog2EView(ContextOf(frame, app)); });
+                        [&app](IMainFrame& frame) -> QWidget* {
+        return new CFrmLog2EView(ContextOf(MainFrameOf(frame), app));
+    });
 }

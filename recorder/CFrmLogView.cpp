@@ -3,6 +3,7 @@
 #include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
 #include "model/CodeSpaces.h"
 #include "model/WindowMessages.h"
 #include "platform/CAsyncMsgBox.h"

@@ -3,6 +3,7 @@
 #include "comm/CommLinks.h"
 #include "comm/ShowCommError.h"
 #include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
 #include "model/CodeSpaces.h"
 #include "platform/CCommChannel.h"
 #include "platform/LocalizedMessageBox.h"

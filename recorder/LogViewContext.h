@@ -12,6 +12,8 @@ class QWidget;
 // need of the program around them.
 struct LogViewContext
 {
+    explicit LogViewContext(COrdovaApp& application) : app(application) {}
+
     COrdovaApp& app;
     // Where the polling engine finds the views to notify (none: never notified).
     CViewRegistry* registry = nullptr;

@@ -14,6 +14,7 @@
 #include "recorder/CFrmLogView.h"
 #include "recorder/CLogRecorder.h"
 #include "recorder/CSaveOptionDlg.h"
+#include "recorder/FormViewItems.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ protected:
 
     LogViewContext Context()
     {
-        LogViewContext context{rig.app};
+        LogViewContext context(rig.app);
         context.registry = &rig.registry;
         context.recorder = recorder.get();
         context.schedulerPasses = [this] { return Passes(); };
@@ -490,7 +491,7 @@ TEST_F(SaveDialog, FolderOnlyModeStoresTheShownFolderOnOkOnly)
         auto dialog = Open(CSaveOptionDlg::FolderOnly);
         EXPECT_FALSE(dialog->List()->isVisible());
         EXPECT_EQ(dialog->Folder(), Work(QStringLiteral("log")));
-        dialog->reject();
+        dialog->EndDialog(IDCANCEL);
         EXPECT_TRUE(rig.app.m_saveFolder.isEmpty());
     }
     auto dialog = Open(CSaveOptionDlg::FolderOnly);
