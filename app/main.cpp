@@ -4,6 +4,7 @@
 #include "app/DbGraphWindow.h"
 #include "app/GraphCommands.h"
 #include "app/InstallationConfig.h"
+#include "app/LogViews.h"
 #include "app/MonitorViews.h"
 #include "app/TheApp.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     RegisterGraphCommands();
     CBatchWorkbookWriter::Register();
     RegisterDatabaseGraphWindow();
+    RegisterLogViews(theApp);
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

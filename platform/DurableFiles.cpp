@@ -107,6 +107,19 @@ QString TemporaryBeside(const QString& path)
     return path + QStringLiteral(".tmp-%1").arg(::getpid());
 }
 
+// Renames a complete temporary file over to; the temporary file goes when
+// that fails.
+bool RenameOver(const QString& temporary, const QString& to, QString* error)
+{
+    if (::rename(Native(temporary).constData(), Native(to).constData()) != 0) {
+        const int code = errno;
+        ::unlink(Native(temporary).constData());
+        return Fail(error, to, code);
+    }
+    SyncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
 } // namespace
 
 void SyncFolder(const QString& folder)
@@ -122,13 +135,28 @@ bool ReplaceFileAtomically(const QString& from, const QString& to, QString* erro
     ::unlink(Native(temporary).constData());
     if (!CopyToNewFile(from, temporary, error))
         return false;
-    if (::rename(Native(temporary).constData(), Native(to).constData()) != 0) {
+    return RenameOver(temporary, to, error);
+}
+
+bool AppendFileAtomically(const QString& to, const QByteArray& bytes, QString* error)
+{
+    const QString temporary = TemporaryBeside(to);
+    const QByteArray nativeTemporary = Native(temporary);
+    ::unlink(nativeTemporary.constData());
+    if (QFileInfo::exists(to)) {
+        if (!CopyToNewFile(to, temporary, error))
+            return false;
+    }
+    Fd copy(::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kFileMode));
+    if (!copy.valid())
+        return Fail(error, to, errno);
+    if (!WriteAll(copy.get(), bytes.constData(), static_cast<std::size_t>(bytes.size())) || ::fsync(copy.get()) != 0
+        || !copy.close()) {
         const int code = errno;
-        ::unlink(Native(temporary).constData());
+        ::unlink(nativeTemporary.constData());
         return Fail(error, to, code);
     }
-    SyncFolder(QFileInfo(to).absolutePath());
-    return true;
+    return RenameOver(temporary, to, error);
 }
 
 bool MoveFileNoReplace(const QString& from, const QString& to, QString* error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // File operations that never leave a half-written file under the final name
@@ -15,6 +16,11 @@ bool ReplaceFileAtomically(const QString& from, const QString& to, QString* erro
 // replaced). Across file systems the data are copied, synced and only then
 // the source removed. The folder entries are synced before it returns.
 bool MoveFileNoReplace(const QString& from, const QString& to, QString* error);
+
+// Writes to's present content (none when it does not exist) followed by
+// bytes to a temporary file beside it, syncs it and renames it over to: to
+// is either as it was or holds the whole addition, never a part of it.
+bool AppendFileAtomically(const QString& to, const QByteArray& bytes, QString* error);
 
 // Syncs the entries of a folder (a rename or a new file in it).
 void SyncFolder(const QString& folder);

@@ -1,0 +1,126 @@
+// How long the logging view takes to read back a long temporary log.
+//
+//   bench_log_reload [repetitions] [folder]
+//
+// Temporary logs of a QZ2E (its longest line, about 150 bytes) with the
+// four header lines and 100 000 and 1 000 000 records are written into
+// `folder` (a temporary folder by default); each is then reloaded into a
+// list of 5000 rows as choosing the station does it: the file is scanned
+// for its record count and its newest 5000 lines, those are decoded from the
+// Japanese code page and become the list's rows. Each reload is timed on the
+// wall clock; the median and the slowest of the repetitions are printed.
+// The first reload of each file is left out, so the file is in the page
+// cache as it is for a log that the program has just written.
+
+#include "platform/CodePage.h"
+#include "recorder/CLogListModel.h"
+#include "recorder/LogTailReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr int kDefaultRepetitions = 10;
+constexpr int kRowsShown = 5000;
+constexpr int kFileSizes[] = {100000, 1000000};
+constexpr int kRecordsPerWrite = 10000;
+constexpr int kListColumns = 22;  // No., time and the QZ2E's twenty values
+
+QByteArray Header()
+{
+    const QString text = QStringLiteral("'局番:1\r\n'データ収集周期:1秒\r\n'\r\n'測定日時,瞬時有効電力[kW],…\r\n");
+    return EncodeCodePage(text, kCodePageJapanese);
+}
+
+QByteArray RecordLine(int i)
+{
+    char line[256];
+    const int second = i % 60;
+    const int minute = (i / 60) % 60;
+    const int hour = (i / 3600) % 24;
+    const int length = std::snprintf(line, sizeof line,
+                                     "2025/03/01 %02d:%02d:%02d,12.34,1.23,12.40,%d.50,456.70,12890.10,"
+                                     "101.2,100.8,101.9,202.1,201.7,202.4,0.98,50.0,%d.25,1234.5,12.3,%d,12.8\r\n",
+                                     hour, minute, second, 100000 + i, 2000000 + i, i);
+    return QByteArray(line, length);
+}
+
+bool WriteLog(const QString& path, int records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(Header());
+    QByteArray block;
+    for (int i = 1; i <= records; ++i) {
+        block += RecordLine(i);
+        if (i % kRecordsPerWrite == 0 || i == records) {
+            if (file.write(block) != block.size())
+                return false;
+            block.clear();
+        }
+    }
+    return true;
+}
+
+std::vector<LogListColumn> Columns()
+{
+    std::vector<LogListColumn> columns;
+    for (int i = 0; i < kListColumns; ++i)
+        columns.push_back({0, 100, ListAlignment::Centre});
+    return columns;
+}
+
+// One reload as the view does it; the milliseconds it took.
+double Reload(const QString& path, CLogListModel& list)
+{
+    const auto start = Steady::now();
+    const LogTail tail = ReadLogTail(path, kRowsShown);
+    const std::vector<QString> lines = DecodeLogTail(tail, kCodePageJapanese);
+    list.SetRows(lines, tail.records - static_cast<std::int64_t>(lines.size()) + 1);
+    const auto end = Steady::now();
+    if (list.rowCount() != kRowsShown || list.RowNumber(0) != tail.records)
+        std::fprintf(stderr, "unexpected list: %d rows, top row %lld\n", list.rowCount(),
+                     static_cast<long long>(list.RowNumber(0)));
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRepetitions;
+    QTemporaryDir temporary;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+
+    CLogListModel list;
+    list.SetColumns(Columns());
+    std::printf("%-10s %10s %12s %12s %12s\n", "records", "file MB", "median ms", "slowest ms", "rows");
+    for (int records : kFileSizes) {
+        const QString path = folder + QStringLiteral("/tmp01.dat");
+        if (!WriteLog(path, records)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        Reload(path, list);
+        std::vector<double> times;
+        for (int i = 0; i < repetitions; ++i)
+            times.push_back(Reload(path, list));
+        std::sort(times.begin(), times.end());
+        const double megabytes = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
+        std::printf("%-10d %10.1f %12.2f %12.2f %12d\n", records, megabytes, times[times.size() / 2], times.back(),
+                    list.rowCount());
+        QFile::remove(path);
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+# The logging view (339), the log save dialog (358) and the QZ2E device-log
+# read-out view (343). The views set their captions from the string table
+# when they open; their lists take the space below the controls.
+
+# Logging: the station, the interval, auto-save, saving and the list.
+DIALOG 339 575 391 @3008
+  GROUPBOX  1834   4  2 300 52 @1834
+  STATIC    1578  10 16  26  8 @1578
+  COMBOBOX  1579  38 14  32 100
+  STATIC    1580  74 14  90 12 "" sunken vcenter nowrap
+  STATIC    2136 170 16  40  8 "増設番号:" | "Unit:" | "扩展编号:" | "증설 번호:" disabled
+  COMBOBOX  2137 212 14  32 100 item="M" item="1" item="2" item="3" item="4" item="5" item="6" item="7" disabled
+  STATIC    1840  10 35 100  8 @1840 nowrap
+  COMBOBOX  1842 112 33  40 100 item="JPY" item="$" item="EUR" item="CNY" item="CHG" item="CO2"
+  STATIC    1841 164 35  40  8 @1841 nowrap
+  COMBOBOX  1843 206 33  56 100
+  GROUPBOX  1835 308  2 160 52 @1835
+  RADIO     1844 314 14  60 10 @1844
+  RADIO     1845 378 14  60 10 @1845
+  RADIO     1846 314 33  25 10 "1" group
+  RADIO     1847 339 33  25 10 "5"
+  RADIO     1848 364 33  25 10 "10"
+  RADIO     1849 389 33  25 10 "15"
+  RADIO     1850 414 33  25 10 "30"
+  RADIO     1851 439 33  25 10 "60"
+  GROUPBOX  1836 472  2  99 52 ""
+  CHECKBOX  1852 478 12  80 10 @1852
+  RADIO     2128 478 25  30 10 @2128 group
+  RADIO     2129 508 25  30 10 @2129
+  RADIO     2130 538 25  32 10 @2130
+  RADIO     2131 478 38  30 10 @2131
+  RADIO     2132 508 38  30 10 @2132
+  RADIO     2133 538 38  32 10 @2133
+  GROUPBOX  1838   4 56 300 30 @1838
+  BUTTON    1853  10 68  68 14 @1853
+  BUTTON    1854  82 68  68 14 @1854
+  BUTTON    1855 154 68  68 14 @1855
+  BUTTON    1856 226 68  72 14 @1856
+  GROUPBOX  1839 308 56 160 30 @1839
+  BUTTON    1857 314 68  60 14 @3200
+  BUTTON    2    378 68  60 14 @3202
+  LISTVIEW  1901   4 90 567 297 gridlines
+END
+
+# Saving the temporary logs as CSV files, or choosing the auto-save folder.
+DIALOG 358 354 225 @358
+  STATIC    2105   7  9  52  8 @2105 nowrap
+  STATIC    2106  60  7 230 12 "" sunken vcenter nowrap
+  BUTTON    2107 296  6  50 14 @2107
+  CHECKBOX  2111   7 24 220 10 @2111
+  LISTVIEW  2109   7 38 340 160 gridlines
+  EDIT      2531   0  0  10 12 hidden
+  DEFBUTTON 1    240 204  50 14 "OK"
+  BUTTON    2    296 204  50 14 "キャンセル" | "Cancel" | "取消" | "취소"
+END
+
+# The QZ2E's log memory: the station, start and stop, saving, sorting, the
+# progress of the read-out and the list of records.
+DIALOG 343 575 395 @3010
+  GROUPBOX  1905   4  2 250 34 @1905
+  STATIC    1578  10 17  26  8 @1578
+  COMBOBOX  1579  38 15  32 100
+  STATIC    1580  74 15 174 12 "" sunken vcenter nowrap
+  BUTTON    1902 260 14  56 14 @3203
+  BUTTON    1903 320 14  56 14 @3204
+  BUTTON    1904 380 14  56 14 @1904 disabled
+  BUTTON    2    440 14  56 14 @3202
+  GROUPBOX  1906 500  2  71 34 @1906
+  RADIO     1907 506 17  28 10 @1907
+  RADIO     1908 536 17  32 10 @1908
+  PROGRESS  1910   4 40 567  8 min=0 max=2160
+  LISTVIEW  1909   4 52 567 339 gridlines
+END
