@@ -9,10 +9,10 @@
 #include "graphs/GraphCodes.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
-#include "recorder/CAdoConnection.h"
-#include "recorder/DatabaseFiles.h"
-#include "recorder/MeasTime.h"
-#include "recorder/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "model/DatabaseFiles.h"
+#include "platform/MeasTime.h"
+#include "model/MeasurementSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -659,7 +659,9 @@ void CPollingEngine::NotifyMonitorViews(int station)
     if (const auto group = Registered(ViewRole::GroupMonitor);
         group && group->windowText.contains(LoadResString(kGroupMonitorTitleString)) && m_app.m_groupMonitoring
         && head.tag == PollTag::GroupMonitor)
-        Notify(EngineNotice::Message(ViewRole::GroupMonitor, WM_GMONITOR_UPDATE, 0));
+        // The view hears of the poll after the queue has moved on, so the
+        // notice carries the unit that was polled.
+        Notify(EngineNotice::Message(ViewRole::GroupMonitor, WM_GMONITOR_UPDATE, static_cast<quintptr>(head.unit)));
 }
 
 // WM_LOG_UPDATE for a logging poll that ended: after an answer only when the

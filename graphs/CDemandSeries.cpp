@@ -2,7 +2,7 @@
 
 #include "graphs/CGraphConfig.h"
 #include "graphs/GraphMath.h"
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "graphs/GraphMath.h"
 #include "graphs/GraphTime.h"
 #include "model/CodeSpaces.h"
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <functional>
 

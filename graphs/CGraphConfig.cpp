@@ -12,8 +12,8 @@
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/WorkFolder.h"
-#include "recorder/CAdoConnection.h"
-#include "recorder/DatabaseFiles.h"
+#include "platform/CAdoConnection.h"
+#include "model/DatabaseFiles.h"
 
 #include <QDir>
 

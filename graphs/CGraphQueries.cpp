@@ -1,9 +1,9 @@
 #include "graphs/CGraphQueries.h"
 
 #include "graphs/GraphCodes.h"
-#include "recorder/CAdoConnection.h"
-#include "recorder/MeasTime.h"
-#include "recorder/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "platform/MeasTime.h"
+#include "model/MeasurementSchema.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphs/GraphSeries.h"
-#include "recorder/CAdoConnection.h"
+#include "platform/CAdoConnection.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "graphs/GraphTime.h"
 
 #include "graphs/GraphCodes.h"
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <QDateTime>
 

@@ -7,7 +7,8 @@ inline constexpr unsigned kWmUser = 0x400;
 
 // Front-panel monitor: a poll tagged "M" was answered or timed out; wParam 0.
 inline constexpr unsigned WM_MONITOR_UPDATE = kWmUser + 100;   // 0x464
-// Group monitor: the entry tagged "G" (the last of a cycle) ended; wParam 0.
+// Group monitor: the entry tagged "G" (the last of a cycle) ended; wParam
+// the QZ5P unit that entry polled (0 for every other model).
 inline constexpr unsigned WM_GMONITOR_UPDATE = kWmUser + 101;  // 0x465
 // Terminal settings view: a setting read was answered; wParam the item.
 inline constexpr unsigned WM_SETTERM_RESULT = kWmUser + 102;   // 0x466

@@ -80,6 +80,20 @@ TEST_F(Scheduler, FirstPollRegistersTheMonitorSetAndLaterPollsReadOnlyWhatChange
     EXPECT_TRUE(app.m_pollQueue.IsEmpty());
 }
 
+TEST_F(Scheduler, GroupMonitorHearsWhichQZ5PUnitEachPollRead)
+{
+    AddStation(9, ST::QZ5P);
+    meter.registers[9][98] = 2;
+    meter.registers[9][6] = 'B' << 8 | 'B';
+    OpenView(ViewRole::GroupMonitor);
+    app.m_groupMonitoring = true;
+    app.m_groupMonitorInterval = 5;
+    app.m_groupMonitorStations[0] = 9;
+    Serve(4000ms);
+    // The view is told after the queue has moved on, so the notice names the unit.
+    EXPECT_EQ(TakeViewLog().mid(0, 3), (QStringList{"group:101:0", "group:101:1", "group:101:2"}));
+}
+
 TEST_F(Scheduler, QZ5PQueuesItsUnitsBehindTheMainUnitAndEachUnitRegistersItsOwnSet)
 {
     AddStation(9, ST::QZ5P);

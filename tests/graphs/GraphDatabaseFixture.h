@@ -2,9 +2,9 @@
 
 #include "GraphSettingsFixture.h"
 
-#include "recorder/CAdoConnection.h"
-#include "recorder/DatabaseFiles.h"
-#include "recorder/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "model/DatabaseFiles.h"
+#include "model/MeasurementSchema.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 
 #include "graphs/GraphCodes.h"
 #include "model/CodeSpaces.h"
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <gtest/gtest.h>
 

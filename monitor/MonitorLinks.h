@@ -1,0 +1,19 @@
+#pragma once
+
+class COrdovaApp;
+class QWidget;
+
+// The links of the monitor views.
+
+// What a start of monitoring opens: on a serial or USB line channel 0 (false,
+// after the message, when it cannot be opened); on Ethernet every link the
+// stations need, a link that fails being reported while the start goes on.
+bool OpenMonitorLinks(COrdovaApp& app);
+
+// When monitoring, group monitoring and logging have all stopped: closes
+// channel 0 of a serial or USB line, or every open channel on Ethernet.
+void CloseLinksWhenIdle(COrdovaApp& app);
+
+// The Close button of a view: the links close when nothing polls any more,
+// then the view's frame closes (once the button's click has returned).
+void OnCloseButton(COrdovaApp& app, QWidget* view);

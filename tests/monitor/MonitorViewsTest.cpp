@@ -1,0 +1,532 @@
+#include "MonitorTestKit.h"
+#include "app/BoxAnswer.h"
+
+#include "model/CodeSpaces.h"
+#include "monitor/CConnMonitorDlg.h"
+#include "monitor/CFrmGMonitorView.h"
+#include "monitor/CVeltraMeterView.h"
+#include "monitor/MonitorLayouts.h"
+#include "monitor/MonitorViewHelpers.h"
+#include "monitor/PanelValueText.h"
+#include "monitor/QZ5PModeTables.h"
+#include "platform/CControlHost.h"
+#include "platform/CResources.h"
+#include "platform/DialogResources.h"
+#include "platform/MsgBoxTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+#include <ostream>
+
+// The monitor views offscreen, against the polling engine and the meter
+// simulator.
+
+using metersim::Model;
+using ST = StationType::Code;
+
+namespace {
+
+constexpr int kDispIdQZ2EMode = 1745027103;
+constexpr int kUnitCombo = 2137;
+constexpr int kGroupCombo = 1860;
+const QSize kViewSize(1200, 1000);
+
+std::unique_ptr<CVeltraMeterView> OpenMonitor(MeterRig& rig)
+{
+    auto view = std::make_unique<CVeltraMeterView>(rig.Context());
+    view->resize(kViewSize);
+    view->show();
+    return view;
+}
+
+std::unique_ptr<CFrmGMonitorView> OpenGroupMonitor(MonitorViewContext context)
+{
+    auto view = std::make_unique<CFrmGMonitorView>(context);
+    view->resize(kViewSize);
+    view->show();
+    return view;
+}
+
+// Whether a panel shows the text of its face and screen for the records.
+bool ShowsRecord(CVeltrameter1& panel, const StationRecord& main, const StationRecord& unit)
+{
+    const int face = static_cast<int>(panel.GetVeltraType());
+    const std::optional<PanelText> text =
+        PanelValueText(face, static_cast<int>(panel.GetModeOfFace(face)), main, unit);
+    return !text || PanelValue(panel) == text->value;
+}
+
+// Every panel of the monitor's layout shows what the station's last poll gave.
+bool MonitorShowsItsStation(CVeltraMeterView& view, MeterRig& rig)
+{
+    const StationRecord main = rig.Record(view.Station());
+    if (main.connState != ConnState::Connected)
+        return false;
+    const int unit = main.type == ST::QZ5P ? view.Unit() : 0;
+    const StationRecord unitRecord = rig.Record(view.Station(), unit);
+    const LayoutSpec& spec = LayoutOf(view.Layout());
+    for (std::size_t i = 0; i < spec.panels.size(); ++i)
+        if (!ShowsRecord(view.Panel(static_cast<int>(i)), main, unitRecord))
+            return false;
+    return PanelValue(view.Panel(0)) != QStringLiteral("0");
+}
+
+bool SlotShowsItsStation(CFrmGMonitorView& view, MeterRig& rig, int slot)
+{
+    const int station = view.SlotStation(slot);
+    const StationRecord main = rig.Record(station);
+    return main.connState == ConnState::Connected && ShowsRecord(view.Panel(slot), main, main)
+           && !PanelValue(view.Panel(slot)).isEmpty();
+}
+
+bool SlotsShowTheirStations(CFrmGMonitorView& view, MeterRig& rig, int count)
+{
+    for (int slot = 0; slot < count; ++slot)
+        if (!SlotShowsItsStation(view, rig, slot))
+            return false;
+    return true;
+}
+
+// The distinct colours of a part of a picture: a lit face has many.
+int ColoursIn(const QImage& image, const QRect& area)
+{
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+QImage Screenshot(QWidget& window, const QString& name)
+{
+    const QImage image = window.grab().toImage();
+    QDir().mkpath(QStringLiteral(ORDOVA_MONITOR_SCREENS_DIR));
+    image.save(QDir(QStringLiteral(ORDOVA_MONITOR_SCREENS_DIR)).filePath(name));
+    return image;
+}
+
+QRect ControlArea(CVeltrameter1& panel)
+{
+    return panel.GetControl()->geometry();
+}
+
+struct ModelCase
+{
+    const char* name;
+    Model model;
+    QByteArray units;
+    PanelLayout layout;
+};
+
+std::ostream& operator<<(std::ostream& out, const ModelCase& c)
+{
+    return out << c.name;
+}
+
+const ModelCase kModels[] = {
+    {"QZ6C", Model::QZ6C, {}, PanelLayout::QZ6CPower},
+    {"QZ6CPulse", Model::QZ6CPulse, {}, PanelLayout::QZ6CPulse},
+    {"QZ6D", Model::QZ6D, {}, PanelLayout::QZ6D},
+    {"QZ9H", Model::QZ9H, {}, PanelLayout::QZ9H},
+    {"QZ2E", Model::QZ2E, {}, PanelLayout::QZ2ESmall},
+    {"QZ3T", Model::QZ3T, {}, PanelLayout::QZ3T},
+    {"QZ5P", Model::QZ5P, "BCD", PanelLayout::QZ5PPower},
+};
+
+class MonitorOfModel : public ::testing::TestWithParam<ModelCase>
+{
+};
+
+} // namespace
+
+TEST_P(MonitorOfModel, ShowsTheModelsScreensWithTheValuesOfTheLastPoll)
+{
+    const ModelCase& c = GetParam();
+    MeterRig rig;
+    rig.AddMeter(7, c.model, c.units);
+    rig.UseTcp();
+    rig.Start();
+    auto view = OpenMonitor(rig);
+    ASSERT_EQ(view->Station(), 7);
+    ASSERT_EQ(view->Layout(), c.layout);
+
+    view->OnStartStop();
+    ASSERT_TRUE(view->IsRunning());
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }));
+    EXPECT_EQ(view->Layout(), c.layout);
+    const LayoutSpec& spec = LayoutOf(c.layout);
+    for (std::size_t i = 0; i < spec.panels.size(); ++i) {
+        CVeltrameter1& panel = view->Panel(static_cast<int>(i));
+        EXPECT_EQ(panel.GetVeltraType(), spec.face) << i;
+        EXPECT_TRUE(panel.GetControl()->isVisible()) << i;
+        EXPECT_TRUE(panel.GetControl()->property("Online").toBool()) << i;
+    }
+    // A QZ5P panel's screen follows the wiring of its unit.
+    const int firstMode = c.model == Model::QZ5P ? OneStationWiringMode(0, rig.Record(7).syst, spec.panels[0].mode)
+                                                 : spec.panels[0].mode;
+    EXPECT_EQ(view->Panel(0).GetModeOfFace(spec.face), firstMode);
+    for (int i = static_cast<int>(spec.panels.size()); i < kMonitorPanels; ++i)
+        EXPECT_FALSE(view->Panel(i).GetControl()->isVisible()) << i;
+    {
+        const auto lock = rig.app.LockModel();
+        EXPECT_TRUE(rig.app.m_monitoring);
+        EXPECT_EQ(rig.app.m_monitorStation, 7);
+        EXPECT_EQ(rig.app.m_monitorInterval, 5);
+    }
+
+    view->OnStartStop();
+    EXPECT_FALSE(view->IsRunning());
+    const auto lock = rig.app.LockModel();
+    EXPECT_FALSE(rig.app.m_monitoring);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, MonitorOfModel, ::testing::ValuesIn(kModels));
+
+TEST(MonitorOfQZ5P, FollowsTheKindOfTheUnitChosen)
+{
+    MeterRig rig;
+    rig.AddMeter(7, Model::QZ5P, "BCD");
+    rig.UseTcp();
+    rig.Start();
+    auto view = OpenMonitor(rig);
+    view->OnStartStop();
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }));
+    EXPECT_TRUE(GetDlgItem(view.get(), kUnitCombo)->isVisible());
+
+    SelectComboItem(view.get(), kUnitCombo, 2);  // the analog input unit
+    view->OnSelchangeUnit();
+    EXPECT_EQ(view->Layout(), PanelLayout::QZ5PAnalog);
+    EXPECT_EQ(view->Panel(0).GetQZ5PMode(), 46);
+    EXPECT_EQ(GetDlgItemText(view.get(), 1020), LoadResString(3054));
+    EXPECT_FALSE(view->Panel(1).GetControl()->isVisible());
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig) && rig.Record(7, 2).analogDivisor[0] > 0; }));
+
+    SelectComboItem(view.get(), kUnitCombo, 3);  // the pulse input unit
+    view->OnSelchangeUnit();
+    EXPECT_EQ(view->Layout(), PanelLayout::QZ5PPulse);
+    EXPECT_EQ(view->Panel(0).GetQZ5PMode(), 48);
+    EXPECT_EQ(view->Panel(0).GetControl()->property("UnitNo").toInt(), 3);
+    const auto lock = rig.app.LockModel();
+    EXPECT_EQ(rig.app.m_monitorUnit, 3);
+    EXPECT_EQ(rig.app.m_vsMonitor.exNo, 3);
+}
+
+TEST(MonitorOfQZ5P, UnitOfAKindWithoutLayoutGetsThePowerLayout)
+{
+    MeterRig rig;
+    rig.AddMeter(7, Model::QZ5P);
+    auto view = OpenMonitor(rig);
+    std::array<int, 8> kinds{};
+    kinds.fill('X');
+    view->StoreUnitKinds(7, kinds);
+    SelectComboItem(view.get(), kUnitCombo, 1);
+    view->OnSelchangeUnit();
+    EXPECT_EQ(view->Layout(), PanelLayout::QZ5PPower);
+    view->RefreshPanels();
+    EXPECT_EQ(view->Panel(8).GetQZ5PMode(), 45);
+}
+
+TEST(GroupMonitor, ShowsFiveMixedMetersOfTheGroupSideBySide)
+{
+    MeterRig rig;
+    rig.app.m_groups[0].name = QStringLiteral("Line A");
+    rig.app.m_groups[1].name = QStringLiteral("Line B");
+    const int stations[] = {1, 2, 3, 5, 7};
+    const Model models[] = {Model::QZ6C, Model::QZ6D, Model::QZ9H, Model::QZ2E, Model::QZ5P};
+    for (int i = 0; i < 5; ++i)
+        rig.AddMeter(stations[i], models[i], models[i] == Model::QZ5P ? QByteArray("B") : QByteArray(), 0);
+    rig.AddMeter(9, Model::QZ3T, {}, 1);
+    rig.AddMeter(11, Model::QZ3T, {}, 1);
+    rig.UsePty();
+    rig.Start();
+    auto view = OpenGroupMonitor(rig.Context());
+
+    const int faces[] = {0, 1, 2, 5, 6};
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(view->SlotStation(slot), stations[slot]);
+        EXPECT_EQ(view->Panel(slot).GetVeltraType(), faces[slot]);
+        EXPECT_EQ(GetDlgItemText(view.get(), 1891 + slot), QStringLiteral("Meter %1").arg(stations[slot]));
+    }
+    for (int slot = 5; slot < kGroupSlots; ++slot) {
+        EXPECT_EQ(view->SlotStation(slot), 0);
+        EXPECT_FALSE(view->Panel(slot).GetControl()->property("Online").toBool());
+        EXPECT_EQ(GetDlgItemText(view.get(), 1871 + slot), LoadResString(1578));
+    }
+    {
+        const auto lock = rig.app.LockModel();
+        EXPECT_EQ(rig.app.m_groupMonitorStations, (std::array<int, 10>{1, 2, 3, 5, 7, 0, 0, 0, 0, 0}));
+    }
+
+    view->OnStartStop();
+    ASSERT_TRUE(view->IsRunning());
+    ASSERT_TRUE(SpinUntil([&] { return SlotsShowTheirStations(*view, rig, 5); }));
+    // The QZ2E of row 1 makes row 2 start below its tall face.
+    EXPECT_EQ(view->Panel(3).GetQZ2EMode(), 1);
+
+    // Another group re-targets the polls at once.
+    SelectComboItem(view.get(), kGroupCombo, 1);
+    view->OnSelchangeGroup();
+    {
+        const auto lock = rig.app.LockModel();
+        EXPECT_EQ(rig.app.m_groupMonitorStations, (std::array<int, 10>{9, 11, 0, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(rig.app.m_vsGMonitor.group, 1);
+    }
+    ASSERT_TRUE(SpinUntil([&] { return SlotsShowTheirStations(*view, rig, 2); }));
+    view->OnStartStop();
+    const auto lock = rig.app.LockModel();
+    EXPECT_FALSE(rig.app.m_groupMonitoring);
+}
+
+TEST(GroupMonitor, StationWhoseAnswersStopGoesBlankWhileTheOthersGoOn)
+{
+    MeterRig rig;
+    rig.app.m_timeoutSec = 1;
+    rig.app.m_retryMax = 0;
+    rig.app.m_groups[0].name = QStringLiteral("Pair");
+    rig.AddMeter(1, Model::QZ6C, {}, 0);
+    rig.AddMeter(3, Model::QZ9H, {}, 0);
+    rig.UsePty();
+    rig.Start();
+    auto view = OpenGroupMonitor(rig.Context());
+    view->OnStartStop();
+    ASSERT_TRUE(SpinUntil([&] { return SlotsShowTheirStations(*view, rig, 2); }));
+
+    metersim::Fault silence(metersim::FaultKind::Silence);
+    silence.count = metersim::kForever;
+    rig.sim.addFault(3, silence);
+    view->OnUpdateNow();
+    ASSERT_TRUE(SpinUntil([&] { return PanelValue(view->Panel(1)).isEmpty(); }));
+    EXPECT_TRUE(view->Panel(1).GetControl()->property("Online").toBool());
+    const int framesBefore = rig.FrameCount(1, "#MG");
+    view->OnUpdateNow();
+    ASSERT_TRUE(SpinUntil([&] { return rig.FrameCount(1, "#MG") > framesBefore; }));
+    EXPECT_TRUE(SlotShowsItsStation(*view, rig, 0));
+}
+
+TEST(GroupMonitor, GroupOfMoreThanTenStationsShowsTheFirstTenAndSaysSo)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    app.m_groups[4].name = QStringLiteral("Big");
+    for (int station = 12; station >= 1; --station) {
+        app.m_stationTable.Record(station, 0).registered = true;
+        app.m_stationTable.Record(station, 0).group = 4;
+    }
+    QMainWindow frame;
+    auto* view = new CFrmGMonitorView(MonitorViewContext{app, nullptr, {}});
+    frame.setCentralWidget(view);
+    frame.resize(kViewSize);
+    frame.show();
+    ASSERT_TRUE(SpinUntil([&] { return view->isVisible(); }));
+    EXPECT_EQ(view->SlotStation(9), 10);
+    EXPECT_TRUE(frame.statusBar()->currentMessage().contains(QStringLiteral("12")));
+    EXPECT_EQ(app.m_groupMonitorStations, (std::array<int, 10>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(GroupMonitor, WithoutAGroupSaysSoAndStaysBlank)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    BoxAnswer ok(IDOK);
+    auto view = OpenGroupMonitor(MonitorViewContext{app, nullptr, {}});
+    ASSERT_TRUE(SpinUntil([&] { return ok.Count() == 1; }));
+    EXPECT_EQ(ok.Text(), LoadResString(3604));
+    EXPECT_EQ(view->SlotStation(0), 0);
+}
+
+TEST(OneStationMonitor, DemandKeyChoosesTheLogEntryThatTheNextPollReads)
+{
+    MeterRig rig;
+    rig.AddMeter(5, Model::QZ2E);
+    rig.UseTcp();
+    rig.Start();
+    auto view = OpenMonitor(rig);
+    view->OnStartStop();
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }));
+    constexpr int kDemandPanel = 9;
+    CVeltrameter1& demand = view->Panel(kDemandPanel);
+    {
+        // The layout left the demand screen that the panel shows as the kind
+        // the polls read for this view, and only that one.
+        const auto lock = rig.app.LockModel();
+        EXPECT_EQ(rig.app.m_stationTable.Record(5, 0).demandView.kind[0], 1000);
+    }
+    EXPECT_EQ(rig.FrameCount(5, "#RDD00315"), 0);
+
+    // On the daily demand log, RIGHT goes a day back.
+    CControlHost::DispatchPut(demand.GetControl(), kDispIdQZ2EMode, 1004);
+    QTest::mouseClick(demand.GetControl(), Qt::LeftButton, {}, QPoint(70, 148));
+    {
+        const auto lock = rig.app.LockModel();
+        EXPECT_EQ(rig.app.m_stationTable.Record(5, 0).demandView.kind[0], 1004);
+        EXPECT_EQ(rig.app.m_stationTable.Record(5, 0).demandView.index[0], 1);
+    }
+    ASSERT_TRUE(SpinUntil([&] { return rig.FrameCount(5, "#RDD00315") > 0; }));
+}
+
+TEST(OneStationMonitor, RefusesAStationThatLeftTheStationTable)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    app.m_stationTable.Record(4, 0).registered = true;
+    auto view = std::make_unique<CVeltraMeterView>(MonitorViewContext{app, nullptr, {}});
+    view->show();
+    ASSERT_EQ(view->Station(), 4);
+    app.m_stationTable.Record(4, 0).registered = false;
+    BoxAnswer ok(IDOK);
+    view->OnStartStop();
+    EXPECT_EQ(ok.Count(), 1);
+    EXPECT_EQ(ok.Text(), LoadResString(3604));
+    EXPECT_FALSE(view->IsRunning());
+    EXPECT_FALSE(app.m_monitoring);
+}
+
+TEST(OneStationMonitor, TakesTheTitleOfANewLanguageSoThatThePollsStillReachIt)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    CViewRegistry registry;
+    auto view = std::make_unique<CVeltraMeterView>(MonitorViewContext{app, &registry, {}});
+    view->show();
+    ASSERT_EQ(registry.ReportOf(ViewRole::Monitor)->windowText, QStringLiteral("モニタ"));
+    ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(CResources::kLanguageLibraries[1])));
+    // The engine compares a monitor view's title with the title in the
+    // language of the moment.
+    const bool followed = SpinUntil([&] { return registry.ReportOf(ViewRole::Monitor)->windowText == LoadResString(3006); });
+    CResources::UseBuiltIn();
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Monitor"));
+}
+
+TEST(OneStationMonitor, QZ2ESizeRadiosSwitchTheFaceAndTheDemandScreenSurvives)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    app.m_stationTable.Record(5, 0).registered = true;
+    app.m_stationTable.Record(5, 0).type = ST::QZ2E;
+    app.m_stationTable.Record(6, 0).registered = true;
+    app.m_stationTable.Record(6, 0).type = ST::QZ3T;
+    auto view = std::make_unique<CVeltraMeterView>(MonitorViewContext{app, nullptr, {}});
+    view->resize(kViewSize);
+    view->show();
+    EXPECT_EQ(view->Layout(), PanelLayout::QZ2ESmall);
+    EXPECT_TRUE(IsDlgButtonChecked(view.get(), 2116));
+    EXPECT_TRUE(GetDlgItem(view.get(), 2115)->isEnabled());
+
+    view->Panel(9).SetQZ2EMode(1004);
+    view->OnSizeRadio(2115);
+    EXPECT_EQ(view->Layout(), PanelLayout::QZ2ELarge);
+    EXPECT_EQ(view->Panel(9).GetVeltraType(), 3);
+    EXPECT_EQ(view->Panel(9).GetQZ2EMode(), 1004);
+    EXPECT_EQ(view->Panel(0).GetControl()->size(), QSize(176, 351));
+
+    SelectComboItem(view.get(), 1010, 1);
+    view->OnSelchangeStation();
+    EXPECT_EQ(view->Layout(), PanelLayout::QZ3T);
+    EXPECT_FALSE(GetDlgItem(view.get(), 2115)->isEnabled());
+    EXPECT_FALSE(IsDlgButtonChecked(view.get(), 2116));
+}
+
+TEST(Screenshots, MonitorShowsLitFacesOfAQZ3T)
+{
+    MeterRig rig;
+    rig.AddMeter(6, Model::QZ3T);
+    rig.UseTcp();
+    rig.Start();
+    auto view = OpenMonitor(rig);
+    view->OnStartStop();
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }));
+    const QImage image = Screenshot(*view, QStringLiteral("monitor-qz3t.png"));
+    for (int panel : {0, 5, 10})
+        EXPECT_GT(ColoursIn(image, ControlArea(view->Panel(panel))), 8) << panel;
+}
+
+TEST(Screenshots, GroupMonitorShowsLitFacesOfItsStations)
+{
+    MeterRig rig;
+    rig.app.m_groups[0].name = QStringLiteral("Plant");
+    rig.AddMeter(1, Model::QZ6C, {}, 0);
+    rig.AddMeter(5, Model::QZ2E, {}, 0);
+    rig.AddMeter(6, Model::QZ3T, {}, 0);
+    rig.AddMeter(7, Model::QZ5P, "B", 0);
+    rig.UsePty();
+    rig.Start();
+    auto view = OpenGroupMonitor(rig.Context());
+    view->OnStartStop();
+    ASSERT_TRUE(SpinUntil([&] { return SlotsShowTheirStations(*view, rig, 4); }));
+    const QImage image = Screenshot(*view, QStringLiteral("group-monitor.png"));
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_GT(ColoursIn(image, ControlArea(view->Panel(slot))), 8) << slot;
+}
+
+TEST(Screenshots, ConnectionStatusColoursEachStationByItsState)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    app.m_stationTable.Record(1, 0).registered = true;
+    app.m_stationTable.Record(1, 0).connState = ConnState::Connected;
+    app.m_stationTable.Record(2, 0).registered = true;
+    app.m_stationTable.Record(2, 0).connState = ConnState::Failed;
+    app.m_stationTable.Record(3, 0).registered = true;
+    app.m_stationTable.Record(4, 0).connState = ConnState::Connected;  // not registered
+    QWidget owner;
+    auto* dialog = new CConnMonitorDlg(app, &owner);
+    ASSERT_TRUE(dialog->Create());
+    const QImage image = Screenshot(*dialog, QStringLiteral("connection-status.png"));
+    auto colourOf = [&](int station) {
+        const QRect cell = GetDlgItem(dialog, CConnMonitorDlg::kFirstCell + station - 1)->geometry();
+        return QColor(image.pixel(cell.left() + 2, cell.top() + 2));
+    };
+    EXPECT_EQ(colourOf(1), QColor(0, 255, 0));
+    EXPECT_EQ(colourOf(2), QColor(255, 0, 0));
+    EXPECT_EQ(colourOf(3), QColor(64, 64, 64));
+    EXPECT_EQ(colourOf(4), QColor(64, 64, 64));
+    EXPECT_EQ(GetDlgItemText(dialog, 1471), QStringLiteral("01"));
+    EXPECT_FALSE(GetDlgItem(dialog, 1570)->isVisible());
+    dialog->close();
+}
+
+TEST(ConnectionStatus, DoubleClickStartsOneStationAfreshAndClearAllEveryStation)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    for (int station : {5, 6}) {
+        StationRecord& record = app.m_stationTable.Record(station, 0);
+        record.registered = true;
+        record.connState = ConnState::Failed;
+        record.pollState = PollState::Failed;
+        record.errorFlag = true;
+    }
+    app.m_stationTable.Record(5, 1).connState = ConnState::Failed;
+    QPointer<CConnMonitorDlg> dialog = new CConnMonitorDlg(app);
+    ASSERT_TRUE(dialog->Create());
+    QTest::mouseDClick(GetDlgItem(dialog, CConnMonitorDlg::kFirstCell + 4), Qt::LeftButton);
+    EXPECT_EQ(app.m_stationTable.Record(5, 0).pollState, PollState::ClearMonitorSet);
+    EXPECT_EQ(app.m_stationTable.Record(5, 0).connState, ConnState::NotConnected);
+    EXPECT_FALSE(app.m_stationTable.Record(5, 0).errorFlag);
+    EXPECT_EQ(app.m_stationTable.Record(5, 1).connState, ConnState::Failed);
+    EXPECT_EQ(app.m_stationTable.Record(6, 0).connState, ConnState::Failed);
+
+    dialog->OnClearAll();
+    EXPECT_EQ(app.m_stationTable.Record(6, 0).pollState, PollState::ClearMonitorSet);
+    EXPECT_EQ(app.m_stationTable.Record(5, 1).connState, ConnState::Failed);
+
+    // OK destroys the modeless window.
+    QTest::mouseClick(GetDlgItemAs<QAbstractButton>(dialog, 1), Qt::LeftButton);
+    ASSERT_TRUE(SpinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog.isNull();
+    }));
+}
