@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
+#include "app/CChildFrmDlg.h"
 #include "app/COrdovaView.h"
 #include "app/CreateAppFont.h"
 #include "app/ResidentSetting.h"
@@ -13,6 +14,8 @@
 #include "comm/CPollingThread.h"
 #include "comm/CViewRegistry.h"
 #include "comm/IRecordWriter.h"
+#include "graphs/CGraphMenuDlg.h"
+#include "graphs/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/FrameExtensions.h"
@@ -31,6 +34,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -141,6 +145,8 @@ CMainFrame::~CMainFrame()
     // A frame that goes without its confirmed close (start-up failed, a
     // test) still leaves no polling behind.
     m_pollingThread->Stop();
+    // The graph menu window reaches the frame as it goes.
+    delete m_pGraphMenuDlg.data();
     // The views leave the frame while it is whole: they may still reach it.
     if (m_mdiArea) {
         const auto windows = m_mdiArea->subWindowList();
@@ -518,6 +524,78 @@ void CMainFrame::ActivateFrame(QMdiSubWindow* frame)
         frame->show();
     m_mdiArea->setActiveSubWindow(frame);
     frame->raise();
+}
+
+// --- Graph windows -------------------------------------------------------------
+
+void CMainFrame::ShowGraphMenu()
+{
+    if (m_pGraphMenuDlg) {
+        m_pGraphMenuDlg->CopyLoggingState();
+        m_pGraphMenuDlg->show();
+        m_pGraphMenuDlg->raise();
+        m_pGraphMenuDlg->activateWindow();
+        return;
+    }
+    auto* menu = new CGraphMenuDlg(m_app, *this, this);
+    m_pGraphMenuDlg = menu;
+    menu->CopyLoggingState();
+    menu->Create();
+    menu->LoadGraphSettings();
+    menu->m_pConfig->OpenDatabase();
+}
+
+QWidget* CMainFrame::ShowGraphWindow()
+{
+    return ShowGraphChild(GraphWindowKind::Database, kGraphWindowTitle, QStringLiteral(":/icons/graph-display.svg"),
+                          m_pGraphFrame, m_pGraphDlg);
+}
+
+QWidget* CMainFrame::ShowCsvGraphWindow()
+{
+    return ShowGraphChild(GraphWindowKind::Csv, kCsvGraphWindowTitle, QStringLiteral(":/icons/graph-csv.svg"),
+                          m_pCsvGraphFrame, m_pCsvGraphDlg);
+}
+
+// The window is made, with its frame filling the work area, when there is
+// none; the caller gets it at once (or nullptr when it cannot be made).
+QWidget* CMainFrame::ShowGraphChild(GraphWindowKind kind, int titleString, const QString& icon,
+                                    QPointer<CChildFrmDlg>& frame, QPointer<QWidget>& dialog)
+{
+    if (frame && !dialog)
+        delete frame.data();
+    if (!frame) {
+        const GraphWindowFactory* factory = FindGraphWindowFactory(kind);
+        if (!factory || !m_mdiArea)
+            return nullptr;
+        auto* child = new CChildFrmDlg;
+        QWidget* window = (*factory)(child);
+        if (!window) {
+            delete child;
+            return nullptr;
+        }
+        child->SetDialog(window);
+        child->setWindowIcon(QIcon(icon));
+        m_mdiArea->addSubWindow(child);
+        child->setGeometry(0, 0, m_mdiArea->width() - kGraphFrameMargin, m_mdiArea->height() - kGraphFrameMargin);
+        frame = child;
+        dialog = window;
+    }
+    frame->setWindowTitle(LoadResString(titleString));
+    ActivateFrame(frame);
+    return dialog;
+}
+
+void CMainFrame::CloseGraphWindows()
+{
+    delete m_pGraphFrame.data();
+    delete m_pCsvGraphFrame.data();
+}
+
+void CMainFrame::ShowStatusNote(const QString& text)
+{
+    if (m_wndStatusBar)
+        m_wndStatusBar->showMessage(text, kStatusNoteMs);
 }
 
 void CMainFrame::OpenView(ViewKind kind)

@@ -3,6 +3,7 @@
 #include "app/CWindowMenuModel.h"
 #include "app/FrameServices.h"
 #include "app/LanguageSetting.h"
+#include "graphs/IGraphFrame.h"
 #include "model/IMainFrame.h"
 #include "model/ViewKinds.h"
 
@@ -16,6 +17,8 @@
 
 class CChannelLinks;
 class CChildFrame;
+class CChildFrmDlg;
+class CGraphMenuDlg;
 class CLogRecorder;
 class COrdovaApp;
 class CPollingEngine;
@@ -28,6 +31,7 @@ class QMenu;
 class QStatusBar;
 class QSystemTrayIcon;
 class QToolBar;
+enum class GraphWindowKind;
 
 // The program's MDI main window. It owns what runs for the whole run: the
 // tool bar and status bar, the window timers, the start and stop of the
@@ -37,7 +41,7 @@ class QToolBar;
 // Views register by kind (model/FrameExtensions.h); the frame opens each kind
 // at most once in a CChildFrame, keeps its pointer while it lives, lists it
 // in the Window menu and checks its entry when it is activated.
-class CMainFrame : public QMainWindow, public IMainFrame
+class CMainFrame : public QMainWindow, public IMainFrame, public IGraphFrame
 {
     Q_OBJECT
 public:
@@ -67,6 +71,11 @@ public:
     static constexpr int kTrayRestoreCommand = 32875;
     static constexpr int kTrayExitCommand = 32876;
     static constexpr int kQuitQuestion = 3000;
+    // The graph windows' frames: titles, and how long a note stays in the status bar.
+    static constexpr int kGraphWindowTitle = 10275;
+    static constexpr int kCsvGraphWindowTitle = 10276;
+    static constexpr int kGraphFrameMargin = 4;
+    static constexpr int kStatusNoteMs = 15000;
 
     explicit CMainFrame(COrdovaApp& app, FrameServices services = DefaultFrameServices(), QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -98,6 +107,16 @@ public:
     void OpenView(ViewKind kind);
     // A start with "-s": opens the views that Ordova.ini marks as open.
     void ReopenSavedViews();
+
+    // --- Graph windows ---------------------------------------------------
+    // The graph menu window: created on first use, shown again later.
+    void ShowGraphMenu();
+    QWidget* ShowGraphWindow() override;
+    QWidget* ShowCsvGraphWindow() override;
+    QWidget* GraphWindow() const override { return m_pGraphDlg; }
+    QWidget* CsvGraphWindow() const override { return m_pCsvGraphDlg; }
+    void CloseGraphWindows() override;
+    void ShowStatusNote(const QString& text) override;
 
     // --- Window menu -----------------------------------------------------
     void AddWindowMenuItem(int titleId);
@@ -159,6 +178,12 @@ public:
     QPointer<QWidget> m_pLogView;
     QPointer<QWidget> m_pLog2EView;
     QPointer<QWidget> m_pConnMonitorDlg;
+    // The graph menu window and the graph windows with their frames, or none.
+    QPointer<CGraphMenuDlg> m_pGraphMenuDlg;
+    QPointer<CChildFrmDlg> m_pGraphFrame;
+    QPointer<QWidget> m_pGraphDlg;
+    QPointer<CChildFrmDlg> m_pCsvGraphFrame;
+    QPointer<QWidget> m_pCsvGraphDlg;
 
 signals:
     // The confirmed close has run: the program may end.
@@ -197,6 +222,8 @@ private:
     void SetPaneText(int pane, const QString& text);
     void UpdateViewArea();
     QString ActiveViewText(const QMdiSubWindow* leaving) const;
+    QWidget* ShowGraphChild(GraphWindowKind kind, int titleString, const QString& icon, QPointer<CChildFrmDlg>& frame,
+                            QPointer<QWidget>& dialog);
 
     COrdovaApp& m_app;
     FrameServices m_services;

@@ -4,7 +4,6 @@
 #include "app/CSplashWnd.h"
 #include "app/CommandLine.h"
 #include "app/CreateAppFont.h"
-#include "app/GraphReportWriters.h"
 #include "app/ViewStateFile.h"
 #include "config/SettingsCommands.h"
 #include "model/COrdovaApp.h"
@@ -72,7 +71,6 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
     // control libraries, found by class id.
     RegisterCustomControlFactory(&CControlHost::CreateControl);
     RegisterSettingsCommands(m_app);
-    RegisterGraphReportWriters();
 
     m_app.m_splashWait = true;
     m_app.m_workFolder = QDir::currentPath();

@@ -39,8 +39,3 @@ QString WriteCsvGraphReport(CExcelReport* excel, const CsvGraphReport& report, Q
     workbook.Close();
     return result.Message();
 }
-
-void RegisterGraphReportWriters()
-{
-    SetCsvGraphReportWriter(&WriteCsvGraphReport);
-}

@@ -12,6 +12,3 @@ struct CsvGraphReport;
 // lent, else one of its own), saved at path. The message for the user,
 // empty when the workbook was saved.
 QString WriteCsvGraphReport(CExcelReport* excel, const CsvGraphReport& report, QString& path);
-
-// Plugs the writers into the graph windows; once at start-up.
-void RegisterGraphReportWriters();

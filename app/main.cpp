@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
+#include "app/CsvGraphWindow.h"
+#include "app/GraphCommands.h"
 #include "app/InstallationConfig.h"
 #include "app/MonitorViews.h"
 #include "app/TheApp.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     AddInstallationConfigFolder(QApplication::applicationDirPath());
 
     RegisterMonitorViews(theApp);
+    RegisterGraphCommands();
+    RegisterCsvGraphWindow(theApp);
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -47,7 +47,7 @@ bool AddStationSheets(CExcelReport& report, int station)
     QString demand = QStringLiteral("デマンド%1").arg(station);
     QString historical = QStringLiteral("ヒストリカル%1").arg(station);
     QString factor = QStringLiteral("力率%1").arg(station);
-    return report.AddDailyStationSheet(day, station, QString(), kHalfHourSlots, slotValues, slotValues, kSlots, 0, daily, 0, 0, {})
+    return report.AddDailyStationSheet(day, station, QString(), kTimeUnitHalfHour, slotValues, slotValues, kSlots, 0, daily, 0, 0, {})
                .IsOk()
            && report.AddMonthlyStationSheet(station, QString(), day, days, days, kDays, 0, monthly, 0, 0, {}).IsOk()
            && report
@@ -55,10 +55,10 @@ bool AddStationSheets(CExcelReport& report, int station)
                                   CExcelReport::kDemandMinutes, 0, demand, 100, 120)
                   .IsOk()
            && report
-                  .AddHistoricalSheet(day, station, QString(), kHalfHourSlots, 0, 4, slotValues, kSlots, historical, 0,
+                  .AddHistoricalSheet(day, station, QString(), kTimeUnitHalfHour, 0, 4, slotValues, kSlots, historical, 0,
                                       slotValues, slotValues, 3)
                   .IsOk()
-           && report.AddPowerFactorSheet(day, station, QString(), kHalfHourSlots, factors, kSlots, factor, 0.9).IsOk();
+           && report.AddPowerFactorSheet(day, station, QString(), kTimeUnitHalfHour, factors, kSlots, factor, 0.9).IsOk();
 }
 
 } // namespace

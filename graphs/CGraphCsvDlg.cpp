@@ -18,6 +18,7 @@
 #include "platform/LocalizedMessageBox.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QDateEdit>
 #include <QDir>
@@ -638,6 +639,11 @@ void CGraphCsvDlg::OnSize(int cx, int cy)
     if (QWidget* chart = m_chart.Control())
         chart->setGeometry(m_chartRect.left(), m_chartRect.top(), cx - m_chartRect.left() - margin,
                            cy - m_chartRect.top() - margin);
+}
+
+void CGraphCsvDlg::closeEvent(QCloseEvent* event)
+{
+    event->accept();
 }
 
 void CGraphCsvDlg::OnCloseWindow()

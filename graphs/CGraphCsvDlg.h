@@ -6,6 +6,7 @@
 #include "graphs/CsvGraphReport.h"
 #include "graphs/CsvSample.h"
 #include "graphs/CsvSampleSet.h"
+#include "graphs/ICsvGraphDisplay.h"
 #include "platform/CTemplateDialog.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ class QTableView;
 // The file is read into a CCsvTable once; a graph takes its samples from
 // the parsed lines (kept while only the range, the unit or the colours
 // change) and lays the slots over the display range.
-class CGraphCsvDlg : public CTemplateDialog
+class CGraphCsvDlg : public CTemplateDialog, public ICsvGraphDisplay
 {
     Q_OBJECT
 public:
@@ -73,8 +74,8 @@ public:
     ~CGraphCsvDlg() override;
 
     // Lends the window the graph settings and the report object; called
-    // once by the graph menu window after the window exists.
-    void InitCsvGraph(CGraphConfig* config, CExcelReport* excel);
+    // by the graph menu window each time it shows the window.
+    void InitCsvGraph(CGraphConfig* config, CExcelReport* excel) override;
 
     // --- Commands ---------------------------------------------------------------
     void OnOpenFile();
@@ -119,6 +120,8 @@ public:
     qint64 ViewStart() const { return m_viewStart; }
     qint64 ViewEnd() const { return m_viewEnd; }
     const QString& FilePath() const { return m_filePath; }
+    CGraphConfig* Config() const { return m_config; }
+    CExcelReport* Report() const { return m_excel; }
     unsigned PenColor(int pen) const { return m_penColor[size_t(pen)]; }
 
     // Sub-kind and kind of the last graph's item.
@@ -130,6 +133,9 @@ protected:
     // The window lives in its frame: Enter and Escape close nothing.
     void OnOK() override {}
     void OnCancel() override {}
+    // The frame's close box and "閉じる" close the window with its frame;
+    // a dialog would leave the close to OnCancel, which keeps it open.
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -29,6 +29,14 @@ int CTemplateDialog::DoModal()
     return exec();
 }
 
+bool CTemplateDialog::Create()
+{
+    if (!m_hasTemplate)
+        return false;
+    show();
+    return true;
+}
+
 void CTemplateDialog::EndDialog(int result)
 {
     done(result);

@@ -23,6 +23,9 @@ public:
     // Runs the dialog modally and returns the result given to EndDialog
     // (IDOK, IDCANCEL, ...); -1 when the template is missing.
     int DoModal();
+    // Shows the dialog modeless; false, showing nothing, when the template is
+    // missing.
+    bool Create();
     void EndDialog(int result);
 
 protected:

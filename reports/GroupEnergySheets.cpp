@@ -110,7 +110,7 @@ ReportResult CExcelReport::AddGroupSheet(bool monthly, const QDate& reportDate, 
                   + QStringLiteral(" - ") + dateText;
     chart.categoryAxis.title = LoadResString(monthly ? ReportStrings::kDay : ReportStrings::kHourAxis);
     chart.valueAxis.title = (members > 0 ? intervalTitle : cumulativeTitle) + unit;
-    if (!monthly && (timeUnit == kHalfHourSlots || rows >= kHoursPerDay))
+    if (!monthly && (timeUnit == kTimeUnitHalfHour || rows >= kHoursPerDay))
         StyleCategoryTicks(chart.categoryAxis);
     chart.secondaryValueAxis.title = cumulativeTitle + unit;
     // Only the first member has the report's blue; the others keep the automatic colours.

@@ -109,7 +109,7 @@ ReportResult CExcelReport::AddHistoricalSheet(const QDate& reportDate, int numbe
     }
     chart.title = LoadResString(ReportStrings::kHistoricalGraph) + QStringLiteral(" - ") + dateText;
     chart.categoryAxis.title = LoadResString(ReportStrings::kHourAxis);
-    if (timeUnit == kHalfHourSlots)
+    if (timeUnit == kTimeUnitHalfHour)
         StyleCategoryTicks(chart.categoryAxis);
     chart.valueAxis.title = titles.primaryAxis;
     chart.secondaryValueAxis.title = titles.secondaryAxis;

@@ -58,7 +58,7 @@ ReportResult CExcelReport::AddPowerFactorSheet(const QDate& reportDate, int numb
 
     chart.title = LoadResString(ReportStrings::kPowerFactor) + QStringLiteral(" - ") + dateText;
     chart.categoryAxis.title = LoadResString(ReportStrings::kHourAxis);
-    if (timeUnit == kHalfHourSlots)
+    if (timeUnit == kTimeUnitHalfHour)
         StyleCategoryTicks(chart.categoryAxis);
     chart.valueAxis.title = LoadResString(ReportStrings::kPowerFactor);
     return CommitSheet(sheet);

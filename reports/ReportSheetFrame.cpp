@@ -238,9 +238,9 @@ void WriteNoDataNote(CReportSheet& sheet, int row)
 
 void WriteHourLabels(CReportSheet& sheet, int firstRow, int rowCount, int timeUnit)
 {
-    if (timeUnit != kHalfHourSlots && timeUnit != kHourSlots)
+    if (timeUnit != kTimeUnitHalfHour && timeUnit != kTimeUnitHour)
         return;
-    const bool everyRow = timeUnit == kHourSlots && rowCount <= kHoursPerDay;
+    const bool everyRow = timeUnit == kTimeUnitHour && rowCount <= kHoursPerDay;
     for (int k = 0; k < rowCount; ++k) {
         if (everyRow)
             sheet.WriteNumber(firstRow + k, kColumnA, k);

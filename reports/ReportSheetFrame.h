@@ -45,8 +45,8 @@ inline constexpr int kItemCount = 11;
 inline constexpr int kStationTypeQz5p = 6;
 
 // Time units of the daily graphs.
-inline constexpr int kHalfHourSlots = 0;
-inline constexpr int kHourSlots = 1;
+inline constexpr int kTimeUnitHalfHour = 0;
+inline constexpr int kTimeUnitHour = 1;
 inline constexpr int kHoursPerDay = 24;
 inline constexpr int kHalfHoursPerDay = 48;
 

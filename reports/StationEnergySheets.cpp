@@ -89,7 +89,7 @@ ReportResult CExcelReport::AddStationSheet(bool monthly, const QDate& reportDate
                   + QStringLiteral(" - ") + dateText;
     chart.categoryAxis.title = LoadResString(monthly ? ReportStrings::kDay : ReportStrings::kHourAxis);
     chart.valueAxis.title = intervalTitle + unit;
-    if (!monthly && (timeUnit == kHalfHourSlots || rows >= kHoursPerDay))
+    if (!monthly && (timeUnit == kTimeUnitHalfHour || rows >= kHoursPerDay))
         StyleCategoryTicks(chart.categoryAxis);
     chart.secondaryValueAxis.title = digital ? unit : LoadResString(ReportStrings::kCumulativeEnergy) + unit;
     // Digital values are drawn as a line, the energies as columns.

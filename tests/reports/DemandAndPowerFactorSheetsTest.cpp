@@ -105,7 +105,7 @@ TEST_F(PowerFactorSheet, HalfHoursLeaveGapsForMissingSlotsAndDrawTheSetValueFlat
     values[4] = 0;
     QString name = QStringLiteral("PF");
     ASSERT_TRUE(m_report
-                    .AddPowerFactorSheet(QDate(2024, 5, 1), 105, QStringLiteral("Unit"), kHalfHourSlots, values, 48,
+                    .AddPowerFactorSheet(QDate(2024, 5, 1), 105, QStringLiteral("Unit"), kTimeUnitHalfHour, values, 48,
                                          name, 0.9)
                     .IsOk());
     const WorkbookReadBack book = Save();
@@ -139,7 +139,7 @@ TEST_F(PowerFactorSheet, HourlySlotsKeepTheDefaultTicks)
     const std::vector<double> values(24, 0.8);
     QString name = QStringLiteral("PF hourly");
     ASSERT_TRUE(
-        m_report.AddPowerFactorSheet(QDate(2024, 5, 1), 5, QString(), kHourSlots, values, 24, name, 0.85).IsOk());
+        m_report.AddPowerFactorSheet(QDate(2024, 5, 1), 5, QString(), kTimeUnitHour, values, 24, name, 0.85).IsOk());
     const WorkbookReadBack book = Save();
     EXPECT_EQ(CellValue(book.Cell(name, "A7")).toDouble(), 0);
     EXPECT_EQ(CellValue(book.Cell(name, "A30")).toDouble(), 23);

@@ -17,7 +17,7 @@ TEST_F(StationEnergySheet, DailyHalfHoursShowColumnsAndTheRunningTotalOnTheSecon
     totals[47] = -1;
     QString name = QStringLiteral("No05[daily]");
     ASSERT_TRUE(m_report
-                    .AddDailyStationSheet(QDate(2024, 5, 1), 5, QStringLiteral("Main feeder"), kHalfHourSlots,
+                    .AddDailyStationSheet(QDate(2024, 5, 1), 5, QStringLiteral("Main feeder"), kTimeUnitHalfHour,
                                           values, totals, 48, 0, name, kItemActiveEnergy, 0, TerminalFacts{6, 0})
                     .IsOk());
     EXPECT_EQ(name, "No05(daily)");
@@ -104,7 +104,7 @@ TEST_F(StationEnergySheet, DigitalValuesOfAnAnalogUnitKeepNegativeValuesAndAreDr
     values[3] = -1e10;
     QString name = QStringLiteral("Analog");
     ASSERT_TRUE(m_report
-                    .AddDailyStationSheet(QDate(2024, 5, 1), 205, QString(), kHourSlots, values, values, 24, 0,
+                    .AddDailyStationSheet(QDate(2024, 5, 1), 205, QString(), kTimeUnitHour, values, values, 24, 0,
                                           name, kItemDigitalValue, 1, TerminalFacts{6, 'C'})
                     .IsOk());
     const WorkbookReadBack book = Save();
@@ -174,7 +174,7 @@ TEST_F(GroupEnergySheet, StacksTheMembersAndSumsEachRowByFormula)
     const int stations[] = {5, 12, 40};
     QString name = QStringLiteral("Group03");
     ASSERT_TRUE(m_report
-                    .AddDailyGroupSheet(QDate(2024, 5, 1), 3, QStringLiteral("Plant"), kHalfHourSlots, members,
+                    .AddDailyGroupSheet(QDate(2024, 5, 1), 3, QStringLiteral("Plant"), kTimeUnitHalfHour, members,
                                         cumulative, stations, 3, 48, 1, name, kItemApparentEnergy)
                     .IsOk());
     const WorkbookReadBack book = Save();
@@ -223,7 +223,7 @@ TEST_F(GroupEnergySheet, AGroupWithoutMembersHasOnlyItsRunningTotal)
     const std::vector<double> cumulative = Ramp(24);
     QString name = QStringLiteral("Empty group");
     ASSERT_TRUE(m_report
-                    .AddDailyGroupSheet(QDate(2024, 5, 1), 4, QStringLiteral("Group04"), kHourSlots, {}, cumulative,
+                    .AddDailyGroupSheet(QDate(2024, 5, 1), 4, QStringLiteral("Group04"), kTimeUnitHour, {}, cumulative,
                                         {}, 0, 24, 1, name, kItemActiveEnergy)
                     .IsOk());
     const WorkbookReadBack book = Save();

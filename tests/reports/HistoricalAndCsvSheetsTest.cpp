@@ -20,7 +20,7 @@ TEST_F(HistoricalSheet, ThreePowerSeriesPutApparentPowerOnTheSecondaryAxisAndKee
     const std::vector<double> apparent = Ramp(48, 20);
     QString name = QStringLiteral("No05");
     ASSERT_TRUE(m_report
-                    .AddHistoricalSheet(QDate(2024, 5, 1), 5, QStringLiteral("Press"), kHalfHourSlots, 0, kQz2e,
+                    .AddHistoricalSheet(QDate(2024, 5, 1), 5, QStringLiteral("Press"), kTimeUnitHalfHour, 0, kQz2e,
                                         active, 48, name, 0, reactive, apparent, 3)
                     .IsOk());
     const WorkbookReadBack book = Save();
@@ -57,12 +57,12 @@ TEST_F(HistoricalSheet, PhaseNamesFollowTheModelAndAGroupShowsItsNumber)
     const std::vector<double> phase = Ramp(24, 100);
     QString current = QStringLiteral("Current");
     ASSERT_TRUE(m_report
-                    .AddHistoricalSheet(QDate(2024, 5, 1), 9, QString(), kHourSlots, 1, kQz3t, phase, 24, current, 0,
+                    .AddHistoricalSheet(QDate(2024, 5, 1), 9, QString(), kTimeUnitHour, 1, kQz3t, phase, 24, current, 0,
                                         phase, phase, 3)
                     .IsOk());
     QString group = QStringLiteral("Group power");
     ASSERT_TRUE(m_report
-                    .AddHistoricalSheet(QDate(2024, 5, 1), 3, QStringLiteral("Hall"), kHourSlots, 0, 0, phase, 24,
+                    .AddHistoricalSheet(QDate(2024, 5, 1), 3, QStringLiteral("Hall"), kTimeUnitHour, 0, 0, phase, 24,
                                         group, 1, {}, {}, 1)
                     .IsOk());
     const WorkbookReadBack book = Save();
@@ -88,7 +88,7 @@ TEST_F(HistoricalSheet, AGraphWithoutSeriesIsSkippedAndAddsNoSheet)
 {
     const std::vector<double> none(48, -1);
     QString name = QStringLiteral("Pulse unit");
-    const ReportResult result = m_report.AddHistoricalSheet(QDate(2024, 5, 1), 205, QString(), kHalfHourSlots, 1, 6,
+    const ReportResult result = m_report.AddHistoricalSheet(QDate(2024, 5, 1), 205, QString(), kTimeUnitHalfHour, 1, 6,
                                                             none, 48, name, 0, none, {}, 0);
     EXPECT_TRUE(result.IsSkipped());
     EXPECT_EQ(result.Error(), ReportError::NoSeries);

@@ -183,7 +183,7 @@ TEST_F(ReportObject, FindsEachSheetsChartThroughTheRelationshipsWhenSheetsHaveNo
     ASSERT_TRUE(AddHourlyStationSheet(m_report, 1, QStringLiteral("First")).IsOk());
     QString empty = QStringLiteral("Empty");
     ASSERT_TRUE(m_report
-                    .AddDailyStationSheet(QDate(2024, 5, 1), 2, QString(), kHourSlots, {}, {}, 0, 0, empty,
+                    .AddDailyStationSheet(QDate(2024, 5, 1), 2, QString(), kTimeUnitHour, {}, {}, 0, 0, empty,
                                           kItemActiveEnergy, 0, TerminalFacts{})
                     .IsOk());
     ASSERT_TRUE(AddHourlyStationSheet(m_report, 3, QStringLiteral("Third")).IsOk());

@@ -27,6 +27,6 @@ inline std::vector<double> RunningTotal(const std::vector<double>& values)
 inline ReportResult AddHourlyStationSheet(CExcelReport& report, int station, QString name)
 {
     const std::vector<double> values = Ramp(24);
-    return report.AddDailyStationSheet(QDate(2024, 5, 1), station, QStringLiteral("comment"), kHourSlots, values,
+    return report.AddDailyStationSheet(QDate(2024, 5, 1), station, QStringLiteral("comment"), kTimeUnitHour, values,
                                        RunningTotal(values), 24, 0, name, kItemActiveEnergy, 0, TerminalFacts{});
 }

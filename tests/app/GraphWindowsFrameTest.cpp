@@ -1,0 +1,114 @@
+#include "ScopedUserFolders.h"
+
+#include "app/CChildFrmDlg.h"
+#include "app/CMainFrame.h"
+#include "model/FrameExtensions.h"
+#include "app/GraphCommands.h"
+#include "graphs/CGraphMenuDlg.h"
+#include "graphs/GraphWindowFactories.h"
+#include "model/COrdovaApp.h"
+#include "platform/CResources.h"
+#include "platform/MenuResources.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <memory>
+
+namespace {
+
+class GraphWindowsFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CResources::UseBuiltIn();
+        ClearFrameExtensions();
+        ClearGraphWindowFactories();
+        m_app.m_workFolder = m_work.path();
+        RegisterGraphCommands();
+        m_frame = std::make_unique<CMainFrame>(m_app, FrameServices{});
+        ASSERT_TRUE(m_frame->LoadFrame());
+        m_frame->show();
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        ClearFrameExtensions();
+        ClearGraphWindowFactories();
+    }
+
+    ScopedUserFolders m_folders;
+    QTemporaryDir m_work;
+    COrdovaApp m_app;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+} // namespace
+
+TEST_F(GraphWindowsFrame, TheGraphMenuCommandOpensOneMenuWindowThatFollowsTheLogging)
+{
+    CMainFrame& frame = *m_frame;
+    EXPECT_TRUE(FindCommandAction(frame.menuBar(), kGraphMenuCommand)->isEnabled());
+    EXPECT_TRUE(FindCommandAction(frame.m_wndToolBar, kGraphMenuCommand)->isEnabled());
+    m_app.m_logging = true;
+    m_app.m_logInterval = 300;
+
+    frame.OnCommand(kGraphMenuCommand);
+    const QPointer<CGraphMenuDlg> menu = frame.m_pGraphMenuDlg;
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->m_pConfig->m_logging, 1);
+    EXPECT_EQ(menu->m_pConfig->m_logInterval, 300);
+    EXPECT_TRUE(menu->m_pConfig->m_pDatabase);
+
+    menu->hide();
+    m_app.m_logging = false;
+    frame.OnCommand(kGraphMenuCommand);
+    EXPECT_EQ(frame.m_pGraphMenuDlg, menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->m_pConfig->m_logging, 0);
+    // The frame goes with the menu window open.
+}
+
+TEST_F(GraphWindowsFrame, GraphWindowsAreMadeOnceInFramesOfTheWorkAreaWhenTheirPartIsThere)
+{
+    CMainFrame& frame = *m_frame;
+    EXPECT_EQ(frame.ShowGraphWindow(), nullptr);
+    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+
+    int made = 0;
+    RegisterGraphWindowFactory(GraphWindowKind::Database, [&made](QWidget* parent) {
+        ++made;
+        return new QWidget(parent);
+    });
+    RegisterGraphWindowFactory(GraphWindowKind::Csv, [](QWidget*) { return nullptr; });
+    QWidget* graph = frame.ShowGraphWindow();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(frame.GraphWindow(), graph);
+    EXPECT_EQ(frame.m_pGraphFrame->windowTitle(), QStringLiteral("グラフ表示"));
+    EXPECT_EQ(frame.m_pGraphFrame->m_pDialog, graph);
+    EXPECT_EQ(frame.m_pGraphFrame->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(frame.ShowGraphWindow(), graph);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(frame.ShowCsvGraphWindow(), nullptr);
+
+    // Hidden by its own close button, it comes back as it was.
+    frame.m_pGraphFrame->hide();
+    EXPECT_EQ(frame.ShowGraphWindow(), graph);
+    EXPECT_TRUE(graph->isVisible());
+
+    frame.CloseGraphWindows();
+    EXPECT_FALSE(frame.GraphWindow());
+    EXPECT_NE(frame.ShowGraphWindow(), nullptr);
+    EXPECT_EQ(made, 2);
+
+    frame.ShowStatusNote(QStringLiteral("note"));
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("note"));
+}
