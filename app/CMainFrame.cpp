@@ -26,6 +26,7 @@
 #include "platform/MenuResources.h"
 #include "recorder/CLogRecorder.h"
 #include "recorder/InitDatabaseCommand.h"
+#include "reports/CExcelReport.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -537,7 +538,9 @@ void CMainFrame::ShowGraphMenu()
         m_pGraphMenuDlg->activateWindow();
         return;
     }
-    auto* menu = new CGraphMenuDlg(m_app, *this, this);
+    GraphMenuServices services;
+    services.report = std::make_shared<CExcelReport>();
+    auto* menu = new CGraphMenuDlg(m_app, *this, this, std::move(services));
     m_pGraphMenuDlg = menu;
     menu->CopyLoggingState();
     menu->Create();

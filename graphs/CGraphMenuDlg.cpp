@@ -12,7 +12,6 @@
 #include "graphs/IGraphFrame.h"
 #include "platform/CResources.h"
 #include "platform/WorkFolder.h"
-#include "reports/CExcelReport.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -63,7 +62,7 @@ void DestroyAll(Slots& alarms)
 CGraphMenuDlg::CGraphMenuDlg(COrdovaApp& app, IGraphFrame& frame, QWidget* parent, GraphMenuServices services)
     : CTemplateDialog(kTemplate, parent)
     , m_pConfig(std::make_unique<CGraphConfig>(app, std::move(services.clock)))
-    , m_pExcel(std::make_unique<CExcelReport>())
+    , m_pExcel(std::move(services.report))
     , m_app(app)
     , m_frame(frame)
     , m_sound(services.sound ? std::move(services.sound) : std::make_unique<CAlarmSoundEffect>())
@@ -270,6 +269,8 @@ void CGraphMenuDlg::OnSettingsButton()
 
 void CGraphMenuDlg::OnGraphButton()
 {
+    if (!m_pExcel)
+        return;
     if (!m_pSetupDlg) {
         m_pSetupDlg = new CGraphSetupDlg(m_app, *m_pConfig, *m_pExcel, m_frame, this);
         m_pSetupDlg->m_reloadSettings = [this] { LoadGraphSettings(); };

@@ -21,8 +21,12 @@ class IGraphFrame;
 class QAbstractButton;
 
 // What the graph menu window uses besides the model and the frame; empty
-// members take the real ones (tests give their own).
+// sound and clock members take the real ones (tests give their own).
 struct GraphMenuServices {
+    // The report object that the menu window owns from now on and lends to
+    // the windows it opens. The main frame makes it: the report writer is a
+    // neighbour of the graph side, which only passes the object on.
+    std::shared_ptr<CExcelReport> report;
     std::unique_ptr<IAlarmSound> sound;  // the system's audio output when empty
     CGraphConfig::Clock clock;           // the system clock when empty
 };
@@ -83,7 +87,7 @@ public:
     using AlarmSlots = std::array<QPointer<CGraphAlarm>, StationTable::kRecords>;
 
     std::unique_ptr<CGraphConfig> m_pConfig;
-    std::unique_ptr<CExcelReport> m_pExcel;
+    std::shared_ptr<CExcelReport> m_pExcel;  // held by this window alone
     QPointer<CGTermSetupDlg> m_pTermSetupDlg;
     QPointer<CGraphSetupDlg> m_pSetupDlg;
     AlarmSlots m_pfAlarms;

@@ -10,6 +10,7 @@
 #include "graphs/GraphWindowFactories.h"
 #include "model/CodeSpaces.h"
 #include "platform/WorkFolder.h"
+#include "reports/CExcelReport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ struct MenuFixture : GraphDatabaseFixture {
         GraphMenuServices services;
         services.sound = std::make_unique<FakeSound>(&played);
         services.clock = [this] { return now; };
+        services.report = std::make_shared<CExcelReport>();
         menu = new CGraphMenuDlg(app, frame, nullptr, std::move(services));
         setLogging(true, 60);
         menu->Create();
