@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -39,6 +40,13 @@ constexpr int kRecentSeconds = 60;
 constexpr int kOlderSeconds = 3600;
 const QDateTime kLastRow(QDate(2025, 12, 30), QTime(14, 16, 0), Qt::UTC);
 const QDateTime kNow(QDate(2025, 12, 30), QTime(14, 16, 30));
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
 
 bool IsQz5p(int station)
 {
@@ -157,12 +165,16 @@ int main(int argc, char** argv)
 
     AlarmDecisions decisions;
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     for (int i = 0; i < repetitions; ++i) {
         const auto t0 = Clock::now();
+        const double cpu0 = ThreadCpuMs();
         decisions = check.Decide(true, true);
+        cpuMs.push_back(ThreadCpuMs() - cpu0);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
     const auto raised = [](const auto& actions) {
         return std::count(actions.begin(), actions.end(), AlarmAction::Raise);
     };
@@ -171,5 +183,9 @@ int main(int argc, char** argv)
     std::printf("| one alarm check, %zu terminals and %d groups | median %.2f ms | fastest %.2f ms | worst %.2f ms | "
                 "target 50 ms |\n",
                 terminals.size(), kGroups, ms[ms.size() / 2], ms.front(), ms.back());
+    // On a machine that other work keeps busy the wall time includes the
+    // waits for a processor; the thread's own time does not.
+    std::printf("| the same, the thread's processor time | median %.2f ms | fastest %.2f ms | worst %.2f ms | |\n",
+                cpuMs[cpuMs.size() / 2], cpuMs.front(), cpuMs.back());
     return 0;
 }

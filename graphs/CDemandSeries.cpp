@@ -18,10 +18,10 @@ constexpr double kDemandPerKWh = 2.0;
 
 using Points = std::array<double, kDemandPoints>;
 
-// Whole minutes from `from` to `to`, rounded down.
-int WholeMinutes(const QDateTime& from, const QDateTime& to)
+// Whole minutes from `from` to `to` (seconds since 1970), rounded down.
+int WholeMinutes(qint64 from, qint64 to)
 {
-    const qint64 seconds = from.secsTo(to);
+    const qint64 seconds = to - from;
     const qint64 minutes = seconds >= 0 ? seconds / kSecondsPerMinute : -((-seconds + 59) / kSecondsPerMinute);
     return static_cast<int>(std::clamp<qint64>(minutes, -1, kLastMinute + 1));
 }
@@ -104,6 +104,16 @@ std::vector<CGraphQueries::Reading> CDemandSeries::Readings(int terminal, const 
 
 CDemandSeries::WindowReadings CDemandSeries::ReadWindow(int terminal) const
 {
+    const auto known = m_windows.find(terminal);
+    if (known != m_windows.end())
+        return known->second;
+    WindowReadings window = ReadNewWindow(terminal);
+    m_windows.emplace(terminal, window);
+    return window;
+}
+
+CDemandSeries::WindowReadings CDemandSeries::ReadNewWindow(int terminal) const
+{
     QDateTime start = CurrentWindowStart();
     constexpr int kProbeRows = 2;
     const auto probe = m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start),
@@ -122,9 +132,10 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
 {
     DemandSeries series = EmptySeries(window.start);
     const auto& readings = window.readings;
+    const qint64 start = window.start.toSecsSinceEpoch();
     if (readings.empty()) {
         series.lastReading = m_now;
-        const int elapsed = WholeMinutes(window.start, m_now);
+        const int elapsed = WholeMinutes(start, m_now.toSecsSinceEpoch());
         if (elapsed >= 0)
             SetZeroTo(series.measured, elapsed);
         Predict(series, 0);
@@ -132,21 +143,25 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
         return series;
     }
 
-    const QDateTime& first = readings.front().time;
-    SetZeroTo(series.measured, first >= window.start ? WholeMinutes(window.start, first) : 0);
+    // Each reading's time in seconds since 1970, converted once: every
+    // comparison of local date-times goes through the C library's time-zone
+    // code, and the alarm check runs this for every watched terminal.
+    std::vector<qint64> times;
+    times.reserve(readings.size());
+    for (const CGraphQueries::Reading& reading : readings)
+        times.push_back(reading.time.toSecsSinceEpoch());
+    SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
     const int stationType = m_config.m_terminals[static_cast<size_t>(terminal)].m_type;
     double slope = 0;
     for (size_t j = 1; j < readings.size(); ++j) {
-        const CGraphQueries::Reading& before = readings[j - 1];
-        const CGraphQueries::Reading& reading = readings[j];
-        const double increment =
-            kDemandPerKWh * CounterDifference(stationType, GraphItem::ActiveEnergy, before.value, reading.value);
+        const double increment = kDemandPerKWh * CounterDifference(stationType, GraphItem::ActiveEnergy,
+                                                                   readings[j - 1].value, readings[j].value);
         // The rate over the real time between the readings, so that a pair
         // across a full hour, or one that begins before the window, counts.
-        const double elapsedMinutes = static_cast<double>(before.time.secsTo(reading.time)) / kSecondsPerMinute;
+        const double elapsedMinutes = static_cast<double>(times[j] - times[j - 1]) / kSecondsPerMinute;
         slope = elapsedMinutes > 0 ? increment / elapsedMinutes : 0;
-        const int lastMinute = std::min(WholeMinutes(window.start, reading.time), kLastMinute);
-        const int firstMinute = before.time < window.start ? 1 : WholeMinutes(window.start, before.time) + 1;
+        const int lastMinute = std::min(WholeMinutes(start, times[j]), kLastMinute);
+        const int firstMinute = times[j - 1] < start ? 1 : WholeMinutes(start, times[j - 1]) + 1;
         for (int i = std::max(firstMinute, 1); i <= lastMinute; ++i)
             series.measured[static_cast<size_t>(i)] = series.measured[static_cast<size_t>(i - 1)] + slope;
     }

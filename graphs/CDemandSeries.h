@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <map>
 #include <vector>
 
 class CGraphConfig;
@@ -16,6 +17,8 @@ class CGraphConfig;
 // The window is the half hour that holds now (at minute 0 of an hour or a
 // half hour, the one that has just ended); while it has no reading yet, or
 // only the one taken exactly at its start, the window before it is shown.
+// One object reads each terminal's window once: a group's demand then reuses
+// what its members' own demands read.
 class CDemandSeries
 {
 public:
@@ -37,10 +40,12 @@ private:
     };
 
     WindowReadings ReadWindow(int terminal) const;
+    WindowReadings ReadNewWindow(int terminal) const;
     std::vector<CGraphQueries::Reading> Readings(int terminal, const QDateTime& start) const;
     DemandSeries SeriesInWindow(int terminal, const WindowReadings& window) const;
 
     const CGraphConfig& m_config;
     const CGraphQueries& m_queries;
     QDateTime m_now;
+    mutable std::map<int, WindowReadings> m_windows;  // by terminal
 };

@@ -392,8 +392,11 @@ void CGTermSetupDlg::OnOK()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool saved = m_pConfig->SaveFileOptions() && m_pConfig->SaveTerminals() && m_pConfig->SaveGroups();
     QApplication::restoreOverrideCursor();
-    if (!saved)
+    if (!saved) {
+        // The edits stay in the dialog, so that OK can be pressed again.
         AppMessageBox(LoadResString(kFileNotWrittenString), MB_OK | MB_ICONHAND);
+        return;
+    }
     hide();
     deleteLater();
 }

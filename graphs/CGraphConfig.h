@@ -181,6 +181,9 @@ public:
     // a pulse unit; 0 counts as 1.
     double CountScale(int terminal, int unitKind, int channel) const;
     QDateTime Now() const;
+    // The queries of the graph data service on this store's connection,
+    // which is opened again when it was wanted and is closed.
+    CGraphQueries Queries() const;
 
     // --- The records ------------------------------------------------------------
     std::unique_ptr<CAdoConnection> m_pDatabase;
@@ -197,7 +200,6 @@ public:
     int m_groupSubfolders = 0;
 
 private:
-    CGraphQueries Queries() const;
     QString ReportFolder(const QString& value) const;
     QString StationNumberText(int number, int channel) const;
     QString StationGroupText(int terminal) const;

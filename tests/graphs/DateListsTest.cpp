@@ -1,46 +1,33 @@
 #include "GraphDatabaseFixture.h"
 
 #include "graphs/CGraphDateLists.h"
-#include "platform/MeasTime.h"
+#include "recorder/MeasurementRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Writes rows as the recorder does: each into the slot its ring takes next,
-// after which the ring moves on, wrapping at its size.
+// Writes rows with the recorder's own row writers: each into the slot its
+// ring takes next, after which the ring moves on, wrapping at its size.
 struct RingFixture : GraphDatabaseFixture {
-    int nextSlot(int typeId)
-    {
-        const RecordsetPtr rows =
-            writer.OpenForwardOnly(QStringLiteral("SELECT NextID FROM IndexID WHERE TypeID = ?"), {typeId});
-        const int slot = rows && !rows->IsEOF() ? static_cast<int>(rows->GetInt(0)) : 1;
-        writer.CloseRecordset();
-        return slot;
-    }
-    void advance(int typeId, int slot)
-    {
-        EXPECT_EQ(writer.Execute(QStringLiteral("UPDATE IndexID SET NextID = ? WHERE TypeID = ?"),
-                                 {MeasurementSchema::NextSlot(slot, typeId), typeId}),
-                  1);
-    }
+    static constexpr int kCurrency = 0;
+    static constexpr int kGeneralRows = 0;
+
+    int nextSlot(int typeId) { return GetNextIndexId(writer, typeId).value_or(MeasurementSchema::kFirstSlot); }
     void setNext(int typeId, int slot)
     {
         EXPECT_EQ(writer.Execute(QStringLiteral("UPDATE IndexID SET NextID = ? WHERE TypeID = ?"), {slot, typeId}), 1);
     }
     void record(int n, const QDateTime& time)
     {
-        const int slot = nextSlot(n);
-        insert(MeasurementSchema::DailyTableName(n), {QStringLiteral("IndexID"), QStringLiteral("MeasTime")},
-               {slot, MeasTime::FromDateTime(time)});
-        advance(n, slot);
+        EXPECT_TRUE(
+            InsertDailyRow(writer, kCurrency, nextSlot(n), n, kGeneralRows, StationRecord{}, time.toSecsSinceEpoch()));
     }
     void day(int n, const QDate& date)
     {
-        const int slot = nextSlot(MeasurementSchema::kMonthlyTypeId);
-        insert(QStringLiteral("Monthly"), {QStringLiteral("IndexID"), QStringLiteral("StationNo"), QStringLiteral("MeasTime")},
-               {slot, n, MeasTime::FromDate(date)});
-        advance(MeasurementSchema::kMonthlyTypeId, slot);
+        const qint64 noon = QDateTime(date, QTime(12, 0)).toSecsSinceEpoch();
+        EXPECT_TRUE(UpdateMonthlyRow(writer, kCurrency, nextSlot(MeasurementSchema::kMonthlyTypeId), n, kGeneralRows,
+                                     StationRecord{}, noon));
     }
     // A row of every day from first to last, at noon.
     void days(int n, const QDate& first, const QDate& last)
