@@ -2,6 +2,7 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
 #include "app/DbGraphWindow.h"
+#include "app/CsvGraphWindow.h"
 #include "app/GraphCommands.h"
 #include "app/InstallationConfig.h"
 #include "app/LogViews.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     CBatchWorkbookWriter::Register();
     RegisterDatabaseGraphWindow();
     RegisterLogViews(theApp);
+    RegisterCsvGraphWindow(theApp);
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

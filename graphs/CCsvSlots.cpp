@@ -113,7 +113,7 @@ qint64 CCsvSlots::CountSlots(qint64 viewStart, qint64 viewEnd, int unit)
         return 0;
     const qint64 first = AlignToUnit(viewStart, unit);
     if (!IsCalendarUnit(unit))
-        return std::min<qint64>((viewEnd - first) / UnitSeconds(unit) + 1, kCsvMaxSlots + 1);
+        return (viewEnd - first) / UnitSeconds(unit) + 1;
     qint64 count = 0;
     for (qint64 start = first; start <= viewEnd && count <= kCsvMaxSlots; start = AddOneUnit(start, unit))
         ++count;

@@ -22,8 +22,8 @@ public:
     static qint64 AlignToUnit(qint64 time, int unit);
     static qint64 AddOneUnit(qint64 time, int unit);
 
-    // The slots of the range: 0 when the start lies after the end; counting
-    // stops above kCsvMaxSlots, so a result above it means "too many".
+    // The slots of the range: 0 when the start lies after the end. Days and
+    // months are counted only up to one above kCsvMaxSlots.
     static qint64 CountSlots(qint64 viewStart, qint64 viewEnd, int unit);
 
     // The slots of the range with the samples added. Samples (in time order)

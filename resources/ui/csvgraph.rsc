@@ -3,7 +3,7 @@
 # The CSV graph window: the file, the ranges, the item and the time unit at
 # the top, the file's rows below, the chart under the separator. The window
 # stretches the list and the chart to its width and the chart to its height.
-DIALOG 409 616 400 @10242
+DIALOG 409 664 400 @10242
   GROUPBOX  2590   4   2 190  40 @10297
   RADIO     2591  10  13  86  10 @10298 group
   RADIO     2592 100  13  90  10 @10299
@@ -18,35 +18,35 @@ DIALOG 409 616 400 @10242
   STATIC    2599 200  41  48   8 @10304
   EDIT      2600 250  39  80  12 disabled
   EDIT      2601 334  39  80  12 disabled
-  DATETIME  2602 250  55  50  12 date
-  DATETIME  2603 302  55  28  12 time
-  DATETIME  2604 334  55  50  12 date
-  DATETIME  2605 386  55  28  12 time
+  DATETIME  2602 250  55  60  12 date
+  DATETIME  2603 312  55  44  12 time
+  DATETIME  2604 358  55  60  12 date
+  DATETIME  2605 420  55  44  12 time
   STATIC    2608   4  47  60   8 @10305
   LISTBOX   2607   4  57 190  40
-  GROUPBOX  2582 420   2 126  52 @10288
-  RADIO     2539 426  13  38  10 @10307 group
-  RADIO     2540 466  13  38  10 @10308
-  RADIO     2541 506  13  38  10 @10309
-  RADIO     2542 426  26  38  10 @10310
-  RADIO     2543 466  26  38  10 @10311
-  RADIO     2544 506  26  38  10 @10312
-  RADIO     2545 426  39  38  10 @10313
-  RADIO     2546 466  39  38  10 @10314
-  RADIO     2547 506  39  38  10 @10315
-  BUTTON    2570 420  58  40  14 "Pen1"
-  BUTTON    2571 463  58  40  14 "Pen2"
-  BUTTON    2572 506  58  40  14 "Pen3"
+  GROUPBOX  2582 468   2 126  52 @10288
+  RADIO     2539 474  13  38  10 @10307 group
+  RADIO     2540 514  13  38  10 @10308
+  RADIO     2541 554  13  38  10 @10309
+  RADIO     2542 474  26  38  10 @10310
+  RADIO     2543 514  26  38  10 @10311
+  RADIO     2544 554  26  38  10 @10312
+  RADIO     2545 474  39  38  10 @10313
+  RADIO     2546 514  39  38  10 @10314
+  RADIO     2547 554  39  38  10 @10315
+  BUTTON    2570 468  58  40  14 "Pen1"
+  BUTTON    2571 511  58  40  14 "Pen2"
+  BUTTON    2572 554  58  40  14 "Pen3"
   # What the window has to say about the file or the graph it shows.
-  STATIC    2619 200  72 346  26 ""
-  BUTTON    2609 552   4  58  14 @10316
-  BUTTON    2128 552  20  58  14 "グラフ設定" | "Graph Settings" | "图表设置" | "그래프 설정"
-  BUTTON    2611 552  36  58  14 @10318
-  BUTTON    1904 552  52  58  14 "保存" | "Save" | "保存" | "저장"
-  BUTTON    2610 552  72  58  14 @10317
-  LISTVIEW  2516   4 102 606  80 gridlines
-  STATIC    2617   4 186 606   2 "" sunken
-  CUSTOM    2618   4 190 606 206 hidden class="{BD05B02A-BDC1-4738-A775-6E0418A4F7D0}" BackColor=0x00FFFFFF ForeColor=0 Font="MS UI Gothic,9,400" TitleFont="MS UI Gothic,12,700"
+  STATIC    2619 200  72 262  26 ""
+  BUTTON    2609 600   4  58  14 @10316
+  BUTTON    2128 600  20  58  14 "グラフ設定" | "Graph Settings" | "图表设置" | "그래프 설정"
+  BUTTON    2611 600  36  58  14 @10318
+  BUTTON    1904 600  52  58  14 "保存" | "Save" | "保存" | "저장"
+  BUTTON    2610 600  72  58  14 @10317
+  LISTVIEW  2516   4 102 654  80 gridlines
+  STATIC    2617   4 186 654   2 "" sunken
+  CUSTOM    2618   4 190 654 206 hidden class="{BD05B02A-BDC1-4738-A775-6E0418A4F7D0}" BackColor=0x00FFFFFF ForeColor=0 Font="MS UI Gothic,9,400" TitleFont="MS UI Gothic,12,700"
 END
 
 # The settings of the CSV graph's two channels: the count values of a

@@ -4,6 +4,9 @@
 #include "app/CMainFrame.h"
 #include "model/FrameExtensions.h"
 #include "app/GraphCommands.h"
+#include "app/CsvGraphWindow.h"
+#include "graphs/CGraphCsvDlg.h"
+#include "graphs/CsvGraphReport.h"
 #include "graphs/CGraphMenuDlg.h"
 #include "graphs/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -111,4 +116,38 @@ TEST_F(GraphWindowsFrame, GraphWindowsAreMadeOnceInFramesOfTheWorkAreaWhenTheirP
 
     frame.ShowStatusNote(QStringLiteral("note"));
     EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("note"));
+}
+
+// The CSV graph window as the program registers it.
+TEST_F(GraphWindowsFrame, TheMenusCsvButtonOpensTheCsvWindowWithTheMenusSettingsAndCloseEndsIt)
+{
+    CMainFrame& frame = *m_frame;
+    RegisterCsvGraphWindow(m_app);
+    EXPECT_TRUE(GetCsvGraphReportWriter());
+    frame.OnCommand(kGraphMenuCommand);
+    const QPointer<CGraphMenuDlg> menu = frame.m_pGraphMenuDlg;
+    ASSERT_TRUE(menu);
+    auto* button = qobject_cast<QAbstractButton*>(menu->GetDlgItem(CGraphMenuDlg::kCsvGraphButton));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+
+    button->click();
+    const QPointer<CGraphCsvDlg> window = qobject_cast<CGraphCsvDlg*>(frame.CsvGraphWindow());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Config(), menu->m_pConfig.get());
+    EXPECT_EQ(window->Report(), menu->m_pExcel.get());
+    EXPECT_EQ(frame.m_pCsvGraphFrame->windowTitle(), QStringLiteral("CSVグラフ"));
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow(), frame.m_pCsvGraphFrame.data());
+    // A second press raises the same window.
+    button->click();
+    EXPECT_EQ(frame.CsvGraphWindow(), window.data());
+
+    const QPointer<CChildFrmDlg> child = frame.m_pCsvGraphFrame;
+    window->OnCloseWindow();
+    EXPECT_FALSE(child && child->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(child.isNull());
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(frame.CsvGraphWindow(), nullptr);
+    SetCsvGraphReportWriter({});
 }

@@ -59,7 +59,9 @@ TEST_F(CsvLogReaderTest, DeviceLogDropsTheRecordNumberAndKeepsRowsInFileOrder)
     EXPECT_EQ(table.RowInTimeOrder(3), 0);
     EXPECT_EQ(Stamp(table.FirstTime()), QStringLiteral("2024/05/01 10:00:00"));
     EXPECT_EQ(Stamp(table.LastTime()), QStringLiteral("2024/05/01 10:30:00"));
-    EXPECT_EQ(ListedColumns(table), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // The counter is offered too: its title holds the recorder's word for it.
+    EXPECT_EQ(ListedColumns(table), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(table.KindOfColumn(10), kCsvCount);
 }
 
 TEST_F(CsvLogReaderTest, DetailLogReadsLikeADeviceLog)

@@ -76,7 +76,7 @@ TEST_F(CsvSlotsTest, ARangeOfTooManySlotsIsNotLaidOut)
 {
     const qint64 start = At(2024, 5, 1);
     const qint64 end = At(2024, 5, 31);
-    EXPECT_GT(CCsvSlots::CountSlots(start, end, kCsvSecond), kCsvMaxSlots);
+    EXPECT_EQ(CCsvSlots::CountSlots(start, end, kCsvSecond), 30 * 86'400 + 1);
     EXPECT_TRUE(Starts(start, end, kCsvSecond).empty());
     EXPECT_EQ(CCsvSlots::CountSlots(start, end, kCsvMinute), 43'201);
     EXPECT_EQ(CCsvSlots::CountSlots(start, start + kCsvMaxSlots - 1, kCsvSecond), kCsvMaxSlots);

@@ -1,0 +1,41 @@
+#include "app/GraphReportWriters.h"
+
+#include "graphs/CsvGraphReport.h"
+#include "reports/CExcelReport.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace {
+
+ReportResult AddCsvSheet(CExcelReport& excel, const CsvGraphReport& report)
+{
+    std::vector<CsvReportRow> rows;
+    if (report.timeSlots) {
+        rows.reserve(report.timeSlots->size());
+        for (const CsvSample& slot : *report.timeSlots)
+            rows.push_back({slot.time, std::span<const double>(slot.values)});
+    }
+    QString sheetName = report.sheetName;
+    if (report.withRunningTotal)
+        return excel.AddCsvEnergySheet(report.station, report.chartTitle, sheetName, rows, int(rows.size()),
+                                       report.axisTitles, report.timeFormat);
+    return excel.AddCsvInstantSheet(report.station, report.chartTitle, sheetName, rows, int(rows.size()),
+                                    report.seriesTitles, report.axisTitles, report.powerFlag, report.timeFormat);
+}
+
+} // namespace
+
+QString WriteCsvGraphReport(CExcelReport* excel, const CsvGraphReport& report, QString& path)
+{
+    std::optional<CExcelReport> own;
+    CExcelReport& workbook = excel ? *excel : own.emplace();
+    ReportResult result = workbook.Open();
+    if (result.IsOk())
+        result = AddCsvSheet(workbook, report);
+    if (result.IsOk())
+        return workbook.SaveAndClose(path).Message();
+    workbook.Close();
+    return result.Message();
+}

@@ -1,0 +1,467 @@
+// The CSV graph window as its user sees it: opening each kind of file,
+// choosing the item, the unit and the range, the chart, printing to PDF,
+// saving the workbook and the channel settings. Screenshots of each kind
+// of file go to the build folder.
+
+#include "CsvTestData.h"
+#include "config/DialogDriver.h"
+#include "platform/TempFolder.h"
+#include "reports/WorkbookReadBack.h"
+
+#include "app/GraphReportWriters.h"
+#include "graphs/CGraphConfig.h"
+#include "graphs/CGraphCsvDlg.h"
+#include "graphs/CGraphCsvSetupDlg.h"
+#include "model/COrdovaApp.h"
+#include "platform/CControlHost.h"
+#include "platform/DialogResources.h"
+#include "platform/FontSubstitutions.h"
+#include "platform/LocalizedMessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+
+using namespace CsvTestData;
+
+namespace {
+
+const QString kScreenshots = QStringLiteral(ORDOVA_CSV_SCREENSHOTS);
+
+class CsvGraphWindowTest : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        InstallFontSubstitutions();
+        RegisterCustomControlFactory(&CControlHost::CreateControl);
+        QDir().mkpath(m_folder.file(QStringLiteral("work")));
+        m_app.m_workFolder = m_folder.file(QStringLiteral("work"));
+        m_config = std::make_unique<CGraphConfig>(m_app);
+        m_window = std::make_unique<CGraphCsvDlg>(&m_app);
+        m_window->InitCsvGraph(m_config.get(), nullptr);
+        m_window->resize(1280, 860);
+        m_window->show();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        ClearCustomControlFactories();
+        SetCsvGraphReportWriter({});
+        Fixture::TearDown();
+    }
+
+    CGraphCsvDlg& Window() { return *m_window; }
+    QWidget* Control(int id) { return GetDlgItem(m_window.get(), id); }
+    QString Text(int id) { return GetDlgItemText(m_window.get(), id); }
+
+    // A click on the radio button's circle, as the user chooses the kind.
+    void ChooseKind(int kind)
+    {
+        QWidget* radio = Control(CGraphCsvDlg::kFileKindRadios[kind]);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+        ASSERT_TRUE(IsDlgButtonChecked(m_window.get(), CGraphCsvDlg::kFileKindRadios[kind]));
+    }
+    void ChooseUnit(int unit)
+    {
+        CheckDlgButton(m_window.get(), CGraphCsvDlg::kFirstTimeUnitRadio + unit, true);
+    }
+    void ChooseItem(const QString& name)
+    {
+        const QList<QListWidgetItem*> found = Window().ItemList()->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        Window().ItemList()->setCurrentItem(found.first());
+    }
+    // The display range through the pickers, as the user sets it.
+    void SetRange(const QDateTime& start, const QDateTime& end)
+    {
+        qobject_cast<QDateEdit*>(Control(CGraphCsvDlg::kStartDatePicker))->setDate(start.date());
+        qobject_cast<QTimeEdit*>(Control(CGraphCsvDlg::kStartTimePicker))->setTime(start.time());
+        qobject_cast<QDateEdit*>(Control(CGraphCsvDlg::kEndDatePicker))->setDate(end.date());
+        qobject_cast<QTimeEdit*>(Control(CGraphCsvDlg::kEndTimePicker))->setTime(end.time());
+    }
+    bool Read(const char* file, int kind)
+    {
+        ChooseKind(kind);
+        return Window().ReadCsvFile(Path(file));
+    }
+    void Screenshot(const QString& name)
+    {
+        QDir().mkpath(kScreenshots);
+        QApplication::processEvents();
+        EXPECT_TRUE(m_window->grab().save(QDir(kScreenshots).filePath(name)));
+    }
+    QVariant Chart(int dispId) { return Window().Chart().GetProperty(dispId); }
+
+    TempFolder m_folder;
+    COrdovaApp m_app;
+    std::unique_ptr<CGraphConfig> m_config;
+    std::unique_ptr<CGraphCsvDlg> m_window;
+};
+
+TEST_F(CsvGraphWindowTest, BeforeAFileOnlyOpeningAndTheSettingsAreOffered)
+{
+    for (int id : {CGraphCsvDlg::kShowGraphButton, CGraphCsvDlg::kPrintButton, CGraphCsvDlg::kSaveButton})
+        EXPECT_FALSE(Control(id)->isEnabled()) << id;
+    EXPECT_TRUE(Control(CGraphCsvDlg::kOpenButton)->isEnabled());
+    EXPECT_TRUE(Control(CGraphCsvDlg::kSettingsButton)->isEnabled());
+    ASSERT_NE(Window().Chart().Control(), nullptr);
+    EXPECT_FALSE(Window().Chart().Control()->isVisible());
+    EXPECT_EQ(Window().RowList(), Control(CGraphCsvDlg::kRowList));
+    EXPECT_EQ(Window().FileKind(), kCsvProgramLog);
+    EXPECT_EQ(Window().TimeUnit(), kCsvMinute);
+    EXPECT_EQ(Window().PenColor(0), 0x00FF0000u);
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(Control(CGraphCsvDlg::kPenButtons[2]))->palette().color(QPalette::Button),
+              QColor(255, 0, 255));
+    // A graph without a file does nothing.
+    Window().OnShowGraph();
+    EXPECT_FALSE(Window().Chart().Control()->isVisible());
+}
+
+TEST_F(CsvGraphWindowTest, AProgramLogFillsTheListTheItemsAndBothRanges)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    EXPECT_TRUE(Window().windowTitle().endsWith(QStringLiteral(" - ") + Path("No05_20240301003000.csv")));
+    EXPECT_EQ(Window().m_station, 5);
+    const QAbstractItemModel* rows = Window().RowList()->model();
+    ASSERT_EQ(rows->rowCount(), 9);
+    ASSERT_EQ(rows->columnCount(), 20);
+    EXPECT_EQ(rows->headerData(4, Qt::Horizontal).toString(), QStringLiteral("積算有効電力量[kWh]"));
+    EXPECT_EQ(rows->index(3, 0).data().toString(), QStringLiteral("2024/01/31 23:05:10"));
+    EXPECT_EQ(rows->index(3, 4).data().toString(), QStringLiteral("Error"));
+    EXPECT_EQ(Text(CGraphCsvDlg::kDataStartEdit), QStringLiteral("2024/01/31 23:00:00"));
+    EXPECT_EQ(Text(CGraphCsvDlg::kDataEndEdit), QStringLiteral("2024/03/01 00:30:00"));
+    EXPECT_EQ(Text(CGraphCsvDlg::kViewStartEdit), QStringLiteral("2024/01/31 23:00:00"));
+    EXPECT_EQ(Text(CGraphCsvDlg::kViewEndEdit), QStringLiteral("2024/03/01 00:30:00"));
+    EXPECT_EQ(qobject_cast<QDateEdit*>(Control(CGraphCsvDlg::kEndDatePicker))->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(qobject_cast<QTimeEdit*>(Control(CGraphCsvDlg::kEndTimePicker))->time(), QTime(0, 30));
+    QStringList items;
+    for (int i = 0; i < Window().ItemList()->count(); ++i)
+        items << Window().ItemList()->item(i)->text();
+    EXPECT_EQ(items.first(), QStringLiteral("瞬時有効電力[kW]"));
+    EXPECT_TRUE(items.contains(QStringLiteral("電圧L3[V]")));
+    EXPECT_FALSE(items.contains(QStringLiteral("力率")));
+    EXPECT_EQ(Window().ItemList()->currentRow(), 0);
+    EXPECT_TRUE(Control(CGraphCsvDlg::kShowGraphButton)->isEnabled());
+    EXPECT_FALSE(Control(CGraphCsvDlg::kPrintButton)->isEnabled());
+    EXPECT_TRUE(Text(CGraphCsvDlg::kNotes).isEmpty());
+}
+
+TEST_F(CsvGraphWindowTest, ShowingAGraphFillsTheChartAndOffersPrintAndSave)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    ChooseItem(QStringLiteral("積算有効電力量[kWh]"));
+    ChooseUnit(kCsvHour);
+    SetRange(QDateTime(QDate(2024, 1, 31), QTime(23, 0)), QDateTime(QDate(2024, 2, 1), QTime(1, 0)));
+    EXPECT_EQ(Text(CGraphCsvDlg::kViewStartEdit), QStringLiteral("2024/01/31 23:00:00"));
+    DialogDriver::Click(qobject_cast<QAbstractButton*>(Control(CGraphCsvDlg::kShowGraphButton)));
+
+    ASSERT_EQ(Window().Slots().size(), 3u);
+    EXPECT_EQ(Window().m_itemKind, kCsvEnergy);
+    EXPECT_EQ(Chart(CPlotrix::kRowCount).toInt(), 3);
+    EXPECT_EQ(Chart(CPlotrix::kColumnCount).toInt(), 2);
+    EXPECT_EQ(Chart(CPlotrix::kTitle).toString(), QStringLiteral("2024/01/31 23:00:00 - 2024/02/01 01:00:00"));
+    EXPECT_EQ(Chart(CPlotrix::kExpOfsX).toInt(), 50);
+    // The chart reads back what was written last: the running total's line
+    // on the right axis; the data hold both columns.
+    EXPECT_EQ(Chart(CPlotrix::kColumnTitle).toString(), QStringLiteral("累計積算"));
+    EXPECT_EQ(Chart(CPlotrix::kColumnType).toInt(), CPlotrix::kLineType);
+    EXPECT_EQ(Chart(CPlotrix::kAxisTitle).toString(), QStringLiteral("累計積算(kWh)"));
+    EXPECT_DOUBLE_EQ(Chart(CPlotrix::kAxisMax).toDouble(), 50);
+    EXPECT_EQ(Window().ChartData().series[0].title, QStringLiteral("時間積算"));
+    EXPECT_EQ(Window().ChartData().series[0].type, CPlotrix::kBarType);
+    EXPECT_EQ(Window().Chart().GetAxisTitleFont().GetName(), QStringLiteral("MS UI Gothic"));
+    EXPECT_TRUE(Window().Chart().Control()->isVisible());
+    EXPECT_TRUE(Control(CGraphCsvDlg::kPrintButton)->isEnabled());
+    EXPECT_TRUE(Control(CGraphCsvDlg::kSaveButton)->isEnabled());
+    EXPECT_TRUE(Control(CGraphCsvDlg::kPenButtons[1])->isVisible());
+    EXPECT_FALSE(Control(CGraphCsvDlg::kPenButtons[2])->isVisible());
+
+    // Reading another file goes back to the state before a graph.
+    ASSERT_TRUE(Read("UnitlogNo12_20240501103500.csv", kCsvDeviceLog));
+    EXPECT_FALSE(Control(CGraphCsvDlg::kPrintButton)->isEnabled());
+    EXPECT_FALSE(Control(CGraphCsvDlg::kSaveButton)->isEnabled());
+}
+
+TEST_F(CsvGraphWindowTest, EveryKindOfFileDrawsItsGraph)
+{
+    struct Shot {
+        const char* file;
+        int kind;
+        const char* item;
+        int unit;
+        int columns;
+        const char* screenshot;
+        qint64 end = 0;   // the display end when not the data's end
+    };
+    const Shot shots[] = {
+        {"No05_20240301003000.csv", kCsvProgramLog, "電流L1[A]", kCsvTenMinutes, 3, "csv-graph-program-log.png",
+         At(2024, 2, 1, 1)},
+        {"UnitlogNo12_20240501103500.csv", kCsvDeviceLog, "積算無効電力", kCsvTenMinutes, 2, "csv-graph-device-log.png"},
+        {"UnitlogNo12_20240501103500.csv", kCsvDetailLog, "L1相電圧", kCsvFiveMinutes, 3, "csv-graph-detail-log.png"},
+        {"RQX02_20240501_100000_001.csv", kCsvRqxLog, "Power", kCsvMinute, 3, "csv-graph-rqx-log.png"},
+    };
+    for (const Shot& shot : shots) {
+        ASSERT_TRUE(Read(shot.file, shot.kind)) << shot.file;
+        ChooseItem(QString::fromUtf8(shot.item));
+        ChooseUnit(shot.unit);
+        if (shot.end != 0)
+            SetRange(QDateTime::fromSecsSinceEpoch(Window().ViewStart()), QDateTime::fromSecsSinceEpoch(shot.end));
+        Window().OnShowGraph();
+        EXPECT_EQ(Chart(CPlotrix::kColumnCount).toInt(), shot.columns) << shot.file;
+        EXPECT_GT(Chart(CPlotrix::kRowCount).toInt(), 0) << shot.file;
+        Screenshot(QString::fromLatin1(shot.screenshot));
+    }
+    // The RQX kind takes no station number.
+    EXPECT_FALSE(Control(CGraphCsvDlg::kStationEdit)->isEnabled());
+    ChooseKind(kCsvProgramLog);
+    EXPECT_TRUE(Control(CGraphCsvDlg::kStationEdit)->isEnabled());
+}
+
+TEST_F(CsvGraphWindowTest, ARangeOfTooManySlotsAsksForALargerUnitAndLeavesTheChart)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    ChooseUnit(kCsvDay);
+    Window().OnShowGraph();
+    ASSERT_EQ(Chart(CPlotrix::kRowCount).toInt(), 31);
+    ChooseUnit(kCsvSecond);
+    const QString message = DialogDriver::MessageOf([this] { Window().OnShowGraph(); });
+    EXPECT_TRUE(message.contains(QStringLiteral("2511001"))) << message.toStdString();
+    EXPECT_EQ(Chart(CPlotrix::kRowCount).toInt(), 31);
+}
+
+TEST_F(CsvGraphWindowTest, AStartAfterTheEndDrawsNothing)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    SetRange(QDateTime(QDate(2024, 2, 2), QTime(0, 0)), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    Window().OnShowGraph();
+    EXPECT_TRUE(Window().Slots().empty());
+    EXPECT_FALSE(Window().Chart().Control()->isVisible());
+    EXPECT_FALSE(Control(CGraphCsvDlg::kPrintButton)->isEnabled());
+}
+
+TEST_F(CsvGraphWindowTest, AClickOnADataRangeFieldMakesItTheDisplayRange)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    SetRange(QDateTime(QDate(2024, 2, 1), QTime(0, 0)), QDateTime(QDate(2024, 2, 2), QTime(0, 0)));
+    EXPECT_EQ(Window().ViewStart(), At(2024, 2, 1));
+    QTest::mouseClick(Control(CGraphCsvDlg::kDataStartEdit), Qt::LeftButton);
+    EXPECT_EQ(Window().ViewStart(), At(2024, 1, 31, 23));
+    EXPECT_EQ(qobject_cast<QDateEdit*>(Control(CGraphCsvDlg::kStartDatePicker))->date(), QDate(2024, 1, 31));
+    EXPECT_EQ(Window().ViewEnd(), At(2024, 2, 2));
+}
+
+TEST_F(CsvGraphWindowTest, SkippedLinesAndLeftOutSeriesAreNoted)
+{
+    QString text = QStringLiteral("'測定日時");
+    QString line = QStringLiteral("2024/05/01 10:00:00");
+    for (int i = 1; i <= 18; ++i) {
+        text += QStringLiteral(",電流%1[A]").arg(i);
+        line += QStringLiteral(",%1").arg(i);
+    }
+    text += QStringLiteral("\r\n") + line + QStringLiteral("\r\n2024/05/0x 10:00:10,1\r\n");
+    const QString path = m_folder.write(QStringLiteral("NO3.csv"), EncodeCodePage(text, kCodePageJapanese));
+    ChooseKind(kCsvProgramLog);
+    ASSERT_TRUE(Window().ReadCsvFile(path));
+    EXPECT_EQ(Window().m_station, 3);
+    EXPECT_TRUE(Text(CGraphCsvDlg::kNotes).contains(QStringLiteral("1"))) << Text(CGraphCsvDlg::kNotes).toStdString();
+    Window().OnShowGraph();
+    EXPECT_EQ(Chart(CPlotrix::kColumnCount).toInt(), kCsvMaxSeries);
+    EXPECT_EQ(Text(CGraphCsvDlg::kNotes).count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(Text(CGraphCsvDlg::kNotes).contains(QStringLiteral("16")));
+}
+
+TEST_F(CsvGraphWindowTest, FilesThatCannotBeReadSayWhy)
+{
+    ChooseKind(kCsvProgramLog);
+    const QString missing = m_folder.file(QStringLiteral("none.csv"));
+    EXPECT_EQ(DialogDriver::MessageOf([&] { Window().ReadCsvFile(missing); }), QStringLiteral("File open error!"));
+    EXPECT_EQ(Window().FilePath(), missing);
+    const QString binary = m_folder.write(QStringLiteral("binary.csv"), QByteArray("a,b\n\0\x01\x02", 7));
+    EXPECT_TRUE(DialogDriver::MessageOf([&] { Window().ReadCsvFile(binary); }).contains(binary));
+    const QString rqx = Path("RQX01_20121231_235900_001.csv");
+    const QString wrongKind = DialogDriver::MessageOf([&] { Window().ReadCsvFile(rqx); });
+    EXPECT_TRUE(wrongKind.contains(rqx)) << wrongKind.toStdString();
+    EXPECT_EQ(Window().ItemList()->count(), 0);
+}
+
+TEST_F(CsvGraphWindowTest, ThePrintIsTheChartOnALandscapeA4Page)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    ChooseItem(QStringLiteral("電流L2[A]"));
+    ChooseUnit(kCsvHour);
+    SetRange(QDateTime(QDate(2024, 1, 31), QTime(23, 0)), QDateTime(QDate(2024, 2, 1), QTime(1, 0)));
+    Window().OnShowGraph();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_folder.file(QStringLiteral("print.pdf"));
+    printer.setOutputFileName(pdf);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    ASSERT_TRUE(Window().PrintChart(printer));
+    EXPECT_EQ(printer.docName(), QStringLiteral("Ordova Graph print"));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& word : {QStringLiteral("2024/01/31 23:00:00 - 2024/02/01 01:00:00"), QStringLiteral("電流"),
+                                QStringLiteral("23:00"), QStringLiteral("01:00"), QStringLiteral("80.00")})
+        EXPECT_TRUE(printed.contains(word)) << word.toStdString() << " in " << printed.toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))))
+        << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << pages.toStdString();
+}
+
+TEST_F(CsvGraphWindowTest, SavingWritesTheShownSlotsAsAWorkbook)
+{
+    SetCsvGraphReportWriter(&WriteCsvGraphReport);
+    ASSERT_TRUE(Read("RQX02_20240501_100000_001.csv", kCsvRqxLog));
+    ChooseItem(QStringLiteral("Energy"));
+    ChooseUnit(kCsvMinute);
+    Window().OnShowGraph();
+    EXPECT_EQ(Window().DefaultWorkbookName(QDateTime(QDate(2012, 12, 31), QTime(23, 59, 59))),
+              QStringLiteral("GraphNo00_20121231235959.xlsx"));
+    QString path = m_folder.file(QStringLiteral("graph.xlsx"));
+    EXPECT_EQ(Window().SaveWorkbook(path), QString());
+    const WorkbookReadBack book = WorkbookReadBack::Read(path);
+    ASSERT_TRUE(book.Ok()) << book.errors.toStdString();
+    ASSERT_EQ(book.SheetNames().size(), 1);
+    const CsvGraphReport report = Window().WorkbookReport();
+    EXPECT_TRUE(report.withRunningTotal);
+    EXPECT_EQ(report.axisTitles[0], QStringLiteral("時間積算(kWh)"));
+    EXPECT_EQ(report.timeFormat, QStringLiteral("%H:%M"));
+    EXPECT_EQ(report.sheetName, QStringLiteral("Energy"));
+
+    ChooseItem(QStringLiteral("V1"));
+    Window().OnShowGraph();
+    const CsvGraphReport voltages = Window().WorkbookReport();
+    EXPECT_FALSE(voltages.withRunningTotal);
+    EXPECT_EQ(voltages.seriesTitles, (std::array<QString, 3>{QStringLiteral("L1V"), QStringLiteral("L2V"), QString()}));
+    EXPECT_EQ(voltages.axisTitles[0], QStringLiteral("電圧"));
+    EXPECT_EQ(voltages.powerFlag, 0);
+
+    // A folder that does not exist: the writer's own message.
+    QString nowhere = m_folder.file(QStringLiteral("missing/graph.xlsx"));
+    EXPECT_FALSE(Window().SaveWorkbook(nowhere).isEmpty());
+}
+
+TEST_F(CsvGraphWindowTest, ANewPenColourRedrawsTheGraphWithIt)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    ChooseItem(QStringLiteral("電圧L1[V]"));
+    Window().SetPenColor(2, 0x000080FF);
+    Window().OnShowGraph();
+    // The third and last series written has the third pen.
+    EXPECT_EQ(Chart(CPlotrix::kColumnColor).toUInt(), 0x000080FFu);
+}
+
+TEST_F(CsvGraphWindowTest, TheListAndChartFollowTheWindowsSize)
+{
+    const QRect chart = Window().Chart().Control()->geometry();
+    Window().resize(1500, 900);
+    EXPECT_EQ(Window().Chart().Control()->geometry().right(), 1500 - 1 - chart.left());
+    EXPECT_EQ(Window().Chart().Control()->geometry().bottom(), 900 - 1 - chart.left());
+    EXPECT_EQ(Window().RowList()->width(), 1500 - 2 * chart.left());
+    // Narrower than the chart's corner and 50 pixels: the layout stays.
+    const QRect before = Window().Chart().Control()->geometry();
+    Window().resize(chart.left() + 40, 900);
+    EXPECT_EQ(Window().Chart().Control()->geometry(), before);
+}
+
+TEST_F(CsvGraphWindowTest, CloseEndsTheFrameAndTheWindow)
+{
+    QMdiArea area;
+    auto* frame = new QMdiSubWindow;
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    auto* window = new CGraphCsvDlg(&m_app);
+    frame->setWidget(window);
+    area.addSubWindow(frame);
+    frame->show();
+    QPointer<QMdiSubWindow> framePointer(frame);
+    QPointer<CGraphCsvDlg> windowPointer(window);
+    window->OnCloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(framePointer.isNull());
+    EXPECT_TRUE(windowPointer.isNull());
+}
+
+// --- The channel settings dialog ---------------------------------------------------
+
+class CsvGraphSetupTest : public CsvGraphWindowTest
+{
+protected:
+    // Types the two prescales and presses OK; the message it shows, if any.
+    QString PressOk(const QString& ch0, const QString& ch1, CGraphCsvSetupDlg& dialog)
+    {
+        SetDlgItemText(&dialog, 2119, ch0);
+        SetDlgItemText(&dialog, 2131, ch1);
+        return DialogDriver::MessageOf(
+            [&] { DialogDriver::Click(qobject_cast<QAbstractButton*>(GetDlgItem(&dialog, IDOK))); });
+    }
+};
+
+TEST_F(CsvGraphSetupTest, PrescalesAreCheckedOnTheirTextBeforeAnythingIsStored)
+{
+    m_config->m_csvChannels[0].m_prescale = 1.23456;
+    m_config->m_csvChannels[1].m_countUnit = QStringLiteral("m3");
+    CGraphCsvSetupDlg dialog(m_config.get(), m_window.get());
+    dialog.show();
+    EXPECT_EQ(GetDlgItemText(&dialog, 2119), QStringLiteral("1.235"));
+    EXPECT_EQ(GetDlgItemText(&dialog, 2132), QStringLiteral("m3"));
+    EXPECT_TRUE(IsDlgButtonChecked(&dialog, 2115));
+    EXPECT_TRUE(IsDlgButtonChecked(&dialog, 2121));
+
+    struct Case {
+        const char* ch0;
+        const char* ch1;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"0.0005", "1", "\"CH0プリスケール値\"設定が正しくありません！"},
+        {"   ", "1", "\"CH0プリスケール値\"が未入力です。"},
+        {"1", "100.001", "\"CH1プリスケール値\"設定が正しくありません！"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(PressOk(QLatin1String(c.ch0), QLatin1String(c.ch1), dialog), QString::fromUtf8(c.message));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_DOUBLE_EQ(m_config->m_csvChannels[0].m_prescale, 1.23456);
+    }
+
+    CheckDlgButton(&dialog, 2116, true);
+    CheckDlgButton(&dialog, 2124, true);
+    SetDlgItemText(&dialog, 2133, QStringLiteral(" kPa "));
+    EXPECT_EQ(PressOk(QStringLiteral("1.001"), QStringLiteral("100.0009"), dialog), QString());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_DOUBLE_EQ(m_config->m_csvChannels[0].m_prescale, 1.001);
+    EXPECT_DOUBLE_EQ(m_config->m_csvChannels[1].m_prescale, 100.0);
+    EXPECT_EQ(m_config->m_csvChannels[0].m_cumulative, 1);
+    EXPECT_EQ(m_config->m_csvChannels[0].m_decimals, 3);
+    EXPECT_DOUBLE_EQ(m_config->m_csvChannels[0].m_analogScale, 1000.0);
+    EXPECT_EQ(m_config->m_csvChannels[0].m_analogUnit, QStringLiteral("kPa"));
+    // Written to the settings file: a new store reads the same.
+    CGraphConfig reread(m_app);
+    reread.LoadCsvGraph();
+    EXPECT_DOUBLE_EQ(reread.m_csvChannels[0].m_prescale, 1.001);
+    EXPECT_EQ(reread.m_csvChannels[1].m_countUnit, QStringLiteral("m3"));
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The logs the recorder writes, read back by the CSV graph: every layout
+// of every model in every language reads without a skipped line, keeps its
+// columns and offers items whose slots hold the written readings, with a
+// failed poll's Error cells in no mean and counters increasing across it.
+
+#include "CsvTestData.h"
+
+#include "graphs/CCsvColumnClassifier.h"
+#include "graphs/CCsvSampleBuilder.h"
+#include "graphs/CCsvSlots.h"
+#include "recorder/LogLayout.h"
+#include "recorder/LogRecordText.h"
+
+#include <QStringList>
+
+using namespace CsvTestData;
+
+namespace {
+
+struct LanguageCase {
+    int language;
+    const char* library;  // none: the built-in Japanese texts
+};
+
+constexpr LanguageCase kLanguages[] = {
+    {0, nullptr},
+    {1, "libOrdovaResEng.so"},
+    {2, "libOrdovaResChn.so"},
+    {3, "libOrdovaResKor.so"},
+};
+
+// Readings of a meter: instantaneous values, and counters that have moved
+// on by `step` at the later reading.
+StationRecord Readings(double step)
+{
+    StationRecord r;
+    r.activePower = r.activePower2 = 12.5;
+    r.reactivePower = r.reactivePower2 = 3.25;
+    r.apparentPower = r.apparentPower2 = 13.0;
+    r.current = {10.5, 11.5, 12.5};
+    r.voltage = {201.0, 202.0, 203.0};
+    r.powerFactor = r.powerFactor2 = 0.95;
+    r.frequency = 50.0;
+    r.activeEnergy = r.activeEnergy2 = 1000.0 + step;
+    r.reactiveEnergy = 500.0 + step;
+    r.apparentEnergy = 1200.0 + step;
+    r.pulseCount = 300.0 + step;
+    r.channelCount = {40.0 + step, 50.0 + step};
+    r.analogValue = {123.0, 456.0};
+    r.analogDivisor = {1.0, 1.0};
+    r.channelScale = {1.0, 1.0};
+    r.pulseScale = 1.0;
+    return r;
+}
+
+constexpr double kStep = 2.0;
+
+class CsvRecorderRoundTripTest : public Fixture
+{
+protected:
+    // A log of one layout as the recorder writes it: the header of a new
+    // file with the layout's titles, a line of readings, a failed poll's
+    // line and a line of later readings, ten seconds apart.
+    static QString WriteLog(const LogLayout& layout, qint64 start)
+    {
+        LogRecordSnapshot record;
+        record.station = 5;
+        record.logIntervalSec = 10;
+        QStringList header = LogHeader(record, false).split(QLatin1String(kLineEnd)).mid(0, 3);
+        header << LogTitleLine(layout, record.stationRecord);
+        const StationRecord first = Readings(0.0);
+        const StationRecord later = Readings(kStep);
+        return header.join(QLatin1String(kLineEnd)) + QLatin1String(kLineEnd)
+               + LogRecordLine(start, FormatLogValues(layout, {first, first, 0}))
+               + LogRecordLine(start + 10, FormatErrorValues(layout))
+               + LogRecordLine(start + 20, FormatLogValues(layout, {later, later, 0}));
+    }
+};
+
+TEST_F(CsvRecorderRoundTripTest, EveryLayoutInEveryLanguageReadsBackWithItsItems)
+{
+    const qint64 start = At(2024, 5, 1, 10);
+    for (const LanguageCase& language : kLanguages) {
+        if (language.library)
+            ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(language.library))) << language.library;
+        else
+            CResources::UseBuiltIn();
+        const CCsvColumnClassifier classifier = CCsvColumnClassifier::FromResources();
+        for (const LogLayout* layout : AllLogLayouts()) {
+            const std::string where = std::string(layout->name) + " in language " + std::to_string(language.language);
+            const QByteArray bytes = EncodeCodePage(WriteLog(*layout, start), CodePageForLanguage(language.language));
+            CCsvTable table;
+            ASSERT_EQ(CCsvLogReader::ForLanguage(kCsvProgramLog, language.language).ReadBytes(bytes, table),
+                      CCsvLogReader::Status::Ok)
+                << where;
+            EXPECT_EQ(table.RowCount(), 3) << where;
+            EXPECT_EQ(table.m_skippedLines, 0) << where;
+            EXPECT_EQ(table.FirstTime(), start) << where;
+            EXPECT_EQ(table.LastTime(), start + 20) << where;
+            const qsizetype columns = layout->pulseUnitTitle ? 1 : qsizetype(layout->columns.size());
+            EXPECT_EQ(table.Titles().size(), 1 + columns) << where;
+
+            int listed = 0;
+            for (const CsvColumnItem& item : table.Items()) {
+                if (!item.listed)
+                    continue;
+                ++listed;
+                const std::string what = where + " " + item.name.toStdString();
+                const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, item.column, {}, classifier);
+                const std::vector<CsvSample> minute = CCsvSlots::Aggregate(samples, start, start + 59, kCsvMinute);
+                ASSERT_EQ(minute.size(), 1u) << what;
+                if (IsCounterKind(samples.kind)) {
+                    // One increase across the failed poll.
+                    ASSERT_EQ(samples.Count(), 1) << what;
+                    EXPECT_NEAR(samples.Value(0, 0), kStep, 1e-6) << what;
+                    continue;
+                }
+                // The failed poll's Error cells count in no mean.
+                const std::vector<int> series = CCsvSampleBuilder::LogSeriesColumns(table, item.column);
+                ASSERT_EQ(minute[0].Count(), int(series.size())) << what;
+                for (size_t s = 0; s < series.size(); ++s)
+                    EXPECT_DOUBLE_EQ(minute[0].values[s], table.Value(0, series[s])) << what << " series " << s;
+            }
+            EXPECT_GT(listed, 0) << where;
+        }
+    }
+    CResources::UseBuiltIn();
+}
+
+} // namespace
