@@ -2,6 +2,7 @@
 #include "app/COrdovaProgram.h"
 #include "app/InstallationConfig.h"
 #include "app/MonitorViews.h"
+#include "app/SettingsViews.h"
 #include "model/COrdovaApp.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     AddInstallationConfigFolder(QApplication::applicationDirPath());
 
     RegisterMonitorViews(theApp);
+    RegisterSettingsViews(theApp);
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
