@@ -63,26 +63,32 @@ void MeterRig::AddMeter(int station, metersim::Model model, const QByteArray& un
 
 void MeterRig::UseTcp()
 {
-    CCommChannel& channel = *app.m_channels[0];
-    const uint32_t waitMs = LinkTimeoutMs(app.m_timeoutSec);
-    channel.m_connectTimeoutMs = channel.m_sendTimeoutMs = channel.m_receiveTimeoutMs = waitMs;
-    channel.m_readTimeoutMs = channel.m_writeTimeoutMs = waitMs;
-    app.m_netType = channel.m_type = NetworkType::Ethernet;
-    channel.m_remoteAddress = "127.0.0.1";
-    channel.m_remotePort = sim.listenTcp(0);
+    ChannelSettings settings = LinkSettings();
+    app.m_netType = settings.type = NetworkType::Ethernet;
+    settings.remoteAddress = "127.0.0.1";
+    settings.remotePort = sim.listenTcp(0);
+    app.m_channels[0]->Configure(settings);
 }
 
 void MeterRig::UsePty()
 {
-    CCommChannel& channel = *app.m_channels[0];
-    const uint32_t waitMs = LinkTimeoutMs(app.m_timeoutSec);
-    channel.m_readTimeoutMs = channel.m_writeTimeoutMs = waitMs;
-    app.m_netType = channel.m_type = NetworkType::Rs232c;
+    ChannelSettings settings = LinkSettings();
+    app.m_netType = settings.type = NetworkType::Rs232c;
     const QString link = folder.filePath(QStringLiteral("meters"));
     sim.openPty(link);
-    channel.m_deviceName = QFile::encodeName(link).toStdString();
-    channel.m_baudRate = 19200;
-    channel.m_byteSize = 8;
+    settings.deviceName = QFile::encodeName(link).toStdString();
+    settings.baudRate = 19200;
+    settings.byteSize = 8;
+    app.m_channels[0]->Configure(settings);
+}
+
+ChannelSettings MeterRig::LinkSettings() const
+{
+    ChannelSettings settings;
+    const uint32_t waitMs = LinkTimeoutMs(app.m_timeoutSec);
+    settings.connectTimeoutMs = settings.sendTimeoutMs = settings.receiveTimeoutMs = waitMs;
+    settings.readTimeoutMs = settings.writeTimeoutMs = waitMs;
+    return settings;
 }
 
 void MeterRig::Start()

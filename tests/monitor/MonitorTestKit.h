@@ -5,6 +5,7 @@
 #include "comm/CPollingThread.h"
 #include "comm/CViewRegistry.h"
 #include "model/COrdovaApp.h"
+#include "platform/CCommChannel.h"
 #include "monitor/MonitorViewContext.h"
 #include "tools/metersim/MeterSimulator.h"
 
@@ -61,6 +62,8 @@ public:
 
     MonitorViewContext Context() { return MonitorViewContext{app, &registry, {}}; }
     StationRecord Record(int station, int unit = 0) const;
+    // Link settings with the time-outs of the answer time-out.
+    ChannelSettings LinkSettings() const;
     // Frames the meters received for a station that hold the text.
     int FrameCount(int station, std::string_view text) const;
 
