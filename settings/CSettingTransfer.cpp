@@ -10,10 +10,7 @@ CSettingTransfer::CSettingTransfer(COrdovaApp& app, QObject* parent)
     : QObject(parent), m_app(app), m_clock([] { return std::chrono::steady_clock::now(); })
 {
     m_timer.setInterval(kPollInterval);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_running)
-            Advance();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &CSettingTransfer::Poll);
 }
 
 bool CSettingTransfer::Start(std::vector<TransferStep> steps)
@@ -27,6 +24,12 @@ bool CSettingTransfer::Start(std::vector<TransferStep> steps)
     m_queued = 0;
     Advance();
     return true;
+}
+
+void CSettingTransfer::Poll()
+{
+    if (m_running)
+        Advance();
 }
 
 void CSettingTransfer::Cancel()

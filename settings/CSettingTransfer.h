@@ -80,6 +80,8 @@ public:
     bool IsRunning() const { return m_running; }
     // Ends a running transfer; what was queued stays queued.
     void Cancel();
+    // One look at the wait in hand, as the transfer's timer takes it.
+    void Poll();
 
     // How long the queue may stand still while a transfer waits.
     std::chrono::milliseconds Deadline() const;
