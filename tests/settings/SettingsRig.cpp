@@ -1,114 +1,11 @@
 #include "SettingsRig.h"
 
-#include "comm/CommLinks.h"
-#include "model/CodeSpaces.h"
 #include "model/WindowMessages.h"
-
-#include <QDateTime>
-#include <QFile>
 
 void ValueSink::OnEngineMessage(unsigned message, quintptr wParam)
 {
     if (message == WM_SETTERM_RESULT)
         announced.push_back(static_cast<int>(wParam));
-}
-
-SettingsRig::SettingsRig()
-{
-    sim.useManualClock(QDateTime::fromString(QStringLiteral("2024-11-05T10:20:30Z"), Qt::ISODate).toMSecsSinceEpoch());
-    // Long enough that a busy machine never makes a request time out where a
-    // test expects none; the fault scenarios set their own.
-    app.m_timeoutSec = 10;
-    app.m_retryMax = 1;
-    engine.SetViews(&registry);
-}
-
-SettingsRig::~SettingsRig()
-{
-    Stop();
-}
-
-void SettingsRig::AddMeter(int station, metersim::Model model, const QByteArray& units, int group)
-{
-    metersim::StationSpec spec;
-    spec.number = station;
-    spec.model = model;
-    spec.expansionUnits = units;
-    sim.addStation(spec);
-    const auto lock = app.LockModel();
-    StationRecord& record = app.m_stationTable.Record(station, 0);
-    record.registered = true;
-    record.type = static_cast<int>(model);
-    record.comment = QStringLiteral("Meter %1").arg(station);
-    record.group = group;
-}
-
-ChannelSettings SettingsRig::LinkSettings() const
-{
-    ChannelSettings settings;
-    const uint32_t waitMs = LinkTimeoutMs(app.m_timeoutSec);
-    settings.connectTimeoutMs = settings.sendTimeoutMs = settings.receiveTimeoutMs = waitMs;
-    settings.readTimeoutMs = settings.writeTimeoutMs = waitMs;
-    return settings;
-}
-
-void SettingsRig::UsePty()
-{
-    ChannelSettings settings = LinkSettings();
-    app.m_netType = settings.type = NetworkType::Rs232c;
-    const QString link = folder.filePath(QStringLiteral("meters"));
-    sim.openPty(link);
-    settings.deviceName = QFile::encodeName(link).toStdString();
-    settings.baudRate = 19200;
-    settings.byteSize = 8;
-    app.m_channels[0]->Configure(settings);
-}
-
-void SettingsRig::UseTcp()
-{
-    ChannelSettings settings = LinkSettings();
-    app.m_netType = settings.type = NetworkType::Ethernet;
-    settings.remoteAddress = "127.0.0.1";
-    settings.remotePort = sim.listenTcp(0);
-    app.m_channels[0]->Configure(settings);
-}
-
-void SettingsRig::UseGroupConverters(int groups)
-{
-    app.m_netType = NetworkType::Ethernet;
-    for (int g = 0; g < groups; ++g) {
-        QList<int> members;
-        for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s)
-            if (app.m_stationTable.Record(s, 0).group == g)
-                members.append(s);
-        ChannelSettings settings = LinkSettings();
-        settings.type = NetworkType::Ethernet;
-        settings.remoteAddress = "127.0.0.1";
-        settings.remotePort = sim.listenTcp(0, members);
-        GroupRecord& group = app.m_groups[static_cast<std::size_t>(g)];
-        group.name = QStringLiteral("G%1").arg(g + 1);
-        group.channel = g + 1;
-        app.m_channels[static_cast<std::size_t>(g + 1)]->Configure(settings);
-    }
-    UpdateGroupUsage(app);
-}
-
-void SettingsRig::Start()
-{
-    thread = std::make_unique<CPollingThread>(app, engine, &registry);
-    thread->Start();
-}
-
-void SettingsRig::Stop()
-{
-    if (thread)
-        thread->Stop();
-}
-
-bool SettingsRig::Idle()
-{
-    const auto lock = app.LockModel();
-    return app.m_settingQueue.IsEmpty() && !app.m_awaitingAnswer;
 }
 
 CSettingTransfer::Outcome SettingsRig::Run(CSettingTransfer& transfer, std::vector<TransferStep> steps)
@@ -118,41 +15,9 @@ CSettingTransfer::Outcome SettingsRig::Run(CSettingTransfer& transfer, std::vect
                                              [&outcome](CSettingTransfer::Outcome o) { outcome = o; });
     transfer.Start(std::move(steps));
     SpinUntil([&] { return !transfer.IsRunning(); });
-    // What was queued is served unless the transfer ended without an engine.
     if (thread)
         SpinUntil([&] { return Idle(); });
     Settle();
     QObject::disconnect(connection);
     return outcome;
-}
-
-// A pass hands its notices over before the next one starts: two more passes
-// and the views have what the last answer gave.
-void SettingsRig::Settle()
-{
-    if (!thread)
-        return;
-    const auto passes = [this] {
-        return thread->CountersNow().ticks[static_cast<std::size_t>(CPollingThread::Timer::Schedule)];
-    };
-    const long start = passes();
-    SpinUntil([&] { return passes() >= start + 2; });
-}
-
-std::vector<std::string> SettingsRig::Frames(int station) const
-{
-    std::vector<std::string> frames;
-    for (const metersim::FrameRecord& f : sim.frames())
-        if (f.station == station)
-            frames.push_back(f.frame.left(f.frame.size() - 2).toStdString());
-    return frames;
-}
-
-std::vector<std::string> SettingsRig::LinksOf(int station) const
-{
-    std::vector<std::string> links;
-    for (const metersim::FrameRecord& f : sim.frames())
-        if (f.station == station)
-            links.push_back(f.link.toStdString());
-    return links;
 }
