@@ -473,9 +473,11 @@ void CFrmSetTermView::FillStationCombo()
     if (!combo)
         return;
     combo->clear();
+    // A loaded project file may be for any station number, configured or not.
+    const bool offline = IsProjectLoaded();
     const auto lock = m_app.LockModel();
     for (int station = 0; station <= StationTable::kLastStation; ++station)
-        if (m_app.m_stationTable.Record(station, 0).registered)
+        if (offline ? StationTable::IsStation(station) : m_app.m_stationTable.Record(station, 0).registered)
             combo->addItem(QStringLiteral("%1").arg(station, 2, 10, QLatin1Char('0')));
 }
 
@@ -590,6 +592,7 @@ void CFrmSetTermView::LayoutForModel()
         }
     }
     SetDlgItemText(this, Id::kCommentLabel, comment);
+    setProperty("station", m_station);  // the main frame offers project files by it
     if (IsProjectLoaded()) {
         LayoutQZ5P();
         m_panel.SetQZ5PMode(51);
@@ -1203,4 +1206,74 @@ void CFrmSetTermView::PreviewItem(int index)
     const QString text = GetDlgItemText(this, Id::kFirstValueEdit + index);
     const int face = static_cast<int>(m_panel.GetVeltraType());
     m_panel.SetValue(MnemonicValue(face, QString::fromLatin1(PreviewMnemonic(index)), text));
+}
+
+// --- Project files -------------------------------------------------------------------------------
+
+ProjectFile::Error CFrmSetTermView::SaveProjectFile(CFrmSetTermView* view, QString path)
+{
+    if (!view)
+        return ProjectFile::Error::WriteFailed;
+    ProjectFile::Header header;
+    header.station = view->m_station;
+    bool qz5pLog = false;
+    {
+        const auto lock = view->m_app.LockModel();
+        const StationRecord& record = view->m_app.m_stationTable.Record(header.station, 0);
+        qz5pLog = record.type == StationType::QZ5P || view->m_app.m_projectStationType == StationType::QZ5P;
+        // A loaded file keeps its own model and units, whatever the station
+        // table of this session says about that station number.
+        if (view->m_app.m_projectLoaded) {
+            header.modelCode = ModelCode::FromStationType(view->m_app.m_projectStationType);
+            header.expansionCount = view->m_app.m_projectExpansionCount;
+        } else {
+            header.modelCode = ModelCode::FromStationType(record.type);
+            header.expansionCount = std::clamp(record.highestUnit, 0, ProjectFile::kLastExpansionUnit);
+        }
+    }
+    return ProjectFile::Write(path, ProjectFile::Format(view->m_itemText, header, qz5pLog));
+}
+
+ProjectFile::Error CFrmSetTermView::LoadProjectFile(CFrmSetTermView* view, QString path)
+{
+    if (!view)
+        return ProjectFile::Error::Unreadable;
+    ProjectFile::Loaded loaded;
+    const ProjectFile::Error error = ProjectFile::Read(path, &loaded);
+    if (error != ProjectFile::Error::None)
+        return error;
+    {
+        const auto lock = view->m_app.LockModel();
+        view->m_app.m_projectStationType = StationType::QZ5P;
+        view->m_app.m_projectStation = loaded.header.station;
+        view->m_app.m_projectExpansionCount = loaded.header.expansionCount;
+    }
+    view->EnterOfflineMode();
+    view->m_itemText = loaded.table;
+    view->OnUnitSelChange();
+    return ProjectFile::Error::None;
+}
+
+void CFrmSetTermView::EnterOfflineMode()
+{
+    int station = 0;
+    {
+        const auto lock = m_app.LockModel();
+        m_app.m_projectLoaded = true;
+        station = m_app.m_projectStation;
+    }
+    for (const int id : {Id::kApplyAll, Id::kApplyGroup}) {
+        CheckDlgButton(this, id, false);
+        EnableDlgItem(this, id, false);
+    }
+    CheckDlgButton(this, Id::kApplyOne, true);
+    OnApplyOneStation();
+    CheckDlgButton(this, Id::kDisplayMode, false);
+    EnableDlgItem(this, Id::kDisplayMode, false);
+    CheckDlgButton(this, Id::kSettingMode, true);
+    SetSettingMode(1);
+    // The selector lists 01..99 in offline mode.
+    SelectComboItem(this, Id::kStationCombo, station - StationTable::kFirstStation);
+    LayoutForModel();
+    OnLogRadio(0);
 }

@@ -6,6 +6,7 @@
 #include "settings/CSettingTransfer.h"
 #include "settings/ItemTextTable.h"
 #include "settings/ItemValueDisplay.h"
+#include "settings/ProjectFile.h"
 #include "settings/SetTermFormState.h"
 #include "settings/SetTermViewContext.h"
 
@@ -102,6 +103,15 @@ public:
     void OnValueKillFocus(int id);
     void CommitFocusedEdit();
     void PreviewItem(int index);
+
+    // --- Project files ------------------------------------------------------------------------
+    // Writes the value table of the view's station to the file (callers run
+    // CommitFocusedEdit first); reads a file into the value table and puts
+    // the view into offline mode for the file's station. A failure changes
+    // neither the file on disk nor the view; the caller reports it.
+    static ProjectFile::Error SaveProjectFile(CFrmSetTermView* view, QString path);
+    static ProjectFile::Error LoadProjectFile(CFrmSetTermView* view, QString path);
+    void EnterOfflineMode();
 
     CVeltrameter1& Panel() { return m_panel; }
     CFrmSetTermDoc& GetDocument() { return m_document; }
