@@ -1,8 +1,10 @@
 #include "app/SettingsViews.h"
 
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
+#include "app/ProjectFileCommands.h"
+#include "model/FrameExtensions.h"
 #include "settings/CFrmSetTermView.h"
+#include "settings/CFrmSetValueView.h"
 
 #include <QPointer>
 #include <QStatusBar>
@@ -12,16 +14,26 @@ namespace {
 // How long a note of a settings view stays in the status bar.
 constexpr int kStatusNoteMs = 10000;
 
+SetTermViewContext ContextOf(IMainFrame& frame, COrdovaApp& app)
+{
+    auto& mainFrame = dynamic_cast<CMainFrame&>(frame);
+    QPointer<QStatusBar> statusBar = mainFrame.statusBar();
+    const auto showStatus = [statusBar](const QString& text) {
+        if (statusBar)
+            statusBar->showMessage(text, kStatusNoteMs);
+    };
+    return SetTermViewContext{app, &mainFrame.ViewRegistry(), showStatus};
+}
+
 } // namespace
 
 void RegisterSettingsViews(COrdovaApp& app)
 {
-    RegisterViewFactory(ViewKind::SetTerm, [&app](CMainFrame& frame) -> QWidget* {
-        QPointer<QStatusBar> statusBar = frame.statusBar();
-        const auto showStatus = [statusBar](const QString& text) {
-            if (statusBar)
-                statusBar->showMessage(text, kStatusNoteMs);
-        };
-        return new CFrmSetTermView(SetTermViewContext{app, &frame.ViewRegistry(), showStatus});
+    RegisterViewFactory(ViewKind::SetTerm, [&app](IMainFrame& frame) -> QWidget* {
+        return new CFrmSetTermView(ContextOf(frame, app));
     });
+    RegisterViewFactory(ViewKind::SetValue, [&app](IMainFrame& frame) -> QWidget* {
+        return new CFrmSetValueView(ContextOf(frame, app));
+    });
+    RegisterProjectFileCommands(app);
 }
