@@ -5,7 +5,6 @@
 #include "app/CChildFrame.h"
 #include "app/COrdovaView.h"
 #include "app/CreateAppFont.h"
-#include "app/FrameExtensions.h"
 #include "app/ResidentSetting.h"
 #include "app/StatusTexts.h"
 #include "app/ViewStateFile.h"
@@ -16,11 +15,14 @@
 #include "comm/IRecordWriter.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "model/FrameExtensions.h"
 #include "platform/CRegistry.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
+#include "recorder/CLogRecorder.h"
+#include "recorder/InitDatabaseCommand.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -62,6 +64,9 @@ constexpr int kOneStationOnlyRadio = 1575;
 constexpr auto kSetTermStationProperty = "station";
 
 constexpr int kFilePopupIndex = 0;
+
+// How long the recorder's notice stands in the status bar.
+constexpr int kRecorderNoticeMs = 60000;
 
 // The commands that are always there.
 constexpr std::array kBuiltInCommands{
@@ -120,13 +125,14 @@ CMainFrame::CMainFrame(COrdovaApp& app, FrameServices services, QWidget* parent)
       m_app(app),
       m_services(std::move(services)),
       m_viewRegistry(std::make_unique<CViewRegistry>()),
+      m_pRecorder(m_services.makeRecorder ? m_services.makeRecorder(app, *m_viewRegistry) : nullptr),
       m_links(std::make_unique<CChannelLinks>(app)),
       m_engine(std::make_unique<CPollingEngine>(app, *m_links)),
       m_pollingThread(std::make_unique<CPollingThread>(app, *m_engine, m_viewRegistry.get())),
       m_windowMenuModel(app.m_windowMenuCount)
 {
     m_engine->SetViews(m_viewRegistry.get());
-    m_engine->SetRecorder(m_services.recorder);
+    m_engine->SetRecorder(m_pRecorder ? m_pRecorder.get() : m_services.recorder);
     g_mainFrame = this;
 }
 
@@ -183,8 +189,7 @@ int CMainFrame::OnCreate()
                           ViewKind::Log2E})
         ViewPointer(kind) = nullptr;
 
-    if (m_services.openDatabase)
-        m_services.openDatabase(m_app);
+    OpenDatabase();
     {
         const auto lock = m_app.LockModel();
         const std::int64_t now = std::time(nullptr);
@@ -297,6 +302,8 @@ void CMainFrame::StartTimers()
 
 bool CMainFrame::IsCommandEnabled(int commandId) const
 {
+    if (commandId == kInitDatabaseCommand)
+        return m_pRecorder != nullptr;
     if (commandId == kFileSaveCommand || commandId == kFileSaveAsCommand)
         return FindFrameCommand(commandId) && CanSaveProjectFile();
     if (IsBuiltInCommand(commandId))
@@ -322,6 +329,7 @@ void CMainFrame::OnCommand(int commandId)
     case kResidentOffCommand: OnResidentOff(); return;
     case kTrayRestoreCommand: OnTrayRestore(); return;
     case kTrayExitCommand: OnTrayExit(); return;
+    case kInitDatabaseCommand: OnInitDatabase(*m_pRecorder); return;
     case kEditUndo:
     case kEditCut:
     case kEditCopy:
@@ -639,15 +647,46 @@ void CMainFrame::OnTimer(int timerId)
     else if (timerId == kSettingTimer)
         UpdateSettingPane();
     // The period is due once, whether auto-save is on or not.
-    if (g_bAutoSaveDue.exchange(false)) {
-        bool autoSave = false;
-        {
-            const auto lock = m_app.LockModel();
-            autoSave = m_app.m_autoSave;
-        }
-        if (autoSave && m_services.autoSaveLogs)
-            m_services.autoSaveLogs(m_app);
+    if (g_bAutoSaveDue.exchange(false))
+        AutoSaveLogs();
+    ShowRecorderNotice();
+}
+
+void CMainFrame::AutoSaveLogs()
+{
+    bool autoSave = false;
+    {
+        const auto lock = m_app.LockModel();
+        autoSave = m_app.m_autoSave;
     }
+    if (!autoSave)
+        return;
+    if (m_pRecorder)
+        m_pRecorder->AutoSaveLogs();
+    else if (m_services.autoSaveLogs)
+        m_services.autoSaveLogs(m_app);
+}
+
+void CMainFrame::ShowRecorderNotice()
+{
+    if (m_pRecorder && m_pRecorder->TakeDatabaseNotice() && m_wndStatusBar)
+        m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kDatabaseFailureString), kRecorderNoticeMs);
+}
+
+void CMainFrame::OpenDatabase()
+{
+    if (m_pRecorder)
+        m_pRecorder->OpenLogDatabase();
+    else if (m_services.openDatabase)
+        m_services.openDatabase(m_app);
+}
+
+void CMainFrame::CloseDatabase()
+{
+    if (m_pRecorder)
+        m_pRecorder->CloseLogDatabase();
+    else if (m_services.closeDatabase)
+        m_services.closeDatabase(m_app);
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text)
@@ -765,10 +804,11 @@ bool CMainFrame::OnClose()
     SaveOpenViews(m_app.m_workFolder, {!m_pMonitorView.isNull(), !m_pGMonitorView.isNull(), !m_pLogView.isNull()});
     delete ViewFrame(ViewKind::Log);
     delete ViewFrame(ViewKind::Log2E);
+    // What was logged since the last period goes to its CSV files too.
+    AutoSaveLogs();
     if (m_services.closeChannels)
         m_services.closeChannels(m_app);
-    if (m_services.closeDatabase)
-        m_services.closeDatabase(m_app);
+    CloseDatabase();
     if (m_trayIcon)
         m_trayIcon->hide();
     delete m_pConnMonitorDlg.data();

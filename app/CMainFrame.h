@@ -3,7 +3,8 @@
 #include "app/CWindowMenuModel.h"
 #include "app/FrameServices.h"
 #include "app/LanguageSetting.h"
-#include "app/ViewKinds.h"
+#include "model/IMainFrame.h"
+#include "model/ViewKinds.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 
 class CChannelLinks;
 class CChildFrame;
+class CLogRecorder;
 class COrdovaApp;
 class CPollingEngine;
 class CPollingThread;
@@ -32,10 +34,10 @@ class QToolBar;
 // polling engine, the tray icon, the Window menu and the pointers to the
 // open views, which other parts read and set directly.
 //
-// Views register by kind (app/FrameExtensions.h); the frame opens each kind
+// Views register by kind (model/FrameExtensions.h); the frame opens each kind
 // at most once in a CChildFrame, keeps its pointer while it lives, lists it
 // in the Window menu and checks its entry when it is activated.
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public IMainFrame
 {
     Q_OBJECT
 public:
@@ -74,6 +76,9 @@ public:
     // the resident mode. False when the frame cannot be made.
     bool LoadFrame();
 
+    // What plugs into the frame opens its dialogs over this window.
+    QWidget* Window() override { return this; }
+
     // --- Commands --------------------------------------------------------
     void OnCommand(int commandId);
     bool IsCommandEnabled(int commandId) const;
@@ -106,6 +111,8 @@ public:
     void OnTimer(int timerId);
     void UpdateStatusBar();
     void UpdateSettingPane();
+    // The recorder's notice of a database it could not write, once.
+    void ShowRecorderNotice();
 
     // --- Views -----------------------------------------------------------
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -130,6 +137,9 @@ public:
     // The polling thread: running from the frame's creation to its
     // confirmed close.
     CPollingThread& PollingThread() const { return *m_pollingThread; }
+    // The recorder with the measurement database, or none (a frame made
+    // without one records nothing).
+    CLogRecorder* Recorder() const { return m_pRecorder.get(); }
 
     // Where the frame loads the language libraries (tests replace it).
     LanguageLibraryLoader m_libraryLoader = DefaultLanguageLibraryLoader();
@@ -169,6 +179,9 @@ private:
     void StartTimers();
     // Close steps; false when the window stays.
     bool OnClose();
+    void OpenDatabase();
+    void CloseDatabase();
+    void AutoSaveLogs();
     // The language step: false, changing nothing, when the language's
     // resources do not load.
     bool SwitchLanguage(int language);
@@ -189,6 +202,8 @@ private:
     FrameServices m_services;
     // In this order: the thread goes first, then what it uses.
     std::unique_ptr<CViewRegistry> m_viewRegistry;
+    // The recorder, which holds the measurement database's connection.
+    std::unique_ptr<CLogRecorder> m_pRecorder;
     std::unique_ptr<CChannelLinks> m_links;
     std::unique_ptr<CPollingEngine> m_engine;
     std::unique_ptr<CPollingThread> m_pollingThread;

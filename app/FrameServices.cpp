@@ -4,7 +4,9 @@
 #include "config/CommSettings.h"
 #include "config/TerminalIni.h"
 #include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
 #include "platform/CCommChannel.h"
+#include "recorder/CLogRecorder.h"
 
 FrameServices DefaultFrameServices()
 {
@@ -15,6 +17,9 @@ FrameServices DefaultFrameServices()
         LoadStationTable(app);
         ResetStationRunState(app);
         UpdateGroupUsage(app);
+    };
+    services.makeRecorder = [](COrdovaApp& app, const CViewRegistry& views) {
+        return std::make_unique<CLogRecorder>(app, &views);
     };
     services.saveTerminalStatus = [](COrdovaApp& app) { SaveTerminalStatus(app); };
     services.closeChannels = CloseAllChannels;

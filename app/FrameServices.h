@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+class CLogRecorder;
 class COrdovaApp;
+class CViewRegistry;
 class IRecordWriter;
 
 // What the main frame has done by the links, the configuration files and
@@ -14,11 +17,16 @@ struct FrameServices
     // CommSetting.ini and the channel table, the station and group sections
     // of Terminal.ini, each station's run-time fields, the group usage.
     std::function<void(COrdovaApp&)> loadConfiguration;
-    // The recorder's writer that the polling engine calls on its thread,
-    // or none; not owned.
+    // Makes the recorder that the frame owns from its creation to its end:
+    // the writer the polling engine calls, the measurement database (opened
+    // with the frame, closed by the confirmed close, re-created by command
+    // 32786) and the auto-save of the logs. views: where the logging view
+    // registers. Without it the hooks below stand in for it.
+    std::function<std::unique_ptr<CLogRecorder>(COrdovaApp&, const CViewRegistry& views)> makeRecorder;
+    // Without a recorder of the frame's own: the writer that the polling
+    // engine calls on its thread, or none (not owned), and what the frame
+    // does with the database and the logs instead.
     IRecordWriter* recorder = nullptr;
-    // The recorder's database: opened (missing unit tables added) with the
-    // frame, closed by the confirmed close.
     std::function<void(COrdovaApp&)> openDatabase;
     std::function<void(COrdovaApp&)> closeDatabase;
     // The station status section of Terminal.ini, at the confirmed close.

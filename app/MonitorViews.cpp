@@ -1,13 +1,20 @@
 #include "app/MonitorViews.h"
 
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
 #include "app/ViewStateFile.h"
+#include "model/FrameExtensions.h"
 #include "monitor/CConnMonitorDlg.h"
 #include "monitor/CFrmGMonitorView.h"
 #include "monitor/CVeltraMeterView.h"
 
 namespace {
+
+// The frame calls what is registered with itself, and the program has one
+// kind of frame.
+CMainFrame& MainFrameOf(IMainFrame& frame)
+{
+    return dynamic_cast<CMainFrame&>(frame);
+}
 
 MonitorViewContext ContextOf(CMainFrame& frame, COrdovaApp& app)
 {
@@ -18,11 +25,14 @@ MonitorViewContext ContextOf(CMainFrame& frame, COrdovaApp& app)
 
 void RegisterMonitorViews(COrdovaApp& app)
 {
-    RegisterViewFactory(ViewKind::Monitor,
-                        [&app](CMainFrame& frame) -> QWidget* { return new CVeltraMeterView(ContextOf(frame, app)); });
-    RegisterViewFactory(ViewKind::GMonitor,
-                        [&app](CMainFrame& frame) -> QWidget* { return new CFrmGMonitorView(ContextOf(frame, app)); });
-    RegisterFrameCommand(kConnectionStatusCommand, [&app](CMainFrame& frame) { ShowConnectionStatus(frame, app); });
+    RegisterViewFactory(ViewKind::Monitor, [&app](IMainFrame& frame) -> QWidget* {
+        return new CVeltraMeterView(ContextOf(MainFrameOf(frame), app));
+    });
+    RegisterViewFactory(ViewKind::GMonitor, [&app](IMainFrame& frame) -> QWidget* {
+        return new CFrmGMonitorView(ContextOf(MainFrameOf(frame), app));
+    });
+    RegisterFrameCommand(kConnectionStatusCommand,
+                         [&app](IMainFrame& frame) { ShowConnectionStatus(MainFrameOf(frame), app); });
 }
 
 void ShowConnectionStatus(CMainFrame& frame, COrdovaApp& app)

@@ -1,4 +1,4 @@
-#include "model/COrdovaApp.h"
+#include "app/TheApp.h"
 
 // Kept in a file of its own: only what names theApp links it in.
 COrdovaApp theApp;

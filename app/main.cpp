@@ -3,12 +3,17 @@
 #include "app/InstallationConfig.h"
 #include "app/MonitorViews.h"
 #include "app/SettingsViews.h"
-#include "model/COrdovaApp.h"
+#include "app/TheApp.h"
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A file size limit then fails the write, which the recorder handles
+    // like a full disk, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     // The program ends by its main frame's confirmed close only: hiding the
     // frame in resident mode, or closing the last message box, must not.

@@ -1,6 +1,5 @@
 #include "comm/CommLinks.h"
 
-#include "config/StationPicks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
@@ -91,11 +90,12 @@ void BuildChannelTable(COrdovaApp& app, const CPortCatalogue& catalogue)
         settings.receiveTimeoutMs = timeout;
         settings.connectTimeoutMs = timeout;
         if (k == kSharedLink) {
-            settings.portNumber = app.m_netType == NetworkType::Usb ? app.m_usbPort : app.m_comPort;
+            const SerialSettings& serial = app.m_serial;
+            settings.portNumber = app.m_netType == NetworkType::Usb ? serial.usbPort : serial.comPort;
             settings.deviceName = QFile::encodeName(catalogue.DevicePath(settings.portNumber)).toStdString();
-            settings.baudRate = app.m_baudRate;
-            settings.byteSize = static_cast<uint8_t>(app.m_dataLength);
-            settings.parity = static_cast<uint8_t>(app.m_parity);
+            settings.baudRate = serial.baudRate;
+            settings.byteSize = static_cast<uint8_t>(serial.dataLength);
+            settings.parity = static_cast<uint8_t>(serial.parity);
             settings.stopBits = kOneStopBit;
             settings.readTimeoutMs = timeout;
             settings.writeTimeoutMs = timeout;
@@ -148,42 +148,6 @@ void StopCommunication(COrdovaApp& app)
         for (auto& channel : app.m_channels)
             if (channel->IsOpen())
                 channel->Close();
-    }
-}
-
-int IsStationReachable(const COrdovaApp& app, int station)
-{
-    auto lock = app.LockModel();
-    if (app.m_netType != NetworkType::Ethernet || !IsAnyStationGrouped(app))
-        return 1;
-    return StationTable::IsStation(station) && HasGroup(app.m_stationTable.Record(station, 0)) ? 1 : 0;
-}
-
-int FindGroupByName(const COrdovaApp& app, const QString& name)
-{
-    auto lock = app.LockModel();
-    const auto it = std::find_if(app.m_groups.begin(), app.m_groups.end(),
-                                 [&](const GroupRecord& g) { return g.name == name; });
-    return it == app.m_groups.end() ? -1 : static_cast<int>(it - app.m_groups.begin());
-}
-
-int FindLinkByGroupAddress(const COrdovaApp& app, const QString& address)
-{
-    auto lock = app.LockModel();
-    const auto it = std::find_if(app.m_groups.begin(), app.m_groups.end(),
-                                 [&](const GroupRecord& g) { return g.address == address; });
-    return it == app.m_groups.end() ? 0 : static_cast<int>(it - app.m_groups.begin()) + 1;
-}
-
-void UpdateGroupUsage(COrdovaApp& app)
-{
-    auto lock = app.LockModel();
-    for (auto& group : app.m_groups)
-        group.inUse = false;
-    for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
-        const StationRecord& station = app.m_stationTable.Record(s, 0);
-        if (HasGroup(station))
-            app.m_groups[static_cast<size_t>(station.group)].inUse = true;
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -45,21 +44,6 @@ void StopCommunication(COrdovaApp& app);
 // A station whose link failed: its polls are dropped until the links are
 // opened again.
 void MarkLinkFailed(StationRecord& station);
-
-// 0 when on Ethernet some station has a group and this one has none (no link
-// reaches it), else 1.
-int IsStationReachable(const COrdovaApp& app, int station);
-
-// Index 0..15 of the first group named exactly so; -1 when none is.
-int FindGroupByName(const COrdovaApp& app, const QString& name);
-
-// Number 1..16 of the first group whose address text is exactly this one;
-// 0 when none is. Groups with equal addresses share that group's link.
-int FindLinkByGroupAddress(const COrdovaApp& app, const QString& address);
-
-// Sets each group's in-use flag: at least one of the stations 1..99 refers
-// to it.
-void UpdateGroupUsage(COrdovaApp& app);
 
 // The reaction to a serial device that went away: when channel 0 is an open
 // serial or USB line whose device (its exact path) is no longer present,

@@ -79,12 +79,7 @@ void CCommEther::PlaceGroupPage()
 
 void CCommEther::ShowAddress(int tab)
 {
-    GroupAddress entry;
-    {
-        auto lock = m_app.LockModel();
-        entry = m_app.m_editGroupAddress[static_cast<size_t>(tab + 1)];
-    }
-    m_pGroupPage->ShowAddress(entry);
+    m_pGroupPage->ShowAddress(m_app.LockedCopy(m_app.m_editGroupAddress[static_cast<size_t>(tab + 1)]));
 }
 
 void CCommEther::StoreAddress()

@@ -39,7 +39,7 @@ CCommPage::CCommPage(COrdovaApp& app, int templateId, QWidget* parent)
     CreateDialogControls(templateId, this);
 }
 
-void CCommPage::SetUpPortCombo(int comboId, int COrdovaApp::*workingPort, std::vector<SerialPortEntry> ports)
+void CCommPage::SetUpPortCombo(int comboId, int SerialSettings::*workingPort, std::vector<SerialPortEntry> ports)
 {
     m_portCombo = comboId;
     m_workingPort = workingPort;
@@ -52,11 +52,7 @@ void CCommPage::SetUpPortCombo(int comboId, int COrdovaApp::*workingPort, std::v
 
 void CCommPage::ShowPortList()
 {
-    int port = 0;
-    {
-        auto lock = m_app.LockModel();
-        port = m_app.*m_workingPort;
-    }
+    const int port = m_app.LockedCopy(m_app.m_editSerial).*m_workingPort;
     FillComPortList(GetDlgItemAs<QComboBox>(this, m_portCombo), m_ports, port);
 }
 
@@ -66,5 +62,5 @@ void CCommPage::TakeSelectedPort()
     if (port == 0)
         return;
     auto lock = m_app.LockModel();
-    m_app.*m_workingPort = port;
+    m_app.m_editSerial.*m_workingPort = port;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class COrdovaApp;
+struct SerialSettings;
 
 // A page of the communication settings dialog: the settings of one network
 // type, edited in the working copies of the application object.
@@ -28,7 +29,7 @@ protected:
     // the working port; a choice goes into the working port at once. A port
     // that is not present leaves the combo without selection, and the
     // working copy then keeps the file's port rather than a port 0.
-    void SetUpPortCombo(int comboId, int COrdovaApp::*workingPort, std::vector<SerialPortEntry> ports);
+    void SetUpPortCombo(int comboId, int SerialSettings::*workingPort, std::vector<SerialPortEntry> ports);
     void ShowPortList();
     void TakeSelectedPort();
 
@@ -36,6 +37,6 @@ protected:
 
 private:
     int m_portCombo = 0;
-    int COrdovaApp::*m_workingPort = nullptr;
+    int SerialSettings::*m_workingPort = nullptr;
     std::vector<SerialPortEntry> m_ports;
 };

@@ -26,7 +26,7 @@ constexpr int kHighestParity = 2;
 CCommRS232C::CCommRS232C(COrdovaApp& app, std::vector<SerialPortEntry> ports, QWidget* parent)
     : CCommPage(app, kTemplate, parent)
 {
-    SetUpPortCombo(kPortCombo, &COrdovaApp::m_editComPort, std::move(ports));
+    SetUpPortCombo(kPortCombo, &SerialSettings::comPort, std::move(ports));
     ShowLineSettings();
     if (auto* combo = GetDlgItemAs<QComboBox>(this, kBaudCombo))
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { OnSelChangeBaud(); });
@@ -46,21 +46,15 @@ void CCommRS232C::ShowSettings()
 
 void CCommRS232C::ShowLineSettings()
 {
-    int baud = 0, dataLength = 0, parity = 0;
-    {
-        auto lock = m_app.LockModel();
-        baud = m_app.m_editBaudRate;
-        dataLength = m_app.m_editDataLength;
-        parity = m_app.m_editParity;
-    }
+    const SerialSettings serial = m_app.LockedCopy(m_app.m_editSerial);
     if (auto* combo = GetDlgItemAs<QComboBox>(this, kBaudCombo)) {
-        const auto it = std::find(std::begin(kBaudRates), std::end(kBaudRates), baud);
+        const auto it = std::find(std::begin(kBaudRates), std::end(kBaudRates), serial.baudRate);
         const QSignalBlocker quiet(combo);
         combo->setCurrentIndex(it == std::end(kBaudRates) ? -1 : static_cast<int>(it - std::begin(kBaudRates)));
     }
-    CheckDlgButton(this, dataLength == 7 ? kDataLength7 : kDataLength8, true);
+    CheckDlgButton(this, serial.dataLength == 7 ? kDataLength7 : kDataLength8, true);
     CheckDlgButton(this, kOneStopBit, true);
-    CheckDlgButton(this, kFirstParity + (parity > kHighestParity ? kOddParity : std::max(parity, 0)), true);
+    CheckDlgButton(this, kFirstParity + (serial.parity > kHighestParity ? kOddParity : std::max(serial.parity, 0)), true);
 }
 
 void CCommRS232C::OnSelChangeBaud()
@@ -70,17 +64,17 @@ void CCommRS232C::OnSelChangeBaud()
     if (index < 0 || index >= static_cast<int>(std::size(kBaudRates)))
         return;
     auto lock = m_app.LockModel();
-    m_app.m_editBaudRate = kBaudRates[index];
+    m_app.m_editSerial.baudRate = kBaudRates[index];
 }
 
 void CCommRS232C::OnDataLength(int id)
 {
     auto lock = m_app.LockModel();
-    m_app.m_editDataLength = id == kDataLength7 ? 7 : 8;
+    m_app.m_editSerial.dataLength = id == kDataLength7 ? 7 : 8;
 }
 
 void CCommRS232C::OnParity(int id)
 {
     auto lock = m_app.LockModel();
-    m_app.m_editParity = id - kFirstParity;
+    m_app.m_editSerial.parity = id - kFirstParity;
 }

@@ -9,5 +9,5 @@ constexpr int kPortCombo = 1369;
 CCommUSB::CCommUSB(COrdovaApp& app, std::vector<SerialPortEntry> ports, QWidget* parent)
     : CCommPage(app, kTemplate, parent)
 {
-    SetUpPortCombo(kPortCombo, &COrdovaApp::m_editUsbPort, std::move(ports));
+    SetUpPortCombo(kPortCombo, &SerialSettings::usbPort, std::move(ports));
 }

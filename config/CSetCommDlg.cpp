@@ -5,7 +5,6 @@
 #include "config/CCommUSB.h"
 #include "config/CommSettings.h"
 #include "config/CommSettingsChange.h"
-#include "config/StationPicks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/AppFont.h"
@@ -73,13 +72,7 @@ void CSetCommDlg::SetTexts()
 // selection and keeps the file's value, so OK never writes -1.
 void CSetCommDlg::ShowSettings()
 {
-    int timeout = 0, retry = 0, netType = 0;
-    {
-        auto lock = m_app.LockModel();
-        timeout = m_app.m_timeoutSec;
-        retry = m_app.m_retryMax;
-        netType = m_app.m_netType;
-    }
+    const auto [timeout, retry, netType] = m_app.LockedCopy(m_app.m_timeoutSec, m_app.m_retryMax, m_app.m_netType);
     SetDlgItemText(this, kTimeoutEdit, QString::number(timeout));
     if (auto* spin = Item<CSpinButtonCtrl>(kTimeoutSpin))
         spin->SetPos(timeout);
@@ -136,11 +129,7 @@ void CSetCommDlg::OnDefaults()
 {
     {
         auto lock = m_app.LockModel();
-        m_app.m_editComPort = kDefaultComPort;
-        m_app.m_editDataLength = kDefaultDataLength;
-        m_app.m_editBaudRate = kDefaultBaudRate;
-        m_app.m_editParity = kDefaultParity;
-        m_app.m_editUsbPort = kDefaultComPort;
+        m_app.m_editSerial = kDefaultSerialSettings;
         for (GroupAddress& entry : m_app.m_editGroupAddress) {
             ParseIpAddress(QString::fromLatin1(kDefaultRemoteAddress), entry);
             entry.port = kDefaultRemotePort;

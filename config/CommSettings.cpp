@@ -1,9 +1,9 @@
 #include "config/CommSettings.h"
 
-#include "comm/CommLinks.h"
 #include "config/ProgramIni.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 
@@ -71,11 +71,12 @@ void ReadNetwork(COrdovaApp& app, const CPrivateProfile& file)
 
 void ReadSerialLine(COrdovaApp& app, const CPrivateProfile& file)
 {
-    app.m_comPort = ComPortRule(file.GetInt(kRs232c, QStringLiteral("PORT"), kDefaultComPort));
-    app.m_baudRate = BaudRateRule(file.GetInt(kRs232c, QStringLiteral("BAUDRATE"), kDefaultBaudRate));
-    app.m_dataLength = DataLengthRule(file.GetInt(kRs232c, QStringLiteral("LENGTH"), kDefaultDataLength));
-    app.m_stopBits = 1;
-    app.m_parity = ParityCode(file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kIniTextBuffer));
+    SerialSettings& serial = app.m_serial;
+    serial.comPort = ComPortRule(file.GetInt(kRs232c, QStringLiteral("PORT"), kDefaultComPort));
+    serial.baudRate = BaudRateRule(file.GetInt(kRs232c, QStringLiteral("BAUDRATE"), kDefaultBaudRate));
+    serial.dataLength = DataLengthRule(file.GetInt(kRs232c, QStringLiteral("LENGTH"), kDefaultDataLength));
+    serial.stopBits = kStopBitCount;
+    serial.parity = ParityCode(file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kIniTextBuffer));
 }
 
 void ReadEthernet(COrdovaApp& app, const CPrivateProfile& file)
@@ -101,21 +102,17 @@ void ReadEthernet(COrdovaApp& app, const CPrivateProfile& file)
 
 void CopyIntoWorkingCopies(COrdovaApp& app)
 {
-    app.m_editComPort = app.m_comPort;
-    app.m_editBaudRate = app.m_baudRate;
-    app.m_editDataLength = app.m_dataLength;
-    app.m_editStopBits = app.m_stopBits;
-    app.m_editParity = app.m_parity;
-    app.m_editUsbPort = app.m_usbPort;
+    app.m_editSerial = app.m_serial;
     app.m_editGroupAddress = app.m_groupAddress;
 }
 
 void WriteSerialLine(const COrdovaApp& app, CPrivateProfile& file)
 {
-    file.WriteString(kRs232c, QStringLiteral("PORT"), FormatDecimal(app.m_comPort));
-    file.WriteString(kRs232c, QStringLiteral("BAUDRATE"), FormatDecimal(app.m_baudRate));
-    file.WriteString(kRs232c, QStringLiteral("LENGTH"), FormatDecimal(app.m_dataLength));
-    file.WriteString(kRs232c, QStringLiteral("PARITY"), ParityTextOf(app.m_parity));
+    const SerialSettings& serial = app.m_serial;
+    file.WriteString(kRs232c, QStringLiteral("PORT"), FormatDecimal(serial.comPort));
+    file.WriteString(kRs232c, QStringLiteral("BAUDRATE"), FormatDecimal(serial.baudRate));
+    file.WriteString(kRs232c, QStringLiteral("LENGTH"), FormatDecimal(serial.dataLength));
+    file.WriteString(kRs232c, QStringLiteral("PARITY"), ParityTextOf(serial.parity));
     file.WriteString(kRs232c, QStringLiteral("STOPBIT"), kStopBitText);
 }
 
@@ -160,7 +157,7 @@ void LoadCommSettings(COrdovaApp& app)
     ReadNetwork(app, file);
     ReadSerialLine(app, file);
     ReadEthernet(app, file);
-    app.m_usbPort = ComPortRule(file.GetInt(kUsb, QStringLiteral("PORT"), kDefaultComPort));
+    app.m_serial.usbPort = ComPortRule(file.GetInt(kUsb, QStringLiteral("PORT"), kDefaultComPort));
     CopyIntoWorkingCopies(app);
 }
 
@@ -169,11 +166,11 @@ bool SaveCommSettings(COrdovaApp& app, const CommSettingsChoice& choice)
     CPrivateProfile file(CommSettingsPath(app));
     {
         auto lock = app.LockModel();
-        app.m_comPort = app.m_editComPort;
-        app.m_baudRate = app.m_editBaudRate;
-        app.m_dataLength = app.m_editDataLength;
-        app.m_stopBits = app.m_editStopBits;
-        app.m_parity = app.m_editParity;
+        // The line's settings are taken whatever the type; the USB port only
+        // with the USB type, below.
+        const int usbPort = app.m_serial.usbPort;
+        app.m_serial = app.m_editSerial;
+        app.m_serial.usbPort = usbPort;
         app.m_groupAddress = app.m_editGroupAddress;
 
         app.m_netType = choice.netType;
@@ -189,8 +186,8 @@ bool SaveCommSettings(COrdovaApp& app, const CommSettingsChoice& choice)
             app.m_localPort = ParseLeadingInt(choice.localPortText);
             WriteEthernet(app, file, choice.localPortText);
         } else if (choice.netType == NetworkType::Usb) {
-            app.m_usbPort = app.m_editUsbPort;
-            file.WriteString(kUsb, QStringLiteral("PORT"), FormatDecimal(app.m_usbPort));
+            app.m_serial.usbPort = app.m_editSerial.usbPort;
+            file.WriteString(kUsb, QStringLiteral("PORT"), FormatDecimal(app.m_serial.usbPort));
         }
     }
     return file.Save();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SerialSettings.h"
+
 #include <QString>
 
 class COrdovaApp;
@@ -23,7 +25,13 @@ inline constexpr int kDefaultBaudRate = 19200;
 inline constexpr int kDefaultDataLength = 8;
 // Parity codes: 0 none, 1 odd (the default), 2 even.
 inline constexpr int kDefaultParity = 1;
+// The meters use one stop bit only: the file says so and is read so.
+inline constexpr int kStopBitCount = 1;
 inline constexpr int kBaudRates[] = {2400, 4800, 9600, 19200, 38400};
+// What the dialog's Defaults button sets; the USB port gets the default
+// port too.
+inline constexpr SerialSettings kDefaultSerialSettings{kDefaultComPort, kDefaultBaudRate, kDefaultDataLength,
+                                                       kDefaultParity, kStopBitCount, kDefaultComPort};
 
 QString CommSettingsPath(const COrdovaApp& app);
 

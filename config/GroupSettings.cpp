@@ -1,8 +1,8 @@
 #include "config/GroupSettings.h"
 
-#include "comm/CommLinks.h"
 #include "config/TerminalIni.h"
 #include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
 #include "platform/CResources.h"
 #include "platform/MsgBoxTypes.h"
 

@@ -1,10 +1,10 @@
 #include "config/SettingsCommands.h"
 
-#include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
 #include "config/CSetCommDlg.h"
 #include "config/CSetGroupDlg.h"
 #include "config/CSetSTNoDlg.h"
+#include "model/FrameExtensions.h"
+#include "model/IMainFrame.h"
 
 void OnCommSetting(COrdovaApp& app, QWidget* parent)
 {
@@ -27,7 +27,7 @@ void OnGroupSetting(COrdovaApp& app, QWidget* parent)
 
 void RegisterSettingsCommands(COrdovaApp& app)
 {
-    RegisterFrameCommand(kCommSettingCommand, [&app](CMainFrame& frame) { OnCommSetting(app, &frame); });
-    RegisterFrameCommand(kStationSettingCommand, [&app](CMainFrame& frame) { OnStationSetting(app, &frame); });
-    RegisterFrameCommand(kGroupSettingCommand, [&app](CMainFrame& frame) { OnGroupSetting(app, &frame); });
+    RegisterFrameCommand(kCommSettingCommand, [&app](IMainFrame& frame) { OnCommSetting(app, frame.Window()); });
+    RegisterFrameCommand(kStationSettingCommand, [&app](IMainFrame& frame) { OnStationSetting(app, frame.Window()); });
+    RegisterFrameCommand(kGroupSettingCommand, [&app](IMainFrame& frame) { OnGroupSetting(app, frame.Window()); });
 }

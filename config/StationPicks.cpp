@@ -1,8 +1,8 @@
 #include "config/StationPicks.h"
 
-#include "comm/CommLinks.h"
 #include "config/TerminalIni.h"
 #include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
 
 #include <algorithm>
 
@@ -55,12 +55,6 @@ void StoreStationEdits(COrdovaApp& app, const StationEdits& edits)
         record.group = edits[Slot(s)].group;
         record.comment = edits[Slot(s)].comment;
     }
-}
-
-bool IsPollingRunning(const COrdovaApp& app)
-{
-    auto lock = app.LockModel();
-    return app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy;
 }
 
 StationRange DecadeStations(int decade)

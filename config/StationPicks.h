@@ -47,10 +47,6 @@ std::array<bool, kStationSlots> RegisteredStations(const COrdovaApp& app);
 // Types, groups and comments of stations 0..99 into the station table.
 void StoreStationEdits(COrdovaApp& app, const StationEdits& edits);
 
-// Whether a monitor, group monitor, logging or device-log read-out polls:
-// the settings dialogs then only show what is set.
-bool IsPollingRunning(const COrdovaApp& app);
-
 // The stations of decade box d: 1..9 for the first, 10d..10d+9 for the others.
 struct StationRange
 {

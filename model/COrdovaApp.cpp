@@ -19,3 +19,9 @@ void COrdovaApp::ClearRequestQueues()
     m_readoutNextRecord = 0;
     m_readoutLastRecord = 0;
 }
+
+bool IsPollingRunning(const COrdovaApp& app)
+{
+    auto lock = app.LockModel();
+    return app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy;
+}

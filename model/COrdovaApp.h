@@ -4,6 +4,7 @@
 #include "model/GroupAddress.h"
 #include "model/GroupRecord.h"
 #include "model/PollQueue.h"
+#include "model/SerialSettings.h"
 #include "model/SettingItem.h"
 #include "model/SettingRequestQueue.h"
 #include "model/StationTable.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 class CCommChannel;
 
@@ -32,9 +34,9 @@ enum class ReadDoneState : int { Pending = 0, Done = 1, Failed = 2 };
 // Every subsystem reads and writes the members directly.
 //
 // The program has one instance, `theApp`, that lives for the whole run; it is
-// defined apart from this class so that tests and tools, which build fresh
-// instances of their own, never carry it. Core code (frames, queues,
-// decoders, the scheduler) takes a COrdovaApp& and never names theApp.
+// declared and defined in app/ (app/TheApp.h), apart from this class, so that
+// tests and tools, which build fresh instances of their own, never carry it.
+// Everything below app/ takes a COrdovaApp& and never names theApp.
 //
 // Threads: the polling thread and the user-interface thread share the object
 // under one lock, LockModel(). The polling thread holds it for a pass, except
@@ -61,13 +63,24 @@ public:
     using ModelLock = std::unique_lock<std::recursive_mutex>;
     [[nodiscard]] ModelLock LockModel() const { return ModelLock(m_modelMutex); }
 
-    // A copy of m_workFolder taken under the model's lock, for work on files
-    // that must not hold the lock while it lists or reads them.
-    QString WorkFolder() const
+    // Copies of parts of the model, taken together under the lock, for the
+    // dialogs and views that show them without holding it: one part comes
+    // back as it is, several as a tuple.
+    //   const SerialSettings serial = app.LockedCopy(app.m_editSerial);
+    //   const auto [timeout, retry] = app.LockedCopy(app.m_timeoutSec, app.m_retryMax);
+    template <typename... Parts>
+    [[nodiscard]] auto LockedCopy(const Parts&... parts) const
     {
         auto lock = LockModel();
-        return m_workFolder;
+        if constexpr (sizeof...(Parts) == 1)
+            return (parts, ...);
+        else
+            return std::tuple<Parts...>(parts...);
     }
+
+    // A copy of m_workFolder taken under the model's lock, for work on files
+    // that must not hold the lock while it lists or reads them.
+    QString WorkFolder() const { return LockedCopy(m_workFolder); }
 
     // Empties the setting and device-log queues and forgets where a device-log
     // read-out stood; the poll queue is left as it is. A queued read that a
@@ -90,20 +103,10 @@ public:
     int m_netType = 0;       // NetworkType, as read
     int m_timeoutSec = 0;    // answer time-out, whole seconds
     int m_retryMax = 0;      // resends after the first send
-    int m_comPort = 0;
-    int m_baudRate = 0;
-    int m_dataLength = 0;
-    int m_parity = 0;        // 0 none, 1 odd, 2 even
-    int m_stopBits = 0;
+    SerialSettings m_serial;
     int m_localPort = 0;     // shown and edited; no link uses it
-    int m_usbPort = 0;
     // Working copies that the communication settings dialog edits.
-    int m_editComPort = 0;
-    int m_editBaudRate = 0;
-    int m_editDataLength = 0;
-    int m_editStopBits = 0;
-    int m_editParity = 0;
-    int m_editUsbPort = 0;
+    SerialSettings m_editSerial;
     std::array<GroupAddress, kChannelCount> m_editGroupAddress;
 
     // --- What the views ask the scheduler to poll ---------------------------
@@ -183,5 +186,6 @@ private:
     mutable std::recursive_mutex m_modelMutex;
 };
 
-// The program's one instance.
-extern COrdovaApp theApp;
+// Whether a monitor, group monitor, logging or device-log read-out polls:
+// the settings dialogs then only show what is set, and the links stay open.
+bool IsPollingRunning(const COrdovaApp& app);

@@ -3,6 +3,8 @@
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 
+#include <algorithm>
+
 bool HasGroup(const StationRecord& station)
 {
     return station.group >= 0 && station.group < COrdovaApp::kGroupCount;
@@ -43,4 +45,40 @@ int LinkOfStation(const COrdovaApp& app, int station)
         return kNoLink;
     const int channel = app.m_groups[static_cast<std::size_t>(record.group)].channel;
     return channel >= 0 && channel < COrdovaApp::kChannelCount ? channel : kNoLink;
+}
+
+int IsStationReachable(const COrdovaApp& app, int station)
+{
+    auto lock = app.LockModel();
+    if (app.m_netType != NetworkType::Ethernet || !IsAnyStationGrouped(app))
+        return 1;
+    return StationTable::IsStation(station) && HasGroup(app.m_stationTable.Record(station, 0)) ? 1 : 0;
+}
+
+int FindGroupByName(const COrdovaApp& app, const QString& name)
+{
+    auto lock = app.LockModel();
+    const auto it = std::find_if(app.m_groups.begin(), app.m_groups.end(),
+                                 [&](const GroupRecord& g) { return g.name == name; });
+    return it == app.m_groups.end() ? -1 : static_cast<int>(it - app.m_groups.begin());
+}
+
+int FindLinkByGroupAddress(const COrdovaApp& app, const QString& address)
+{
+    auto lock = app.LockModel();
+    const auto it = std::find_if(app.m_groups.begin(), app.m_groups.end(),
+                                 [&](const GroupRecord& g) { return g.address == address; });
+    return it == app.m_groups.end() ? 0 : static_cast<int>(it - app.m_groups.begin()) + 1;
+}
+
+void UpdateGroupUsage(COrdovaApp& app)
+{
+    auto lock = app.LockModel();
+    for (auto& group : app.m_groups)
+        group.inUse = false;
+    for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
+        const StationRecord& station = app.m_stationTable.Record(s, 0);
+        if (HasGroup(station))
+            app.m_groups[static_cast<size_t>(station.group)].inUse = true;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <vector>
 
 class COrdovaApp;
@@ -25,3 +26,20 @@ std::vector<int> GroupedStations(const COrdovaApp& app);
 // none of the three. Station -1 (all stations) is served by channel 0 where
 // one link reaches every station.
 int LinkOfStation(const COrdovaApp& app, int station);
+
+// 0 when on Ethernet some station has a group and this one has none (no link
+// reaches it), else 1.
+int IsStationReachable(const COrdovaApp& app, int station);
+
+// The groups by name and by address, and which of them stations use.
+
+// Index 0..15 of the first group named exactly so; -1 when none is.
+int FindGroupByName(const COrdovaApp& app, const QString& name);
+
+// Number 1..16 of the first group whose address text is exactly this one;
+// 0 when none is. Groups with equal addresses share that group's link.
+int FindLinkByGroupAddress(const COrdovaApp& app, const QString& address);
+
+// Sets each group's in-use flag: at least one of the stations 1..99 refers
+// to it.
+void UpdateGroupUsage(COrdovaApp& app);

@@ -5,7 +5,7 @@
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/WindowMessages.h"
-#include "monitor/FrontPanelCodes.h"
+#include "platform/FrontPanelCodes.h"
 #include "monitor/MonitorLayouts.h"
 #include "monitor/MonitorLinks.h"
 #include "monitor/MonitorViewHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "comm/IEngineView.h"
 #include "monitor/CFrontPanelKeys.h"
-#include "monitor/CVeltrameter1.h"
+#include "platform/CVeltrameter1.h"
 #include "monitor/MonitorLayouts.h"
 #include "monitor/MonitorViewContext.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
-#include "monitor/FrontPanelCodes.h"
+#include "platform/FrontPanelCodes.h"
 
 namespace {
 

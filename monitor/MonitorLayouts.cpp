@@ -1,7 +1,7 @@
 #include "monitor/MonitorLayouts.h"
 
 #include "model/CodeSpaces.h"
-#include "monitor/FrontPanelCodes.h"
+#include "platform/FrontPanelCodes.h"
 
 namespace {
 

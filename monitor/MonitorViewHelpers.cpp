@@ -1,7 +1,7 @@
 #include "monitor/MonitorViewHelpers.h"
 
 #include "model/COrdovaApp.h"
-#include "monitor/CVeltrameter1.h"
+#include "platform/CVeltrameter1.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 

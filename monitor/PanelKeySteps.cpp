@@ -2,7 +2,7 @@
 
 #include "model/CodeSpaces.h"
 #include "model/StationTable.h"
-#include "monitor/FrontPanelCodes.h"
+#include "platform/FrontPanelCodes.h"
 #include "monitor/QZ5PModeTables.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "model/NumberFormat.h"
 #include "model/StationRecord.h"
-#include "monitor/FrontPanelCodes.h"
+#include "platform/FrontPanelCodes.h"
 
 #include <array>
 #include <cmath>

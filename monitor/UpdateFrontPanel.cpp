@@ -2,8 +2,8 @@
 
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
-#include "monitor/CVeltrameter1.h"
-#include "monitor/FrontPanelCodes.h"
+#include "platform/CVeltrameter1.h"
+#include "platform/FrontPanelCodes.h"
 #include "monitor/PanelValueText.h"
 
 namespace {

@@ -13,6 +13,9 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=suppressions=$PWD/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1
 
+echo "== include layers"
+python3 scripts/check-layers.py
+
 if [ -f tests/comm/CMakeLists.txt ]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVA_TSAN=ON -DORDOVA_SANITIZE=OFF >/dev/null
   # Only the engine's tests: the user interface is not built a second time.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/IEngineView.h"
-#include "monitor/CVeltrameter1.h"
+#include "platform/CVeltrameter1.h"
 #include "settings/CFrmSetTermDoc.h"
 #include "settings/CSettingTransfer.h"
 #include "settings/ItemTextTable.h"

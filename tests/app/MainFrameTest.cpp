@@ -3,12 +3,12 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
 #include "app/StatusTexts.h"
 #include "comm/CPollingThread.h"
 #include "comm/IRecordWriter.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "model/FrameExtensions.h"
 #include "platform/CRegistry.h"
 #include "platform/CResources.h"
 #include "platform/LocalizedMessageBox.h"
@@ -105,7 +105,7 @@ QAction* Command(const CMainFrame& frame, int id)
 // A view whose own window text is its title, as the form views have it.
 ViewFactory FakeView(int titleId, QStringList* opened = nullptr)
 {
-    return [titleId, opened](CMainFrame&) {
+    return [titleId, opened](IMainFrame&) {
         auto* view = new QWidget;
         view->setWindowTitle(LoadResString(titleId));
         if (opened)
@@ -451,11 +451,11 @@ TEST_F(MainFrame, LanguageWhoseLibraryNoLongerLoadsGivesAJapaneseFrame)
 TEST_F(MainFrame, RegisteredCommandsAreEnabledAndSaveFollowsTheTerminalSettingsView)
 {
     int commSettings = 0;
-    RegisterFrameCommand(kCommSettingCommand, [&commSettings](CMainFrame&) { ++commSettings; });
-    RegisterFrameCommand(32887, [](CMainFrame&) {});
-    RegisterFrameCommand(32888, [](CMainFrame&) {});
+    RegisterFrameCommand(kCommSettingCommand, [&commSettings](IMainFrame&) { ++commSettings; });
+    RegisterFrameCommand(32887, [](IMainFrame&) {});
+    RegisterFrameCommand(32888, [](IMainFrame&) {});
     QRadioButton* oneStation = nullptr;
-    RegisterViewFactory(ViewKind::SetTerm, [&oneStation](CMainFrame&) {
+    RegisterViewFactory(ViewKind::SetTerm, [&oneStation](IMainFrame&) {
         auto* view = new QWidget;
         view->setWindowTitle(LoadResString(3004));
         oneStation = new QRadioButton(view);

@@ -4,12 +4,12 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
 #include "app/MonitorViews.h"
 #include "app/ViewStateFile.h"
 #include "comm/CViewRegistry.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "model/FrameExtensions.h"
 #include "monitor/CConnMonitorDlg.h"
 #include "monitor/CFrmGMonitorView.h"
 #include "monitor/CVeltraMeterView.h"

@@ -49,24 +49,54 @@ TEST(SplashBitmap, EightBitPictureIsDecodedThroughItsColourTableBottomUp)
 
 TEST(SplashBitmap, PaletteRuleDecidesWhichDepthsAreShown)
 {
-    struct Case { int bitCount; std::uint32_t colorsUsed; bool shown; };
+    // tableColors: the colour table each file carries, counted by hand.
+    struct Case { int bitCount; std::uint32_t colorsUsed; std::size_t tableColors; bool shown; };
     const Case cases[] = {
-        {1, 0, true}, {4, 0, true}, {8, 0, true}, {24, 0, true},
-        {16, 0, false}, {32, 0, false}, {16, 2, true}, {32, 2, true},
+        {1, 0, 2, true}, {4, 0, 16, true}, {8, 0, 256, true}, {24, 0, 0, true},
+        {16, 0, 0, false}, {32, 0, 0, false}, {16, 2, 2, true}, {32, 2, 2, true},
     };
     for (const Case& c : cases) {
         BitmapBuilder b;
         b.bitCount = c.bitCount;
         b.colorsUsed = c.colorsUsed;
-        const std::int64_t entries = DibPaletteEntryCount(c.bitCount, c.colorsUsed);
-        if (c.bitCount <= 8 || (c.colorsUsed > 0 && c.colorsUsed <= 256))
-            b.colors.assign(static_cast<std::size_t>(entries), 0x00808080);
+        b.colors.assign(c.tableColors, 0x00808080);
         DibError error = DibError::None;
         EXPECT_EQ(DecodeSplashBitmap(b.Build(), &error).has_value(), c.shown) << c.bitCount << "/" << c.colorsUsed;
         EXPECT_EQ(error, c.shown ? DibError::None : DibError::NoPalette) << c.bitCount;
     }
-    EXPECT_EQ(DibPaletteEntryCount(24, 0), 16777216);
-    EXPECT_EQ(DibPaletteEntryCount(32, 0), -1);
+    struct Count { int bitCount; std::uint32_t colorsUsed; std::int64_t entries; };
+    const Count counts[] = {
+        {1, 0, 2}, {4, 0, 16}, {8, 0, 256}, {24, 0, 16777216}, {16, 0, -1}, {32, 0, -1}, {8, 5, 5}, {32, 2, 2},
+    };
+    for (const Count& c : counts)
+        EXPECT_EQ(DibPaletteEntryCount(c.bitCount, c.colorsUsed), c.entries) << c.bitCount << "/" << c.colorsUsed;
+}
+
+TEST(SplashBitmap, OneBitFileOfKnownBytesGivesItsTwoColoursAndPixels)
+{
+    // A 2 x 2 picture of one bit per pixel, written out byte by byte.
+    const unsigned char bytes[] = {
+        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,   // file header: size 70, pixels at 62
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,               // info header: 40 bytes, 2 x 2
+        1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,                // one plane, one bit, not compressed
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    // resolution, no colour count
+        0x00, 0x00, 0xff, 0x00,                            // colour 0: red (blue, green, red, 0)
+        0x30, 0x20, 0x10, 0x00,                            // colour 1: 0x102030
+        0x80, 0, 0, 0,                                     // bottom row: 1 0
+        0x40, 0, 0, 0,                                     // top row: 0 1
+    };
+    const QByteArray file(reinterpret_cast<const char*>(bytes), sizeof bytes);
+
+    const auto header = ParseDibHeader(file);
+    ASSERT_TRUE(header);
+    const auto palette = CreateDIBPalette(file, *header);
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(*palette, (std::vector<std::uint32_t>{kOpaque | 0xff0000, kOpaque | 0x102030}));
+
+    const auto bitmap = DecodeSplashBitmap(file);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->pixels, (std::vector<std::uint32_t>{kOpaque | 0xff0000, kOpaque | 0x102030,
+                                                          kOpaque | 0x102030, kOpaque | 0xff0000}));
 }
 
 TEST(SplashBitmap, TrueColourPixelsAreTakenAsBlueGreenRed)

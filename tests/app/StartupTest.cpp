@@ -6,9 +6,9 @@
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
 #include "app/CSplashWnd.h"
-#include "app/FrameExtensions.h"
 #include "app/LanguageSetting.h"
 #include "model/COrdovaApp.h"
+#include "model/FrameExtensions.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
@@ -69,9 +69,18 @@ protected:
         ScopedUserFolders::Write(m_work.filePath(QStringLiteral("Splash.Opn")), splash.Build());
     }
 
+    // The working folder is one level down, so that the measurement database
+    // that the program makes beside it (../db) stays in the temporary folder.
+    static QDir MakeWorkFolder(const QTemporaryDir& root)
+    {
+        QDir(root.path()).mkpath(QStringLiteral("work"));
+        return QDir(root.filePath(QStringLiteral("work")));
+    }
+
     QString m_previousFolder = QDir::currentPath();
     ScopedUserFolders m_folders;
-    QTemporaryDir m_work;
+    QTemporaryDir m_root;
+    QDir m_work = MakeWorkFolder(m_root);
     std::unique_ptr<COrdovaApp> m_app = std::make_unique<COrdovaApp>();
     std::unique_ptr<COrdovaProgram> m_program;
 };
@@ -119,7 +128,7 @@ TEST(StartupHelper, TriesToStartAsSecondInstance)
 TEST_F(Startup, ResumeStartReopensTheMarkedViewsWithTheirValues)
 {
     QStringList opened;
-    RegisterViewFactory(ViewKind::Monitor, [&opened, this](CMainFrame&) {
+    RegisterViewFactory(ViewKind::Monitor, [&opened, this](IMainFrame&) {
         // A view reads its values while it opens, during the resume.
         opened << QStringLiteral("monitor %1 %2").arg(m_app->m_vsMonitor.stNo).arg(int(m_app->m_resumeViews));
         return new QWidget;
@@ -140,7 +149,7 @@ TEST_F(Startup, ResumeStartReopensTheMarkedViewsWithTheirValues)
 TEST_F(Startup, PlainStartOpensNoViewAndLeavesTheLogValuesUnset)
 {
     QStringList opened;
-    RegisterViewFactory(ViewKind::Monitor, [&opened](CMainFrame&) {
+    RegisterViewFactory(ViewKind::Monitor, [&opened](IMainFrame&) {
         opened << QStringLiteral("monitor");
         return new QWidget;
     });

@@ -4,6 +4,7 @@
 #include "comm/CommLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
 #include "platform/CCommChannel.h"
 #include "platform/CPortCatalogue.h"
 
@@ -26,11 +27,7 @@ struct LinkFixture
     LinkFixture()
     {
         app.m_timeoutSec = 1;
-        app.m_comPort = kSerialPort;
-        app.m_usbPort = kSerialPort;
-        app.m_baudRate = 19200;
-        app.m_dataLength = 8;
-        app.m_parity = 1;
+        app.m_serial = {kSerialPort, 19200, 8, 1, 1, kSerialPort};
         for (auto& entry : app.m_groupAddress)
             entry.bytes = {127, 0, 0, 1};
     }
@@ -112,7 +109,7 @@ TEST(CommLinks, TheTableIsRebuiltWhileThePollingThreadOpensAndClosesLinks)
             const auto lock = f.app.LockModel();
             // TCP opens are refused at once; the last table opens the line.
             f.app.m_netType = i % 2 == 0 ? NetworkType::Ethernet : NetworkType::Rs232c;
-            f.app.m_baudRate = i % 4 < 2 ? 9600 : 19200;
+            f.app.m_serial.baudRate = i % 4 < 2 ? 9600 : 19200;
             for (auto& address : f.app.m_groupAddress)
                 address.port = refusedPort;
         }
@@ -139,8 +136,8 @@ TEST(CommLinks, TheSerialDeviceIsThatOfTheRs232cOrTheUsbPort)
     for (const auto& c : cases) {
         LinkFixture f;
         f.app.m_netType = c.netType;
-        f.app.m_comPort = c.comPort;
-        f.app.m_usbPort = c.usbPort;
+        f.app.m_serial.comPort = c.comPort;
+        f.app.m_serial.usbPort = c.usbPort;
         BuildChannelTable(f.app, CPortCatalogue());
         EXPECT_EQ(f.channel(0).Settings().deviceName, c.path);
     }

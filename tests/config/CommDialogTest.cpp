@@ -109,8 +109,8 @@ TEST(CommSettingsDialog, RS232CChoiceWritesOnlyItsOwnSection)
     EXPECT_EQ(Section(after, "ETHERNET"), Section(kFullFile, "ETHERNET"));
     EXPECT_EQ(Section(after, "USB"), Section(kFullFile, "USB"));
     EXPECT_EQ(f.app.m_netType, 0);
-    EXPECT_EQ(f.app.m_comPort, 12);
-    EXPECT_EQ(f.app.m_baudRate, 38400);
+    EXPECT_EQ(f.app.m_serial.comPort, 12);
+    EXPECT_EQ(f.app.m_serial.baudRate, 38400);
 }
 
 TEST(CommSettingsDialog, DefaultsThenCancelLeaveTheFileByteForByte)

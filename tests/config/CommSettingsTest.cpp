@@ -39,13 +39,8 @@ TEST(CommSettings, AFileWithOnlyTheNetworkTypeGetsEveryDefault)
         EXPECT_EQ(app.m_netType, text.isNull() ? 0 : 1);
         EXPECT_EQ(app.m_timeoutSec, 1);
         EXPECT_EQ(app.m_retryMax, 0);
-        EXPECT_EQ(app.m_comPort, 1);
-        EXPECT_EQ(app.m_baudRate, 19200);
-        EXPECT_EQ(app.m_dataLength, 8);
-        EXPECT_EQ(app.m_parity, 1);
-        EXPECT_EQ(app.m_stopBits, 1);
+        EXPECT_EQ(app.m_serial, (SerialSettings{1, 19200, 8, 1, 1, 1}));
         EXPECT_EQ(app.m_localPort, 0);
-        EXPECT_EQ(app.m_usbPort, 1);
         for (const GroupAddress& entry : app.m_groupAddress) {
             EXPECT_EQ(entry.Text(), kDefaultRemoteAddress);
             EXPECT_EQ(entry.port, 9095);
@@ -54,54 +49,59 @@ TEST(CommSettings, AFileWithOnlyTheNetworkTypeGetsEveryDefault)
             EXPECT_EQ(group.address, kDefaultRemoteAddress);
             EXPECT_EQ(group.channel, 1) << "every group shares the first group's link";
         }
-        EXPECT_EQ(app.m_editComPort, 1);
-        EXPECT_EQ(app.m_editBaudRate, 19200);
-        EXPECT_EQ(app.m_editDataLength, 8);
-        EXPECT_EQ(app.m_editParity, 1);
-        EXPECT_EQ(app.m_editStopBits, 1);
-        EXPECT_EQ(app.m_editUsbPort, 1);
+        EXPECT_EQ(app.m_editSerial, app.m_serial);
         EXPECT_EQ(app.m_editGroupAddress[16].Text(), kDefaultRemoteAddress);
     }
 }
 
 TEST(CommSettings, BadValuesGetTheirReplacements)
 {
-    struct Case { const char* section; const char* line; int COrdovaApp::*field; int expected; };
+    using Field = int (*)(const COrdovaApp&);
+    const Field timeoutSec = [](const COrdovaApp& a) { return a.m_timeoutSec; };
+    const Field netType = [](const COrdovaApp& a) { return a.m_netType; };
+    const Field retryMax = [](const COrdovaApp& a) { return a.m_retryMax; };
+    const Field comPort = [](const COrdovaApp& a) { return a.m_serial.comPort; };
+    const Field baudRate = [](const COrdovaApp& a) { return a.m_serial.baudRate; };
+    const Field dataLength = [](const COrdovaApp& a) { return a.m_serial.dataLength; };
+    const Field parity = [](const COrdovaApp& a) { return a.m_serial.parity; };
+    const Field localPort = [](const COrdovaApp& a) { return a.m_localPort; };
+    const Field usbPort = [](const COrdovaApp& a) { return a.m_serial.usbPort; };
+    struct Case { const char* section; const char* line; Field field; int expected; };
     const Case cases[] = {
-        {"NETWORK", "TIMEOUT=0", &COrdovaApp::m_timeoutSec, 1},
-        {"NETWORK", "TIMEOUT=abc", &COrdovaApp::m_timeoutSec, 1},
-        {"NETWORK", "timeout = 99", &COrdovaApp::m_timeoutSec, 99},
-        {"NETWORK", "TIMEOUT=-5", &COrdovaApp::m_timeoutSec, -5},
-        {"NETWORK", "TYPE=7", &COrdovaApp::m_netType, 7},
-        {"NETWORK", "RETRY=3", &COrdovaApp::m_retryMax, 3},
-        {"RS232C", "PORT=0", &COrdovaApp::m_comPort, 1},
-        {"RS232C", "PORT=257", &COrdovaApp::m_comPort, 1},
-        {"RS232C", "PORT=-3", &COrdovaApp::m_comPort, 1},
-        {"RS232C", "PORT=256", &COrdovaApp::m_comPort, 256},
-        {"RS232C", "PORT=x12", &COrdovaApp::m_comPort, 1},
-        {"RS232C", "PORT=99999999999999999999", &COrdovaApp::m_comPort, 1},
-        {"RS232C", "BAUDRATE=1200", &COrdovaApp::m_baudRate, 19200},
-        {"RS232C", "BAUDRATE=115200", &COrdovaApp::m_baudRate, 19200},
-        {"RS232C", "BAUDRATE=38400", &COrdovaApp::m_baudRate, 38400},
-        {"RS232C", "BAUDRATE=2400", &COrdovaApp::m_baudRate, 2400},
-        {"RS232C", "LENGTH=9", &COrdovaApp::m_dataLength, 7},
-        {"RS232C", "LENGTH=abc", &COrdovaApp::m_dataLength, 7},
-        {"RS232C", "LENGTH=7", &COrdovaApp::m_dataLength, 7},
-        {"RS232C", "PARITY=N", &COrdovaApp::m_parity, 0},
-        {"RS232C", "PARITY=x", &COrdovaApp::m_parity, 0},
-        {"RS232C", "PARITY=odd", &COrdovaApp::m_parity, 0},
-        {"RS232C", "PARITY=", &COrdovaApp::m_parity, 0},
-        {"RS232C", "PARITY=O", &COrdovaApp::m_parity, 1},
-        {"RS232C", "PARITY=E", &COrdovaApp::m_parity, 2},
-        {"RS232C", "parity=e", &COrdovaApp::m_parity, 2},
-        {"ETHERNET", "LocalPort=5000", &COrdovaApp::m_localPort, 5000},
-        {"USB", "PORT=300", &COrdovaApp::m_usbPort, 1},
-        {"USB", "PORT=102", &COrdovaApp::m_usbPort, 102},
+        {"NETWORK", "TIMEOUT=0", timeoutSec, 1},
+        {"NETWORK", "TIMEOUT=abc", timeoutSec, 1},
+        {"NETWORK", "timeout = 99", timeoutSec, 99},
+        {"NETWORK", "TIMEOUT=-5", timeoutSec, -5},
+        {"NETWORK", "TYPE=7", netType, 7},
+        {"NETWORK", "RETRY=3", retryMax, 3},
+        {"RS232C", "PORT=0", comPort, 1},
+        {"RS232C", "PORT=257", comPort, 1},
+        {"RS232C", "PORT=-3", comPort, 1},
+        {"RS232C", "PORT=256", comPort, 256},
+        {"RS232C", "PORT=x12", comPort, 1},
+        {"RS232C", "PORT=99999999999999999999", comPort, 1},
+        {"RS232C", "BAUDRATE=1200", baudRate, 19200},
+        {"RS232C", "BAUDRATE=115200", baudRate, 19200},
+        {"RS232C", "BAUDRATE=38400", baudRate, 38400},
+        {"RS232C", "BAUDRATE=2400", baudRate, 2400},
+        {"RS232C", "LENGTH=9", dataLength, 7},
+        {"RS232C", "LENGTH=abc", dataLength, 7},
+        {"RS232C", "LENGTH=7", dataLength, 7},
+        {"RS232C", "PARITY=N", parity, 0},
+        {"RS232C", "PARITY=x", parity, 0},
+        {"RS232C", "PARITY=odd", parity, 0},
+        {"RS232C", "PARITY=", parity, 0},
+        {"RS232C", "PARITY=O", parity, 1},
+        {"RS232C", "PARITY=E", parity, 2},
+        {"RS232C", "parity=e", parity, 2},
+        {"ETHERNET", "LocalPort=5000", localPort, 5000},
+        {"USB", "PORT=300", usbPort, 1},
+        {"USB", "PORT=102", usbPort, 102},
     };
     for (const auto& c : cases) {
         CommFixture f(QByteArray("[") + c.section + "]\r\n" + c.line + "\r\n");
         LoadCommSettings(f.app);
-        EXPECT_EQ(f.app.*c.field, c.expected) << c.section << " " << c.line;
+        EXPECT_EQ(c.field(f.app), c.expected) << c.section << " " << c.line;
     }
 }
 
@@ -165,17 +165,13 @@ TEST(CommSettings, SavingWritesOnlyTheChosenTypesSectionAndKeepsTheRest)
     for (const auto& c : cases) {
         CommFixture f(original);
         LoadCommSettings(f.app);
-        f.app.m_editComPort = 6;
-        f.app.m_editBaudRate = 38400;
-        f.app.m_editDataLength = 8;
-        f.app.m_editParity = 0;
-        f.app.m_editUsbPort = 102;
+        f.app.m_editSerial = {6, 38400, 8, 0, 1, 102};
         ASSERT_TRUE(SaveCommSettings(f.app, {c.netType, "5", 2, "0"}));
         EXPECT_EQ(f.file(), c.expected) << c.netType;
         EXPECT_EQ(f.app.m_netType, c.netType);
         EXPECT_EQ(f.app.m_timeoutSec, 5);
         EXPECT_EQ(f.app.m_retryMax, 2);
-        EXPECT_EQ(f.app.m_comPort, 6) << "the serial settings are taken whatever the type";
+        EXPECT_EQ(f.app.m_serial.comPort, 6) << "the serial settings are taken whatever the type";
     }
 }
 

@@ -1,10 +1,10 @@
 #include "DialogDriver.h"
 
-#include "model/COrdovaApp.h"
 #include "config/CInpCommentDlg.h"
 #include "config/CSetSTNoDlg.h"
-#include "model/CodeSpaces.h"
 #include "config/StationTypeColors.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
@@ -51,6 +51,28 @@ void ShowPicker(CSetSTNoDlg& dialog, int group, StationEdits& copy)
     dialog.m_pStations = &copy;
     dialog.show();
 }
+
+// Counts the menus that show while it lives and closes each as soon as
+// its own event loop runs, choosing nothing.
+class MenuCatcher : public QObject
+{
+public:
+    MenuCatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~MenuCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && event->type() == QEvent::Show) {
+            ++shown;
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 // The colour beside the number, where only the background shows.
 QColor BackgroundOf(QWidget* widget)
@@ -238,8 +260,9 @@ TEST(StationNumbers, TypeMenuRecoloursAndCommentMakesTheNumberBold)
 
 TEST(StationNumbers, ButtonWithoutTypeMenuOrDisabledIgnoresRightClicks)
 {
-    struct Case { int typeMenu; bool enabled; };
-    for (const Case c : {Case{0, true}, Case{1, false}}) {
+    // The enabled button with its type menu shows that the catcher sees a menu.
+    struct Case { int typeMenu; bool enabled; int menus; };
+    for (const Case c : {Case{0, true, 0}, Case{1, false, 0}, Case{1, true, 1}}) {
         QCheckBox box(QStringLiteral("07"));
         CChkSTNo station;
         station.Attach(&box);
@@ -248,16 +271,11 @@ TEST(StationNumbers, ButtonWithoutTypeMenuOrDisabledIgnoresRightClicks)
         station.UpdateTypeLabel();
         box.setEnabled(c.enabled);
         box.show();
-        bool menuShown = false;
-        QTimer* watcher = WhenShown<QMenu>([&](QMenu* menu) {
-            menuShown = true;
-            menu->close();
-        });
+        MenuCatcher menus;
         QTest::mouseClick(&box, Qt::RightButton, {}, box.rect().center());
-        QTest::qWait(3 * kPollMs);
-        if (!menuShown)
-            delete watcher;
-        EXPECT_FALSE(menuShown) << c.typeMenu;
+        // Whatever the click posted is handled before the count is read.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(menus.shown, c.menus) << c.typeMenu << " " << c.enabled;
         EXPECT_EQ(station.m_typeLabel, QStringLiteral("QZ9H(ZENALINK)"));
         EXPECT_EQ(BackgroundOf(&box), QColor(0, 255, 255));
     }

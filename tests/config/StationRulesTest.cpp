@@ -1,8 +1,8 @@
-#include "model/COrdovaApp.h"
-#include "model/CodeSpaces.h"
 #include "config/GroupSettings.h"
 #include "config/StationPicks.h"
 #include "config/StationTypeStyles.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/TempFolder.h"
 

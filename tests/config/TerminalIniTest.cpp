@@ -1,6 +1,6 @@
+#include "config/TerminalIni.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
-#include "config/TerminalIni.h"
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>

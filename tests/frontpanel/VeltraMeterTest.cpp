@@ -56,6 +56,16 @@ struct Meter
     }
 };
 
+// A meter whose key events and property notifications are spied on from
+// its start.
+struct SpiedMeter : Meter
+{
+    QSignalSpy clicks{&widget, &VeltraMeter::BtnClick};
+    QSignalSpy downs{&widget, &VeltraMeter::BtnDown};
+    QSignalSpy ups{&widget, &VeltraMeter::BtnUp};
+    QSignalSpy changed{&widget, &VeltraMeter::PropertyChanged};
+};
+
 // The key indexes that a spy on a key event caught, in order.
 QList<int> buttons(const QSignalSpy& spy)
 {
@@ -306,34 +316,32 @@ TEST(VeltraMeter, ModeWritesReadBackTheResultingMode)
 
 TEST(VeltraMeter, UnitNoActsOnlyOnTheQZ5PFace)
 {
-    Meter m;
+    SpiedMeter m;
     VeltraMeter& w = m.widget;
-    QSignalSpy changed(&w, &VeltraMeter::PropertyChanged);
     w.setOnline(true);
     w.setUnitNo(3);
     EXPECT_EQ(w.unitNo(), 0);
-    EXPECT_FALSE(changed.contains(QVariantList{QString("UnitNo")}));
+    EXPECT_FALSE(m.changed.contains(QVariantList{QString("UnitNo")}));
     w.setVeltraType(QZ5P);
     const DisplayColours& colours = CFaceGeometry::LampColours(QZ5P);
     EXPECT_EQ(m.shown({59, 23}), rgb(colours.off)); // unit box 3 keeps its state until a write
     w.setUnitNo(3);
     EXPECT_EQ(m.shown({59, 23}), rgb(colours.on));
     EXPECT_EQ(m.shown({17, 23}), rgb(colours.off));
-    EXPECT_TRUE(changed.contains(QVariantList{QString("UnitNo")}));
+    EXPECT_TRUE(m.changed.contains(QVariantList{QString("UnitNo")}));
     w.setUnitNo(8);
     EXPECT_EQ(m.shown({59, 23}), rgb(colours.off));
 }
 
 TEST(VeltraMeter, WritesRaiseTheirPropertyChangedNotifications)
 {
-    Meter m;
+    SpiedMeter m;
     VeltraMeter& w = m.widget;
-    QSignalSpy changed(&w, &VeltraMeter::PropertyChanged);
     const auto names = [&] {
         QStringList list;
-        for (const QVariantList& args : changed)
+        for (const QVariantList& args : m.changed)
             list << args.at(0).toString();
-        changed.clear();
+        m.changed.clear();
         return list;
     };
     w.setQZ2EsMode(4);
@@ -418,50 +426,46 @@ TEST(VeltraMeter, DispatchIdsReachEveryProperty)
 
 TEST(VeltraMeter, QZ6CKeysReactOnTheirPicturesAndWithinTheHitCircle)
 {
-    Meter m;
-    VeltraMeter& w = m.widget;
-    QSignalSpy clicks(&w, &VeltraMeter::BtnClick);
-    QSignalSpy downs(&w, &VeltraMeter::BtnDown);
+    SpiedMeter m;
     const QPoint key0 = m.keyCentre(0);
     const QRgb released = m.shown(key0);
     m.press(key0);
     EXPECT_NE(m.shown(key0), released); // the pressed picture
     m.release(key0);
     EXPECT_EQ(m.shown(key0), released);
-    ASSERT_EQ(clicks.size(), 1);
-    EXPECT_EQ(clicks.takeFirst().at(0).toInt(), 0);
+    ASSERT_EQ(m.clicks.size(), 1);
+    EXPECT_EQ(m.clicks.takeFirst().at(0).toInt(), 0);
     // Around key 3, whose hit centre is (89, 149), on the face itself.
     m.click({89 + 12, 149});
-    ASSERT_EQ(clicks.size(), 1);
-    EXPECT_EQ(clicks.takeFirst().at(0).toInt(), 3);
+    ASSERT_EQ(m.clicks.size(), 1);
+    EXPECT_EQ(m.clicks.takeFirst().at(0).toInt(), 3);
     m.click({89 + 13, 149});
-    EXPECT_EQ(clicks.size(), 0);
+    EXPECT_EQ(m.clicks.size(), 0);
     // A press on a key released elsewhere is no click.
     m.press(m.keyCentre(2));
     m.release({10, 10});
-    EXPECT_EQ(clicks.size(), 0);
-    EXPECT_EQ(downs.size(), 0);
+    EXPECT_EQ(m.clicks.size(), 0);
+    EXPECT_EQ(m.downs.size(), 0);
 }
 
 TEST(VeltraMeter, EnableMaskDecidesWhichKeysReactAndShowTheHand)
 {
-    Meter m;
+    SpiedMeter m;
     VeltraMeter& w = m.widget;
-    QSignalSpy clicks(&w, &VeltraMeter::BtnClick);
     w.setButtonEnabled(0);
     for (int key = 0; key < 6; ++key) {
         m.move(m.keyCentre(key));
         EXPECT_NE(w.cursor().shape(), Qt::PointingHandCursor);
         m.click(m.keyCentre(key));
     }
-    EXPECT_EQ(clicks.size(), 0);
+    EXPECT_EQ(m.clicks.size(), 0);
 
     w.setVeltraType(QZ2E);
     w.setButtonEnabled(1 << ButtonType2E::btnSHIFT);
     for (int key = 0; key < 8; ++key)
         m.click(m.keyCentre(key));
-    ASSERT_EQ(clicks.size(), 1);
-    EXPECT_EQ(clicks.takeFirst().at(0).toInt(), ButtonType2E::btnSHIFT);
+    ASSERT_EQ(m.clicks.size(), 1);
+    EXPECT_EQ(m.clicks.takeFirst().at(0).toInt(), ButtonType2E::btnSHIFT);
     m.move(m.keyCentre(ButtonType2E::btnSHIFT));
     EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor);
     m.move(m.keyCentre(ButtonType2E::btnITEM)); // over a key that does not react: unchanged
@@ -490,15 +494,14 @@ TEST(VeltraMeter, ClicksFollowTheKeyRulesOfEachFace)
         {QZ6D, DISPID_QZ6DMode, QZ6D_A, {0, 1, 2, 3, 4, 5}, QZ6D_A},
     };
     for (const ClickCase& c : cases) {
-        Meter m;
+        SpiedMeter m;
         VeltraMeter& w = m.widget;
         w.setVeltraType(c.face);
         w.setButtonEnabled(0xFF);
         w.dispatchPut(c.modeDispId, c.baseMode);
-        QSignalSpy clicks(&w, &VeltraMeter::BtnClick);
         for (int key = 0; key < int(CFaceGeometry::Keys(c.face).size()); ++key)
             m.click(m.keyCentre(key));
-        EXPECT_EQ(buttons(clicks), c.clicks) << c.face;
+        EXPECT_EQ(buttons(m.clicks), c.clicks) << c.face;
         w.dispatchPut(c.modeDispId, c.baseMode);
         EXPECT_EQ(w.dispatchGet(c.modeDispId), QVariant(c.resultingMode)) << c.face;
     }
@@ -506,42 +509,36 @@ TEST(VeltraMeter, ClicksFollowTheKeyRulesOfEachFace)
 
 TEST(VeltraMeter, QZ3TKeysReportPressesAndTheMouseButtonOfShift)
 {
-    Meter m;
+    SpiedMeter m;
     VeltraMeter& w = m.widget;
     w.setVeltraType(QZ3T);
     w.setQZ3TMode(QZ3T_RA);
-    QSignalSpy clicks(&w, &VeltraMeter::BtnClick);
-    QSignalSpy downs(&w, &VeltraMeter::BtnDown);
-    QSignalSpy ups(&w, &VeltraMeter::BtnUp);
     m.click(m.keyCentre(ButtonType3T::btnSHIFT), Qt::RightButton);
     m.click(m.keyCentre(ButtonType3T::btnSHIFT), Qt::LeftButton);
     m.click(m.keyCentre(ButtonType3T::btnSET));
     m.click(m.keyCentre(ButtonType3T::btnMODE));
-    EXPECT_EQ(buttons(clicks), (QList<int>{ButtonType3T::btnSHIFT2, ButtonType3T::btnSHIFT, ButtonType3T::btnSET}));
-    EXPECT_EQ(buttons(downs), (QList<int>{2, 2, 0}));
-    EXPECT_EQ(buttons(ups), (QList<int>{2, 2, 0}));
+    EXPECT_EQ(buttons(m.clicks), (QList<int>{ButtonType3T::btnSHIFT2, ButtonType3T::btnSHIFT, ButtonType3T::btnSET}));
+    EXPECT_EQ(buttons(m.downs), (QList<int>{2, 2, 0}));
+    EXPECT_EQ(buttons(m.ups), (QList<int>{2, 2, 0}));
     w.setQZ3TMode(QZ3T_RA);
     EXPECT_EQ(w.qz3tMode(), QZ3T_TA);
 }
 
 TEST(VeltraMeter, QZ5PSetKeyNeverRaisesAnEvent)
 {
-    Meter m;
+    SpiedMeter m;
     VeltraMeter& w = m.widget;
     w.setVeltraType(QZ5P);
-    QSignalSpy clicks(&w, &VeltraMeter::BtnClick);
-    QSignalSpy downs(&w, &VeltraMeter::BtnDown);
-    QSignalSpy ups(&w, &VeltraMeter::BtnUp);
     m.click(m.keyCentre(ButtonType5P::btnSET));
-    EXPECT_EQ(clicks.size() + downs.size() + ups.size(), 0);
+    EXPECT_EQ(m.clicks.size() + m.downs.size() + m.ups.size(), 0);
     m.click(m.keyCentre(ButtonType5P::btnITEM));
     m.press(m.keyCentre(ButtonType5P::btnMODE));
     m.release({70, 20});
-    ASSERT_EQ(clicks.size(), 1);
-    EXPECT_EQ(clicks.at(0).at(0).toInt(), ButtonType5P::btnITEM);
-    ASSERT_EQ(downs.size(), 2);
-    ASSERT_EQ(ups.size(), 2);
-    EXPECT_EQ(ups.at(1).at(0).toInt(), ButtonType5P::btnMODE);
+    ASSERT_EQ(m.clicks.size(), 1);
+    EXPECT_EQ(m.clicks.at(0).at(0).toInt(), ButtonType5P::btnITEM);
+    ASSERT_EQ(m.downs.size(), 2);
+    ASSERT_EQ(m.ups.size(), 2);
+    EXPECT_EQ(m.ups.at(1).at(0).toInt(), ButtonType5P::btnMODE);
 }
 
 // A release that never arrives (a window the host opened took the mouse)
@@ -549,25 +546,22 @@ TEST(VeltraMeter, QZ5PSetKeyNeverRaisesAnEvent)
 // second button pressed while one is held is still no key press.
 TEST(VeltraMeter, LostReleaseDoesNotSwallowTheNextClick)
 {
-    Meter m;
+    SpiedMeter m;
     VeltraMeter& w = m.widget;
     w.setVeltraType(QZ5P);
-    QSignalSpy clicks(&w, &VeltraMeter::BtnClick);
-    QSignalSpy downs(&w, &VeltraMeter::BtnDown);
-    QSignalSpy ups(&w, &VeltraMeter::BtnUp);
     m.press(m.keyCentre(ButtonType5P::btnMODE));
     m.click(m.keyCentre(ButtonType5P::btnITEM));
-    EXPECT_EQ(buttons(downs), (QList<int>{ButtonType5P::btnMODE, ButtonType5P::btnITEM}));
-    EXPECT_EQ(buttons(ups), QList<int>{ButtonType5P::btnITEM});
-    EXPECT_EQ(buttons(clicks), QList<int>{ButtonType5P::btnITEM});
+    EXPECT_EQ(buttons(m.downs), (QList<int>{ButtonType5P::btnMODE, ButtonType5P::btnITEM}));
+    EXPECT_EQ(buttons(m.ups), QList<int>{ButtonType5P::btnITEM});
+    EXPECT_EQ(buttons(m.clicks), QList<int>{ButtonType5P::btnITEM});
 
-    clicks.clear();
+    m.clicks.clear();
     m.press(m.keyCentre(ButtonType5P::btnMODE));
     m.send(QEvent::MouseButtonPress, m.keyCentre(ButtonType5P::btnITEM), Qt::RightButton,
            Qt::LeftButton | Qt::RightButton);
     m.send(QEvent::MouseButtonRelease, m.keyCentre(ButtonType5P::btnITEM), Qt::RightButton, Qt::LeftButton);
     m.release(m.keyCentre(ButtonType5P::btnMODE));
-    EXPECT_EQ(buttons(clicks), QList<int>{ButtonType5P::btnMODE});
+    EXPECT_EQ(buttons(m.clicks), QList<int>{ButtonType5P::btnMODE});
 }
 
 TEST(VeltraMeter, BlinkTickFlashesTimeRateAndCalendarLettersOnly)

@@ -3,7 +3,7 @@
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "monitor/CFrontPanelKeys.h"
-#include "monitor/CVeltrameter1.h"
+#include "platform/CVeltrameter1.h"
 #include "monitor/PanelValueText.h"
 
 #include <gtest/gtest.h>

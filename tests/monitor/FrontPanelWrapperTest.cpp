@@ -1,4 +1,4 @@
-#include "monitor/CVeltrameter1.h"
+#include "platform/CVeltrameter1.h"
 #include "platform/CControlHost.h"
 #include "platform/DialogResources.h"
 

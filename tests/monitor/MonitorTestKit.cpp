@@ -1,6 +1,6 @@
 #include "MonitorTestKit.h"
 
-#include "monitor/CVeltrameter1.h"
+#include "platform/CVeltrameter1.h"
 #include "platform/CControlHost.h"
 #include "platform/DialogResources.h"
 

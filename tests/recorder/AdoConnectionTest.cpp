@@ -1,5 +1,5 @@
-#include "recorder/CAdoConnection.h"
-#include "recorder/DatabaseFiles.h"
+#include "platform/CAdoConnection.h"
+#include "model/DatabaseFiles.h"
 
 #include <gtest/gtest.h>
 

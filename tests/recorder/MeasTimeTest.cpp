@@ -1,4 +1,4 @@
-#include "recorder/MeasTime.h"
+#include "platform/MeasTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "recorder/CAdoConnection.h"
-#include "recorder/DatabaseFiles.h"
-#include "recorder/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "model/DatabaseFiles.h"
+#include "model/MeasurementSchema.h"
 
 #include <gtest/gtest.h>
 

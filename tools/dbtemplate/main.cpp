@@ -2,7 +2,7 @@
 // whole schema, from the same schema code the program uses.
 //   ordova_dbtemplate <path>
 
-#include "recorder/DatabaseFiles.h"
+#include "model/DatabaseFiles.h"
 
 #include <cstdio>
 

@@ -1,0 +1,243 @@
+#include "graphs/CGraphQueries.h"
+
+#include "graphs/GraphCodes.h"
+#include "platform/CAdoConnection.h"
+#include "platform/MeasTime.h"
+#include "model/MeasurementSchema.h"
+
+namespace {
+
+bool IsValueColumn(int column, int columns)
+{
+    return column >= 1 && column <= columns;
+}
+
+bool IsDailyColumn(int column)
+{
+    return IsValueColumn(column, MeasurementSchema::kDailyValues);
+}
+
+bool IsMonthlyColumn(int column)
+{
+    return IsValueColumn(column, MeasurementSchema::kMonthlyValues);
+}
+
+// Table and column names are built from numbers the program checked, never
+// from outside text; every value goes in as a parameter.
+QString Daily(int table)
+{
+    return MeasurementSchema::DailyTableName(table);
+}
+
+QString Value(int column)
+{
+    return MeasurementSchema::ValueColumn(column);
+}
+
+const QString kMonthly = QString::fromLatin1(MeasurementSchema::kMonthlyTable);
+
+// "AVG(MeasValue1), AVG(MeasValue3), ..." or "MeasValue1, MeasValue3, ...".
+QString ColumnList(std::span<const int> columns, bool average)
+{
+    QStringList list;
+    for (int column : columns)
+        list << (average ? QStringLiteral("AVG(%1)").arg(Value(column)) : Value(column));
+    return list.join(QStringLiteral(", "));
+}
+
+bool AreDailyColumns(std::span<const int> columns)
+{
+    for (int column : columns)
+        if (!IsDailyColumn(column))
+            return false;
+    return !columns.empty();
+}
+
+} // namespace
+
+CGraphQueries::CGraphQueries(CAdoConnection* connection)
+    : m_connection(connection)
+{
+}
+
+template <class Read>
+auto CGraphQueries::Query(const QString& sql, const SqlParams& params, Read read) const -> decltype(read(nullptr))
+{
+    using Result = decltype(read(nullptr));
+    if (!m_connection || !m_connection->IsOpen())
+        return Result{};
+    const RecordsetPtr recordset = m_connection->OpenForwardOnly(sql, params);
+    Result result{};
+    if (recordset && !recordset->IsEOF())
+        result = read(recordset.get());
+    m_connection->CloseRecordset();
+    return result;
+}
+
+std::optional<double> CGraphQueries::SingleValue(const QString& sql, const SqlParams& params) const
+{
+    return Query(sql, params, [](const CAdoRecordset* row) -> std::optional<double> {
+        const QVariant value = row->GetValue(0);
+        return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+    });
+}
+
+std::optional<double> CGraphQueries::DailyEndValue(int table, int column, const QString& from, const QString& to,
+                                                   const char* order) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return std::nullopt;
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %2 IS NOT NULL "
+                                      "ORDER BY MeasTime %3 LIMIT 1")
+                           .arg(Daily(table), Value(column), QString::fromLatin1(order)),
+                       {from, to});
+}
+
+std::optional<double> CGraphQueries::FirstValue(int table, int column, const QString& from, const QString& to) const
+{
+    return DailyEndValue(table, column, from, to, "ASC");
+}
+
+std::optional<double> CGraphQueries::LastValue(int table, int column, const QString& from, const QString& to) const
+{
+    return DailyEndValue(table, column, from, to, "DESC");
+}
+
+std::optional<double> CGraphQueries::FirstValueFrom(int table, int column, const QString& from) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return std::nullopt;
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime >= ? AND %2 IS NOT NULL "
+                                      "ORDER BY MeasTime ASC LIMIT 1")
+                           .arg(Daily(table), Value(column)),
+                       {from});
+}
+
+std::optional<std::vector<double>> CGraphQueries::Values(const QString& sql, const SqlParams& params,
+                                                         size_t count) const
+{
+    return Query(sql, params, [count](const CAdoRecordset* row) -> std::optional<std::vector<double>> {
+        std::vector<double> values(count, kMissingValue);
+        bool any = false;
+        for (size_t i = 0; i < count; ++i) {
+            const QVariant value = row->GetValue(static_cast<int>(i));
+            if (value.isNull())
+                continue;
+            values[i] = value.toDouble();
+            any = true;
+        }
+        return any ? std::optional(values) : std::nullopt;
+    });
+}
+
+std::optional<std::vector<double>> CGraphQueries::Averages(int table, std::span<const int> columns, const QString& from,
+                                                           const QString& to) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !AreDailyColumns(columns))
+        return std::nullopt;
+    return Values(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ?")
+                      .arg(Daily(table), ColumnList(columns, true)),
+                  {from, to}, columns.size());
+}
+
+std::optional<std::vector<double>> CGraphQueries::LatestValues(int table, std::span<const int> columns) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !AreDailyColumns(columns))
+        return std::nullopt;
+    return Values(QStringLiteral("SELECT %2 FROM %1 ORDER BY MeasTime DESC LIMIT 1")
+                      .arg(Daily(table), ColumnList(columns, false)),
+                  {}, columns.size());
+}
+
+std::vector<CGraphQueries::Reading> CGraphQueries::EnergyReadings(int table, const QString& from, const QString& to,
+                                                                  int limit) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table))
+        return {};
+    QString sql = QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime BETWEEN ? AND ? "
+                                 "AND MeasValue2 IS NOT NULL ORDER BY MeasTime ASC")
+                      .arg(Daily(table));
+    SqlParams params{from, to};
+    if (limit > 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        params.emplace_back(limit);
+    }
+    return Query(sql, params, [](CAdoRecordset* rows) {
+        std::vector<Reading> readings;
+        for (bool row = true; row; row = rows->MoveNext()) {
+            const QDateTime time = MeasTime::ToDateTime(rows->GetText(0));
+            if (time.isValid())
+                readings.push_back({time, rows->GetDouble(1)});
+        }
+        return readings;
+    });
+}
+
+std::optional<CGraphQueries::Reading> CGraphQueries::LastEnergyReadingBefore(int table, const QString& notBefore,
+                                                                             const QString& before) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table))
+        return std::nullopt;
+    return Query(QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime < ? AND MeasTime >= ? "
+                                "AND MeasValue2 IS NOT NULL ORDER BY MeasTime DESC LIMIT 1")
+                     .arg(Daily(table)),
+                 {before, notBefore}, [](const CAdoRecordset* row) -> std::optional<Reading> {
+                     const QDateTime time = MeasTime::ToDateTime(row->GetText(0));
+                     if (!time.isValid())
+                         return std::nullopt;
+                     return Reading{time, row->GetDouble(1)};
+                 });
+}
+
+DateSpan CGraphQueries::Span(const QString& table) const
+{
+    // Two sub-queries, so that each end is one look-up in the MeasTime index.
+    return Query(QStringLiteral("SELECT (SELECT MIN(MeasTime) FROM %1), (SELECT MAX(MeasTime) FROM %1)").arg(table), {},
+                 [](const CAdoRecordset* row) {
+                     DateSpan span{MeasTime::ToDate(row->GetText(0)), MeasTime::ToDate(row->GetText(1))};
+                     return span.first.isValid() && span.last.isValid() ? span : DateSpan{};
+                 });
+}
+
+DateSpan CGraphQueries::DailySpan(int table) const
+{
+    return MeasurementSchema::IsUnitNumber(table) ? Span(Daily(table)) : DateSpan{};
+}
+
+DateSpan CGraphQueries::MonthlySpan() const
+{
+    return Span(kMonthly);
+}
+
+std::optional<double> CGraphQueries::MonthlyEndValue(int station, int column, const QString& fromDay,
+                                                     const QString& toDay, const char* order) const
+{
+    if (!IsMonthlyColumn(column))
+        return std::nullopt;
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
+                                      "AND %2 IS NOT NULL ORDER BY MeasTime %3 LIMIT 1")
+                           .arg(kMonthly, Value(column), QString::fromLatin1(order)),
+                       {station, fromDay, toDay});
+}
+
+std::optional<double> CGraphQueries::MonthlyFirstValue(int station, int column, const QString& fromDay,
+                                                       const QString& toDay) const
+{
+    return MonthlyEndValue(station, column, fromDay, toDay, "ASC");
+}
+
+std::optional<double> CGraphQueries::MonthlyLastValue(int station, int column, const QString& fromDay,
+                                                      const QString& toDay) const
+{
+    return MonthlyEndValue(station, column, fromDay, toDay, "DESC");
+}
+
+std::optional<double> CGraphQueries::MonthlyAverage(int station, int column, const QString& fromDay,
+                                                    const QString& toDay) const
+{
+    if (!IsMonthlyColumn(column))
+        return std::nullopt;
+    return SingleValue(QStringLiteral("SELECT AVG(%2) FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ?")
+                           .arg(kMonthly, Value(column)),
+                       {station, fromDay, toDay});
+}

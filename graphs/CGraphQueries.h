@@ -1,0 +1,75 @@
+#pragma once
+
+#include "graphs/GraphSeries.h"
+#include "platform/CAdoConnection.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+// The graph side's reads of the measurement database: one SQL statement
+// each, values bound as parameters, MeasTime compared as the recorder
+// stores it. The first or last row of a range is read with one indexed
+// LIMIT 1 query. A missing table, a closed connection, no row or a NULL
+// aggregate are all "no data" (an empty result).
+//
+// table: n of Daily<n> (station + 100 x unit); column: k of MeasValue<k>;
+// ranges include both ends (MeasTime texts of GraphTime).
+class CGraphQueries
+{
+public:
+    struct Reading {
+        QDateTime time;
+        double value = 0;
+    };
+
+    explicit CGraphQueries(CAdoConnection* connection);
+
+    // --- Daily<n> ---
+    std::optional<double> FirstValue(int table, int column, const QString& from, const QString& to) const;
+    std::optional<double> LastValue(int table, int column, const QString& from, const QString& to) const;
+    // The first value at or after from.
+    std::optional<double> FirstValueFrom(int table, int column, const QString& from) const;
+    // The averages of the columns over the range, in one query; empty when
+    // the range has no row.
+    std::optional<std::vector<double>> Averages(int table, std::span<const int> columns, const QString& from,
+                                                const QString& to) const;
+    // The columns of the newest row.
+    std::optional<std::vector<double>> LatestValues(int table, std::span<const int> columns) const;
+    // MeasTime and MeasValue2 of the range in time order, at most limit rows
+    // (0: all of them).
+    std::vector<Reading> EnergyReadings(int table, const QString& from, const QString& to, int limit = 0) const;
+    // The newest MeasTime and MeasValue2 with notBefore <= MeasTime < before.
+    std::optional<Reading> LastEnergyReadingBefore(int table, const QString& notBefore, const QString& before) const;
+    DateSpan DailySpan(int table) const;
+
+    // --- Monthly, rows of station (the terminal index) ---
+    std::optional<double> MonthlyFirstValue(int station, int column, const QString& fromDay,
+                                            const QString& toDay) const;
+    std::optional<double> MonthlyLastValue(int station, int column, const QString& fromDay,
+                                           const QString& toDay) const;
+    std::optional<double> MonthlyAverage(int station, int column, const QString& fromDay, const QString& toDay) const;
+    DateSpan MonthlySpan() const;
+
+private:
+    // Runs a forward-only query and hands its first row to read; the empty
+    // result when the connection is closed, the query fails (a missing
+    // table) or there is no row.
+    template <class Read>
+    auto Query(const QString& sql, const SqlParams& params, Read read) const -> decltype(read(nullptr));
+    // The first field of the first row; empty when it is NULL.
+    std::optional<double> SingleValue(const QString& sql, const SqlParams& params) const;
+    // count fields of the first row, a NULL one as kMissingValue; empty when
+    // all are NULL (an aggregate over no row).
+    std::optional<std::vector<double>> Values(const QString& sql, const SqlParams& params, size_t count) const;
+    DateSpan Span(const QString& table) const;
+    std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
+                                        const char* order) const;
+    std::optional<double> MonthlyEndValue(int station, int column, const QString& fromDay, const QString& toDay,
+                                          const char* order) const;
+
+    CAdoConnection* m_connection;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Slots of the graph series on the local wall clock. The database keeps
+// MeasTime as local calendar text whose order is time order (MeasTime), so
+// slot boundaries are calendar text too: a day keeps its 48 half hours on a
+// day that changes to or from daylight-saving time (the hour that does not
+// exist has no rows, the hour that repeats has the rows of both passes), and
+// days are counted as calendar days, never as 86 400 s.
+
+inline constexpr int kMinutesPerDay = 24 * 60;
+
+// The slot length in minutes of a TimeUnit; 0 for an unknown unit.
+int SlotMinutes(int timeUnit);
+// The slots of a day for a TimeUnit (48, 24); 0 for an unknown unit.
+int SlotCount(int timeUnit);
+
+// MeasTime of a Daily row at minute minuteOfDay (0..1440) of day on the wall
+// clock; 1440 is midnight of the next day.
+QString DailyTimeText(QDate day, int minuteOfDay);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class CAdoConnection;
+
+// The tables of the measurement database, the one place that names them. The
+// program and the build tool that makes the template share it.
+//
+//   Daily<n>  one ring of periodic rows per logged unit n = unit × 100 +
+//             station (1..99 the meters, 101..799 the QZ5P expansion units):
+//             IndexID (ring slot, the row's key), MeasTime ("YYYY-MM-DD
+//             HH:MM:SS", see MeasTime), MeasValue1..MeasValue16 (REAL).
+//             Index Daily<n>_MeasTime on MeasTime.
+//   Monthly   one row per unit and day, a ring of its own:
+//             IndexID, StationNo (n), MeasTime ("YYYY-MM-DD"),
+//             MeasValue1..MeasValue7. Index Monthly_StationNo_MeasTime.
+//   IndexID   one row per ring: TypeID (n, or 100 for Monthly), NextID (the
+//             slot the ring's next row takes).
+namespace MeasurementSchema {
+
+inline constexpr int kStationRingSize = 8760;   // rings of the meters, TypeID 1..99
+inline constexpr int kUnitRingSize = 12276;     // Monthly and the expansion units
+inline constexpr int kMonthlyTypeId = 100;
+inline constexpr int kFirstSlot = 1;
+inline constexpr int kDailyValues = 16;
+inline constexpr int kMonthlyValues = 7;
+inline constexpr int kUnitsPerStation = 100;    // n = unit × 100 + station
+inline constexpr int kLastStation = 99;
+inline constexpr int kLastUnit = 7;
+
+inline constexpr auto kMonthlyTable = "Monthly";
+inline constexpr auto kIndexTable = "IndexID";
+
+// Whether n names a logged unit: 1..99, or 101..799 except the hundreds.
+bool IsUnitNumber(int n);
+// Every logged unit number in ascending order.
+std::vector<int> UnitNumbers();
+
+// "Daily<n>".
+QString DailyTableName(int n);
+// "MeasValue<k>", k from 1.
+QString ValueColumn(int k);
+
+// The slots of a ring: 8760 for TypeID 1..99, 12276 for every other.
+int RingSize(int typeId);
+// The slot that follows slot indexId: the next one, or the first once the
+// ring's last slot (or one beyond it, from an edited database) is used.
+int NextSlot(int indexId, int typeId);
+
+// What makes an empty database of the whole schema, each statement safe to
+// run again on a database that has part of it.
+QStringList SchemaStatements();
+
+// Adds, in one transaction, what of the schema the database lacks (all of
+// it for an empty one); false (nothing changed) on failure.
+bool CreateSchema(CAdoConnection& database);
+
+} // namespace MeasurementSchema

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/CAdoRecordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+// Values bound to the "?" placeholders of a statement, in order. Every value
+// that comes from outside the program goes into SQL this way, never as text.
+using SqlParams = std::vector<QVariant>;
+
+// A connection to the measurement database with at most one current
+// recordset: a command runner and three ways of opening a query (static,
+// forward-only, dynamic), each over a prepared statement of SQLite.
+//
+// Failures are results, never exceptions: Open gives 0, Execute gives 0, an
+// opener gives an empty pointer; LastError() tells why. So a caller on the
+// polling thread can never be unwound by a damaged, locked or full database.
+//
+// Not for simultaneous use: one connection per thread at a time (the
+// recorder guards its own with its lock; the graph side opens its own).
+class CAdoConnection
+{
+public:
+    // How long a statement waits for another connection's lock.
+    static constexpr int kBusyTimeoutMs = 2000;
+
+    CAdoConnection() = default;
+    ~CAdoConnection();
+    CAdoConnection(const CAdoConnection&) = delete;
+    CAdoConnection& operator=(const CAdoConnection&) = delete;
+
+    // Opens the database that the connection text names by its
+    // "Data Source=" (the "Provider=..." part is accepted and ignored; a
+    // text without "=" is the path itself). Returns 1 when open, at once when
+    // already open; 0 when the file is missing (it is never created here),
+    // is no database, or cannot be opened. A failed open holds nothing, so a
+    // later Open tries again. Sets WAL journaling and the busy time-out.
+    [[nodiscard]] int Open(const QString& connectionString);
+
+    // Closes the current recordset and the connection; nothing when closed.
+    void Close();
+
+    bool IsOpen() const { return m_state == 1; }
+
+    // Runs a command; 1 when it ran, 0 when it failed or no connection is
+    // open. With params, the text is one statement whose placeholders take
+    // them; without, every statement of the text runs in turn. The current
+    // recordset is not touched.
+    int Execute(const QString& sql, const SqlParams& params = {});
+
+    // Open a query as the new current recordset, closing the previous one
+    // first. Empty when no connection is open or the query fails.
+    // Static: every row read at once, free to move in both directions.
+    // ForwardOnly: rows read as the caller moves on; MoveNext and MoveLast only.
+    // Dynamic: the rows of one table, to be changed or added to (Update).
+    RecordsetPtr OpenStatic(const QString& sql, const SqlParams& params = {});
+    RecordsetPtr OpenForwardOnly(const QString& sql, const SqlParams& params = {});
+    RecordsetPtr OpenDynamic(const QString& sql, const SqlParams& params = {});
+
+    // Closes and releases the current recordset; a caller that still holds
+    // it keeps a closed recordset.
+    void CloseRecordset();
+
+    // Transactions: several changes that land together or not at all.
+    bool BeginTrans();
+    bool CommitTrans();
+    void RollbackTrans();
+
+    // The text of the last failure ("" after a success of Open).
+    QString LastError() const { return m_lastError; }
+    // The file that the last Open named.
+    QString DataSource() const { return m_dataSource; }
+
+    // The "Data Source=" of a connection text (the whole text when it has no
+    // "="), with "\" taken as the folder separator.
+    static QString DataSourceOf(const QString& connectionString);
+
+private:
+    RecordsetPtr OpenRecordset(CAdoRecordset::CursorType type, const QString& sql, const SqlParams& params);
+    int Fail(const QString& what);
+
+    int m_state = 0;  // 1 while open
+    sqlite3* m_connection = nullptr;
+    RecordsetPtr m_recordset;
+    QString m_lastError;
+    QString m_dataSource;
+};

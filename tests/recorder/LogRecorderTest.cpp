@@ -1,0 +1,328 @@
+#include "RecorderFixture.h"
+
+#include "comm/CViewRegistry.h"
+#include "comm/IEngineView.h"
+#include "recorder/LogPacing.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <csignal>
+#include <sys/resource.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kQZ6DHeader = "'局番:5\r\n'データ収集周期:10秒\r\n'表示通貨:JPY\r\n'測定日時,積算電力量[kWh],電流[A],電圧[V],電気料金\r\n";
+
+class LogRecorder : public RecorderFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecorderFixture::SetUp();
+        AddMeter(5, StationType::QZ6D);
+    }
+
+    int DailyRows(int n) const
+    {
+        return Query(QStringLiteral("SELECT COUNT(*) FROM Daily%1").arg(n)).value(0).toInt();
+    }
+};
+
+// Blocks a folder for everyone, root included: its name is taken by a file.
+void BlockFolder(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+// A file size limit for this process while it lives; a write beyond it
+// fails instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+class NoView : public IEngineView
+{
+public:
+    void OnEngineMessage(unsigned, quintptr) override {}
+};
+
+} // namespace
+
+TEST_F(LogRecorder, FirstRecordWritesHeaderAndLineToBothFilesLaterRecordsAppendALine)
+{
+    Station(5).current[0] = 10.3;
+    const CLogRecorder::RecordResult first = Record(5);
+    EXPECT_TRUE(first.taken && first.rows && first.tempLog && first.twin);
+    EXPECT_EQ(first.time, m_clock.Seconds());
+    m_clock.Advance(10s);
+    Station(5).activeEnergy = 101.5;
+    ASSERT_TRUE(Record(5).tempLog);
+
+    const QString expected = QString::fromUtf8(kQZ6DHeader)
+                             + QStringLiteral("2024/05/01 10:15:30,100.25,10.3,0,200.50\r\n"
+                                              "2024/05/01 10:15:40,101.50,10.3,0,203.00\r\n");
+    EXPECT_EQ(LogText(QStringLiteral("tmp/tmp05.dat")), expected);
+    EXPECT_EQ(Read(WorkFile(QStringLiteral("tmp_auto/tmp05.dat"))), Read(WorkFile(QStringLiteral("tmp/tmp05.dat"))));
+    // The newest record's time for the logging view.
+    EXPECT_EQ(Station(5).lastRecordTime, m_clock.Seconds());
+    EXPECT_EQ(DailyRows(5), 2);
+}
+
+TEST_F(LogRecorder, FailedPollWritesErrorCellsAndNoRows)
+{
+    Record(5);
+    m_clock.Advance(10s);
+    const CLogRecorder::RecordResult failed = Record(5, 0, true);
+    EXPECT_TRUE(failed.tempLog && failed.twin);
+    EXPECT_FALSE(failed.rows);
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).constLast(),
+              QStringLiteral("2024/05/01 10:15:40,Error,Error,Error,Error"));
+    EXPECT_EQ(DailyRows(5), 1);
+    EXPECT_EQ(NextId(5), 2);
+    // Not a database failure.
+    EXPECT_FALSE(m_recorder->TakeDatabaseNotice());
+}
+
+TEST_F(LogRecorder, WithoutALoggingViewNothingIsWrittenNotEvenThePacingTime)
+{
+    CViewRegistry registry;
+    auto recorder = std::make_unique<CLogRecorder>(*m_app, &registry, m_clock.Timing());
+    LogRecordSnapshot snapshot = TakeLogRecordSnapshot(*m_app, 5, 0, false);
+    EXPECT_FALSE(recorder->WriteRecord(snapshot).taken);
+    EXPECT_TRUE(Station(5).lastRecordSystemTime.IsZero());
+    EXPECT_FALSE(QFileInfo::exists(WorkFile(QStringLiteral("tmp"))));
+
+    NoView view;
+    registry.Register(ViewRole::Log, &view);
+    EXPECT_TRUE(recorder->WriteRecord(snapshot).tempLog);
+    registry.Unregister(ViewRole::Log, &view);
+}
+
+TEST_F(LogRecorder, TwinMovedAwayStartsAgainWithItsHeaderWhileTheTemporaryLogGoesOn)
+{
+    Record(5);
+    ASSERT_TRUE(QFile::remove(WorkFile(QStringLiteral("tmp_auto/tmp05.dat"))));
+    // An empty file left by whatever took the twin gets the header too: the
+    // header follows the file's size, not whether the name existed.
+    QFile empty(WorkFile(QStringLiteral("tmp_auto/tmp05.dat")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    m_clock.Advance(10s);
+    Record(5);
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 6);
+    const QStringList twin = LogLines(QStringLiteral("tmp_auto/tmp05.dat"));
+    ASSERT_EQ(twin.size(), 5);
+    EXPECT_EQ(twin[0], QStringLiteral("'局番:5"));
+    EXPECT_EQ(twin[4], QStringLiteral("2024/05/01 10:15:40,100.25,0,0,200.50"));
+}
+
+TEST_F(LogRecorder, RecordsOfOneStationFallIntoDifferentSecondsWithoutHoldingTheModel)
+{
+    m_clock.Advance(400ms);  // 10:15:30.400
+    Record(5);
+    // A second record 300 ms later waits for the next second, with the
+    // model free for the user-interface thread meanwhile.
+    m_clock.Advance(300ms);
+    std::atomic<bool> modelFree{true};
+    RecorderTiming timing = m_clock.Timing();
+    const auto sleep = timing.sleep;
+    timing.sleep = [&](std::chrono::milliseconds wait) {
+        // Another thread takes the model; were it held here, the deadline
+        // would pass first.
+        auto taken = std::make_shared<std::atomic<bool>>(false);
+        std::thread other([app = m_app.get(), taken] {
+            const auto lock = app->LockModel();
+            *taken = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!*taken && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        modelFree = modelFree && *taken;
+        if (*taken)
+            other.join();
+        else
+            other.detach();  // it gets the model once the record is done
+        sleep(wait);
+    };
+    CLogRecorder recorder(*m_app, nullptr, timing);
+    ASSERT_TRUE(recorder.OpenLogDatabase());
+    const int sleepsBefore = m_clock.sleeps;
+    const CLogRecorder::RecordResult second = recorder.WriteRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
+    EXPECT_EQ(second.time, QDateTime::fromString(QLatin1String(kStart), Qt::ISODate).toSecsSinceEpoch() + 1);
+    EXPECT_GT(m_clock.sleeps, sleepsBefore);
+    EXPECT_TRUE(modelFree);
+    // Another station does not wait for this one.
+    AddMeter(6, StationType::QZ6D);
+    const int sleepsNow = m_clock.sleeps;
+    Record(6);
+    EXPECT_EQ(m_clock.sleeps, sleepsNow);
+}
+
+TEST(LogPacing, ComparesTheTimeOfDayAcrossMidnight)
+{
+    SystemTime before;
+    before.hour = 23, before.minute = 59, before.second = 59, before.milliseconds = 500;
+    SystemTime after;
+    after.second = 0, after.milliseconds = 200;
+    EXPECT_EQ(SystemTimeDiffMs(after, before), 700);
+    EXPECT_EQ(SystemTimeDiffMs(before, after), 86'400'000 - 700);
+}
+
+TEST_F(LogRecorder, FailedQZ5PStationGetsEightErrorLinesInEightSeconds)
+{
+    StationRecord& station = AddMeter(7, StationType::QZ5P);
+    station.unitKind = {'B', 'E', 'C', 'D', 'B', 'B', 'B', 'B'};
+    for (int unit = 0; unit <= 7; ++unit)
+        Record(7, unit, true);
+    const std::array<const char*, 8> names = {"tmp07(M).dat", "tmp07(1).dat", "tmp07(2).dat", "tmp07(3).dat",
+                                              "tmp07(4).dat", "tmp07(5).dat", "tmp07(6).dat", "tmp07(7).dat"};
+    QStringList times;
+    for (std::size_t unit = 0; unit < names.size(); ++unit) {
+        const QStringList lines = LogLines(QStringLiteral("tmp/") + QLatin1String(names[unit]));
+        ASSERT_EQ(lines.size(), 5) << names[unit];
+        EXPECT_EQ(lines[0], unit == 0 ? QStringLiteral("'局番:7(M)") : QStringLiteral("'局番:7(%1)").arg(unit));
+        times << lines[4].left(19);
+        // As many error cells as the unit's layout has columns.
+        EXPECT_EQ(lines[4].count(QStringLiteral(",Error")), lines[3].count(u',')) << names[unit];
+    }
+    times.removeDuplicates();
+    EXPECT_EQ(times.size(), 8);
+}
+
+TEST_F(LogRecorder, TemporaryLogTwinAndRowsSucceedOrFailEachOnTheirOwn)
+{
+    // The temporary log's folder cannot exist: the twin and the rows still
+    // take the record, with the record's one time.
+    BlockFolder(WorkFile(QStringLiteral("tmp")));
+    const CLogRecorder::RecordResult blocked = Record(5);
+    EXPECT_FALSE(blocked.tempLog);
+    EXPECT_TRUE(blocked.twin);
+    EXPECT_TRUE(blocked.rows);
+    EXPECT_EQ(LogLines(QStringLiteral("tmp_auto/tmp05.dat")).constLast(), QStringLiteral("2024/05/01 10:15:30,100.25,0,0,200.50"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT MeasTime FROM Daily5")), QStringList{"2024-05-01 10:15:30"});
+
+    // The twin's folder blocked instead.
+    ASSERT_TRUE(QFile::remove(WorkFile(QStringLiteral("tmp"))));
+    ASSERT_TRUE(QDir(WorkFile(QStringLiteral("tmp_auto"))).removeRecursively());
+    BlockFolder(WorkFile(QStringLiteral("tmp_auto")));
+    m_clock.Advance(10s);
+    const CLogRecorder::RecordResult twinless = Record(5);
+    EXPECT_TRUE(twinless.tempLog && twinless.rows);
+    EXPECT_FALSE(twinless.twin);
+}
+
+TEST_F(LogRecorder, DatabaseFailureLeavesTheLinesTheRingAndLoggingGoingAndIsNoticedOnce)
+{
+    Record(5);
+    // Another program holds the database's write lock.
+    CAdoConnection other;
+    ASSERT_EQ(other.Open(Db()), 1);
+    ASSERT_EQ(other.Execute(QStringLiteral("BEGIN EXCLUSIVE")), 1);
+    m_clock.Advance(10s);
+    const CLogRecorder::RecordResult locked = Record(5);
+    EXPECT_FALSE(locked.rows);
+    EXPECT_TRUE(locked.tempLog && locked.twin);
+    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+    EXPECT_FALSE(m_recorder->TakeDatabaseNotice());
+    ASSERT_EQ(other.Execute(QStringLiteral("ROLLBACK")), 1);
+    other.Close();
+    EXPECT_EQ(NextId(5), 2);
+
+    // A database that is gone: the connection closed and the file missing.
+    m_recorder->CloseLogDatabase();
+    ASSERT_TRUE(QFile::remove(Db()));
+    m_clock.Advance(10s);
+    EXPECT_FALSE(Record(5).rows);
+    // Still the same run of failures: no second notice.
+    EXPECT_FALSE(m_recorder->TakeDatabaseNotice());
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 4 + 3);
+
+    // Opened again (made from the template), the next failure is noticed anew.
+    ASSERT_TRUE(m_recorder->OpenLogDatabase());
+    m_clock.Advance(10s);
+    EXPECT_TRUE(Record(5).rows);
+    QFile damaged(Db());
+    m_recorder->CloseLogDatabase();
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray(65536, '\x33'));
+    damaged.close();
+    QFile::remove(Db() + QStringLiteral("-wal"));
+    QFile::remove(Db() + QStringLiteral("-shm"));
+    EXPECT_FALSE(m_recorder->OpenLogDatabase());
+    m_clock.Advance(10s);
+    const CLogRecorder::RecordResult damagedRecord = Record(5);
+    EXPECT_FALSE(damagedRecord.rows);
+    EXPECT_TRUE(damagedRecord.tempLog);
+    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+}
+
+TEST_F(LogRecorder, DatabaseThatCannotBeMadeLeavesLoggingToTheFiles)
+{
+    m_recorder->CloseLogDatabase();
+    ASSERT_TRUE(QFile::remove(Db()));
+    ASSERT_TRUE(QFile::remove(LogTemplatePath(Work())));
+    ASSERT_TRUE(QDir(m_root.filePath(QStringLiteral("db"))).removeRecursively());
+    BlockFolder(m_root.filePath(QStringLiteral("db")));
+    EXPECT_FALSE(m_recorder->OpenLogDatabase());
+    const CLogRecorder::RecordResult record = Record(5);
+    EXPECT_TRUE(record.tempLog && record.twin);
+    EXPECT_FALSE(record.rows);
+    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+}
+
+TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndLoggingResumesAfterwards)
+{
+    Record(5);
+    const QByteArray before = Read(WorkFile(QStringLiteral("tmp/tmp05.dat")));
+    const int rowsBefore = DailyRows(5);
+    {
+        // Room for part of one more line only.
+        const FileSizeLimit limit(static_cast<rlim_t>(before.size() + 20));
+        for (int i = 0; i < 3; ++i) {
+            m_clock.Advance(10s);
+            const CLogRecorder::RecordResult full = Record(5);
+            EXPECT_FALSE(full.tempLog);
+            EXPECT_FALSE(full.twin);
+            EXPECT_FALSE(full.rows);
+        }
+    }
+    // Nothing was cut, no half line was left behind.
+    EXPECT_EQ(Read(WorkFile(QStringLiteral("tmp/tmp05.dat"))), before);
+    EXPECT_EQ(Read(WorkFile(QStringLiteral("tmp_auto/tmp05.dat"))), before);
+    EXPECT_EQ(DailyRows(5), rowsBefore);
+    EXPECT_EQ(NextId(5), 2);
+    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+
+    m_clock.Advance(10s);
+    const CLogRecorder::RecordResult resumed = Record(5);
+    EXPECT_TRUE(resumed.tempLog && resumed.twin && resumed.rows);
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 6);
+    EXPECT_EQ(NextId(5), 3);
+    EXPECT_EQ(Query(QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+}

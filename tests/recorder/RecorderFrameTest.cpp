@@ -1,0 +1,185 @@
+#include "app/BoxAnswer.h"
+#include "app/ScopedUserFolders.h"
+
+#include "app/CMainFrame.h"
+#include "model/FrameExtensions.h"
+#include "comm/CViewRegistry.h"
+#include "comm/IEngineView.h"
+#include "comm/IRecordWriter.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "platform/CResources.h"
+#include "platform/LocalizedMessageBox.h"
+#include "platform/MenuResources.h"
+#include "platform/CAdoConnection.h"
+#include "recorder/CLogRecorder.h"
+#include "model/DatabaseFiles.h"
+#include "recorder/InitDatabaseCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+// The main frame with the real recorder: the database opened with the frame,
+// the command that re-creates it, the auto-save moves on the window timer
+// and at the close, and the recorder's notice in the status bar.
+
+namespace {
+
+constexpr auto kAllListed = "[General]\nLangMax=4\nLang1=Japanese\nLang2=English\nLang3=Chinese\nLang4=Korean\n";
+
+class LogView : public IEngineView
+{
+public:
+    void OnEngineMessage(unsigned, quintptr) override {}
+};
+
+class RecorderFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CResources::UseBuiltIn();
+        ClearFrameExtensions();
+        m_folders.WriteSystemRegistry(kAllListed);
+        QDir(m_root.path()).mkpath(QStringLiteral("work"));
+        QDir(m_root.path()).mkpath(QStringLiteral("db"));
+        QFile::copy(QStringLiteral(ORDOVA_DB_TEMPLATE), LogTemplatePath(Work()));
+        m_app->m_workFolder = Work();
+        FrameServices services;
+        services.makeRecorder = [](COrdovaApp& app, const CViewRegistry& views) {
+            return std::make_unique<CLogRecorder>(app, &views);
+        };
+        m_frame = std::make_unique<CMainFrame>(*m_app, services);
+        ASSERT_TRUE(m_frame->LoadFrame());
+        m_frame->show();
+    }
+
+    void TearDown() override
+    {
+        m_frame.reset();
+        ClearFrameExtensions();
+        CResources::UseBuiltIn();
+        SetMessageBoxOwner(nullptr);
+    }
+
+    QString Work() const { return m_root.filePath(QStringLiteral("work")); }
+    QString Db() const { return LogDatabasePath(Work()); }
+
+    void PutTwin(const QString& name, const QByteArray& bytes) const
+    {
+        QDir().mkpath(Work() + QStringLiteral("/tmp_auto"));
+        QFile twin(Work() + QStringLiteral("/tmp_auto/") + name);
+        ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+        twin.write(bytes);
+    }
+    int CsvFiles() const { return static_cast<int>(QDir(Work() + QStringLiteral("/log")).entryList(QDir::Files).size()); }
+
+    int DailyRows() const
+    {
+        CAdoConnection db;
+        if (!db.Open(Db()))
+            return -1;
+        const RecordsetPtr rs = db.OpenForwardOnly(QStringLiteral("SELECT COUNT(*) FROM Daily5"));
+        return rs ? static_cast<int>(rs->GetInt(0)) : -1;
+    }
+
+    ScopedUserFolders m_folders;
+    QTemporaryDir m_root;
+    std::unique_ptr<COrdovaApp> m_app = std::make_unique<COrdovaApp>();
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+} // namespace
+
+TEST_F(RecorderFrame, OpensTheDatabaseWithTheFrameAndReCreatesItOnCommand)
+{
+    ASSERT_NE(m_frame->Recorder(), nullptr);
+    EXPECT_TRUE(m_frame->Recorder()->IsDatabaseOpen());
+    EXPECT_TRUE(QFileInfo::exists(Db()));
+    QAction* command = FindCommandAction(m_frame->menuBar(), kInitDatabaseCommand);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+
+    {
+        CAdoConnection db;
+        ASSERT_EQ(db.Open(Db()), 1);
+        ASSERT_EQ(db.Execute(QStringLiteral("INSERT INTO Daily5 (IndexID, MeasTime) VALUES (1, '2024-05-01 10:00:00')")), 1);
+    }
+    {
+        BoxAnswer no(IDNO);
+        m_frame->OnCommand(kInitDatabaseCommand);
+        EXPECT_EQ(no.Count(), 1);
+        EXPECT_EQ(no.Text(), QStringLiteral("データベースを初期化しますか？"));
+    }
+    EXPECT_EQ(DailyRows(), 1);
+    {
+        BoxAnswer yes(IDYES);
+        m_frame->OnCommand(kInitDatabaseCommand);
+        EXPECT_EQ(yes.Count(), 2);
+        EXPECT_EQ(yes.Text(), QStringLiteral("初期化完了"));
+    }
+    EXPECT_EQ(DailyRows(), 0);
+    EXPECT_TRUE(m_frame->Recorder()->IsDatabaseOpen());
+
+    // Without the file there is nothing to re-create.
+    m_frame->Recorder()->CloseLogDatabase();
+    ASSERT_TRUE(QFile::remove(Db()));
+    {
+        BoxAnswer yes(IDYES);
+        m_frame->OnCommand(kInitDatabaseCommand);
+        EXPECT_EQ(yes.Text(), QStringLiteral("初期化対象ファイルがありません。"));
+    }
+    // A database that cannot be replaced is an error, not a success.
+    ASSERT_TRUE(QDir().mkpath(Db()));
+    {
+        BoxAnswer yes(IDYES);
+        m_frame->OnCommand(kInitDatabaseCommand);
+        EXPECT_TRUE(yes.Text().startsWith(QStringLiteral("データベースを初期化できませんでした。"))) << yes.Text().toStdString();
+    }
+}
+
+TEST_F(RecorderFrame, MovesTheTwinsWhenThePeriodIsDueAndOnceMoreAtTheClose)
+{
+    PutTwin(QStringLiteral("tmp05.dat"), "'one\r\n");
+    g_bAutoSaveDue = true;
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_EQ(CsvFiles(), 0);  // auto-save is off
+
+    m_app->m_autoSave = true;
+    g_bAutoSaveDue = true;
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_EQ(CsvFiles(), 1);
+
+    PutTwin(QStringLiteral("tmp06.dat"), "'two\r\n");
+    {
+        BoxAnswer yes(IDYES);
+        m_frame->close();
+    }
+    ASSERT_TRUE(m_frame->IsClosed());
+    EXPECT_EQ(CsvFiles(), 2);
+    EXPECT_FALSE(m_frame->Recorder()->IsDatabaseOpen());
+}
+
+TEST_F(RecorderFrame, ShowsTheFirstDatabaseFailureInTheStatusBar)
+{
+    LogView view;
+    m_frame->ViewRegistry().Register(ViewRole::Log, &view);
+    StationRecord& meter = m_app->m_stationTable.Record(5, 0);
+    meter.registered = true;
+    meter.type = StationType::QZ6D;
+    m_frame->Recorder()->CloseLogDatabase();
+    const CLogRecorder::RecordResult result =
+        m_frame->Recorder()->WriteRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
+    m_frame->ViewRegistry().Unregister(ViewRole::Log, &view);
+    EXPECT_TRUE(result.tempLog);
+    EXPECT_FALSE(result.rows);
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(CLogRecorder::kDatabaseFailureString));
+    m_frame->statusBar()->clearMessage();
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+}
