@@ -1,7 +1,7 @@
 #include "app/SettingsViews.h"
 
 #include "app/CMainFrame.h"
-#include "app/FrameExtensions.h"
+#include "model/FrameExtensions.h"
 #include "settings/CFrmSetTermView.h"
 
 #include <QPointer>
@@ -16,7 +16,8 @@ constexpr int kStatusNoteMs = 10000;
 
 void RegisterSettingsViews(COrdovaApp& app)
 {
-    RegisterViewFactory(ViewKind::SetTerm, [&app](CMainFrame& frame) -> QWidget* {
+    RegisterViewFactory(ViewKind::SetTerm, [&app](IMainFrame& base) -> QWidget* {
+        auto& frame = dynamic_cast<CMainFrame&>(base);
         QPointer<QStatusBar> statusBar = frame.statusBar();
         const auto showStatus = [statusBar](const QString& text) {
             if (statusBar)
