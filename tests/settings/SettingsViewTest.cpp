@@ -176,6 +176,7 @@ TEST_P(SettingsViewOfModel, ReadsEveryItemOfTheMeterIntoTheValueTableAndTheForm)
     rig.Start();
     auto view = rig.Open();
     ASSERT_EQ(view->m_station, 3);
+    EXPECT_EQ(view->property("station").toInt(), 3) << "the frame reads it";
     ASSERT_EQ(view->Panel().GetVeltraType(), c.face);
     rig.Press(*view, Id::kTransferAll);
 
