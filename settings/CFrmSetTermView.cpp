@@ -592,7 +592,6 @@ void CFrmSetTermView::LayoutForModel()
         }
     }
     SetDlgItemText(this, Id::kCommentLabel, comment);
-    setProperty("station", m_station);  // the main frame offers project files by it
     if (IsProjectLoaded()) {
         LayoutQZ5P();
         m_panel.SetQZ5PMode(51);

@@ -38,6 +38,8 @@ class QPushButton;
 class CFrmSetTermView : public QWidget, public IEngineView
 {
     Q_OBJECT
+    // The main frame asks for it to enable saving a project file.
+    Q_PROPERTY(int station MEMBER m_station)
 public:
     static constexpr int kTitleString = 3004;
 

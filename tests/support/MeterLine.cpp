@@ -2,6 +2,7 @@
 
 #include "comm/CommLinks.h"
 #include "model/CodeSpaces.h"
+#include "model/GroupLinks.h"
 
 #include <QDateTime>
 #include <QFile>
