@@ -220,14 +220,15 @@ std::optional<SettingRequest> ItemRequest(const COrdovaApp& app, const Form& for
         return std::nullopt;
     SettingRequest request;
     request.station = station;
-    request.unit = form.unit;
     request.item = code;
+    const int type = station == SettingRequest::kAllStations ? StationType::QZ6C : TypeOf(app, station);
     if (read) {
+        // Only a QZ5P has units; the selector may still name one of the last QZ5P shown.
+        request.unit = type == StationType::QZ5P ? form.unit : 0;
         request.read = true;
         request.value = SettingRequest::kReadValue;
         return request;
     }
-    const int type = station == SettingRequest::kAllStations ? StationType::QZ6C : TypeOf(app, station);
     request.read = false;
     request.unit = unit >= 0 ? unit : (type == StationType::QZ5P ? form.unit : 0);
     request.value = RequestValue(form, index, type);

@@ -2,6 +2,7 @@
 
 #include "model/CodeSpaces.h"
 #include "model/SettingItem.h"
+#include "model/WindowMessages.h"
 #include "settings/SetTermFormState.h"
 #include "settings/SettingLinks.h"
 #include "settings/ValueResetPlan.h"
@@ -24,6 +25,19 @@ std::int64_t Counter(const SettingsRig& rig, int station, int reg)
 {
     return rig.W(station, reg) | (static_cast<std::int64_t>(rig.W(station, reg + 1)) << 16);
 }
+
+// What the engine tells a value reset view: the codes of the answered reads.
+class ReadSink : public IEngineView
+{
+public:
+    void OnEngineMessage(unsigned message, quintptr wParam) override
+    {
+        if (message == WM_SETVALUE_RESULT)
+            announced.push_back(static_cast<int>(wParam));
+    }
+
+    std::vector<int> announced;
+};
 
 class ValueResetEndToEnd : public ::testing::Test
 {
@@ -51,7 +65,7 @@ protected:
     }
 
     SettingsRig rig;
-    ValueSink view;
+    ReadSink view;
     CSettingTransfer transfer{rig.app};
 };
 
@@ -81,12 +95,14 @@ TEST_F(ValueResetEndToEnd, OneStationIsPresetThenClearedAndReadBackEachTime)
 TEST_F(ValueResetEndToEnd, AGroupClearsTheEnergyOfItsMembersAndEveryUnitOfAQZ5P)
 {
     rig.AddMeter(2, Model::QZ2E, {}, 0);
-    rig.AddMeter(6, Model::QZ5P, "BC", 0);
+    rig.AddMeter(6, Model::QZ5P, "BCDEBCD", 0);
     rig.AddMeter(8, Model::QZ3T, {}, 1);
     rig.UseGroupConverters(2);
     rig.Start();
-    for (const int station : {2, 6, 8})
+    for (const int station : {2, 6, 8}) {
         rig.sim.setRegister(station, 100, 500);
+        rig.sim.setRegister(station, 101, 0);
+    }
     VR::Form form = SettingForm(ApplyMode::Group);
     form.selectorText = QStringLiteral("G1");
     form.edits = {{1804, "0"}};
