@@ -17,6 +17,7 @@
 #include "settings/SettingLinks.h"
 #include "settings/SettingScreens.h"
 #include "settings/TransferPlan.h"
+#include "settings/ValueNormalizers.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -93,6 +94,19 @@ const EditItem* FindEditItem(int id)
 {
     const auto row = std::ranges::find(kEditItems, id, &EditItem::edit);
     return row == std::end(kEditItems) ? nullptr : &*row;
+}
+
+// The calendar fields and the rates for all stations or a group are
+// checked on leaving as well, but are no item of the value table.
+constexpr int kFirstCalendarEdit = 1772;
+constexpr int kLastCalendarEdit = 1776;
+constexpr int kFirstGroupRateEdit = 2080;
+constexpr int kLastGroupRateEdit = 2086;
+
+bool IsCheckedOnlyEdit(int id)
+{
+    return (id >= kFirstCalendarEdit && id <= kLastCalendarEdit)
+        || (id >= kFirstGroupRateEdit && id <= kLastGroupRateEdit);
 }
 
 // The panel's mnemonic of the general value edits while they are edited.
@@ -246,7 +260,7 @@ void CFrmSetTermView::ConnectControls()
         const int id = GetDlgCtrlID(widget);
         if (qobject_cast<QAbstractButton*>(widget) && FindRadioGroup(id))
             onClick(id, [this, id] { OnRadioClicked(id); });
-        if (qobject_cast<QLineEdit*>(widget) && FindEditItem(id))
+        if (qobject_cast<QLineEdit*>(widget) && (FindEditItem(id) || IsCheckedOnlyEdit(id)))
             widget->installEventFilter(this);
     }
     if (auto* station = GetDlgItemAs<QComboBox>(this, Id::kStationCombo))
@@ -1186,11 +1200,49 @@ void CFrmSetTermView::OnValueSetFocus(int id)
 // validation of the item's range and decimals belongs.
 void CFrmSetTermView::OnValueKillFocus(int id)
 {
+    if (IsCheckedOnlyEdit(id)) {
+        SetDlgItemText(this, id, NormalizeCheckedOnly(id, GetDlgItemText(this, id)));
+        return;
+    }
     const EditItem* item = FindEditItem(id);
     if (!item)
         return;
-    const QString text = GetDlgItemText(this, id).trimmed();
+    const QString text = NormalizeEditText(id, GetDlgItemText(this, id));
+    SetDlgItemText(this, id, text);
     WriteRows(item->code, text, !item->unitRow);
+}
+
+RangeContext CFrmSetTermView::TakeRangeContext() const
+{
+    RangeContext context;
+    context.face = static_cast<int>(m_panel.GetVeltraType());
+    context.applyMode = m_applyMode;
+    context.stationType = StationTypeOf(m_station);
+    context.ct1Maximum = m_ct1Maximum;
+    return context;
+}
+
+// The text of a value edit brought into its item's range and decimals.
+QString CFrmSetTermView::NormalizeEditText(int id, const QString& text) const
+{
+    const RangeContext context = TakeRangeContext();
+    if (id >= Id::kFirstRateEdit && id < Id::kFirstRateEdit + kRateRows)
+        return NormalizeRateValue(id, text, true, context.face);
+    if (id >= 2222 && id <= 2225)
+        return NormalizeScalingValue(id, text, true);
+    if (id == 2274 || id == 2275)
+        return NormalizePrescaleValue(id, text, true);
+    if (id >= 2293 && id <= 2295)
+        return NormalizeDemandValue(id, text);
+    return NormalizeItemValue(id, text, true, context);
+}
+
+QString CFrmSetTermView::NormalizeCheckedOnly(int id, const QString& text) const
+{
+    if (id >= kFirstGroupRateEdit)
+        return NormalizeRateValue(id, text, true, TakeRangeContext().face);
+    return NormalizeCalendarField(id - kFirstCalendarEdit, text, GetDlgItemText(this, kFirstCalendarEdit),
+                                  GetDlgItemText(this, kFirstCalendarEdit + 1));
 }
 
 void CFrmSetTermView::CommitFocusedEdit()

@@ -8,6 +8,7 @@
 #include "settings/ItemValueDisplay.h"
 #include "settings/SetTermFormState.h"
 #include "settings/SetTermViewContext.h"
+#include "settings/ValueNormalizers.h"
 
 #include <QHash>
 #include <QRect>
@@ -103,6 +104,7 @@ public:
     void OnValueSetFocus(int id);
     void OnValueKillFocus(int id);
     void CommitFocusedEdit();
+    QString NormalizeEditText(int id, const QString& text) const;
     void PreviewItem(int index);
 
     CVeltrameter1& Panel() { return m_panel; }
@@ -138,6 +140,8 @@ private:
     void FillStationCombo();
     void FillGroupCombo();
     int StationTypeOf(int station) const;
+    RangeContext TakeRangeContext() const;
+    QString NormalizeCheckedOnly(int id, const QString& text) const;
     bool ShowsQZ5P() const;
     bool IsProjectLoaded() const;
     void RepaintUnitKinds();

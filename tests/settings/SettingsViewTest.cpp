@@ -359,3 +359,26 @@ TEST(SettingsView, AClosedViewIsToldNothingMoreAndForgetsTheProjectFile)
     EXPECT_TRUE(rig.app.m_projectPath.isEmpty());
     EXPECT_EQ(rig.app.m_projectStationType, 0);
 }
+
+TEST(SettingsView, ALeftEditHoldsItsValueInRangeAndTheTableTakesIt)
+{
+    SettingsViewRig rig;
+    rig.AddMeter(4, Model::QZ3T);
+    auto view = rig.Open();
+    const struct {
+        int edit;
+        const char* typed;
+        const char* kept;
+    } cases[] = {{1641, "123", "99.99"}, {1641, "inf", "1.00"}, {1643, "0.5", "1.0"}, {1747, "12.345", "12.34"},
+                 {1774, "31", "31"},     {1773, "02", "02"},   {1774, "31", "28"}};
+    SetDlgItemText(view.get(), 1772, QStringLiteral("23"));
+    for (const auto& c : cases) {
+        SetDlgItemText(view.get(), c.edit, QString::fromLatin1(c.typed));
+        LeaveEdit(*view, c.edit);
+        EXPECT_EQ(GetDlgItemText(view.get(), c.edit), QString::fromLatin1(c.kept)) << c.edit << " " << c.typed;
+    }
+    for (int unit = 0; unit < 8; ++unit)
+        EXPECT_EQ(view->m_itemText.At(unit, SI::VT_Ratio), "1.00") << "a station-wide item, unit " << unit;
+    EXPECT_EQ(view->m_itemText.At(0, SI::Cutoff_current), "1.0");
+    EXPECT_EQ(view->m_itemText.At(0, SI::Rate_CHG), "12.34");
+}
