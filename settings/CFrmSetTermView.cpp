@@ -11,6 +11,7 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
+#include "settings/ModelLayouts.h"
 #include "settings/RadioGroups.h"
 #include "settings/SetTermIds.h"
 #include "settings/SettingGroups.h"
@@ -58,6 +59,11 @@ constexpr int kBytePair = 256;
 constexpr int kTabGap = 1;
 constexpr int kLastItemCode = SettingItem::kValueSlots - 1;
 constexpr int kRateRows = 6;
+constexpr int kFirstCtRadio = 1667;      // "1A"
+constexpr int kDefaultCtRadio = 1668;    // "5A"
+constexpr int kLastCtRadio = 1673;       // "600A"
+constexpr int kCounterRadio = 1685;      // PL-P "counter"
+constexpr int kLastPulseRadio = 1685;
 
 // Captions loaded from strings of the same id.
 constexpr int kCaptionIds[] = {1572, 1573, 1574, 1575, 1576, 1577, 1578, 2139, 2141, 2142, 2143, 2144,
@@ -156,6 +162,12 @@ bool IsDlgItemVisible(const QWidget* host, int id)
 {
     const QWidget* item = GetDlgItem(host, id);
     return item && !item->isHidden();
+}
+
+bool IsDlgItemEnabled(const QWidget* host, int id)
+{
+    const QWidget* item = GetDlgItem(host, id);
+    return item && item->isEnabled();
 }
 
 int ComboSelection(const QWidget* host, int id)
@@ -326,6 +338,7 @@ void CFrmSetTermView::OnInitialUpdate()
     OnApplyOneStation();
     PlaceGroups();
     CheckDlgButton(this, Id::kDisplayMode, true);
+    SetEditLimits(InitialEditLimits());
     // The defaults of the radio groups, each as if the user had clicked it.
     for (const int id : {1668, 1674, 1676, 1686, 1688, 1692, 1698, 1700, 1702, 1704}) {
         CheckDlgButton(this, id, true);
@@ -632,6 +645,7 @@ void CFrmSetTermView::LayoutForModel()
             PreviewItem(0);
         }
     }
+    RepairChoices();
     if (QWidget* panel = m_panel.GetControl())
         panel->raise();
     SetTransferButtonsEnabled(!m_transfer.IsRunning());
@@ -665,8 +679,58 @@ void CFrmSetTermView::ApplyModelLayout(int stationType)
         apply(index);
     for (int index = Id::kFirstDemandIndex; index <= Id::kLastDemandIndex; ++index)
         apply(index);
+    ApplyModelDetails(ModelLayoutOf(stationType));
     PlaceFrontPanel();
     m_panel.SetVeltraType(FaceOfType(stationType));
+}
+
+// The single options, captions, range labels and limits of a model.
+void CFrmSetTermView::ApplyModelDetails(const ModelLayout& layout)
+{
+    for (const int id : layout.disabledOptions)
+        EnableDlgItem(this, id, false);
+    for (const int id : layout.hiddenOptions)
+        ShowDlgItem(this, id, false);
+    SetDlgItemText(this, 1583, LoadResString(layout.ct1CaptionString));
+    SetDlgItemText(this, 1591, LoadResString(layout.rateCaptionString));
+    const QString mark = LoadResString(kRangeMarkString);
+    for (const RangeLabel& range : layout.ranges)
+        SetDlgItemText(this, range.label, QLatin1String(range.prefix) + mark + QLatin1String(range.suffix));
+    SetEditLimits(layout.limits);
+    m_ct1Maximum = layout.ct1Maximum;
+}
+
+void CFrmSetTermView::SetEditLimits(std::span<const EditLimit> limits)
+{
+    for (const EditLimit& limit : limits)
+        if (auto* edit = GetDlgItemAs<QLineEdit>(this, limit.edit))
+            edit->setMaxLength(limit.characters);
+}
+
+// A choice that the new layout greys out is replaced: the CT type by 5 A,
+// the pulse output by 0.001 kWh; the pulse output is taken again in any case.
+void CFrmSetTermView::RepairChoices()
+{
+    for (int id = kFirstCtRadio; id <= kLastCtRadio; ++id) {
+        if (IsDlgButtonChecked(this, id) && !IsDlgItemEnabled(this, id)) {
+            CheckDlgButton(this, id, false);
+            CheckDlgButton(this, kDefaultCtRadio, true);
+            OnRadioClicked(kDefaultCtRadio);
+            break;
+        }
+    }
+    int candidate = IsDlgButtonChecked(this, Id::kDemandRadio) ? Id::kDemandRadio : 0;
+    for (int id = Id::kPulseUnitRadios; !candidate && id <= kLastPulseRadio; ++id)
+        if (IsDlgButtonChecked(this, id))
+            candidate = id;
+    if (candidate && !IsDlgItemEnabled(this, candidate)) {
+        CheckDlgButton(this, candidate, false);
+        candidate = 0;
+    }
+    if (!candidate)
+        candidate = Id::kPulseUnitRadios;
+    CheckDlgButton(this, candidate, true);
+    OnPulseUnitRadio(candidate);
 }
 
 void CFrmSetTermView::LayoutQZ5P()
@@ -690,6 +754,9 @@ void CFrmSetTermView::EnableSettingGroup(int index, bool enable)
 {
     for (const int id : ControlsOfGroup(index))
         EnableDlgItem(this, id, enable);
+    // Only the QZ2E takes a 1 A transformer.
+    if (index == 0 && StationTypeOf(m_station) != StationType::QZ2E)
+        EnableDlgItem(this, kFirstCtRadio, false);
 }
 
 // The QZ5P groups of the current page for the main unit or an expansion
@@ -707,6 +774,9 @@ void CFrmSetTermView::ApplyQZ5PStates(bool visibility)
         if (state != GroupState::Hidden)
             EnableSettingGroup(index, state == GroupState::Shown);
     }
+    // The counter is the main unit's, and no QZ5P unit has the demand output.
+    EnableDlgItem(this, kCounterRadio, main && IsDlgItemEnabled(this, Id::kPulseUnitRadios));
+    EnableDlgItem(this, Id::kDemandRadio, false);
 }
 
 void CFrmSetTermView::EnableGroupsForUnit(int unit)

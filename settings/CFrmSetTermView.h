@@ -6,6 +6,7 @@
 #include "settings/CSettingTransfer.h"
 #include "settings/ItemTextTable.h"
 #include "settings/ItemValueDisplay.h"
+#include "settings/ModelLayouts.h"
 #include "settings/SetTermFormState.h"
 #include "settings/SetTermViewContext.h"
 #include "settings/ValueNormalizers.h"
@@ -135,6 +136,9 @@ private:
     void MoveGroup(int index, QPoint topLeft);
     QRect GroupRect(int index) const;
     void ApplyModelLayout(int stationType);
+    void ApplyModelDetails(const ModelLayout& layout);
+    void SetEditLimits(std::span<const EditLimit> limits);
+    void RepairChoices();
     void ApplyQZ5PStates(bool visibility);
     void ShowRateRows(bool show);
     void FillStationCombo();
