@@ -11,6 +11,7 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
+#include "settings/EditFocusScreens.h"
 #include "settings/ModelLayouts.h"
 #include "settings/RadioGroups.h"
 #include "settings/SetTermIds.h"
@@ -59,6 +60,7 @@ constexpr int kBytePair = 256;
 constexpr int kTabGap = 1;
 constexpr int kLastItemCode = SettingItem::kValueSlots - 1;
 constexpr int kRateRows = 6;
+constexpr int kMnemonicPauseMs = 1000;
 constexpr int kFirstCtRadio = 1667;      // "1A"
 constexpr int kDefaultCtRadio = 1668;    // "5A"
 constexpr int kLastCtRadio = 1673;       // "600A"
@@ -115,10 +117,21 @@ bool IsCheckedOnlyEdit(int id)
         || (id >= kFirstGroupRateEdit && id <= kLastGroupRateEdit);
 }
 
-// The panel's mnemonic of the general value edits while they are edited.
-const char* PreviewMnemonic(int index)
+// The panel's mnemonic of the general value edits while they are edited;
+// none where the panel shows the text as it stands.
+const char* PreviewMnemonic(int index, int face)
 {
-    static const char* const kMnemonics[] = {"CT-T", "CT-1", "VOLT", "VT  ", "HM-A", "CUTA"};
+    const bool eight = face == PanelFace::QZ9H || face == PanelFace::QZ2E;
+    switch (index) {
+    case 7:
+    case 13: return nullptr;
+    case 8: return eight ? "AL-C" : nullptr;
+    case 10: return face == PanelFace::QZ2E ? nullptr : "PSCL";
+    default: break;
+    }
+    static const char* const kMnemonics[] = {"CT-T", "CT-1", "VOLT", "VT  ", "HM-A", "CUTA", "",
+                                             "",     "",     "RATE", "",     "Hz",   "",     "",
+                                             "OFF ", " CAL", "LOG"};
     return index >= 0 && index < static_cast<int>(std::size(kMnemonics)) ? kMnemonics[index] : "";
 }
 
@@ -213,6 +226,9 @@ CFrmSetTermView::CFrmSetTermView(SetTermViewContext context, QWidget* parent)
     BindControls();
     ConnectControls();
     connect(&m_transfer, &CSettingTransfer::finished, this, &CFrmSetTermView::OnTransferFinished);
+    m_previewPause.setSingleShot(true);
+    m_previewPause.setInterval(kMnemonicPauseMs);
+    connect(&m_previewPause, &QTimer::timeout, this, [this] { PreviewItem(m_pausedIndex); });
 }
 
 CFrmSetTermView::~CFrmSetTermView()
@@ -1260,10 +1276,25 @@ void CFrmSetTermView::OnAverageRadio(int /*id*/)
 
 void CFrmSetTermView::OnValueSetFocus(int id)
 {
-    m_lastEditId = id;
     const int index = id - Id::kFirstValueEdit;
-    if (index >= 0 && index <= kLastGeneralIndex)
-        PreviewItem(index);
+    const EditFocus focus = FocusOfEdit(id, static_cast<int>(m_panel.GetVeltraType()));
+    if (focus.online)
+        m_panel.SetOnline(true);
+    for (const FaceMode& put : focus.screens)
+        m_panel.SetModeOfFace(put.face, put.mode);
+    m_lastEditId = id;
+    if (index < 0 || index > kLastGeneralIndex)
+        return;
+    // The meter shows the item's name for a moment before its value; the
+    // view goes on meanwhile, and a new focus starts the moment again.
+    m_previewPause.stop();
+    if (focus.pausedMnemonic) {
+        m_panel.SetValue(QString::fromLatin1(focus.pausedMnemonic));
+        m_pausedIndex = index;
+        m_previewPause.start();
+        return;
+    }
+    PreviewItem(index);
 }
 
 // Stores the text of an edit as the item's value text. This is where the
@@ -1324,5 +1355,6 @@ void CFrmSetTermView::PreviewItem(int index)
 {
     const QString text = GetDlgItemText(this, Id::kFirstValueEdit + index);
     const int face = static_cast<int>(m_panel.GetVeltraType());
-    m_panel.SetValue(MnemonicValue(face, QString::fromLatin1(PreviewMnemonic(index)), text));
+    const char* mnemonic = PreviewMnemonic(index, face);
+    m_panel.SetValue(mnemonic ? MnemonicValue(face, QString::fromLatin1(mnemonic), text) : text);
 }

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -176,4 +177,6 @@ private:
     QRect m_comboRect;   // the station selector as the template places it
     QRect m_panelRect;   // the front panel as the template places it
     bool m_registered = false;
+    QTimer m_previewPause;  // the moment a mnemonic stands before the value
+    int m_pausedIndex = 0;
 };

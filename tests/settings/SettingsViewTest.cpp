@@ -469,3 +469,20 @@ TEST(SettingsViewLayout, CaptionsRangesLimitsFollowTheModelAndGreyedChoicesAreRe
     EXPECT_EQ(view->m_ct1Maximum, 950);
     EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1668));
 }
+
+TEST(SettingsView, TheMeterNameOfAnEditStandsAMomentWithoutHoldingUpTheView)
+{
+    SettingsViewRig rig;
+    rig.AddMeter(1, Model::QZ2E);
+    auto view = rig.Open();
+    SetDlgItemText(view.get(), 1651, QStringLiteral("123"));
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(GetDlgItem(view.get(), 1651), &focusIn);
+    EXPECT_EQ(PanelValue(view->Panel()), " Cnt    ");
+    EXPECT_EQ(view->Panel().GetQZ2EMode(), 28);
+    // A second focus during the moment starts it again.
+    QCoreApplication::sendEvent(GetDlgItem(view.get(), 1651), &focusIn);
+    EXPECT_EQ(PanelValue(view->Panel()), " Cnt    ");
+    ASSERT_TRUE(SpinUntil([&] { return PanelValue(view->Panel()) == "123"; }));
+    EXPECT_EQ(view->m_lastEditId, 1651);
+}
