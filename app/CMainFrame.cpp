@@ -42,6 +42,7 @@
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QWindowStateChangeEvent>
 
 #include <ctime>
 
@@ -173,11 +174,7 @@ int CMainFrame::OnCreate()
         return -1;
     CreateStatusBar();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect workArea = screen->availableGeometry();
-        move(workArea.topLeft());
-        resize(workArea.size());
-    }
+    FitFrameToWorkArea();
     UpdateViewArea();
 
     if (m_services.loadConfiguration)
@@ -198,11 +195,14 @@ int CMainFrame::OnCreate()
     }
 
     CreateTrayIcon();
+    // A command chosen in a menu runs once the menu has closed, as it does on
+    // Windows: the language command rebuilds the menus, and the Window menu
+    // its entries, while the menu that delivers the click still uses them.
     connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* action) {
         if (const int id = CommandId(action))
-            OnCommand(id);
+            PostCommand([this, id] { OnCommand(id); });
         else if (m_windowMenu && action->parent() == m_windowMenu)
-            OnWindowMenuItem(action->data().toInt());
+            PostCommand([this, entryId = action->data().toInt()] { OnWindowMenuItem(entryId); });
     });
     // A language whose library no longer loads would leave the frame
     // without menus; the built-in Japanese always loads.
@@ -258,12 +258,12 @@ void CMainFrame::CreateTrayIcon()
     m_trayTip = QLatin1String(kInitialTrayTip);
     m_trayIcon->setToolTip(m_trayTip);
     // Menu 362 is loaded when the menu is first wanted, in the language of
-    // that moment, and kept.
+    // that moment, and again with the main menu at each language change.
     m_trayContextMenu = new QMenu(this);
     connect(m_trayContextMenu, &QMenu::aboutToShow, this, &CMainFrame::OnTrayMenuAboutToShow);
     connect(m_trayContextMenu, &QMenu::triggered, this, [this](QAction* action) {
         if (const int id = CommandId(action))
-            OnCommand(id);
+            PostCommand([this, id] { OnCommand(id); });
     });
     m_trayIcon->setContextMenu(m_trayContextMenu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -277,8 +277,17 @@ void CMainFrame::CreateTrayIcon()
 
 void CMainFrame::OnTrayMenuAboutToShow()
 {
+    if (!m_trayMenu)
+        LoadTrayMenu();
+}
+
+void CMainFrame::LoadTrayMenu()
+{
+    const auto shown = m_trayContextMenu->actions();
+    for (QAction* action : shown)
+        m_trayContextMenu->removeAction(action);
     if (m_trayMenu)
-        return;
+        m_trayMenu->deleteLater();
     m_trayMenu = LoadMenu(kTrayMenu, this);
     if (!m_trayMenu || m_trayMenu->actions().isEmpty() || !m_trayMenu->actions().constFirst()->menu())
         return;
@@ -344,6 +353,11 @@ void CMainFrame::OnCommand(int commandId)
         (*command)(*this);
 }
 
+void CMainFrame::PostCommand(std::function<void()> command)
+{
+    QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
+}
+
 void CMainFrame::ForwardEditCommand(int commandId)
 {
     // The edits handle these keys themselves while they have the focus; the
@@ -389,6 +403,9 @@ bool CMainFrame::SwitchLanguage(int language)
     const CRegistry registry;
     SaveLanguageSetting(registry, language);
     ReloadMainMenu();
+    // The tray's tip follows the language at once; its menu goes with it.
+    if (m_trayMenu)
+        LoadTrayMenu();
     for (int i = 0; i < kLanguageCount; ++i)
         SetCommandChecked(FindCommandAction(menuBar(), kLanguages[static_cast<std::size_t>(i)].commandId), i == language);
     ApplyResident(LoadResidentSetting(registry) != 0);
@@ -586,7 +603,7 @@ void CMainFrame::SyncWindowMenu()
     const QList<QAction*> old = m_windowMenu->actions();
     for (QAction* action : old) {
         m_windowMenu->removeAction(action);
-        delete action;
+        action->deleteLater();
     }
     for (const CWindowMenuModel::Entry& entry : m_windowMenuModel.Entries()) {
         auto* action = new QAction(entry.text, m_windowMenu);
@@ -740,6 +757,46 @@ void CMainFrame::UpdateSettingPane()
         writeAtHead = !queue.IsEmpty() && queue.At(0).value != SettingRequest::kReadValue;
     }
     SetPaneText(kSettingPane, NextSettingPaneText(PaneText(kSettingPane), writeAtHead));
+}
+
+// The normal placement is the work area with the frame inside it, so that
+// the title bar never pushes the status bar off the screen. Until the
+// window is shown nobody knows the frame, and the window is sized as if it
+// had none; the program starts maximized, which the window manager fits,
+// and the first restore fits the frame here.
+void CMainFrame::FitFrameToWorkArea()
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    setGeometry(shownOn->availableGeometry().marginsRemoved(frame));
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMaximized) && windowState() == Qt::WindowNoState)
+        m_fitFrameOnRestore = true;
+}
+
+// The window manager restores the size the window had before it was
+// maximized, and only then is the frame known.
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_fitFrameOnRestore || windowState() != Qt::WindowNoState)
+        return;
+    m_fitFrameOnRestore = false;
+    const QScreen* shownOn = screen();
+    if (shownOn && !shownOn->availableGeometry().contains(frameGeometry()))
+        FitFrameToWorkArea();
 }
 
 void CMainFrame::UpdateViewArea()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 class CChannelLinks;
@@ -166,6 +167,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the desktop shows tray icons; without one a resident close
     // minimises, so that the program stays reachable.
@@ -191,11 +194,16 @@ private:
     void OnInitMenuPopup(QMenu* popup, int index);
     bool CanSaveProjectFile() const;
     void OnTrayMenuAboutToShow();
+    // Menu 362 from the current resources into the tray icon's menu.
+    void LoadTrayMenu();
+    // Runs a command chosen in a menu after the menu has finished with the click.
+    void PostCommand(std::function<void()> command);
     void ForwardEditCommand(int commandId);
     void RemoveWindowMenuItemOf(int titleId, const QMdiSubWindow* leaving);
     void OnSubWindowActivated(QMdiSubWindow* window);
     void SetPaneText(int pane, const QString& text);
     void UpdateViewArea();
+    void FitFrameToWorkArea();
     QString ActiveViewText(const QMdiSubWindow* leaving) const;
 
     COrdovaApp& m_app;
@@ -219,6 +227,7 @@ private:
     CWindowMenuModel m_windowMenuModel;
     std::array<QPointer<CChildFrame>, kViewKindCount> m_viewFrames;
     QPointer<QWidget> m_pOrdovaView;
+    bool m_fitFrameOnRestore = false;
     bool m_closing = false;
     bool m_closed = false;
 };

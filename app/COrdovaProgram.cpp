@@ -86,7 +86,9 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
         return false;
     }
     SetMessageBoxOwner(m_pMainFrame.get());
-    m_pMainFrame->show();
+    // Maximized, the window manager fits the frame, title bar included, into
+    // the work area: the status bar stays in sight.
+    m_pMainFrame->showMaximized();
     m_pMainFrame->raise();
     m_pMainFrame->activateWindow();
 

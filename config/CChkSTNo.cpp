@@ -56,7 +56,8 @@ void CChkSTNo::UpdateFont()
     if (!m_button)
         return;
     QFont font = m_button->font();
-    font.setWeight(m_comment.isEmpty() ? QFont::Normal : QFont::Bold);
+    // A station that cannot be picked is not singled out by its comment.
+    font.setWeight(m_comment.isEmpty() || !m_button->isEnabled() ? QFont::Normal : QFont::Bold);
     m_font = font;
     m_button->setFont(m_font);
 }
@@ -75,6 +76,8 @@ bool CChkSTNo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_button)
         return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::EnabledChange)
+        UpdateFont();
     // A disabled button takes no mouse input, so its type and comment stay
     // as they are: the member picker disables the stations of other groups.
     if (!m_button->isEnabled())

@@ -9,7 +9,7 @@
 // The check button of one station in the station dialogs. It takes over a
 // check box of a dialog template, which shows the station number ("07"),
 // paints it in the colour of the station's type, draws the number bold while
-// the station has a comment, and, when m_typeMenu is 1, opens the type menu
+// the station has a comment (a disabled button is greyed, in normal weight), and, when m_typeMenu is 1, opens the type menu
 // on a right click: choosing a type recolours the button, and the last entry
 // edits the comment. The owning dialog sets station, type, comment and
 // m_typeMenu after attaching, and reads them back when it stores.
@@ -33,7 +33,8 @@ public:
     // m_typeLabel := the name of m_type; also repaints the button, so a type
     // set directly shows with its colour.
     void UpdateTypeLabel();
-    // Bold while there is a comment, normal weight otherwise.
+    // Bold while there is a comment and the button is enabled, normal
+    // weight otherwise.
     void UpdateFont();
     // m_typeLabel, and ":" and the comment when there is one.
     QString ToolTipText() const;

@@ -2,12 +2,16 @@
 
 #include "config/CTabGrp1Dlg.h"
 #include "config/CommSettingsChange.h"
+#include "config/PortText.h"
 #include "model/COrdovaApp.h"
 #include "model/GroupLinks.h"
 #include "platform/AppFont.h"
 #include "platform/CIPAddressCtrl.h"
 #include "platform/DialogResources.h"
+#include "platform/LocalizedMessageBox.h"
 
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -88,10 +92,20 @@ void CCommEther::StoreAddress()
     m_pGroupPage->StoreAddress(m_app.m_editGroupAddress[static_cast<size_t>(m_curTab + 1)]);
 }
 
+// A tab's port is checked as the tab is left: the working copy holds a
+// number, and would keep "80a" as 80 or 99999 as a port.
 void CCommEther::OnSelChangeTab(int tab)
 {
     if (tab < 0 || m_curTab < 0)
         return;
+    if (m_pGroupPage->ShownPort() < 0) {
+        if (QTabWidget* tabs = Tabs()) {
+            const QSignalBlocker quiet(tabs);
+            tabs->setCurrentIndex(m_curTab);
+        }
+        RefusePort(m_pGroupPage->PortEdit(), kMinRemotePort);
+        return;
+    }
     StoreAddress();
     m_curTab = tab;
     PlaceGroupPage();
@@ -103,7 +117,55 @@ void CCommEther::ShowSettings()
     ShowAddress(m_curTab);
 }
 
+void CCommEther::ShowDefaults()
+{
+    SetDlgItemText(this, kLocalPort, QString::number(kDefaultLocalPort));
+    ShowSettings();
+}
+
 void CCommEther::StoreSettings()
 {
     StoreAddress();
+}
+
+bool CCommEther::CheckSettings()
+{
+    if (ShownLocalPort() < 0) {
+        RefusePort(GetDlgItemAs<QLineEdit>(this, kLocalPort), kMinLocalPort);
+        return false;
+    }
+    if (m_pGroupPage->ShownPort() < 0) {
+        RefusePort(m_pGroupPage->PortEdit(), kMinRemotePort);
+        return false;
+    }
+    // A port the file held out of range waits on a tab not shown; the tab
+    // shown is stored from its edit.
+    for (int tab = 0; m_curTab >= 0 && tab < COrdovaApp::kGroupCount; ++tab) {
+        if (tab == m_curTab || IsRemotePort(m_app.LockedCopy(m_app.m_editGroupAddress[static_cast<size_t>(tab + 1)]).port))
+            continue;
+        if (QTabWidget* tabs = Tabs())
+            tabs->setCurrentIndex(tab);
+        RefusePort(m_pGroupPage->PortEdit(), kMinRemotePort);
+        return false;
+    }
+    return true;
+}
+
+QString CCommEther::LocalPortText() const
+{
+    return QString::number(ShownLocalPort());
+}
+
+int CCommEther::ShownLocalPort() const
+{
+    return ParsePortText(GetDlgItemText(this, kLocalPort), kMinLocalPort);
+}
+
+void CCommEther::RefusePort(QLineEdit* edit, int minPort)
+{
+    AppMessageBox(PortRangeMessage(minPort), MB_OK | MB_ICONEXCLAMATION);
+    if (!edit)
+        return;
+    edit->setFocus();
+    edit->selectAll();
 }

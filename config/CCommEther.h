@@ -3,6 +3,7 @@
 #include "config/CCommPage.h"
 
 class CTabGrp1Dlg;
+class QLineEdit;
 class QTabWidget;
 
 // The Ethernet page: the PC's own address and port, and the remote address
@@ -18,7 +19,14 @@ public:
     CCommEther(COrdovaApp& app, QWidget* parent);
 
     void ShowSettings() override;
+    void ShowDefaults() override;
     void StoreSettings() override;
+    // The PC port and the remote port of every tab must be ports: a text
+    // that is none would be written as it stands, or cut to the number it
+    // begins with.
+    bool CheckSettings() override;
+    // The PC port edit's port as the file holds it; call after CheckSettings.
+    QString LocalPortText() const;
     bool FollowsDialogEnabling() const override { return false; }
 
     // Working-copy entry m_curTab + 1 (entry 0, the single link, while
@@ -32,6 +40,8 @@ public:
 private:
     void ShowLocalAddress();
     void OnSelChangeTab(int tab);
+    void RefusePort(QLineEdit* edit, int minPort);
+    int ShownLocalPort() const;
     void PlaceGroupPage();
     QTabWidget* Tabs() const;
 };

@@ -18,8 +18,14 @@ public:
 
     // Shows the working copies again (after the defaults were set).
     virtual void ShowSettings() = 0;
+    // Shows what the dialog's Defaults button has just put into the working
+    // copies, and the defaults of the fields that have no working copy.
+    virtual void ShowDefaults() { ShowSettings(); }
     // Takes what the page shows but has not yet stored into the working copies.
     virtual void StoreSettings() {}
+    // Whether what the page shows may be saved. When it may not, the page
+    // has told the user why and shows the field concerned with the focus.
+    virtual bool CheckSettings() { return true; }
     // Whether the page takes part in enabling and disabling the dialog; the
     // Ethernet page stays usable to look at the groups' addresses.
     virtual bool FollowsDialogEnabling() const { return true; }

@@ -4,13 +4,15 @@
 
 #include <QString>
 
-// Asks for the comment of one station; the title names the station.
+// Asks for the comment of one station; the title names the station. The
+// edit takes what Terminal.ini reads back whole, and OK refuses a comment
+// that the file's code page cannot hold.
 class CInpCommentDlg : public CTemplateDialog
 {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 357;
-    static constexpr int kCommentLimit = 64;
+    static constexpr int kCommentEdit = 1381;
 
     explicit CInpCommentDlg(QWidget* parent = nullptr);
 

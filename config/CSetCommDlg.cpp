@@ -142,18 +142,20 @@ void CSetCommDlg::OnDefaults()
     if (auto* combo = Item<QComboBox>(kRetryCombo))
         combo->setCurrentIndex(0);
     if (m_pPage)
-        m_pPage->ShowSettings();
+        m_pPage->ShowDefaults();
 }
 
 void CSetCommDlg::OnOK()
 {
+    if (m_pPage && !m_pPage->CheckSettings())
+        return;
     CommSettingsChoice choice;
     choice.netType = m_netTypeSel;
     choice.timeoutText = GetDlgItemText(this, kTimeoutEdit);
     choice.retry = m_retrySel;
-    if (m_pPage && m_netTypeSel == NetworkType::Ethernet) {
-        m_pPage->StoreSettings();
-        choice.localPortText = GetDlgItemText(m_pPage.get(), CCommEther::kLocalPort);
+    if (auto* ethernet = qobject_cast<CCommEther*>(m_pPage.get())) {
+        ethernet->StoreSettings();
+        choice.localPortText = ethernet->LocalPortText();
     }
     if (!ApplyCommSettings(m_app, choice))
         ReportFileNotWritten();

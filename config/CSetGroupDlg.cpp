@@ -3,9 +3,12 @@
 #include "config/CSetSTNoDlg.h"
 #include "config/StationTypeColors.h"
 #include "config/StationTypeStyles.h"
+#include "config/TerminalIniText.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
+#include "platform/CCodePageLimitValidator.h"
 #include "platform/CResources.h"
+#include "platform/CodePage.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 
@@ -38,6 +41,7 @@ void CSetGroupDlg::OnInitDialog()
         m_rowLabels[At(g)] = Item<QLabel>(kFirstRowLabel + g);
         m_nameEdits[At(g)] = Item<QLineEdit>(kFirstNameEdit + g);
         m_pickButtons[At(g)] = Item<QAbstractButton>(kFirstPickButton + g);
+        LimitEditBytes(m_nameEdits[At(g)], kTerminalIniTextBytes, kSystemCodePage);
         SetDlgItemText(this, kFirstRowLabel + g,
                        LoadResString(kGroupLabelString) + QString::number(g + 1) + QLatin1Char(':'));
         if (m_pickButtons[At(g)])
@@ -73,10 +77,7 @@ void CSetGroupDlg::RefreshMembers()
 {
     const GroupNames names = CopyGroupNames(m_app);
     for (int g = 0; g < kGroupRows; ++g)
-        if (QLineEdit* edit = m_nameEdits[At(g)]) {
-            edit->setMaxLength(kGroupNameLimit);
-            edit->setText(names[At(g)]);
-        }
+        SetLimitedEditText(m_nameEdits[At(g)], names[At(g)]);
     for (int i = 0; i < kCellCount; ++i)
         ShowMember(m_cells[At(i)], kNoStation);
     const GroupRowMembers rows = MembersOfRows(m_stations);
@@ -132,11 +133,28 @@ void CSetGroupDlg::OnApply()
     const GroupCheck check = CheckGroups(names, m_stations);
     if (check.problem != GroupCheck::None) {
         AppMessageBox(GroupCheckMessage(check), GroupCheckBoxStyle(check));
+        ShowGroupOf(check);
         return;
     }
     if (!StoreGroups(m_app, names, m_stations))
         ReportFileNotWritten();
     m_applied = 1;
+}
+
+// The message names no group: the focus goes to the row it is about.
+void CSetGroupDlg::ShowGroupOf(const GroupCheck& check)
+{
+    if (check.group < 0 || check.group >= kGroupRows)
+        return;
+    if (check.problem == GroupCheck::TooManyMembers) {
+        if (QAbstractButton* pick = m_pickButtons[At(check.group)])
+            pick->setFocus();
+        return;
+    }
+    if (QLineEdit* edit = m_nameEdits[At(check.group)]) {
+        edit->setFocus();
+        edit->selectAll();
+    }
 }
 
 void CSetGroupDlg::OnOK()

@@ -15,8 +15,9 @@ class QLineEdit;
 // coloured by the members' types, and a button that picks the members in the
 // station numbers dialog. Members, types and comments change in a working
 // copy until Apply or OK checks the names and stores everything in the model
-// and in Terminal.ini. While anything polls it only shows the groups. Escape
-// does not close it.
+// and in Terminal.ini; a check that fails puts the focus on its group's row.
+// The name edits take what Terminal.ini reads back whole. While anything
+// polls it only shows the groups. Escape does not close it.
 class CSetGroupDlg : public CSettingsDialog
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ protected:
 
 private:
     GroupNames TypedNames() const;
+    void ShowGroupOf(const GroupCheck& check);
     void ShowMember(CLblStNo& cell, int station);
 
     COrdovaApp& m_app;

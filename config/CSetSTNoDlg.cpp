@@ -1,6 +1,7 @@
 #include "config/CSetSTNoDlg.h"
 
 #include "config/StationTypeColors.h"
+#include "config/TerminalIniText.h"
 #include "model/COrdovaApp.h"
 #include "platform/CResources.h"
 #include "platform/LocalizedMessageBox.h"
@@ -132,8 +133,27 @@ void CSetSTNoDlg::ApplySelection()
 
 void CSetSTNoDlg::OnOK()
 {
+    if (m_mode == StationDialogMode::Registration && !CommentsWritable())
+        return;
     ApplySelection();
     EndDialog(IDOK);
+}
+
+// Registration writes every comment again; a comment read in another
+// interface language may hold what the file's code page now lacks. The
+// dialog stays open on that station, whose comment can be changed.
+bool CSetSTNoDlg::CommentsWritable()
+{
+    for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
+        const CChkSTNo& button = m_buttons[Slot(s)];
+        if (TerminalIniHolds(button.m_comment))
+            continue;
+        LocalizedMessageBox(MB_OK | MB_ICONEXCLAMATION, UnwritableTextMessage(button.m_comment));
+        if (button.Button())
+            button.Button()->setFocus();
+        return false;
+    }
+    return true;
 }
 
 // The tool tip is made when it is asked for, so that it follows type and

@@ -15,6 +15,7 @@ class QAbstractButton;
 // comments in the station table and in Terminal.ini. In member-picker mode
 // the ticks pick the members (at most ten) of group m_group in the caller's
 // working copy m_pStations, and OK stores members, types and comments there.
+// Registration refuses a comment that Terminal.ini's code page cannot hold.
 // While anything polls the dialog only shows the state. Escape does not
 // close it.
 class CSetSTNoDlg : public CSettingsDialog
@@ -43,6 +44,7 @@ private:
     void InitChecks();
     void OnDecade(int decade);
     void ApplySelection();
+    bool CommentsWritable();
     void ShowReadOnly();
     StationPicks CurrentPicks() const;
     StationEdits ShownEdits() const;

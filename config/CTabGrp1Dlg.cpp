@@ -1,9 +1,12 @@
 #include "config/CTabGrp1Dlg.h"
 
+#include "config/PortText.h"
 #include "model/GroupAddress.h"
 #include "platform/CIPAddressCtrl.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/DialogResources.h"
+
+#include <QLineEdit>
 
 namespace {
 constexpr int kByteMax = 255;
@@ -30,4 +33,14 @@ void CTabGrp1Dlg::StoreAddress(GroupAddress& entry) const
     if (const auto* address = GetDlgItemAs<CIPAddressCtrl>(this, kAddress))
         address->GetAddress(entry.bytes[0], entry.bytes[1], entry.bytes[2], entry.bytes[3]);
     entry.port = ParseLeadingInt(GetDlgItemText(this, kPort));
+}
+
+int CTabGrp1Dlg::ShownPort() const
+{
+    return ParsePortText(GetDlgItemText(this, kPort), kMinRemotePort);
+}
+
+QLineEdit* CTabGrp1Dlg::PortEdit() const
+{
+    return GetDlgItemAs<QLineEdit>(this, kPort);
 }

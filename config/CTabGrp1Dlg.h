@@ -3,6 +3,7 @@
 #include <QWidget>
 
 struct GroupAddress;
+class QLineEdit;
 
 // The remote address and port of one link, as the Ethernet page shows it
 // for the single link or for the group of the chosen tab.
@@ -20,4 +21,9 @@ public:
     // The four address bytes and the port, taken as the number its text
     // begins with (0 when it begins with none).
     void StoreAddress(GroupAddress& entry) const;
+
+    // The port the edit names, or -1 when its text is no port a link can
+    // connect to.
+    int ShownPort() const;
+    QLineEdit* PortEdit() const;
 };

@@ -1,5 +1,6 @@
 #include "config/CommSettings.h"
 
+#include "config/PortText.h"
 #include "config/ProgramIni.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
@@ -85,7 +86,7 @@ void ReadEthernet(COrdovaApp& app, const CPrivateProfile& file)
     ParseIpAddress(file.GetString(kEthernet, QStringLiteral("RemoteIP"), defaultAddress, kIniTextBuffer),
                    app.m_groupAddress[0]);
     app.m_groupAddress[0].port = file.GetInt(kEthernet, QStringLiteral("RemotePort"), kDefaultRemotePort);
-    app.m_localPort = file.GetInt(kEthernet, QStringLiteral("LocalPort"), 0);
+    app.m_localPort = file.GetInt(kEthernet, QStringLiteral("LocalPort"), kDefaultLocalPort);
     for (int n = 1; n <= COrdovaApp::kGroupCount; ++n) {
         GroupRecord& group = app.m_groups[static_cast<size_t>(n - 1)];
         GroupAddress& entry = app.m_groupAddress[static_cast<size_t>(n)];

@@ -1,6 +1,7 @@
 #include "config/GroupSettings.h"
 
 #include "config/TerminalIni.h"
+#include "config/TerminalIniText.h"
 #include "model/COrdovaApp.h"
 #include "model/GroupLinks.h"
 #include "platform/CResources.h"
@@ -37,6 +38,19 @@ std::array<int, kGroupRows> MemberCounts(const StationEdits& edits, int firstSta
 QString QuotedGroupName()
 {
     return QLatin1Char('"') + LoadResString(kGroupNameString) + QLatin1Char('"');
+}
+
+// Every name and comment is written again, so each must survive the file's
+// code page (a comment read under another interface language may not).
+GroupCheck CheckWritable(const GroupNames& names, const StationEdits& edits)
+{
+    for (int g = 0; g < kGroupRows; ++g)
+        if (!TerminalIniHolds(names[Index(g)]))
+            return {GroupCheck::UnwritableText, g, names[Index(g)]};
+    for (const StationEdit& edit : edits)
+        if (!TerminalIniHolds(edit.comment))
+            return {GroupCheck::UnwritableText, -1, edit.comment};
+    return {};
 }
 
 } // namespace
@@ -84,7 +98,7 @@ GroupCheck CheckGroups(const GroupNames& names, const StationEdits& edits)
     for (int g = 0; g < kGroupRows; ++g)
         if (members[Index(g)] > kMaxGroupMembers)
             return {GroupCheck::TooManyMembers, g, {}};
-    return {};
+    return CheckWritable(names, edits);
 }
 
 QString GroupCheckMessage(const GroupCheck& check)
@@ -94,14 +108,17 @@ QString GroupCheckMessage(const GroupCheck& check)
     case GroupCheck::DuplicateName:
         return QuotedGroupName() + LoadResString(kErrorString) + QStringLiteral(" : ") + check.name;
     case GroupCheck::TooManyMembers: return LoadResString(kTooManyMembersString);
+    case GroupCheck::UnwritableText: return UnwritableTextMessage(check.name);
     case GroupCheck::None: break;
     }
     return {};
 }
 
+// The framework's box shows the exclamation mark on an OK box that asks for
+// no icon of its own.
 unsigned GroupCheckBoxStyle(const GroupCheck& check)
 {
-    return check.problem == GroupCheck::TooManyMembers ? MB_OK | MB_ICONHAND : MB_OK;
+    return check.problem == GroupCheck::TooManyMembers ? MB_OK | MB_ICONHAND : MB_OK | MB_ICONEXCLAMATION;
 }
 
 bool StoreGroups(COrdovaApp& app, const GroupNames& names, const StationEdits& edits)

@@ -12,7 +12,6 @@ class COrdovaApp;
 // row shows, the checks before anything is stored, and the store itself.
 
 inline constexpr int kGroupRows = 16;
-inline constexpr int kGroupNameLimit = 64;   // characters a name edit takes
 
 using GroupNames = std::array<QString, kGroupRows>;
 
@@ -33,10 +32,11 @@ struct GroupCheck
         MissingName,    // a group with members has a blank name
         DuplicateName,  // two groups share a name (blanks around it ignored)
         TooManyMembers, // a group has more than ten members
+        UnwritableText, // Terminal.ini's code page lacks a character of a name or comment
     };
     Problem problem = None;
-    int group = -1;     // the group concerned
-    QString name;       // the name shared, trimmed
+    int group = -1;     // the group concerned (-1 for a station's comment)
+    QString name;       // the name shared, trimmed; the text that cannot be written
 };
 GroupCheck CheckGroups(const GroupNames& names, const StationEdits& edits);
 

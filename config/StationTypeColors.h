@@ -10,7 +10,8 @@ class QWidget;
 // measurement and for any type that is none of the seven.
 QColor StationTypeColor(int type);
 
-// Fills the widget's background with the type's colour, under black text.
+// Fills the widget's background with the type's colour, under black text;
+// disabled, it has the system's disabled colours instead.
 void PaintStationType(QWidget* widget, int type);
 
 // Gives the legend swatches 1051..1057 of a dialog built from a template the

@@ -1,6 +1,6 @@
 #include "platform/CodePage.h"
 
-#include <QLocale>
+#include <QList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -113,20 +113,6 @@ int CodePageForLanguage(int language)
     if (language < 0 || language >= int(kLanguageCodePages.size()))
         return kCodePageJapanese;
     return kLanguageCodePages[size_t(language)];
-}
-
-int SystemCodePage()
-{
-    switch (QLocale::system().language()) {
-    case QLocale::Japanese:
-        return kCodePageJapanese;
-    case QLocale::Chinese:
-        return kCodePageChinese;
-    case QLocale::Korean:
-        return kCodePageKorean;
-    default:
-        return kCodePageWestern;
-    }
 }
 
 QByteArray EncodeCodePage(const QString& text, int codePage)

@@ -19,8 +19,11 @@ constexpr int kCodePageKorean = 949;
 // 2 Chinese (936), 3 Korean (949); 0 and any other value Japanese (932).
 int CodePageForLanguage(int language);
 
-// The code page that the user's locale implies: Japanese 932, Chinese 936,
-// Korean 949, anything else (the C locale included) 1252.
+// The code page that stands for the system's own 8-bit code page: the one
+// of the language that the user's locale names (Japanese 932, Chinese 936,
+// Korean 949, any other language 1252); a locale that names no language (C,
+// C.UTF-8, POSIX, none set) takes the code page of the user-interface
+// language in use, that is of the current resources (SystemCodePage.cpp).
 int SystemCodePage();
 
 // Text as bytes of the code page (kSystemCodePage resolves to

@@ -20,10 +20,24 @@ void TagCommand(QAction* action, int id)
     action->setProperty(kCommandProperty, id);
 }
 
+// The string with a command's id holds its status text, and after "\n" its
+// tool tip.
+QString StatusTextOf(const QString& prompt)
+{
+    return prompt.section(QLatin1Char('\n'), 0, 0);
+}
+
+QString ToolTipOf(const QString& prompt)
+{
+    return prompt.section(QLatin1Char('\n'), 1, 1);
+}
+
 QAction* MakeCommand(const MenuItemResource& item, QObject* parent)
 {
     auto* action = new QAction(item.text, parent);
     TagCommand(action, item.id);
+    // The main window's status bar shows it while the entry is highlighted.
+    action->setStatusTip(StatusTextOf(CResources::Current()->String(item.id)));
     action->setEnabled(!item.grayed);
     if (item.checked)
         SetCommandChecked(action, true);
@@ -60,15 +74,18 @@ void FillMenu(QWidget* menu, const std::vector<MenuItemResource>& items)
     }
 }
 
+// The entries go once control is back in the event loop: the command that
+// reloads a menu may have been chosen in it, and the menu is still busy with
+// that click until the command returns.
 void ClearActions(QWidget* container)
 {
     const auto actions = container->actions();
     for (QAction* action : actions) {
         container->removeAction(action);
         if (QMenu* sub = action->menu(); sub && sub->parent() == container)
-            delete sub;
+            sub->deleteLater();
         else if (action->parent() == container)
-            delete action;
+            action->deleteLater();
     }
 }
 
@@ -155,11 +172,11 @@ bool LoadToolBar(QToolBar* bar, int toolBarId)
             continue;
         }
         const QString prompt = resources->String(button.id);
-        const QString tip = prompt.section(QLatin1Char('\n'), 1, 1);
+        const QString tip = ToolTipOf(prompt);
         auto* action = new QAction(ToolBarIcon(button.icon), tip, bar);
         TagCommand(action, button.id);
         action->setToolTip(tip);
-        action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
+        action->setStatusTip(StatusTextOf(prompt));
         bar->addAction(action);
     }
     return true;

@@ -12,10 +12,13 @@ class QWidget;
 // Menus, tool bars and accelerator tables of the current resources. Every
 // command becomes a QAction whose data is its command id; a window handles
 // the commands through QMenuBar::triggered, QMenu::triggered or
-// QToolBar::actionTriggered and CommandId(action).
+// QToolBar::actionTriggered and CommandId(action). A command's status text,
+// shown in the main window's status bar while its entry or button is under
+// the mouse, is the part before "\n" of the string with its id.
 
-// Replaces the entries of bar by menu menuId. False, leaving bar empty, when
-// the current resources lack the menu.
+// Replaces the entries of bar by menu menuId; the old entries are deleted
+// once control is back in the event loop. False, leaving bar empty, when the
+// current resources lack the menu.
 bool LoadMenuBar(QMenuBar* bar, int menuId);
 
 // Menu menuId as a popup whose entries are the menu's top-level entries
@@ -32,7 +35,8 @@ int CommandId(const QAction* action);
 // choosing the command does not toggle it.
 void SetCommandChecked(QAction* action, bool checked);
 
-// Replaces the buttons of bar by tool bar toolBarId. A button's tool tip is
+// Replaces the buttons of bar by tool bar toolBarId (the old ones are deleted
+// later, as the entries of a menu bar). A button's tool tip is
 // the part after "\n" of the string with its command id, and its status tip
 // the part before. False, leaving bar empty, when the resources lack it.
 bool LoadToolBar(QToolBar* bar, int toolBarId);

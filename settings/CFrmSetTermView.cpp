@@ -11,12 +11,15 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
+#include "settings/EditFocusScreens.h"
+#include "settings/ModelLayouts.h"
 #include "settings/RadioGroups.h"
 #include "settings/SetTermIds.h"
 #include "settings/SettingGroups.h"
 #include "settings/SettingLinks.h"
 #include "settings/SettingScreens.h"
 #include "settings/TransferPlan.h"
+#include "settings/ValueNormalizers.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -57,6 +60,12 @@ constexpr int kBytePair = 256;
 constexpr int kTabGap = 1;
 constexpr int kLastItemCode = SettingItem::kValueSlots - 1;
 constexpr int kRateRows = 6;
+constexpr int kMnemonicPauseMs = 1000;
+constexpr int kFirstCtRadio = 1667;      // "1A"
+constexpr int kDefaultCtRadio = 1668;    // "5A"
+constexpr int kLastCtRadio = 1673;       // "600A"
+constexpr int kCounterRadio = 1685;      // PL-P "counter"
+constexpr int kLastPulseRadio = 1685;
 
 // Captions loaded from strings of the same id.
 constexpr int kCaptionIds[] = {1572, 1573, 1574, 1575, 1576, 1577, 1578, 2139, 2141, 2142, 2143, 2144,
@@ -95,10 +104,34 @@ const EditItem* FindEditItem(int id)
     return row == std::end(kEditItems) ? nullptr : &*row;
 }
 
-// The panel's mnemonic of the general value edits while they are edited.
-const char* PreviewMnemonic(int index)
+// The calendar fields and the rates for all stations or a group are
+// checked on leaving as well, but are no item of the value table.
+constexpr int kFirstCalendarEdit = 1772;
+constexpr int kLastCalendarEdit = 1776;
+constexpr int kFirstGroupRateEdit = 2080;
+constexpr int kLastGroupRateEdit = 2086;
+
+bool IsCheckedOnlyEdit(int id)
 {
-    static const char* const kMnemonics[] = {"CT-T", "CT-1", "VOLT", "VT  ", "HM-A", "CUTA"};
+    return (id >= kFirstCalendarEdit && id <= kLastCalendarEdit)
+        || (id >= kFirstGroupRateEdit && id <= kLastGroupRateEdit);
+}
+
+// The panel's mnemonic of the general value edits while they are edited;
+// none where the panel shows the text as it stands.
+const char* PreviewMnemonic(int index, int face)
+{
+    const bool eight = face == PanelFace::QZ9H || face == PanelFace::QZ2E;
+    switch (index) {
+    case 7:
+    case 13: return nullptr;
+    case 8: return eight ? "AL-C" : nullptr;
+    case 10: return face == PanelFace::QZ2E ? nullptr : "PSCL";
+    default: break;
+    }
+    static const char* const kMnemonics[] = {"CT-T", "CT-1", "VOLT", "VT  ", "HM-A", "CUTA", "",
+                                             "",     "",     "RATE", "",     "Hz",   "",     "",
+                                             "OFF ", " CAL", "LOG"};
     return index >= 0 && index < static_cast<int>(std::size(kMnemonics)) ? kMnemonics[index] : "";
 }
 
@@ -144,6 +177,12 @@ bool IsDlgItemVisible(const QWidget* host, int id)
     return item && !item->isHidden();
 }
 
+bool IsDlgItemEnabled(const QWidget* host, int id)
+{
+    const QWidget* item = GetDlgItem(host, id);
+    return item && item->isEnabled();
+}
+
 int ComboSelection(const QWidget* host, int id)
 {
     const auto* combo = GetDlgItemAs<QComboBox>(host, id);
@@ -187,6 +226,9 @@ CFrmSetTermView::CFrmSetTermView(SetTermViewContext context, QWidget* parent)
     BindControls();
     ConnectControls();
     connect(&m_transfer, &CSettingTransfer::finished, this, &CFrmSetTermView::OnTransferFinished);
+    m_previewPause.setSingleShot(true);
+    m_previewPause.setInterval(kMnemonicPauseMs);
+    connect(&m_previewPause, &QTimer::timeout, this, [this] { PreviewItem(m_pausedIndex); });
 }
 
 CFrmSetTermView::~CFrmSetTermView()
@@ -246,7 +288,7 @@ void CFrmSetTermView::ConnectControls()
         const int id = GetDlgCtrlID(widget);
         if (qobject_cast<QAbstractButton*>(widget) && FindRadioGroup(id))
             onClick(id, [this, id] { OnRadioClicked(id); });
-        if (qobject_cast<QLineEdit*>(widget) && FindEditItem(id))
+        if (qobject_cast<QLineEdit*>(widget) && (FindEditItem(id) || IsCheckedOnlyEdit(id)))
             widget->installEventFilter(this);
     }
     if (auto* station = GetDlgItemAs<QComboBox>(this, Id::kStationCombo))
@@ -312,6 +354,7 @@ void CFrmSetTermView::OnInitialUpdate()
     OnApplyOneStation();
     PlaceGroups();
     CheckDlgButton(this, Id::kDisplayMode, true);
+    SetEditLimits(InitialEditLimits());
     // The defaults of the radio groups, each as if the user had clicked it.
     for (const int id : {1668, 1674, 1676, 1686, 1688, 1692, 1698, 1700, 1702, 1704}) {
         CheckDlgButton(this, id, true);
@@ -620,6 +663,7 @@ void CFrmSetTermView::LayoutForModel()
             PreviewItem(0);
         }
     }
+    RepairChoices();
     if (QWidget* panel = m_panel.GetControl())
         panel->raise();
     SetTransferButtonsEnabled(!m_transfer.IsRunning());
@@ -653,8 +697,58 @@ void CFrmSetTermView::ApplyModelLayout(int stationType)
         apply(index);
     for (int index = Id::kFirstDemandIndex; index <= Id::kLastDemandIndex; ++index)
         apply(index);
+    ApplyModelDetails(ModelLayoutOf(stationType));
     PlaceFrontPanel();
     m_panel.SetVeltraType(FaceOfType(stationType));
+}
+
+// The single options, captions, range labels and limits of a model.
+void CFrmSetTermView::ApplyModelDetails(const ModelLayout& layout)
+{
+    for (const int id : layout.disabledOptions)
+        EnableDlgItem(this, id, false);
+    for (const int id : layout.hiddenOptions)
+        ShowDlgItem(this, id, false);
+    SetDlgItemText(this, 1583, LoadResString(layout.ct1CaptionString));
+    SetDlgItemText(this, 1591, LoadResString(layout.rateCaptionString));
+    const QString mark = LoadResString(kRangeMarkString);
+    for (const RangeLabel& range : layout.ranges)
+        SetDlgItemText(this, range.label, QLatin1String(range.prefix) + mark + QLatin1String(range.suffix));
+    SetEditLimits(layout.limits);
+    m_ct1Maximum = layout.ct1Maximum;
+}
+
+void CFrmSetTermView::SetEditLimits(std::span<const EditLimit> limits)
+{
+    for (const EditLimit& limit : limits)
+        if (auto* edit = GetDlgItemAs<QLineEdit>(this, limit.edit))
+            edit->setMaxLength(limit.characters);
+}
+
+// A choice that the new layout greys out is replaced: the CT type by 5 A,
+// the pulse output by 0.001 kWh; the pulse output is taken again in any case.
+void CFrmSetTermView::RepairChoices()
+{
+    for (int id = kFirstCtRadio; id <= kLastCtRadio; ++id) {
+        if (IsDlgButtonChecked(this, id) && !IsDlgItemEnabled(this, id)) {
+            CheckDlgButton(this, id, false);
+            CheckDlgButton(this, kDefaultCtRadio, true);
+            OnRadioClicked(kDefaultCtRadio);
+            break;
+        }
+    }
+    int candidate = IsDlgButtonChecked(this, Id::kDemandRadio) ? Id::kDemandRadio : 0;
+    for (int id = Id::kPulseUnitRadios; !candidate && id <= kLastPulseRadio; ++id)
+        if (IsDlgButtonChecked(this, id))
+            candidate = id;
+    if (candidate && !IsDlgItemEnabled(this, candidate)) {
+        CheckDlgButton(this, candidate, false);
+        candidate = 0;
+    }
+    if (!candidate)
+        candidate = Id::kPulseUnitRadios;
+    CheckDlgButton(this, candidate, true);
+    OnPulseUnitRadio(candidate);
 }
 
 void CFrmSetTermView::LayoutQZ5P()
@@ -678,6 +772,9 @@ void CFrmSetTermView::EnableSettingGroup(int index, bool enable)
 {
     for (const int id : ControlsOfGroup(index))
         EnableDlgItem(this, id, enable);
+    // Only the QZ2E takes a 1 A transformer.
+    if (index == 0 && StationTypeOf(m_station) != StationType::QZ2E)
+        EnableDlgItem(this, kFirstCtRadio, false);
 }
 
 // The QZ5P groups of the current page for the main unit or an expansion
@@ -695,6 +792,9 @@ void CFrmSetTermView::ApplyQZ5PStates(bool visibility)
         if (state != GroupState::Hidden)
             EnableSettingGroup(index, state == GroupState::Shown);
     }
+    // The counter is the main unit's, and no QZ5P unit has the demand output.
+    EnableDlgItem(this, kCounterRadio, main && IsDlgItemEnabled(this, Id::kPulseUnitRadios));
+    EnableDlgItem(this, Id::kDemandRadio, false);
 }
 
 void CFrmSetTermView::EnableGroupsForUnit(int unit)
@@ -1178,21 +1278,74 @@ void CFrmSetTermView::OnAverageRadio(int /*id*/)
 
 void CFrmSetTermView::OnValueSetFocus(int id)
 {
-    m_lastEditId = id;
     const int index = id - Id::kFirstValueEdit;
-    if (index >= 0 && index <= kLastGeneralIndex)
-        PreviewItem(index);
+    const EditFocus focus = FocusOfEdit(id, static_cast<int>(m_panel.GetVeltraType()));
+    if (focus.online)
+        m_panel.SetOnline(true);
+    for (const FaceMode& put : focus.screens)
+        m_panel.SetModeOfFace(put.face, put.mode);
+    m_lastEditId = id;
+    if (index < 0 || index > kLastGeneralIndex)
+        return;
+    // The meter shows the item's name for a moment before its value; the
+    // view goes on meanwhile, and a new focus starts the moment again.
+    m_previewPause.stop();
+    if (focus.pausedMnemonic) {
+        m_panel.SetValue(QString::fromLatin1(focus.pausedMnemonic));
+        m_pausedIndex = index;
+        m_previewPause.start();
+        return;
+    }
+    PreviewItem(index);
 }
 
 // Stores the text of an edit as the item's value text. This is where the
 // validation of the item's range and decimals belongs.
 void CFrmSetTermView::OnValueKillFocus(int id)
 {
+    if (IsCheckedOnlyEdit(id)) {
+        SetDlgItemText(this, id, NormalizeCheckedOnly(id, GetDlgItemText(this, id)));
+        return;
+    }
     const EditItem* item = FindEditItem(id);
     if (!item)
         return;
-    const QString text = GetDlgItemText(this, id).trimmed();
+    const QString text = NormalizeEditText(id, GetDlgItemText(this, id));
+    SetDlgItemText(this, id, text);
     WriteRows(item->code, text, !item->unitRow);
+}
+
+RangeContext CFrmSetTermView::TakeRangeContext() const
+{
+    RangeContext context;
+    context.face = static_cast<int>(m_panel.GetVeltraType());
+    context.applyMode = m_applyMode;
+    context.stationType = StationTypeOf(m_station);
+    context.ct1Maximum = m_ct1Maximum;
+    return context;
+}
+
+// The text of a value edit brought into its item's range and decimals.
+QString CFrmSetTermView::NormalizeEditText(int id, const QString& text) const
+{
+    const RangeContext context = TakeRangeContext();
+    if (id >= Id::kFirstRateEdit && id < Id::kFirstRateEdit + kRateRows)
+        return NormalizeRateValue(id, text, true, context.face);
+    if (id >= 2222 && id <= 2225)
+        return NormalizeScalingValue(id, text, true);
+    if (id == 2274 || id == 2275)
+        return NormalizePrescaleValue(id, text, true);
+    if (id >= 2293 && id <= 2295)
+        return NormalizeDemandValue(id, text);
+    return NormalizeItemValue(id, text, true, context);
+}
+
+QString CFrmSetTermView::NormalizeCheckedOnly(int id, const QString& text) const
+{
+    if (id >= kFirstGroupRateEdit)
+        return NormalizeRateValue(id, text, true, TakeRangeContext().face);
+    return NormalizeCalendarField(id - kFirstCalendarEdit, text, GetDlgItemText(this, kFirstCalendarEdit),
+                                  GetDlgItemText(this, kFirstCalendarEdit + 1));
 }
 
 void CFrmSetTermView::CommitFocusedEdit()
@@ -1204,7 +1357,8 @@ void CFrmSetTermView::PreviewItem(int index)
 {
     const QString text = GetDlgItemText(this, Id::kFirstValueEdit + index);
     const int face = static_cast<int>(m_panel.GetVeltraType());
-    m_panel.SetValue(MnemonicValue(face, QString::fromLatin1(PreviewMnemonic(index)), text));
+    const char* mnemonic = PreviewMnemonic(index, face);
+    m_panel.SetValue(mnemonic ? MnemonicValue(face, QString::fromLatin1(mnemonic), text) : text);
 }
 
 // --- Project files -------------------------------------------------------------------------------

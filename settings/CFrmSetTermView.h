@@ -6,12 +6,15 @@
 #include "settings/CSettingTransfer.h"
 #include "settings/ItemTextTable.h"
 #include "settings/ItemValueDisplay.h"
+#include "settings/ModelLayouts.h"
 #include "settings/ProjectFile.h"
 #include "settings/SetTermFormState.h"
 #include "settings/SetTermViewContext.h"
+#include "settings/ValueNormalizers.h"
 
 #include <QHash>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -104,6 +107,7 @@ public:
     void OnValueSetFocus(int id);
     void OnValueKillFocus(int id);
     void CommitFocusedEdit();
+    QString NormalizeEditText(int id, const QString& text) const;
     void PreviewItem(int index);
 
     // --- Project files ------------------------------------------------------------------------
@@ -143,11 +147,16 @@ private:
     void MoveGroup(int index, QPoint topLeft);
     QRect GroupRect(int index) const;
     void ApplyModelLayout(int stationType);
+    void ApplyModelDetails(const ModelLayout& layout);
+    void SetEditLimits(std::span<const EditLimit> limits);
+    void RepairChoices();
     void ApplyQZ5PStates(bool visibility);
     void ShowRateRows(bool show);
     void FillStationCombo();
     void FillGroupCombo();
     int StationTypeOf(int station) const;
+    RangeContext TakeRangeContext() const;
+    QString NormalizeCheckedOnly(int id, const QString& text) const;
     bool ShowsQZ5P() const;
     bool IsProjectLoaded() const;
     void RepaintUnitKinds();
@@ -178,4 +187,6 @@ private:
     QRect m_comboRect;   // the station selector as the template places it
     QRect m_panelRect;   // the front panel as the template places it
     bool m_registered = false;
+    QTimer m_previewPause;  // the moment a mnemonic stands before the value
+    int m_pausedIndex = 0;
 };

@@ -4,7 +4,7 @@
 #include "model/SettingItem.h"
 #include "platform/CodePage.h"
 #include "settings/SetTermFormState.h"
-#include "settings/SettingNormalizers.h"
+#include "settings/ValueNormalizers.h"
 #include "settings/SettingScreens.h"
 #include "settings/SettingValueText.h"
 
@@ -121,9 +121,9 @@ const KeyRule* RuleOf(int code)
 // A loaded file is a QZ5P's, whatever its model field holds, and so is a
 // station that the writer is offered for: the ranges are those of the QZ5P
 // form for one station.
-NormalizeContext QZ5PContext()
+RangeContext QZ5PContext()
 {
-    NormalizeContext context;
+    RangeContext context;
     context.face = PanelFace::QZ5P;
     context.applyMode = ApplyMode::OneStation;
     context.stationType = StationType::QZ5P;

@@ -154,7 +154,7 @@ END
 DIALOG 315 364 309 @3003
   STATIC    1368 140 12 168 8 @1368 center
   STATIC    1060 7 25 46 8 "" nowrap
-  EDIT      1176 55 23 80 12 limit=64
+  EDIT      1176 55 23 80 12 limit=49
   STATIC    1192 140 23 15 12 "" center vcenter sunken
   STATIC    1193 157 23 15 12 "" center vcenter sunken
   STATIC    1194 174 23 15 12 "" center vcenter sunken
@@ -167,7 +167,7 @@ DIALOG 315 364 309 @3003
   STATIC    1201 293 23 15 12 "" center vcenter sunken
   BUTTON    1352 313 23 44 12 @1352
   STATIC    1061 7 38 46 8 "" nowrap
-  EDIT      1177 55 36 80 12 limit=64
+  EDIT      1177 55 36 80 12 limit=49
   STATIC    1202 140 36 15 12 "" center vcenter sunken
   STATIC    1203 157 36 15 12 "" center vcenter sunken
   STATIC    1204 174 36 15 12 "" center vcenter sunken
@@ -180,7 +180,7 @@ DIALOG 315 364 309 @3003
   STATIC    1211 293 36 15 12 "" center vcenter sunken
   BUTTON    1353 313 36 44 12 @1352
   STATIC    1062 7 51 46 8 "" nowrap
-  EDIT      1178 55 49 80 12 limit=64
+  EDIT      1178 55 49 80 12 limit=49
   STATIC    1212 140 49 15 12 "" center vcenter sunken
   STATIC    1213 157 49 15 12 "" center vcenter sunken
   STATIC    1214 174 49 15 12 "" center vcenter sunken
@@ -193,7 +193,7 @@ DIALOG 315 364 309 @3003
   STATIC    1221 293 49 15 12 "" center vcenter sunken
   BUTTON    1354 313 49 44 12 @1352
   STATIC    1063 7 64 46 8 "" nowrap
-  EDIT      1179 55 62 80 12 limit=64
+  EDIT      1179 55 62 80 12 limit=49
   STATIC    1222 140 62 15 12 "" center vcenter sunken
   STATIC    1223 157 62 15 12 "" center vcenter sunken
   STATIC    1224 174 62 15 12 "" center vcenter sunken
@@ -206,7 +206,7 @@ DIALOG 315 364 309 @3003
   STATIC    1231 293 62 15 12 "" center vcenter sunken
   BUTTON    1355 313 62 44 12 @1352
   STATIC    1064 7 77 46 8 "" nowrap
-  EDIT      1180 55 75 80 12 limit=64
+  EDIT      1180 55 75 80 12 limit=49
   STATIC    1232 140 75 15 12 "" center vcenter sunken
   STATIC    1233 157 75 15 12 "" center vcenter sunken
   STATIC    1234 174 75 15 12 "" center vcenter sunken
@@ -219,7 +219,7 @@ DIALOG 315 364 309 @3003
   STATIC    1241 293 75 15 12 "" center vcenter sunken
   BUTTON    1356 313 75 44 12 @1352
   STATIC    1065 7 90 46 8 "" nowrap
-  EDIT      1181 55 88 80 12 limit=64
+  EDIT      1181 55 88 80 12 limit=49
   STATIC    1242 140 88 15 12 "" center vcenter sunken
   STATIC    1243 157 88 15 12 "" center vcenter sunken
   STATIC    1244 174 88 15 12 "" center vcenter sunken
@@ -232,7 +232,7 @@ DIALOG 315 364 309 @3003
   STATIC    1251 293 88 15 12 "" center vcenter sunken
   BUTTON    1357 313 88 44 12 @1352
   STATIC    1066 7 103 46 8 "" nowrap
-  EDIT      1182 55 101 80 12 limit=64
+  EDIT      1182 55 101 80 12 limit=49
   STATIC    1252 140 101 15 12 "" center vcenter sunken
   STATIC    1253 157 101 15 12 "" center vcenter sunken
   STATIC    1254 174 101 15 12 "" center vcenter sunken
@@ -245,7 +245,7 @@ DIALOG 315 364 309 @3003
   STATIC    1261 293 101 15 12 "" center vcenter sunken
   BUTTON    1358 313 101 44 12 @1352
   STATIC    1067 7 116 46 8 "" nowrap
-  EDIT      1183 55 114 80 12 limit=64
+  EDIT      1183 55 114 80 12 limit=49
   STATIC    1262 140 114 15 12 "" center vcenter sunken
   STATIC    1263 157 114 15 12 "" center vcenter sunken
   STATIC    1264 174 114 15 12 "" center vcenter sunken
@@ -258,7 +258,7 @@ DIALOG 315 364 309 @3003
   STATIC    1271 293 114 15 12 "" center vcenter sunken
   BUTTON    1359 313 114 44 12 @1352
   STATIC    1068 7 129 46 8 "" nowrap
-  EDIT      1184 55 127 80 12 limit=64
+  EDIT      1184 55 127 80 12 limit=49
   STATIC    1272 140 127 15 12 "" center vcenter sunken
   STATIC    1273 157 127 15 12 "" center vcenter sunken
   STATIC    1274 174 127 15 12 "" center vcenter sunken
@@ -271,7 +271,7 @@ DIALOG 315 364 309 @3003
   STATIC    1281 293 127 15 12 "" center vcenter sunken
   BUTTON    1360 313 127 44 12 @1352
   STATIC    1069 7 142 46 8 "" nowrap
-  EDIT      1185 55 140 80 12 limit=64
+  EDIT      1185 55 140 80 12 limit=49
   STATIC    1282 140 140 15 12 "" center vcenter sunken
   STATIC    1283 157 140 15 12 "" center vcenter sunken
   STATIC    1284 174 140 15 12 "" center vcenter sunken
@@ -284,7 +284,7 @@ DIALOG 315 364 309 @3003
   STATIC    1291 293 140 15 12 "" center vcenter sunken
   BUTTON    1361 313 140 44 12 @1352
   STATIC    1070 7 155 46 8 "" nowrap
-  EDIT      1186 55 153 80 12 limit=64
+  EDIT      1186 55 153 80 12 limit=49
   STATIC    1292 140 153 15 12 "" center vcenter sunken
   STATIC    1293 157 153 15 12 "" center vcenter sunken
   STATIC    1294 174 153 15 12 "" center vcenter sunken
@@ -297,7 +297,7 @@ DIALOG 315 364 309 @3003
   STATIC    1301 293 153 15 12 "" center vcenter sunken
   BUTTON    1362 313 153 44 12 @1352
   STATIC    1071 7 168 46 8 "" nowrap
-  EDIT      1187 55 166 80 12 limit=64
+  EDIT      1187 55 166 80 12 limit=49
   STATIC    1302 140 166 15 12 "" center vcenter sunken
   STATIC    1303 157 166 15 12 "" center vcenter sunken
   STATIC    1304 174 166 15 12 "" center vcenter sunken
@@ -310,7 +310,7 @@ DIALOG 315 364 309 @3003
   STATIC    1311 293 166 15 12 "" center vcenter sunken
   BUTTON    1363 313 166 44 12 @1352
   STATIC    1072 7 181 46 8 "" nowrap
-  EDIT      1188 55 179 80 12 limit=64
+  EDIT      1188 55 179 80 12 limit=49
   STATIC    1312 140 179 15 12 "" center vcenter sunken
   STATIC    1313 157 179 15 12 "" center vcenter sunken
   STATIC    1314 174 179 15 12 "" center vcenter sunken
@@ -323,7 +323,7 @@ DIALOG 315 364 309 @3003
   STATIC    1321 293 179 15 12 "" center vcenter sunken
   BUTTON    1364 313 179 44 12 @1352
   STATIC    1073 7 194 46 8 "" nowrap
-  EDIT      1189 55 192 80 12 limit=64
+  EDIT      1189 55 192 80 12 limit=49
   STATIC    1322 140 192 15 12 "" center vcenter sunken
   STATIC    1323 157 192 15 12 "" center vcenter sunken
   STATIC    1324 174 192 15 12 "" center vcenter sunken
@@ -336,7 +336,7 @@ DIALOG 315 364 309 @3003
   STATIC    1331 293 192 15 12 "" center vcenter sunken
   BUTTON    1365 313 192 44 12 @1352
   STATIC    1074 7 207 46 8 "" nowrap
-  EDIT      1190 55 205 80 12 limit=64
+  EDIT      1190 55 205 80 12 limit=49
   STATIC    1332 140 205 15 12 "" center vcenter sunken
   STATIC    1333 157 205 15 12 "" center vcenter sunken
   STATIC    1334 174 205 15 12 "" center vcenter sunken
@@ -349,7 +349,7 @@ DIALOG 315 364 309 @3003
   STATIC    1341 293 205 15 12 "" center vcenter sunken
   BUTTON    1366 313 205 44 12 @1352
   STATIC    1075 7 220 46 8 "" nowrap
-  EDIT      1191 55 218 80 12 limit=64
+  EDIT      1191 55 218 80 12 limit=49
   STATIC    1342 140 218 15 12 "" center vcenter sunken
   STATIC    1343 157 218 15 12 "" center vcenter sunken
   STATIC    1344 174 218 15 12 "" center vcenter sunken
@@ -384,7 +384,7 @@ END
 # Comment of one station.
 DIALOG 357 210 66
   STATIC    1380 7 7 196 8 "コメントを入力してください。" | "Enter a comment." | "请输入注释。" | "코멘트를 입력하십시오."
-  EDIT      1381 7 19 196 12 limit=64
+  EDIT      1381 7 19 196 12 limit=49
   DEFBUTTON 1    99 42 50 14 "OK"
   BUTTON    2    153 42 50 14 @2999
 END

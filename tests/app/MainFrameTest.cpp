@@ -3,9 +3,11 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/LanguageSetting.h"
 #include "app/StatusTexts.h"
 #include "comm/CPollingThread.h"
 #include "comm/IRecordWriter.h"
+#include "config/SettingsCommands.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/FrameExtensions.h"
@@ -38,9 +40,9 @@ constexpr int kMonitorCommand = 32798;
 constexpr int kGMonitorCommand = 32799;
 constexpr int kLogCommand = 32800;
 constexpr int kSetTermCommand = 32797;
-constexpr int kCommSettingCommand = 32788;
 constexpr int kInitDatabaseCommand = 32786;
 constexpr int kGraphCommand = 32792;
+constexpr int kMenuMouseSteps = 8;
 
 // The frame with the tray that a test wants.
 class TestFrame : public CMainFrame
@@ -100,6 +102,54 @@ QStringList WindowEntries(const CMainFrame& frame)
 QAction* Command(const CMainFrame& frame, int id)
 {
     return FindCommandAction(frame.menuBar(), id);
+}
+
+// The actions from a menu bar's entry down to a command, through the popups.
+bool PathToCommand(const QWidget* container, int id, QList<QAction*>& path)
+{
+    for (QAction* action : container->actions()) {
+        path << action;
+        if (CommandId(action) == id || (action->menu() && PathToCommand(action->menu(), id, path)))
+            return true;
+        path.removeLast();
+    }
+    return false;
+}
+
+// Chooses a command with the mouse as a user does, through the windows as
+// the desktop delivers clicks: a click on the menu bar opens its popup, a
+// click on each popup entry opens the next, and the last click chooses the
+// command. Like a person, it clicks once the windows have done what is
+// pending (a reloaded menu bar lays itself out first). Returns the popup
+// that took the last click.
+QPointer<QMenu> ClickMenuCommand(QMenuBar* bar, int id, bool choose = true)
+{
+    QCoreApplication::processEvents();
+    QList<QAction*> path;
+    if (!PathToCommand(bar, id, path))
+        return nullptr;
+    QWidget* window = bar->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(window, bar->actionGeometry(path.constFirst()).center()));
+    QPointer<QMenu> popup;
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        popup = path[i - 1]->menu();
+        if (!QTest::qWaitFor([popup] { return popup && popup->isVisible(); }))
+            return nullptr;
+        // A popup takes the mouse only once it has moved a little over it.
+        const QPoint entry = popup->actionGeometry(path[i]).center();
+        for (int step = kMenuMouseSteps; step >= 0; --step)
+            QTest::mouseMove(popup->windowHandle(), entry + QPoint(step, 0));
+        if (choose || i + 1 < path.size())
+            QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, entry);
+    }
+    return popup;
+}
+
+// Opens the popups down to a command and leaves the mouse on its entry.
+QPointer<QMenu> HoverMenuCommand(QMenuBar* bar, int id)
+{
+    return ClickMenuCommand(bar, id, false);
 }
 
 // A view whose own window text is its title, as the form views have it.
@@ -239,6 +289,7 @@ TEST_F(MainFrame, StartsRunsItsCommandsAndClosesWithThePollingStoppedFirst)
 
 TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
 {
+    RegisterFrameCommand(kCommSettingCommand, [](IMainFrame&) {});
     TestFrame& frame = Make();
     const int stateWidth = StatePaneWidth(QGuiApplication::primaryScreen()->availableGeometry().width());
     const auto labels = frame.m_wndStatusBar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
@@ -248,11 +299,14 @@ TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
     EXPECT_EQ(labels[4]->width(), kClockPaneWidth);
     EXPECT_GT(labels[3]->x(), labels[2]->x());
     EXPECT_GT(labels[4]->x(), labels[3]->x());
-    // A help text of the menus covers the setting pane only.
-    frame.m_wndStatusBar->showMessage(QStringLiteral("通信設定を変更します"));
+    // The help text of the entry under the mouse covers the setting pane only.
+    const QPointer<QMenu> settings = HoverMenuCommand(frame.menuBar(), kCommSettingCommand);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(frame.m_wndStatusBar->currentMessage(), QStringLiteral("通信設定を変更します"));
     EXPECT_FALSE(labels[0]->isVisible());
     for (int pane = 1; pane < 5; ++pane)
         EXPECT_TRUE(labels[pane]->isVisible()) << pane;
+    settings->close();
     frame.m_wndStatusBar->clearMessage();
     EXPECT_TRUE(labels[0]->isVisible());
 
@@ -326,6 +380,34 @@ TEST_F(MainFrame, WindowMenuListsTheOpenViewsAndActivatesThem)
     EXPECT_EQ(WindowEntries(frame), (QStringList{"&3) Log*"}));
 }
 
+// Each switch rebuilds the menus that the click came from; a cancelled
+// dialog in between is how users met the crash.
+TEST_F(MainFrame, LanguageSwitchesFiftyTimesThroughTheMenuWithADialogBetween)
+{
+    constexpr const char* kFilePopups[] = {"ファイル(&F)", "&File", "文件(&F)", "파일(&F)"};
+    constexpr int kSwitches = 50;
+    RegisterSettingsCommands(*m_app);
+    TestFrame& frame = Make();
+    for (int i = 0; i < kSwitches; ++i) {
+        {
+            BoxAnswer cancel(0);
+            ASSERT_TRUE(ClickMenuCommand(frame.menuBar(), kGroupSettingCommand)) << i;
+            ASSERT_TRUE(QTest::qWaitFor([&cancel] { return cancel.Count() == 1; })) << i;
+            EXPECT_EQ(cancel.Text(), LoadResString(3003)) << i;
+        }
+        const int language = (i + 1) % kLanguageCount;
+        // The popup that delivers the click outlives it: the menus are
+        // rebuilt once the click has returned.
+        const QPointer<QMenu> clicked =
+            ClickMenuCommand(frame.menuBar(), kLanguages[static_cast<std::size_t>(language)].commandId);
+        ASSERT_TRUE(clicked) << i;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->m_language == language; })) << i;
+        ASSERT_TRUE(QTest::qWaitFor([&clicked] { return clicked.isNull(); })) << i;
+        EXPECT_EQ(frame.menuBar()->actions().constFirst()->text(), QString::fromUtf8(kFilePopups[language])) << i;
+        EXPECT_TRUE(Command(frame, kLanguages[static_cast<std::size_t>(language)].commandId)->isChecked()) << i;
+    }
+}
+
 TEST_F(MainFrame, ResidentModeHidesOnCloseAndEndsOnlyThroughTheTrayExit)
 {
     RegisterViewFactory(ViewKind::Monitor, FakeView(3006));
@@ -369,7 +451,7 @@ TEST_F(MainFrame, ResidentModeHidesOnCloseAndEndsOnlyThroughTheTrayExit)
     EXPECT_TRUE(ViewStateText().contains("[VIEW]\r\nMonitor=1\r\nGMonitor=0\r\nLog=1\r\n"));
 }
 
-TEST_F(MainFrame, TrayMenuIsLoadedAtItsFirstShowAndKeepsItsLanguage)
+TEST_F(MainFrame, TrayMenuIsLoadedAtItsFirstShowAndFollowsTheLanguageWithTheMenus)
 {
     TestFrame& frame = Make();
     QMenu* menu = frame.TrayIcon()->contextMenu();
@@ -381,17 +463,20 @@ TEST_F(MainFrame, TrayMenuIsLoadedAtItsFirstShowAndKeepsItsLanguage)
             shown << action->text();
         return shown;
     };
-    EXPECT_EQ(texts(), (QStringList{"ウィンドウを表示", "終了"}));
+    frame.OnCommand(32835);
+    EXPECT_EQ(texts(), (QStringList{"显示窗口(&S)", "退出(&X)"}));
     frame.OnCommand(32834);
-    EXPECT_EQ(texts(), (QStringList{"ウィンドウを表示", "終了"}));
+    EXPECT_EQ(texts(), (QStringList{"&Show Window", "E&xit"}));
+    frame.UpdateStatusBar();
+    EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova - Monitor stopped, Logging stopped"));
 
     frame.hide();
     menu->actions().constFirst()->trigger();
-    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame.isVisible(); }));
     {
         BoxAnswer no(IDNO);
         menu->actions().constLast()->trigger();
-        EXPECT_EQ(no.Count(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&no] { return no.Count() == 1; }));
     }
     EXPECT_FALSE(frame.IsClosed());
 }
@@ -521,3 +606,4 @@ TEST_F(MainFrame, ElapsedAutoSavePeriodMovesTheLogsOnlyWhenAutoSaveIsOn)
     }
     EXPECT_EQ(moves, 1);
 }
+

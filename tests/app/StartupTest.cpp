@@ -143,6 +143,8 @@ TEST_F(Startup, ResumeStartReopensTheMarkedViewsWithTheirValues)
     EXPECT_EQ(m_app->m_vsLog.stNo, 8);
     ASSERT_NE(m_program->Frame(), nullptr);
     EXPECT_TRUE(m_program->Frame()->isVisible());
+    // A window manager fits the maximized frame into the work area.
+    EXPECT_TRUE(m_program->Frame()->isMaximized());
     EXPECT_EQ(m_program->Frame()->MdiArea()->subWindowList().size(), 1);
 }
 
@@ -212,14 +214,17 @@ TEST_F(Startup, NoSplashWithoutAPictureOrWhenTheCommandLineForbidsIt)
     EXPECT_EQ(CSplashWnd::Instance(), nullptr);
 }
 
-TEST_F(Startup, AboutBoxShowsTheVersionInEveryLanguage)
+TEST_F(Startup, AboutBoxShowsTheVersionInEveryLanguageAndTheNoticeInItsOwn)
 {
+    constexpr const char* kRightsReserved[] = {"無断複製・転載を禁じます。", "All rights reserved.", "保留所有权利。",
+                                               "모든 권리 보유."};
     for (int language = 0; language < kLanguageCount; ++language) {
         ASSERT_TRUE(LoadLanguageDll(language));
         CAboutDlg about;
         about.show();
         EXPECT_EQ(GetDlgItemText(&about, CAboutDlg::kVersionControl), QStringLiteral("Version 2.70")) << language;
-        EXPECT_EQ(GetDlgItemText(&about, CAboutDlg::kNoticeControl), LoadResString(CAboutDlg::kNoticeString));
-        EXPECT_FALSE(GetDlgItemText(&about, CAboutDlg::kNoticeControl).isEmpty());
+        const QString notice = GetDlgItemText(&about, CAboutDlg::kNoticeControl);
+        EXPECT_TRUE(notice.startsWith(QStringLiteral("Copyright (C) Halvorn Control. "))) << language;
+        EXPECT_TRUE(notice.endsWith(QString::fromUtf8(kRightsReserved[language]))) << language;
     }
 }

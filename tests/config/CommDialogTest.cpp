@@ -3,6 +3,7 @@
 #include "config/CCommEther.h"
 #include "config/CSetCommDlg.h"
 #include "config/CTabGrp1Dlg.h"
+#include "config/PortText.h"
 #include "model/COrdovaApp.h"
 #include "platform/CIPAddressCtrl.h"
 #include "platform/CPrivateProfile.h"
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace DialogDriver;
 
@@ -49,6 +51,26 @@ struct CommFixture
 
     TempFolder folder;
     COrdovaApp app;
+};
+
+// The dialog open on the Ethernet page with station 4 in the first group,
+// so that the page shows a tab per group.
+struct GroupedEthernet
+{
+    explicit GroupedEthernet(const QByteArray& text = kFullFile)
+        : f(text)
+    {
+        f.app.m_stationTable.Record(4, 0).group = 0;
+        dialog = std::make_unique<CSetCommDlg>(f.app);
+        dialog->show();
+        page = qobject_cast<CCommEther*>(dialog->Page());
+        tabs = page ? GetDlgItemAs<QTabWidget>(page, 1467) : nullptr;
+    }
+
+    CommFixture f;
+    std::unique_ptr<CSetCommDlg> dialog;
+    CCommEther* page = nullptr;
+    QTabWidget* tabs = nullptr;
 };
 
 QComboBox* Combo(const QWidget* host, int id) { return GetDlgItemAs<QComboBox>(host, id); }
@@ -137,6 +159,7 @@ TEST(CommSettingsDialog, DefaultsThenOkWriteTheDefaultsOfTheChosenType)
     CSetCommDlg dialog(f.app);
     dialog.show();
     Click(dialog.Item<QAbstractButton>(kDefaultsButton));
+    EXPECT_EQ(GetDlgItemText(dialog.Page(), CCommEther::kLocalPort), QStringLiteral("0"));
     Click(dialog.Item<QAbstractButton>(IDOK));
     const CPrivateProfile ini = f.ini();
     EXPECT_EQ(ini.GetInt("NETWORK", "TIMEOUT", 0), 1);
@@ -144,7 +167,7 @@ TEST(CommSettingsDialog, DefaultsThenOkWriteTheDefaultsOfTheChosenType)
     EXPECT_EQ(ini.GetString("ETHERNET", "RemoteIP", {}, 50), QStringLiteral("192.168.0.100"));
     EXPECT_EQ(ini.GetString("ETHERNET", "IPGroup16", {}, 50), QStringLiteral("192.168.0.100"));
     EXPECT_EQ(ini.GetInt("ETHERNET", "PortGroup16", 0), 9095);
-    EXPECT_EQ(ini.GetInt("ETHERNET", "LocalPort", 0), 5000) << "the PC port is no default";
+    EXPECT_EQ(ini.GetInt("ETHERNET", "LocalPort", -1), 0) << "every field shown gets its default";
     EXPECT_EQ(ini.GetInt("RS232C", "BAUDRATE", 0), 9600) << "other types' sections stay";
 }
 
@@ -223,8 +246,8 @@ TEST(CommSettingsDialog, EthernetWithoutGroupsEditsTheSingleLink)
     auto* address = GetDlgItemAs<CIPAddressCtrl>(page->m_pGroupPage, CTabGrp1Dlg::kAddress);
     EXPECT_EQ(address->text(), QStringLiteral("10.0.0.5"));
     address->setText(QStringLiteral("10.0.0.9"));
-    SetDlgItemText(page->m_pGroupPage, CTabGrp1Dlg::kPort, QStringLiteral("4009x"));
-    SetDlgItemText(page, CCommEther::kLocalPort, QStringLiteral("6000"));
+    SetDlgItemText(page->m_pGroupPage, CTabGrp1Dlg::kPort, QStringLiteral("4009"));
+    SetDlgItemText(page, CCommEther::kLocalPort, QStringLiteral(" 6000"));
     Click(dialog.Item<QAbstractButton>(IDOK));
     const CPrivateProfile ini = f.ini();
     EXPECT_EQ(ini.GetString("ETHERNET", "RemoteIP", {}, 50), QStringLiteral("10.0.0.9"));
@@ -233,15 +256,72 @@ TEST(CommSettingsDialog, EthernetWithoutGroupsEditsTheSingleLink)
     EXPECT_EQ(ini.GetInt("RS232C", "PORT", 0), 3);
 }
 
+TEST(CommSettingsDialog, PortsOutsideTheirRangeAreRefusedOnOkAndTheFileStays)
+{
+    struct Case { bool local; const char* text; int written; };
+    const Case cases[] = {
+        {true, "70000", -1}, {true, "", -1}, {true, "-1", -1}, {true, "0", 0}, {true, "65535", 65535},
+        {false, "99999", -1}, {false, "0", -1}, {false, "4009x", -1}, {false, " ", -1}, {false, "1", 1},
+    };
+    for (const Case& c : cases) {
+        CommFixture f;
+        CSetCommDlg dialog(f.app);
+        dialog.show();
+        auto* page = qobject_cast<CCommEther*>(dialog.Page());
+        ASSERT_NE(page, nullptr);
+        QLineEdit* edit = c.local ? GetDlgItemAs<QLineEdit>(page, CCommEther::kLocalPort) : page->m_pGroupPage->PortEdit();
+        edit->setText(QString::fromUtf8(c.text));
+        const QString message = MessageOf([&] { Click(dialog.Item<QAbstractButton>(IDOK)); });
+        if (c.written < 0) {
+            EXPECT_EQ(message, PortRangeMessage(c.local ? kMinLocalPort : kMinRemotePort)) << c.text;
+            EXPECT_TRUE(dialog.isVisible()) << c.text;
+            EXPECT_EQ(dialog.focusWidget(), edit) << c.text;
+            EXPECT_EQ(f.file(), kFullFile) << c.text;
+            Click(dialog.Item<QAbstractButton>(IDCANCEL));
+        } else {
+            EXPECT_TRUE(message.isEmpty()) << c.text;
+            EXPECT_EQ(dialog.result(), IDOK) << c.text;
+            EXPECT_EQ(f.ini().GetInt("ETHERNET", c.local ? "LocalPort" : "RemotePort", -1), c.written) << c.text;
+        }
+    }
+}
+
+// The working copy keeps numbers only: a tab's port is checked as the tab
+// is left, and a port the file held out of range is shown on its own tab.
+TEST(CommSettingsDialog, EthernetWithGroupsRefusesABadPortOnItsTab)
+{
+    GroupedEthernet g(QByteArray(kFullFile).replace("PortGroup2=4102", "PortGroup2=4102\r\nPortGroup5=99999"));
+    ASSERT_NE(g.page, nullptr);
+    CCommEther* page = g.page;
+    QTabWidget* tabs = g.tabs;
+    CSetCommDlg& dialog = *g.dialog;
+    QLineEdit* port = page->m_pGroupPage->PortEdit();
+    port->setText(QStringLiteral("80a"));
+    EXPECT_EQ(MessageOf([&] { tabs->setCurrentIndex(1); }), PortRangeMessage(kMinRemotePort));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(page->m_curTab, 0);
+    EXPECT_EQ(port->text(), QStringLiteral("80a"));
+
+    port->setText(QStringLiteral("4111"));
+    EXPECT_EQ(MessageOf([&] { Click(dialog.Item<QAbstractButton>(IDOK)); }), PortRangeMessage(kMinRemotePort));
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_EQ(port->text(), QStringLiteral("99999"));
+    EXPECT_TRUE(dialog.isVisible());
+    port->setText(QStringLiteral("4105"));
+    Click(dialog.Item<QAbstractButton>(IDOK));
+    EXPECT_EQ(dialog.result(), IDOK);
+    const CPrivateProfile ini = g.f.ini();
+    EXPECT_EQ(ini.GetInt("ETHERNET", "PortGroup1", 0), 4111);
+    EXPECT_EQ(ini.GetInt("ETHERNET", "PortGroup5", 0), 4105);
+}
+
 TEST(CommSettingsDialog, EthernetWithGroupsEditsEachGroupByTab)
 {
-    CommFixture f;
-    f.app.m_stationTable.Record(4, 0).group = 0;
-    CSetCommDlg dialog(f.app);
-    dialog.show();
-    auto* page = qobject_cast<CCommEther*>(dialog.Page());
-    ASSERT_NE(page, nullptr);
-    auto* tabs = GetDlgItemAs<QTabWidget>(page, 1467);
+    GroupedEthernet g;
+    ASSERT_NE(g.page, nullptr);
+    CCommEther* page = g.page;
+    QTabWidget* tabs = g.tabs;
+    CSetCommDlg& dialog = *g.dialog;
     EXPECT_TRUE(tabs->isVisible());
     EXPECT_EQ(tabs->count(), 16);
     EXPECT_EQ(page->m_curTab, 0);
@@ -255,7 +335,7 @@ TEST(CommSettingsDialog, EthernetWithGroupsEditsEachGroupByTab)
     SetDlgItemText(page->m_pGroupPage, CTabGrp1Dlg::kPort, QStringLiteral("4202"));
     Click(dialog.Item<QAbstractButton>(IDOK));
 
-    const CPrivateProfile ini = f.ini();
+    const CPrivateProfile ini = g.f.ini();
     EXPECT_EQ(ini.GetString("ETHERNET", "IPGroup1", {}, 50), QStringLiteral("10.0.1.11"));
     EXPECT_EQ(ini.GetInt("ETHERNET", "PortGroup2", 0), 4202) << "OK stores the tab shown";
     EXPECT_EQ(ini.GetString("ETHERNET", "RemoteIP", {}, 50), QStringLiteral("10.0.0.5"));

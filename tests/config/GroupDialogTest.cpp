@@ -2,6 +2,7 @@
 
 #include "config/CSetGroupDlg.h"
 #include "config/CSetSTNoDlg.h"
+#include "config/TerminalIniText.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CPrivateProfile.h"
@@ -77,7 +78,7 @@ TEST(GroupSettingsDialog, RowsShowNamesAndMembersInTheirTypesColoursBoldWhenComm
     dialog.show();
     EXPECT_EQ(GetDlgItemText(&dialog, CSetGroupDlg::kFirstRowLabel + 2), QStringLiteral("グループ3:"));
     EXPECT_EQ(NameEdit(dialog, 2)->text(), QStringLiteral("Boilers"));
-    EXPECT_EQ(NameEdit(dialog, 2)->maxLength(), 64);
+    EXPECT_EQ(NameEdit(dialog, 2)->maxLength(), kTerminalIniTextBytes);
     EXPECT_EQ(RowTexts(dialog, 2).mid(0, 3), (QStringList{"04", "09", ""}));
     EXPECT_EQ(Cell(dialog, 2, 0)->font().weight(), QFont::Normal);
     EXPECT_EQ(Cell(dialog, 2, 1)->font().weight(), QFont::Bold);
@@ -104,12 +105,12 @@ TEST(GroupSettingsDialog, AGroupOfMoreThanTenFromTheFileShowsTenAndCannotBeAppli
     EXPECT_FALSE(f.fileWritten());
 }
 
-TEST(GroupSettingsDialog, NamesAreCheckedBeforeAnythingIsStored)
+TEST(GroupSettingsDialog, NamesAreCheckedBeforeAnythingIsStoredAndTheFocusGoesToTheGroup)
 {
-    struct Case { QString first; QString second; QString message; };
+    struct Case { QString first; QString second; QString message; int group; };
     const Case cases[] = {
-        {QStringLiteral("  "), QStringLiteral("B"), QStringLiteral("\"グループ名\"が未入力です。")},
-        {QStringLiteral("Hall"), QStringLiteral("Hall "), QStringLiteral("\"グループ名\"エラー : Hall")},
+        {QStringLiteral("  "), QStringLiteral("B"), QStringLiteral("\"グループ名\"が未入力です。"), 0},
+        {QStringLiteral("Hall"), QStringLiteral("Hall "), QStringLiteral("\"グループ名\"エラー : Hall"), 1},
     };
     for (const Case& c : cases) {
         GroupFixture f;
@@ -119,7 +120,17 @@ TEST(GroupSettingsDialog, NamesAreCheckedBeforeAnythingIsStored)
         dialog.show();
         NameEdit(dialog, 0)->setText(c.first);
         NameEdit(dialog, 1)->setText(c.second);
-        EXPECT_EQ(MessageOf([&] { Click(dialog.Item<QAbstractButton>(IDOK)); }), c.message);
+        QString message;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            icon = box->icon();
+            box->buttons().first()->click();
+        });
+        Click(dialog.Item<QAbstractButton>(IDOK));
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_EQ(dialog.focusWidget(), NameEdit(dialog, c.group)) << "the focus shows the group the message means";
         EXPECT_TRUE(dialog.isVisible()) << "OK after a failed check keeps the dialog open";
         EXPECT_FALSE(f.fileWritten());
         EXPECT_TRUE(f.app.m_groups[0].name.isEmpty());

@@ -35,6 +35,8 @@ std::pair<bool, bool> OpenFromMenu(CMainFrame& frame, int command)
     EXPECT_TRUE(action && action->isEnabled()) << command;
     if (action)
         action->trigger();
+    // A menu's command runs once the menu is done with the click.
+    EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown; })) << command;
     if (!shown)
         delete watcher;
     return {shown, okEnabled};

@@ -3,6 +3,7 @@
 #include "config/CInpCommentDlg.h"
 #include "config/CSetSTNoDlg.h"
 #include "config/StationTypeColors.h"
+#include "config/TerminalIniText.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CPrivateProfile.h"
@@ -78,6 +79,11 @@ protected:
 QColor BackgroundOf(QWidget* widget)
 {
     return widget->grab().toImage().pixelColor(widget->width() - 2, widget->height() / 2);
+}
+
+QColor DisabledFace()
+{
+    return QApplication::palette().color(QPalette::Disabled, QPalette::Button);
 }
 
 } // namespace
@@ -233,7 +239,7 @@ TEST(StationNumbers, TypeMenuRecoloursAndCommentMakesTheNumberBold)
     WhenShown<CInpCommentDlg>([](CInpCommentDlg* comment) {
         EXPECT_EQ(comment->windowTitle(), QStringLiteral("局番:08"));
         auto* edit = comment->Item<QLineEdit>(1381);
-        EXPECT_EQ(edit->maxLength(), 64);
+        EXPECT_EQ(edit->maxLength(), kTerminalIniTextBytes);
         QTest::keyClicks(edit, QStringLiteral("Boiler"));
         Click(comment->Item<QAbstractButton>(IDOK));
     });
@@ -277,7 +283,7 @@ TEST(StationNumbers, ButtonWithoutTypeMenuOrDisabledIgnoresRightClicks)
         QCoreApplication::processEvents();
         EXPECT_EQ(menus.shown, c.menus) << c.typeMenu << " " << c.enabled;
         EXPECT_EQ(station.m_typeLabel, QStringLiteral("QZ9H(ZENALINK)"));
-        EXPECT_EQ(BackgroundOf(&box), QColor(0, 255, 255));
+        EXPECT_EQ(BackgroundOf(&box), c.enabled ? QColor(0, 255, 255) : DisabledFace());
     }
 }
 

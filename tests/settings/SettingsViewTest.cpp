@@ -359,3 +359,130 @@ TEST(SettingsView, AClosedViewIsToldNothingMoreAndForgetsTheProjectFile)
     EXPECT_TRUE(rig.app.m_projectPath.isEmpty());
     EXPECT_EQ(rig.app.m_projectStationType, 0);
 }
+
+TEST(SettingsView, ALeftEditHoldsItsValueInRangeAndTheTableTakesIt)
+{
+    SettingsViewRig rig;
+    rig.AddMeter(4, Model::QZ3T);
+    auto view = rig.Open();
+    const struct {
+        int edit;
+        const char* typed;
+        const char* kept;
+    } cases[] = {{1641, "123", "99.99"}, {1641, "inf", "1.00"}, {1643, "0.5", "1.0"}, {1747, "12.345", "12.34"},
+                 {1774, "31", "31"},     {1773, "02", "02"},   {1774, "31", "28"}};
+    SetDlgItemText(view.get(), 1772, QStringLiteral("23"));
+    for (const auto& c : cases) {
+        SetDlgItemText(view.get(), c.edit, QString::fromLatin1(c.typed));
+        LeaveEdit(*view, c.edit);
+        EXPECT_EQ(GetDlgItemText(view.get(), c.edit), QString::fromLatin1(c.kept)) << c.edit << " " << c.typed;
+    }
+    for (int unit = 0; unit < 8; ++unit)
+        EXPECT_EQ(view->m_itemText.At(unit, SI::VT_Ratio), "1.00") << "a station-wide item, unit " << unit;
+    EXPECT_EQ(view->m_itemText.At(0, SI::Cutoff_current), "1.0");
+    EXPECT_EQ(view->m_itemText.At(0, SI::Rate_CHG), "12.34");
+}
+
+namespace {
+
+enum class Seen { Shown, Greyed, Hidden };
+
+Seen StateOf(const CFrmSetTermView& view, int id)
+{
+    const QWidget* item = GetDlgItem(&view, id);
+    if (!item || item->isHidden())
+        return Seen::Hidden;
+    return item->isEnabled() ? Seen::Shown : Seen::Greyed;
+}
+
+struct LayoutCase {
+    Model model;
+    int id;
+    Seen seen;
+};
+
+constexpr Seen Sh = Seen::Shown, Gr = Seen::Greyed, Hi = Seen::Hidden;
+
+}  // namespace
+
+TEST(SettingsViewLayout, EachModelShowsGreysAndHidesItsGroupsAndOptions)
+{
+    // Group boxes by view index, and the single options a model lacks.
+    const LayoutCase cases[] = {
+        {Model::QZ6C, 1582, Sh}, {Model::QZ6C, 1667, Gr}, {Model::QZ6C, 1668, Sh}, {Model::QZ6C, 1673, Gr},
+        {Model::QZ6C, 1584, Gr}, {Model::QZ6C, 1590, Hi}, {Model::QZ6C, 1683, Gr}, {Model::QZ6C, 1682, Sh},
+        {Model::QZ6C, 2314, Gr}, {Model::QZ6C, 1748, Sh}, {Model::QZ6C, 1597, Hi}, {Model::QZ6C, 2284, Hi},
+        {Model::QZ6D, 1582, Gr}, {Model::QZ6D, 1583, Sh}, {Model::QZ6D, 1585, Gr}, {Model::QZ6D, 1682, Gr},
+        {Model::QZ6D, 1681, Sh}, {Model::QZ6D, 1745, Sh}, {Model::QZ6D, 1746, Gr}, {Model::QZ6D, 1600, Hi},
+        {Model::QZ9H, 1667, Gr}, {Model::QZ9H, 1672, Sh}, {Model::QZ9H, 1586, Gr}, {Model::QZ9H, 1684, Sh},
+        {Model::QZ9H, 1685, Gr}, {Model::QZ9H, 1743, Sh}, {Model::QZ9H, 1749, Hi}, {Model::QZ9H, 1744, Hi},
+        {Model::QZ9H, 1600, Sh}, {Model::QZ9H, 1598, Hi},
+        {Model::QZ2E, 1667, Sh}, {Model::QZ2E, 1590, Sh}, {Model::QZ2E, 2314, Sh}, {Model::QZ2E, 1594, Gr},
+        {Model::QZ2E, 1599, Hi}, {Model::QZ2E, 1602, Gr}, {Model::QZ2E, 2284, Sh}, {Model::QZ2E, 1749, Hi},
+        {Model::QZ3T, 1667, Gr}, {Model::QZ3T, 1673, Sh}, {Model::QZ3T, 1743, Gr}, {Model::QZ3T, 1747, Sh},
+        {Model::QZ3T, 1599, Sh}, {Model::QZ3T, 2286, Sh}, {Model::QZ3T, 1605, Hi}, {Model::QZ3T, 2105, Hi},
+    };
+    for (const Model model : {Model::QZ6C, Model::QZ6D, Model::QZ9H, Model::QZ2E, Model::QZ3T}) {
+        SettingsViewRig rig;
+        rig.AddMeter(1, model);
+        auto view = rig.Open();
+        for (const LayoutCase& c : cases) {
+            if (c.model == model) {
+                EXPECT_EQ(StateOf(*view, c.id), c.seen) << "model " << static_cast<int>(model) << " control " << c.id;
+            }
+        }
+    }
+}
+
+TEST(SettingsViewLayout, CaptionsRangesLimitsFollowTheModelAndGreyedChoicesAreReplaced)
+{
+    SettingsViewRig rig;
+    rig.AddMeter(1, Model::QZ2E);
+    rig.AddMeter(2, Model::QZ6D);
+    rig.AddMeter(3, Model::QZ6C);
+    auto view = rig.Open();
+    const QString mark = LoadResString(1423);
+    EXPECT_EQ(GetDlgItemText(view.get(), 1583), LoadResString(1421));
+    EXPECT_EQ(GetDlgItemText(view.get(), 1739), "(0" + mark + "99999999)");
+    EXPECT_EQ(GetDlgItemAs<QLineEdit>(view.get(), 1651)->maxLength(), 8);
+    // The QZ2E takes a 1 A transformer and the demand output.
+    GetDlgItemAs<QAbstractButton>(view.get(), 1667)->click();
+    GetDlgItemAs<QAbstractButton>(view.get(), 2314)->click();
+    EXPECT_EQ(view->m_itemText.At(0, SI::CT_Type), "1");
+
+    auto* selector = GetDlgItemAs<QComboBox>(view.get(), Id::kStationCombo);
+    selector->setCurrentIndex(2);  // the QZ6C
+    view->OnStationSelChange();
+    EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1668)) << "5 A replaces 1 A";
+    EXPECT_EQ(view->m_itemText.At(0, SI::CT_Type), "5");
+    EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1676)) << "0.001 kWh replaces the demand output";
+    EXPECT_FALSE(IsDlgButtonChecked(view.get(), 2314));
+    EXPECT_EQ(GetDlgItemText(view.get(), 1591), LoadResString(1424));
+    EXPECT_EQ(GetDlgItemText(view.get(), 1736), "kW (0" + mark + "9999.99)");
+    EXPECT_EQ(view->m_ct1Maximum, 4000);
+
+    selector->setCurrentIndex(1);  // the QZ6D keeps the QZ6C's alarm range
+    view->OnStationSelChange();
+    EXPECT_EQ(GetDlgItemText(view.get(), 1583), LoadResString(1422));
+    EXPECT_EQ(GetDlgItemText(view.get(), 1732), "A (100" + mark + "950)");
+    EXPECT_EQ(GetDlgItemText(view.get(), 1736), "kW (0" + mark + "9999.99)");
+    EXPECT_EQ(view->m_ct1Maximum, 950);
+    EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1668));
+}
+
+TEST(SettingsView, TheMeterNameOfAnEditStandsAMomentWithoutHoldingUpTheView)
+{
+    SettingsViewRig rig;
+    rig.AddMeter(1, Model::QZ2E);
+    auto view = rig.Open();
+    SetDlgItemText(view.get(), 1651, QStringLiteral("123"));
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(GetDlgItem(view.get(), 1651), &focusIn);
+    EXPECT_EQ(PanelValue(view->Panel()), " Cnt    ");
+    EXPECT_EQ(view->Panel().GetQZ2EMode(), 28);
+    // A second focus during the moment starts it again.
+    QCoreApplication::sendEvent(GetDlgItem(view.get(), 1651), &focusIn);
+    EXPECT_EQ(PanelValue(view->Panel()), " Cnt    ");
+    ASSERT_TRUE(SpinUntil([&] { return PanelValue(view->Panel()) == "123"; }));
+    EXPECT_EQ(view->m_lastEditId, 1651);
+}
