@@ -7,6 +7,7 @@
 #include "app/InstallationConfig.h"
 #include "app/LogViews.h"
 #include "app/MonitorViews.h"
+#include "app/SettingsViews.h"
 #include "app/TheApp.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     RegisterDatabaseGraphWindow();
     RegisterLogViews(theApp);
     RegisterCsvGraphWindow(theApp);
+    RegisterSettingsViews(theApp);
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

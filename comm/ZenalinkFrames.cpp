@@ -4,6 +4,8 @@
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
+#include "model/RegisterSpan.h"
+#include "model/SettingItem.h"
 
 #include <algorithm>
 #include <array>
@@ -16,38 +18,6 @@ constexpr int kStationDigits = 2;
 constexpr int kRegisterDigits = 5;
 constexpr int kLastRegister = 99999;
 constexpr int kWordWidth = 4;            // hexadecimal characters of one register
-constexpr int kUnitRegisterStride = 100; // a QZ5P unit's registers lie 100 apart
-
-// --- Register spans ----------------------------------------------------------
-
-// How a register number moves with the unit u of a QZ5P request.
-enum class UnitOffset {
-    None,      // the same register for every unit
-    Unit,      // + u
-    HalfUnit,  // + u / 2: two units share the register
-    Hundreds,  // + u × 100
-};
-
-struct RegisterSpan {
-    int first = 0;
-    int count = 0;  // 0: no span
-    UnitOffset offset = UnitOffset::None;
-
-    constexpr int FirstFor(int unit) const
-    {
-        switch (offset) {
-        case UnitOffset::Unit: return first + unit;
-        case UnitOffset::HalfUnit: return first + unit / 2;
-        case UnitOffset::Hundreds: return first + unit * kUnitRegisterStride;
-        case UnitOffset::None: break;
-        }
-        return first;
-    }
-};
-
-// One register (a word) and two registers (a double word, low word first).
-constexpr RegisterSpan W(int first, UnitOffset offset = UnitOffset::None) { return {first, 1, offset}; }
-constexpr RegisterSpan D(int first, UnitOffset offset = UnitOffset::None) { return {first, 2, offset}; }
 
 // --- Text pieces ---------------------------------------------------------------
 
@@ -278,103 +248,6 @@ std::span<const int> MonitorSetOf(int type, int unitKind)
     }
 }
 
-// --- Setting items -------------------------------------------------------------------------------
-
-struct SettingRow {
-    int item;
-    RegisterSpan plain;             // every model but the QZ5P, and requests to all stations
-    RegisterSpan qz5p{};            // count 0: the QZ5P uses the plain registers
-    bool qz5pExpansionOnly = false; // the QZ5P main unit uses the plain registers
-    int qz6dFirst = 0;              // 0: the QZ6D uses the plain registers
-    bool readOnly = false;
-};
-
-using SI = SettingItem::Code;
-
-constexpr SettingRow kSettingRows[] = {
-    {.item = SI::CT_Type, .plain = W(60), .qz5p = W(20, UO::Unit)},
-    {.item = SI::Current_of_CT, .plain = W(63), .qz5p = W(40, UO::Unit), .qz6dFirst = 60},
-    {.item = SI::Voltage_range, .plain = W(70)},
-    {.item = SI::VT_Ratio, .plain = W(66)},
-    {.item = SI::Current_for_time_measurement, .plain = W(67)},
-    {.item = SI::Cutoff_current, .plain = W(68), .qz5p = W(30, UO::Unit)},
-    {.item = SI::Unit_for_pulse_output, .plain = D(61), .qz5p = D(1027, UO::Hundreds), .qz5pExpansionOnly = true},
-    {.item = SI::Alarm_value, .plain = D(64), .qz5p = D(1030, UO::Hundreds), .qz5pExpansionOnly = true},
-    {.item = SI::Rate_JPY, .plain = W(50)},
-    {.item = SI::Rate_DOLLAR, .plain = W(51)},
-    {.item = SI::Rate_EURO, .plain = W(52)},
-    {.item = SI::Rate_CNY, .plain = W(53)},
-    {.item = SI::Rate_CHG, .plain = W(54)},
-    {.item = SI::Rate_CO2, .plain = W(55)},
-    {.item = SI::Pre_scale, .plain = D(160)},
-    {.item = SI::Max_counting_speed, .plain = W(162)},
-    {.item = SI::Unit, .plain = W(164)},
-    {.item = SI::Preset_value, .plain = D(158)},
-    {.item = SI::Auto_off, .plain = W(163)},
-    {.item = SI::Calendar_MinuteSecond, .plain = W(72)},
-    {.item = SI::Calendar_DayHour, .plain = W(73)},
-    {.item = SI::Calendar_YearMonth, .plain = W(74)},
-    {.item = SI::Log, .plain = W(76)},
-    {.item = SI::Initialize_Unit_Memory, .plain = W(80)},
-    {.item = SI::Alarm_value_current, .plain = W(69), .qz5p = W(1032, UO::Hundreds), .qz5pExpansionOnly = true},
-    {.item = SI::Stand_by_current, .plain = W(77), .qz5p = W(1033, UO::Hundreds), .qz5pExpansionOnly = true},
-    {.item = SI::Stand_by_time, .plain = W(78), .qz5p = W(1034, UO::Hundreds), .qz5pExpansionOnly = true},
-    {.item = SI::File_Instantaneous_value, .plain = W(81)},
-    {.item = SI::File_Difference_value, .plain = W(82)},
-    {.item = SI::File_Instantaneous_detailed_value, .plain = W(83)},
-    {.item = SI::Phase_wire_system, .plain = W(10, UO::Unit)},
-    {.item = SI::Number_to_average, .plain = W(86, UO::HalfUnit)},
-    {.item = SI::Simple_measurement, .plain = W(56)},
-    {.item = SI::Simple_voltage, .plain = D(57)},
-    {.item = SI::Simple_PF, .plain = W(59)},
-    {.item = SI::Expansion_unit_type, .plain = W(6, UO::HalfUnit)},
-    {.item = SI::Pulse_width, .plain = W(198), .qz5p = W(1029, UO::Hundreds), .qz5pExpansionOnly = true},
-    {.item = SI::CH0_Input_range, .plain = W(1022, UO::Hundreds)},
-    {.item = SI::CH1_Input_range, .plain = W(1023, UO::Hundreds)},
-    {.item = SI::CH0_Max_scaling_limit, .plain = D(1010, UO::Hundreds)},
-    {.item = SI::CH1_Max_scaling_limit, .plain = D(1012, UO::Hundreds)},
-    {.item = SI::CH0_Min_scaling_limit, .plain = D(1014, UO::Hundreds)},
-    {.item = SI::CH1_Min_scaling_limit, .plain = D(1016, UO::Hundreds)},
-    {.item = SI::CH0_Point_position, .plain = D(1018, UO::Hundreds)},
-    {.item = SI::CH1_Point_position, .plain = D(1020, UO::Hundreds)},
-    {.item = SI::CH0_Number_to_average, .plain = W(1024, UO::Hundreds)},
-    {.item = SI::CH1_Number_to_average, .plain = W(1025, UO::Hundreds)},
-    {.item = SI::CH0_Max_counting_speed, .plain = W(1008, UO::Hundreds)},
-    {.item = SI::CH1_Max_counting_speed, .plain = W(1009, UO::Hundreds)},
-    {.item = SI::CH0_Pre_scale, .plain = D(1004, UO::Hundreds)},
-    {.item = SI::CH1_Pre_scale, .plain = D(1006, UO::Hundreds)},
-    {.item = SI::Active_energy, .plain = D(100), .qz5p = D(100, UO::Hundreds)},
-    {.item = SI::Reactive_energy, .plain = D(102)},
-    {.item = SI::Apparent_energy, .plain = D(104)},
-    {.item = SI::Optional_active_energy, .plain = D(98)},
-    {.item = SI::Load_on_time, .plain = D(150)},
-    {.item = SI::Load_off_time, .plain = D(152)},
-    {.item = SI::Count_value, .plain = D(154)},
-    {.item = SI::Active_energy_2, .plain = D(122, UO::Hundreds)},
-    {.item = SI::CH0_Pulse_count, .plain = D(194, UO::Hundreds)},
-    {.item = SI::CH1_Pulse_count, .plain = D(196, UO::Hundreds)},
-    {.item = SI::Demand_Targeted_value, .plain = D(205)},
-    {.item = SI::Demand_Hysteresis, .plain = W(48)},
-    {.item = SI::Demand_Start_time, .plain = W(49)},
-    {.item = SI::Read_expansion_config, .plain = W(98), .readOnly = true},
-};
-
-const SettingRow* FindSettingRow(int item)
-{
-    const auto row = std::ranges::find(kSettingRows, item, &SettingRow::item);
-    return row == std::end(kSettingRows) ? nullptr : &*row;
-}
-
-// The registers of a row for a station of the type (-1: all stations) and unit.
-RegisterSpan SettingSpan(const SettingRow& row, int type, int unit)
-{
-    if (type == StationType::QZ5P && row.qz5p.count != 0 && (!row.qz5pExpansionOnly || unit != 0))
-        return row.qz5p;
-    if (type == StationType::QZ6D && row.qz6dFirst != 0)
-        return {row.qz6dFirst, row.plain.count, UnitOffset::None};
-    return row.plain;
-}
-
 }  // namespace
 
 // --- Framing ----------------------------------------------------------------------------------------
@@ -447,7 +320,7 @@ PollStep BuildMonitorRegisterRequest(const COrdovaApp& app, int station, int uni
     // A QZ5P unit of a kind without a monitor set is not registered.
     if (registers.empty())
         return SkipTo(PS::ReadMonitorSet);
-    const int offset = type == StationType::QZ5P ? unit * kUnitRegisterStride : 0;
+    const int offset = type == StationType::QZ5P ? unit * RegisterSpan::kUnitStride : 0;
     std::string text = Start(station, kCommandMonitorSet);
     for (const int reg : registers) {
         text += 'D';
@@ -502,19 +375,19 @@ std::optional<ZenalinkRequest> BuildSettingRequest(const COrdovaApp& app, const 
         return std::nullopt;
     std::string text;
     bool write = false;
-    if (request.item == SI::Read_model_code) {
+    if (request.item == SettingItem::Read_model_code) {
         text = Start(station, kCommandModelCode);
     } else {
-        const SettingRow* row = FindSettingRow(request.item);
-        if (!row)
+        const SettingItem::Info* row = SettingItem::Find(request.item);
+        if (!row || row->registers.count == 0)
             return std::nullopt;
         const int type = allStations ? -1 : TypeOf(app, station);
-        const RegisterSpan span = SettingSpan(*row, type, request.unit);
+        const RegisterSpan span = SettingItem::RegistersFor(*row, type, request.unit);
         const int first = span.FirstFor(request.unit);
         const std::optional<std::string> field = RegisterField(first, first + span.count - 1);
         if (!field)
             return std::nullopt;
-        write = !request.read && !row->readOnly;
+        write = !request.read && row->writable;
         text = Start(station, write ? kCommandWrite : kCommandRead) + *field;
         if (write)
             text += EncodeWriteData(request.value, span.count * kWordWidth);

@@ -374,9 +374,12 @@ TEST(SettingFrames, EveryItemWritesItsValueInTheWidthOfItsRegisters)
             const std::string registers = c.*target.registers;
             const bool twoRegisters = registers.substr(0, 5) != registers.substr(5);
             const SettingRequest request{target.station, target.unit, c.item, 1234, false};
-            EXPECT_EQ(TextOf(BuildSettingRequest(app, request)),
-                      SettingText(target.station, "#WDD", registers + (twoRegisters ? "D2040000" : "D204")))
-                << target.what << ", item " << c.item;
+            // The kind of an expansion unit is the meter's to say: it is only read.
+            const std::string expected = c.item == SettingItem::Expansion_unit_type
+                                             ? SettingText(target.station, "#RDD", registers)
+                                             : SettingText(target.station, "#WDD",
+                                                           registers + (twoRegisters ? "D2040000" : "D204"));
+            EXPECT_EQ(TextOf(BuildSettingRequest(app, request)), expected) << target.what << ", item " << c.item;
         }
     }
 }

@@ -98,7 +98,7 @@ TEST(StationType, TypesOutsideTheSevenCountAsQZ6C)
 
 TEST(SettingItem, EveryCodeHasTheKeyItIsStoredUnder)
 {
-    for (const SettingItem::KeyName& k : SettingItem::kKeys)
+    for (const SettingItem::Info& k : SettingItem::kItems)
         EXPECT_EQ(SettingItem::FromKey(SettingItem::KeyOf(k.code)), k.code) << k.key;
     EXPECT_EQ(SettingItem::KeyOf(SettingItem::Initialize_Unit_Memory), "Initialize_Unit_Memory");
     EXPECT_EQ(SettingItem::KeyOf(24), "");

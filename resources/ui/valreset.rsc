@@ -1,0 +1,90 @@
+# The measured-value reset form (337): eleven value rows, each with its edit,
+# range, Clear and Set buttons, and the front panel that previews the counter.
+# Row 7 (the count row of the group and all-stations forms, with an edit for
+# the QZ2E and one for the other models) lies below and takes row 6's place.
+
+DIALOG 337 575 491 @3005
+  GROUPBOX  1572 7 7 561 45 @1572
+  RADIO     1573 13 18 130 10 @1573
+  RADIO     1574 145 18 120 10 @1574
+  RADIO     1575 267 18 80 10 @1575
+  STATIC    1578 13 35 28 8 @1578
+  COMBOBOX  1579 43 33 40 100
+  STATIC    1580 87 33 96 11 "" vcenter nowrap
+  STATIC    2136 189 35 36 8 "増設番号:" | "Unit:" | "扩展编号:" | "증설 번호:"
+  COMBOBOX  2137 227 33 30 100 item="M" item="1" item="2" item="3" item="4" item="5" item="6" item="7"
+  RADIO     1576 355 18 64 10 @1576
+  RADIO     1577 355 32 64 10 @1577
+  BUTTON    1581 425 16 72 14 @3702
+  BUTTON    2    503 16 58 14 @3202
+  GROUPBOX  1777 7 60 200 60 @1777
+  STATIC    1814 13 75 34 8 @1721
+  EDIT      1804 49 73 80 11 right
+  STATIC    1824 49 87 150 8 "" nowrap
+  BUTTON    1786 135 72 32 12 @1786 disabled
+  BUTTON    1795 169 72 32 12 @3038
+  GROUPBOX  1785 7 124 200 60 @1785 disabled
+  STATIC    1823 13 139 34 8 @1721 disabled
+  EDIT      1813 49 137 80 11 right disabled
+  STATIC    1833 49 151 150 8 "" nowrap disabled
+  BUTTON    1794 135 136 32 12 @1786 disabled
+  BUTTON    1803 169 136 32 12 @3038 disabled
+  GROUPBOX  1778 7 188 200 60 @1778
+  STATIC    1815 13 203 34 8 @1721
+  EDIT      1805 49 201 80 11 right
+  STATIC    1825 49 215 150 8 "" nowrap
+  BUTTON    1787 135 200 32 12 @1786 disabled
+  BUTTON    1796 169 200 32 12 @3038
+  GROUPBOX  1779 7 252 200 60 @1779
+  STATIC    1816 13 267 34 8 @1721
+  EDIT      1806 49 265 80 11 right
+  STATIC    1826 49 279 150 8 "" nowrap
+  BUTTON    1788 135 264 32 12 @1786 disabled
+  BUTTON    1797 169 264 32 12 @3038
+  GROUPBOX  1780 7 316 200 60 @1780
+  STATIC    1817 13 331 34 8 @1721
+  EDIT      1807 49 329 80 11 right
+  STATIC    1827 49 343 150 8 "" nowrap
+  BUTTON    1789 135 328 32 12 @1786 disabled
+  BUTTON    1798 169 328 32 12 @3038
+  GROUPBOX  1781 217 60 200 60 @1781
+  STATIC    1818 223 75 34 8 @1721
+  EDIT      1808 259 73 80 11 right
+  STATIC    1828 259 87 150 8 "" nowrap
+  BUTTON    1790 345 72 32 12 @1786 disabled
+  BUTTON    1799 379 72 32 12 @3038
+  GROUPBOX  1782 217 124 200 60 @1782
+  STATIC    1819 223 139 34 8 @1721
+  EDIT      1809 259 137 80 11 right
+  STATIC    1829 259 151 150 8 "" nowrap
+  BUTTON    1791 345 136 32 12 @1786 disabled
+  BUTTON    1800 379 136 32 12 @3038
+  GROUPBOX  1783 217 188 200 60 @1783
+  STATIC    1820 223 203 34 8 @1721
+  EDIT      1810 259 201 80 11 right
+  STATIC    1830 259 215 150 8 "" nowrap
+  BUTTON    1792 345 200 32 12 @1786 disabled
+  BUTTON    1801 379 200 32 12 @3038
+  GROUPBOX  2290 217 252 200 60 @2290
+  STATIC    2291 223 267 34 8 @1721
+  EDIT      2292 259 265 80 11 right
+  STATIC    2293 259 279 150 8 "" nowrap
+  BUTTON    2294 345 264 32 12 @1786 disabled
+  BUTTON    2295 379 264 32 12 @3038
+  GROUPBOX  2296 217 316 200 60 @2296
+  STATIC    2297 223 331 34 8 @1721
+  EDIT      2298 259 329 80 11 right
+  STATIC    2299 259 343 150 8 "" nowrap
+  BUTTON    2300 345 328 32 12 @1786 disabled
+  BUTTON    2301 379 328 32 12 @3038
+  GROUPBOX  1784 217 382 200 60 @1784 hidden
+  STATIC    1821 223 394 70 8 "QZ6C/QZ3T/QZ5P:" hidden
+  EDIT      1811 295 392 60 11 right hidden
+  STATIC    1831 295 404 60 8 "(0～999999)" | "(0~999999)" | "(0～999999)" | "(0~999999)" nowrap hidden
+  STATIC    1822 223 416 70 8 "QZ2E:" hidden
+  EDIT      1812 295 414 60 11 right hidden
+  STATIC    1832 295 426 60 8 "(0～99999999)" | "(0~99999999)" | "(0～99999999)" | "(0~99999999)" nowrap hidden
+  BUTTON    1793 363 392 48 12 @1786 disabled hidden
+  BUTTON    1802 363 408 48 12 @3038 hidden
+  CUSTOM    1000 453 67 101 117 class="{5E3A9C71-4B2D-4F86-A0D3-7C19E2B46F58}" Online=1 Value="1" ButtonEnabled=0
+END

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "comm/IEngineView.h"
+#include "platform/CVeltrameter1.h"
+#include "settings/CFrmSetValueDoc.h"
+#include "settings/CSettingTransfer.h"
+#include "settings/SetTermViewContext.h"
+#include "settings/ValueResetPlan.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// The measured-value reset view: reads back, clears or presets the
+// counters of the meters (energies, load hours, counts, pulse counts) for
+// one station, the stations of a group or all stations. A form on dialog 337
+// with eleven value rows; the layout of the station's model decides which
+// rows are used. At most one is open; while it is, it is the engine's
+// registered value reset view, told of every answered setting read.
+class CFrmSetValueView : public QWidget, public IEngineView
+{
+    Q_OBJECT
+public:
+    static constexpr int kTitleString = 3005;
+
+    explicit CFrmSetValueView(SetTermViewContext context, QWidget* parent = nullptr);
+    ~CFrmSetValueView() override;
+
+    void OnEngineMessage(unsigned message, quintptr wParam) override;
+
+    // --- The form ------------------------------------------------------------------------
+    void OnInitialUpdate();
+    void LoadCaptions();
+    void OnApplyOneStation();
+    void OnApplyGroup();
+    void OnApplyAll();
+    void OnStationSelChange();
+    void OnUnitSelChange();
+    void EnableValueRow(int index, bool enable);
+    void SetButtonMode(int mode);
+    void ShowGroupCountRow(bool show);
+    int GetSelectedUnit() const;
+    void LayoutForType(int stationType);
+
+    // --- Transfers -------------------------------------------------------------------------
+    void OnSetButton(int id);
+    void OnClearButton(int id);
+    void TransferItem(int index);
+    void OnTransferAll();
+    void ReadWiringSystem();
+    bool IsTransferring() const { return m_transfer.IsRunning(); }
+    CSettingTransfer& Transfer() { return m_transfer; }
+    ValueReset::Form TakeForm() const;
+
+    // --- Value entry and read-back ---------------------------------------------------------
+    void OnValueChange(int id);
+    void OnValueKillFocus(int id);
+    void OnValueSetFocus(int id);
+    long OnSetValueResult(quintptr wParam, qintptr lParam);
+    void ShowItemValue(int code);
+
+    CVeltrameter1& Panel() { return m_panel; }
+    CFrmSetValueDoc& GetDocument() { return m_document; }
+
+    int m_station = 0;
+    int m_unit = 0;
+    int m_applyMode = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConnectControls();
+    void UseSharedForm();
+    bool SettingMode() const;
+    bool NoStationSelected();
+    bool CheckLinks();
+    void PutScreensOfRow(int index);
+    void StartTransfer(std::vector<TransferStep> steps);
+    void OnTransferFinished(CSettingTransfer::Outcome outcome);
+    int StationTypeOf(int station) const;
+    int Wiring() const;
+    int Face() const;
+
+    SetTermViewContext m_context;
+    COrdovaApp& m_app;
+    CFrmSetValueDoc m_document;
+    CVeltrameter1 m_panel;
+    CSettingTransfer m_transfer;
+    QTimer m_bannerTimer;   // the QZ2E's hour banner, then the edit's text
+    int m_bannerEdit = 0;
+    QRect m_comboRect;
+    bool m_initialized = false;
+};

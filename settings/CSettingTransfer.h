@@ -1,0 +1,122 @@
+#pragma once
+
+#include "model/SettingRequest.h"
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class COrdovaApp;
+
+// One step of a settings transfer.
+struct TransferStep {
+    enum class Kind {
+        Queue,      // append the request; with waitForRoom only once the queue has room
+        AwaitRead,  // append the read of item 100 or 101 and wait for its answer
+        Continue,   // work out the next steps now (after a read they depend on)
+    };
+    Kind kind = Kind::Queue;
+    SettingRequest request;
+    bool waitForRoom = false;
+    std::function<std::vector<TransferStep>()> next;
+
+    static TransferStep Queue(const SettingRequest& request, bool waitForRoom = false)
+    {
+        TransferStep step;
+        step.request = request;
+        step.waitForRoom = waitForRoom;
+        return step;
+    }
+    static TransferStep AwaitRead(int station, int item)
+    {
+        TransferStep step;
+        step.kind = Kind::AwaitRead;
+        step.request = {station, 0, item, SettingRequest::kReadValue, true};
+        return step;
+    }
+    static TransferStep Continue(std::function<std::vector<TransferStep>()> next)
+    {
+        TransferStep step;
+        step.kind = Kind::Continue;
+        step.next = std::move(next);
+        return step;
+    }
+};
+
+// Hands the requests of a settings view to the polling engine's setting
+// queue, step by step, on the user-interface thread. It waits without
+// blocking that thread: for the answer of an internal read (items 100 and
+// 101) and, where a step asks for it, for room in the queue. Each wait ends:
+// when the answer came, when the engine gave up on the request (an error
+// answer, a time-out, an emptied queue), or when the queue has not moved for
+// TIMEOUT × (RETRY + 1) + 2 s, which is the longest the engine itself takes
+// to give up on one request.
+//
+// One transfer at a time: the view keeps its transfer buttons disabled
+// while one runs.
+class CSettingTransfer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome {
+        Done,      // every step was taken
+        Failed,    // an internal read ended without a value
+        NoAnswer,  // the queue stood still past the limit
+        Cancelled,
+    };
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    static constexpr std::chrono::milliseconds kPollInterval{20};
+    static constexpr std::chrono::seconds kDeadlineMargin{2};
+
+    explicit CSettingTransfer(COrdovaApp& app, QObject* parent = nullptr);
+
+    // Takes the steps that need no wait at once, then the rest as the waits
+    // end. Refused (false) while a transfer runs.
+    bool Start(std::vector<TransferStep> steps);
+    bool IsRunning() const { return m_running; }
+    // Ends a running transfer; what was queued stays queued.
+    void Cancel();
+    // One look at the wait in hand, as the transfer's timer takes it.
+    void Poll();
+
+    // How long the queue may stand still while a transfer waits.
+    std::chrono::milliseconds Deadline() const;
+    // A write to all stations went out as one broadcast in this transfer:
+    // no meter answers it.
+    bool BroadcastSent() const { return m_broadcastSent; }
+    // Requests that the queue took in this transfer.
+    int QueuedCount() const { return m_queued; }
+
+    // Tests replace the clock.
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+signals:
+    void finished(CSettingTransfer::Outcome outcome);
+
+private:
+    enum class Wait { None, Room, Read };
+
+    void Advance();
+    // False when the step must wait.
+    bool TakeStep(const TransferStep& step);
+    void Append(const SettingRequest& request);
+    Wait CheckWait();
+    bool QueueMoved();
+    void Finish(Outcome outcome);
+
+    COrdovaApp& m_app;
+    QTimer m_timer;
+    Clock m_clock;
+    std::deque<TransferStep> m_steps;
+    bool m_running = false;
+    Wait m_wait = Wait::None;
+    int m_awaitedItem = 0;
+    int m_lastCount = 0;
+    std::chrono::steady_clock::time_point m_lastMove;
+    bool m_broadcastSent = false;
+    int m_queued = 0;
+};

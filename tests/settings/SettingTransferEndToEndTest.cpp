@@ -1,0 +1,194 @@
+#include "SettingsRig.h"
+
+#include "model/CodeSpaces.h"
+#include "model/SettingItem.h"
+#include "settings/SetTermFormState.h"
+#include "settings/SettingLinks.h"
+#include "settings/TransferPlan.h"
+#include "tools/metersim/Fault.h"
+
+#include <gtest/gtest.h>
+
+
+// Transfers of the terminal settings view against the polling engine and the
+// meter simulator, on a serial line and on Ethernet with station groups.
+
+namespace {
+
+using metersim::Model;
+using SI = SettingItem::Code;
+using Outcome = CSettingTransfer::Outcome;
+using namespace std::chrono_literals;
+
+SetTermFormState SettingForm(int applyMode, int model, const QString& selector)
+{
+    SetTermFormState form;
+    form.settingMode = true;
+    form.applyMode = applyMode;
+    form.formModel = model;
+    form.selectorText = selector;
+    form.shownStation = selector.toInt();
+    form.unitItem = DefaultUnitItems();
+    return form;
+}
+
+class SettingTransferEndToEnd : public ::testing::Test
+{
+protected:
+    SettingTransferEndToEnd() { rig.registry.Register(ViewRole::SetTerm, &view); }
+    ~SettingTransferEndToEnd() override { rig.registry.Unregister(ViewRole::SetTerm, &view); }
+
+    Outcome Transfer(const SetTermFormState& form, std::vector<TransferStep> steps)
+    {
+        CheckSettingLinks(rig.app, form, {});
+        return rig.Run(transfer, std::move(steps));
+    }
+
+    SettingsRig rig;
+    ValueSink view;
+    CSettingTransfer transfer{rig.app};
+};
+
+}  // namespace
+
+TEST_F(SettingTransferEndToEnd, OneStationOnASerialLineIsWrittenAndReadBack)
+{
+    rig.AddMeter(4, Model::QZ3T);
+    rig.UsePty();
+    rig.Start();
+    SetTermFormState form = SettingForm(ApplyMode::OneStation, StationType::QZ3T, QStringLiteral("04"));
+    form.texts = {{1641, "12.3"}};
+    ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 3)), Outcome::Done);
+    // 1230 is 04CE: the text scaled by the item's two decimals.
+    EXPECT_EQ(rig.Frames(4), (std::vector<std::string>{"%04#WDD0006600066CE04", "%04#RDD0006600066"}));
+    EXPECT_EQ(rig.W(4, 66), 1230);
+    EXPECT_EQ(view.values.At(0, SI::VT_Ratio), "12.30");
+    EXPECT_EQ(view.announced, std::vector<int>{SI::VT_Ratio});
+}
+
+TEST_F(SettingTransferEndToEnd, AllStationsOnASerialLineWriteEachStationAndEveryUnitOfAQZ5P)
+{
+    rig.AddMeter(1, Model::QZ6C);
+    rig.AddMeter(7, Model::QZ5P, "BCDE");
+    rig.AddMeter(9, Model::QZ2E);
+    rig.app.m_stationTable.Record(9, 0).registered = false;
+    rig.UsePty();
+    rig.Start();
+    SetTermFormState form = SettingForm(ApplyMode::AllStations, StationType::QZ6C, {});
+    form.texts = {{1639, "250"}};
+    ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 1)), Outcome::Done);
+    EXPECT_EQ(rig.Frames(1), std::vector<std::string>{"%01#WDD0006300063FA00"});
+    const std::vector<std::string> qz5p = rig.Frames(7);
+    ASSERT_EQ(qz5p.size(), 8u) << "one write for each unit, none read back";
+    for (int unit = 0; unit < 8; ++unit)
+        EXPECT_EQ(qz5p[static_cast<std::size_t>(unit)], "%07#WDD" + std::string("000") + std::to_string(40 + unit)
+                                                             + "000" + std::to_string(40 + unit) + "FA00");
+    EXPECT_TRUE(rig.Frames(9).empty()) << "an unregistered station is no target";
+    EXPECT_EQ(rig.W(1, 63), 250);
+    EXPECT_EQ(rig.W(7, 42), 250);
+    EXPECT_TRUE(view.announced.empty());
+}
+
+TEST_F(SettingTransferEndToEnd, AGroupOnEthernetReachesItsMembersThroughItsOwnLink)
+{
+    rig.AddMeter(2, Model::QZ9H, {}, 0);
+    rig.AddMeter(3, Model::QZ2E, {}, 0);
+    rig.AddMeter(5, Model::QZ3T, {}, 1);
+    rig.AddMeter(8, Model::QZ6C);  // no group: no link reaches it
+    rig.UseGroupConverters(2);
+    rig.Start();
+    SetTermFormState form = SettingForm(ApplyMode::Group, StationType::QZ9H, QStringLiteral("G1"));
+    form.texts = {{1652, "15"}};
+    ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 14)), Outcome::Done);
+    EXPECT_EQ(rig.Frames(2), std::vector<std::string>{"%02#WDD00163001630F00"});
+    EXPECT_EQ(rig.Frames(3), std::vector<std::string>{"%03#WDD00163001630F00"});
+    EXPECT_TRUE(rig.Frames(5).empty());
+    EXPECT_EQ(rig.LinksOf(2), rig.LinksOf(3)) << "both through the first group's converter";
+    EXPECT_EQ(rig.W(3, 163), 15);
+
+    // All stations with groups: every grouped station, through its group's link.
+    form = SettingForm(ApplyMode::AllStations, StationType::QZ9H, {});
+    form.texts = {{1652, "20"}};
+    ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 14)), Outcome::Done);
+    for (const int station : {2, 3, 5})
+        EXPECT_EQ(rig.W(station, 163), 20) << station;
+    EXPECT_NE(rig.LinksOf(5).front(), rig.LinksOf(2).front());
+    EXPECT_TRUE(rig.Frames(8).empty());
+}
+
+TEST_F(SettingTransferEndToEnd, ReadingAQZ5PReadsItsUnitsAfterItsExpansionConfiguration)
+{
+    rig.AddMeter(6, Model::QZ5P, "BC");
+    rig.sim.setRegister(6, 22, 50);  // unit 2 measures through a 50 A transformer
+    rig.UseTcp();
+    rig.Start();
+    SetTermFormState form = SettingForm(ApplyMode::OneStation, StationType::QZ5P, QStringLiteral("06"));
+    form.settingMode = false;
+    ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 0)), Outcome::Done);
+    EXPECT_EQ(rig.Frames(6), (std::vector<std::string>{"%06#RDD0009800098", "%06#RDD0002000020", "%06#RDD0002100021",
+                                                        "%06#RDD0002200022"}));
+    EXPECT_EQ(view.values.At(2, SI::CT_Type), "50");
+    EXPECT_EQ(view.announced, (std::vector<int>{SI::Read_expansion_config, SI::CT_Type, SI::CT_Type, SI::CT_Type}));
+}
+
+TEST_F(SettingTransferEndToEnd, EveryWaitEndsWhateverTheMeterDoes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SettingsRig&)> arrange;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"an error answer", [](SettingsRig& r) { r.sim.addFault(6, metersim::Fault(metersim::FaultKind::ErrorAnswer)); },
+         Outcome::Failed},
+        {"no answer at all",
+         [](SettingsRig& r) {
+             metersim::Fault silence(metersim::FaultKind::Silence);
+             silence.count = metersim::kForever;
+             r.sim.addFault(6, silence);
+         },
+         Outcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SettingsRig rig;
+        rig.app.m_timeoutSec = 1;
+        rig.app.m_retryMax = 0;
+        rig.AddMeter(6, Model::QZ5P, "B");
+        rig.UsePty();
+        c.arrange(rig);
+        rig.Start();
+        CSettingTransfer runner(rig.app);
+        SetTermFormState form = SettingForm(ApplyMode::OneStation, StationType::QZ5P, QStringLiteral("06"));
+        form.settingMode = false;
+        CheckSettingLinks(rig.app, form, {});
+        EXPECT_EQ(rig.Run(runner, PlanItemTransfer(rig.app, form, 0)), c.outcome) << c.what;
+        EXPECT_EQ(rig.Frames(6).size(), 1u) << c.what << ": nothing after the failed read";
+    }
+}
+
+TEST_F(SettingTransferEndToEnd, AWaitWithoutAnEngineEndsWithNoAnswer)
+{
+    rig.app.m_timeoutSec = 1;
+    rig.app.m_retryMax = 0;
+    rig.AddMeter(6, Model::QZ5P, "B");
+    rig.UsePty();
+    SetTermFormState form = SettingForm(ApplyMode::OneStation, StationType::QZ5P, QStringLiteral("06"));
+    form.settingMode = false;
+    EXPECT_EQ(rig.Run(transfer, PlanItemTransfer(rig.app, form, 0)), Outcome::NoAnswer);
+}
+
+TEST_F(SettingTransferEndToEnd, AWriteToAllStationsOnASharedLineGoesOutOnceAndIsNotAwaited)
+{
+    rig.AddMeter(1, Model::QZ6C);
+    rig.AddMeter(5, Model::QZ3T);
+    rig.UsePty();
+    rig.Start();
+    const SetTermFormState form = SettingForm(ApplyMode::AllStations, StationType::QZ3T, {});
+    const SettingRequest broadcast{SettingRequest::kAllStations, 0, SI::Auto_off, 9, false};
+    ASSERT_EQ(Transfer(form, {TransferStep::Queue(broadcast)}), Outcome::Done);
+    EXPECT_TRUE(transfer.BroadcastSent());
+    EXPECT_EQ(rig.Frames(0), std::vector<std::string>{"%FF#WDD00163001630900"});
+    EXPECT_EQ(rig.W(1, 163), 9);
+    EXPECT_EQ(rig.W(5, 163), 9);
+    EXPECT_TRUE(rig.Frames(1).empty() && rig.Frames(5).empty()) << "nothing is read back";
+}

@@ -1,0 +1,220 @@
+#include "SettingsRig.h"
+
+#include "../app/BoxAnswer.h"
+#include "model/CodeSpaces.h"
+#include "model/SettingItem.h"
+#include "platform/DialogResources.h"
+#include "platform/MsgBoxTypes.h"
+#include "settings/CFrmSetTermView.h"
+#include "settings/CFrmSetValueView.h"
+#include "settings/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+// The measured-value reset view against the meter simulator, and project
+// files loaded into and saved from the terminal settings view.
+
+namespace {
+
+using metersim::Model;
+using SI = SettingItem::Code;
+
+QString Text(const QWidget& view, int id)
+{
+    return GetDlgItemText(&view, id);
+}
+
+bool Enabled(const QWidget& view, int id)
+{
+    const QWidget* control = GetDlgItem(&view, id);
+    return control && control->isEnabled();
+}
+
+bool Shown(const QWidget& view, int id)
+{
+    const QWidget* control = GetDlgItem(&view, id);
+    return control && !control->isHidden();
+}
+
+class ValueResetView : public ::testing::Test
+{
+protected:
+    void Open()
+    {
+        rig.UsePty();
+        rig.Start();
+        view = std::make_unique<CFrmSetValueView>(SetTermViewContext{rig.app, &rig.registry, {}});
+        view->OnInitialUpdate();
+    }
+    void WaitIdle()
+    {
+        ASSERT_TRUE(SpinUntil([this] { return rig.Idle(); }));
+        rig.Settle();
+        QCoreApplication::processEvents();
+    }
+
+    SettingsRig rig;
+    std::unique_ptr<CFrmSetValueView> view;
+};
+
+}  // namespace
+
+TEST_F(ValueResetView, OpensOnTheFirstStationWithTheRowsOfItsModel)
+{
+    rig.AddMeter(2, Model::QZ6D);
+    rig.AddMeter(5, Model::QZ2E);
+    Open();
+    EXPECT_EQ(view->m_station, 2);
+    EXPECT_TRUE(Enabled(*view, 1804));
+    EXPECT_FALSE(Enabled(*view, 1808));
+    EXPECT_EQ(Text(*view, 1824), QStringLiteral("kWh (0～99999.9)"));
+    EXPECT_EQ(GetDlgItemAs<QLineEdit>(view.get(), 1804)->maxLength(), 7);
+
+    auto* combo = GetDlgItemAs<QComboBox>(view.get(), 1579);
+    combo->setCurrentIndex(1);
+    view->OnStationSelChange();
+    for (const int edit : {1804, 1805, 1806, 1807, 1808, 1809, 1810})
+        EXPECT_TRUE(Enabled(*view, edit)) << edit;
+    EXPECT_EQ(GetDlgItemAs<QLineEdit>(view.get(), 1810)->maxLength(), 8);
+    EXPECT_FALSE(Enabled(*view, 1813));
+}
+
+TEST_F(ValueResetView, GroupAndAllStationsFormsShareOneCountRowAndForceSettingMode)
+{
+    rig.AddMeter(3, Model::QZ6C, {}, 0);
+    Open();
+    rig.app.m_groups[0].name = QStringLiteral("East");
+    EXPECT_TRUE(Shown(*view, 1810));
+    CheckDlgButton(view.get(), 1574, true);
+    view->OnApplyGroup();
+    EXPECT_FALSE(Shown(*view, 1810));
+    EXPECT_TRUE(Shown(*view, 1811));
+    EXPECT_TRUE(Shown(*view, 1812));
+    EXPECT_EQ(GetDlgItem(view.get(), 1784)->pos(), GetDlgItem(view.get(), 1783)->pos());
+    EXPECT_FALSE(Enabled(*view, 1576));
+    EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1577));
+    EXPECT_TRUE(Enabled(*view, 1786)) << "Clear works in setting mode";
+
+    CheckDlgButton(view.get(), 1575, true);
+    view->OnApplyOneStation();
+    EXPECT_TRUE(Shown(*view, 1810));
+    EXPECT_TRUE(Enabled(*view, 1576));
+    EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1577)) << "setting mode stays selected";
+}
+
+TEST_F(ValueResetView, APresetIsWrittenToTheMeterAndTheValueReadBackIsShown)
+{
+    rig.AddMeter(4, Model::QZ3T);
+    Open();
+    CheckDlgButton(view.get(), 1577, true);
+    view->SetButtonMode(1);
+    SetDlgItemText(view.get(), 1804, QStringLiteral("1234.5"));
+    view->OnValueKillFocus(1804);
+    EXPECT_EQ(Text(*view, 1804), "1234.50");
+    {
+        BoxAnswer yes(IDYES);
+        view->OnSetButton(1795);
+        EXPECT_EQ(yes.Count(), 1);
+    }
+    WaitIdle();
+    EXPECT_EQ(rig.W(4, 100), 123450 & 0xFFFF);
+    SetDlgItemText(view.get(), 1804, QString());
+    CheckDlgButton(view.get(), 1577, false);
+    CheckDlgButton(view.get(), 1576, true);
+    view->OnSetButton(1795);  // display mode reads without asking
+    WaitIdle();
+    EXPECT_EQ(Text(*view, 1804), "1234.50");
+
+    rig.sim.setRegister(4, 154, 42);
+    view->OnSetButton(1801);
+    WaitIdle();
+    EXPECT_EQ(Text(*view, 1810), "42");
+}
+
+TEST_F(ValueResetView, AClearWritesZeroAfterBothQuestions)
+{
+    rig.AddMeter(4, Model::QZ3T);
+    Open();
+    rig.sim.setRegister(4, 154, 42);
+    CheckDlgButton(view.get(), 1576, false);
+    CheckDlgButton(view.get(), 1577, true);
+    view->SetButtonMode(1);
+    {
+        BoxAnswer yes(IDYES);
+        view->OnClearButton(1792);
+        EXPECT_EQ(yes.Count(), 2);
+    }
+    WaitIdle();
+    EXPECT_EQ(rig.W(4, 154), 0);
+    EXPECT_EQ(Text(*view, 1810), "0");
+}
+
+class ProjectFilesInTheView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view = std::make_unique<CFrmSetTermView>(SetTermViewContext{*app, nullptr, {}});
+        view->OnInitialUpdate();
+    }
+    QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+    static QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Put(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<COrdovaApp> app = std::make_unique<COrdovaApp>();
+    std::unique_ptr<CFrmSetTermView> view;
+};
+
+TEST_F(ProjectFilesInTheView, ALoadedFilePutsTheViewOfflineForItsStationAndSavesAgainUnchanged)
+{
+    ItemTextTable table;
+    table.Store(0, SI::VT_Ratio, "12.50");
+    table.Store(3, SI::CT_Type, "100");
+    table.Store(0, SI::Log, "15");
+    table.Store(2, SI::CH0_Pre_scale, "2.500");
+    const QByteArray bytes = ProjectFile::Format(table, {9940, 17, 5});
+    const QString path = Path("in.odv");
+    Put(path, bytes);
+
+    ASSERT_EQ(CFrmSetTermView::LoadProjectFile(view.get(), path), ProjectFile::Error::None);
+    EXPECT_TRUE(app->m_projectLoaded);
+    EXPECT_EQ(app->m_projectStationType, StationType::QZ5P);
+    EXPECT_EQ(app->m_projectStation, 17);
+    EXPECT_EQ(view->m_station, 17);
+    EXPECT_EQ(GetDlgItemAs<QComboBox>(view.get(), 1579)->count(), 99);
+    EXPECT_FALSE(Enabled(*view, 1573));
+    EXPECT_FALSE(Enabled(*view, 1576));
+    EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1577));
+    EXPECT_EQ(view->m_itemText.At(3, SI::CT_Type), "100");
+
+    const QString out = Path("out.odv");
+    ASSERT_EQ(CFrmSetTermView::SaveProjectFile(view.get(), out), ProjectFile::Error::None);
+    EXPECT_EQ(Contents(out), bytes);
+    EXPECT_EQ(Contents(path), bytes) << "a load leaves the file as it was";
+}
+
+TEST_F(ProjectFilesInTheView, AFileThatIsNoProjectFileChangesNothing)
+{
+    view->m_itemText.Store(0, SI::VT_Ratio, "3.00");
+    const QString path = Path("notes.odv");
+    Put(path, "shopping list\r\n");
+    EXPECT_EQ(CFrmSetTermView::LoadProjectFile(view.get(), path), ProjectFile::Error::NotProject);
+    EXPECT_EQ(view->m_itemText.At(0, SI::VT_Ratio), "3.00");
+    EXPECT_FALSE(app->m_projectLoaded);
+    EXPECT_EQ(app->m_projectStationType, 0);
+    EXPECT_EQ(Contents(path), "shopping list\r\n");
+}
