@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -936,6 +937,13 @@ void CGraphDispDlg::OnSave()
     else if (!m_saveNote.isEmpty())
         LocalizedMessageBox(MB_OK | MB_ICONINFORMATION, m_saveNote);
     setEnabled(true);
+}
+
+void CGraphDispDlg::closeEvent(QCloseEvent* event)
+{
+    // The graph menu shows the same window again for its next graphs.
+    event->ignore();
+    OnCloseButton();
 }
 
 void CGraphDispDlg::OnCloseButton()

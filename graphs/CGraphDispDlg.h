@@ -137,6 +137,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void OnOK() override {}
     void OnCancel() override {}
+    // The frame's close box hides the window with its frame, as "閉じる"
+    // does; a dialog would leave the close to OnCancel, which keeps it open.
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void OnChartCommand(quint32 wParam, QWidget* chart, const QPoint& position);

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
 
@@ -105,6 +107,22 @@ TEST_F(DbGraphWindowTest, TenGraphsMakeTwoPagesAndTheSecondShowsOneChartTopLeft)
     EXPECT_FALSE(item(CGraphDispDlg::kNextPageButton)->isEnabled());
     m_window->OnPrevPage();
     EXPECT_EQ(m_window->Page(), 0);
+}
+
+TEST(DbGraphWindowFrame, TheFramesCloseBoxHidesTheWindowWithItsFrameForTheNextGraphs)
+{
+    QMdiArea area;
+    auto* window = new CGraphDispDlg();
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    area.show();
+    frame->show();
+    ASSERT_TRUE(window->isVisible());
+
+    EXPECT_TRUE(frame->close() || !frame->isVisible());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    frame->show();
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(DbGraphWindowTest, TheLayoutFollowsTheCountOfGraphs)
