@@ -4,7 +4,7 @@
 //
 //     bench_batch_export [stations]
 
-#include "LoggedYear.h"
+#include "YearOfRows.h"
 #include "app/CBatchWorkbookWriter.h"
 #include "graphs/BatchExportPlan.h"
 #include "graphs/CBatchExportRun.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     const QString work = QDir(root.path()).filePath(QStringLiteral("work"));
     QDir().mkpath(work);
-    if (!LoggedYear::FillDatabase(work, stations))
+    if (!YearOfRows::FillWorkFolder(work, stations, QDate(2025, 1, 1), QDate(2025, 12, 31)))
         return 1;
 
     COrdovaApp app;
