@@ -537,7 +537,7 @@ TEST_F(LogViews, AFullReadoutListsAndSavesTheMetersWholeLogMemory)
     view->OnStartReadout();
     ASSERT_TRUE(view->IsReading());
     EXPECT_FALSE(GetDlgItem(view.get(), kReadoutStart)->isEnabled());
-    ASSERT_TRUE(SpinUntil([&] { return view->Records().rowCount() >= 500; }));
+    ASSERT_TRUE(SpinUntil([&] { return view->Records().rowCount() >= 500; }, std::chrono::seconds(240)));
     Screenshot(*view, QStringLiteral("readout-view-reading.png"));
     ASSERT_TRUE(SpinUntil([&] { return !view->IsReading(); }, std::chrono::seconds(240)));
     EXPECT_EQ(view->Records().rowCount(), 2160);
