@@ -436,6 +436,12 @@ int GetDlgCtrlID(const QWidget* control)
     return id.isValid() ? id.toInt() : kNoControlId;
 }
 
+void SetDlgCtrlID(QWidget* control, int id)
+{
+    if (control)
+        control->setProperty(kCtrlIdProperty, id);
+}
+
 void SetDlgItemText(const QWidget* host, int id, const QString& text)
 {
     QWidget* widget = GetDlgItem(host, id);

@@ -39,6 +39,9 @@ T* GetDlgItemAs(const QWidget* host, int id)
 }
 // The id of a control built from a template; kNoControlId for any other widget.
 int GetDlgCtrlID(const QWidget* control);
+// Gives a control the id by which GetDlgItem finds it: a window that
+// puts a control of its own in place of one of its template's.
+void SetDlgCtrlID(QWidget* control, int id);
 
 // Texts and check marks by id, for any kind of control that has them; a
 // missing id does nothing (reads give an empty text or false).

@@ -11,8 +11,11 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
+#include "settings/CBackTabCtrl.h"
+#include "settings/ChannelInputPreview.h"
 #include "settings/EditFocusScreens.h"
 #include "settings/ModelLayouts.h"
+#include "settings/Qz5pPageLayouts.h"
 #include "settings/RadioGroups.h"
 #include "settings/SetTermIds.h"
 #include "settings/SettingGroups.h"
@@ -29,7 +32,6 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QTabWidget>
 #include <algorithm>
 
 namespace {
@@ -49,6 +51,7 @@ constexpr int kShowAllText = 3702;       // "すべて表示", + 1 "すべて設
 constexpr int kNoAnswerText = 20500;
 constexpr int kBroadcastText = 20501;
 constexpr int kFirstTabText = 3050;
+constexpr int kTabTextLimit = 31;
 constexpr int kCloseText = 3202;
 
 // Step 7 of the first update: gaps between the groups placed over others.
@@ -223,12 +226,16 @@ CFrmSetTermView::CFrmSetTermView(SetTermViewContext context, QWidget* parent)
         palette.setColor(QPalette::Window, QColor(0, 255, 255));
         comment->setPalette(palette);
     }
+    ReplaceTabControl();
     BindControls();
     ConnectControls();
     connect(&m_transfer, &CSettingTransfer::finished, this, &CFrmSetTermView::OnTransferFinished);
     m_previewPause.setSingleShot(true);
     m_previewPause.setInterval(kMnemonicPauseMs);
-    connect(&m_previewPause, &QTimer::timeout, this, [this] { PreviewItem(m_pausedIndex); });
+    connect(&m_previewPause, &QTimer::timeout, this, [this] {
+        if (auto preview = std::exchange(m_afterPause, nullptr))
+            preview();
+    });
 }
 
 CFrmSetTermView::~CFrmSetTermView()
@@ -295,11 +302,35 @@ void CFrmSetTermView::ConnectControls()
         connect(station, &QComboBox::activated, this, [this] { OnStationSelChange(); });
     if (auto* unit = GetDlgItemAs<QComboBox>(this, Id::kUnitCombo))
         connect(unit, &QComboBox::activated, this, [this] { OnUnitSelChange(); });
-    if (auto* tabs = GetDlgItemAs<QTabWidget>(this, Id::kTabs))
-        connect(tabs, &QTabWidget::tabBarClicked, this, [this, tabs](int index) {
-            tabs->setCurrentIndex(index);
-            OnTabSelChange();
-        });
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] { OnTabSelChange(); });
+    ConnectChannelEdits();
+}
+
+// A change of the text, typed or set by a handler, shows on the panel.
+void CFrmSetTermView::ConnectChannelEdits()
+{
+    const auto onChange = [this](int first, int last, void (CFrmSetTermView::*handler)(int)) {
+        for (int id = first; id <= last; ++id)
+            if (auto* edit = GetDlgItemAs<QLineEdit>(this, id))
+                connect(edit, &QLineEdit::textChanged, this, [this, id, handler] { (this->*handler)(id); });
+    };
+    onChange(2220, 2229, &CFrmSetTermView::OnAnalogEditChange);
+    onChange(2272, 2275, &CFrmSetTermView::OnPulseEditChange);
+    onChange(2293, 2295, &CFrmSetTermView::OnDemandEditChange);
+}
+
+// The pages' tabs are drawn by the form itself: its own strip takes the
+// place and the id of the template's tab control.
+void CFrmSetTermView::ReplaceTabControl()
+{
+    QWidget* placeholder = GetDlgItem(this, Id::kTabs);
+    m_tabs = new CBackTabCtrl(this);
+    if (placeholder) {
+        m_tabs->setGeometry(placeholder->geometry());
+        m_tabs->setHidden(placeholder->isHidden());
+        delete placeholder;
+    }
+    SetDlgCtrlID(m_tabs, Id::kTabs);
 }
 
 void CFrmSetTermView::showEvent(QShowEvent* event)
@@ -711,11 +742,33 @@ void CFrmSetTermView::ApplyModelDetails(const ModelLayout& layout)
         ShowDlgItem(this, id, false);
     SetDlgItemText(this, 1583, LoadResString(layout.ct1CaptionString));
     SetDlgItemText(this, 1591, LoadResString(layout.rateCaptionString));
-    const QString mark = LoadResString(kRangeMarkString);
-    for (const RangeLabel& range : layout.ranges)
-        SetDlgItemText(this, range.label, QLatin1String(range.prefix) + mark + QLatin1String(range.suffix));
+    SetRangeLabels(layout.ranges);
     SetEditLimits(layout.limits);
     m_ct1Maximum = layout.ct1Maximum;
+    SetDlgItemText(this, kFastSpeedRadio, QString::fromLatin1(kModelFastSpeedCaption));
+}
+
+void CFrmSetTermView::SetRangeLabels(std::span<const RangeLabel> ranges)
+{
+    const QString mark = LoadResString(kRangeMarkString);
+    for (const RangeLabel& range : ranges)
+        SetDlgItemText(this, range.label, QLatin1String(range.prefix) + mark + QLatin1String(range.suffix));
+}
+
+// The captions, range labels and limits of a QZ5P page.
+void CFrmSetTermView::ApplyQZ5PPageDetails(int page)
+{
+    const Qz5pPageLayout& layout = Qz5pPageLayoutOf(page);
+    if (layout.ct1CaptionString)
+        SetDlgItemText(this, 1583, LoadResString(layout.ct1CaptionString));
+    if (layout.rateCaptionString)
+        SetDlgItemText(this, 1591, LoadResString(layout.rateCaptionString));
+    SetRangeLabels(layout.ranges);
+    SetEditLimits(layout.limits);
+    if (layout.ct1Maximum)
+        m_ct1Maximum = layout.ct1Maximum;
+    if (layout.fastSpeedCaption)
+        SetDlgItemText(this, kFastSpeedRadio, QString::fromLatin1(layout.fastSpeedCaption));
 }
 
 void CFrmSetTermView::SetEditLimits(std::span<const EditLimit> limits)
@@ -795,6 +848,8 @@ void CFrmSetTermView::ApplyQZ5PStates(bool visibility)
     // The counter is the main unit's, and no QZ5P unit has the demand output.
     EnableDlgItem(this, kCounterRadio, main && IsDlgItemEnabled(this, Id::kPulseUnitRadios));
     EnableDlgItem(this, Id::kDemandRadio, false);
+    for (const int id : Qz5pPageLayoutOf(m_currentTab).greyedRateRows)
+        EnableDlgItem(this, id, false);
 }
 
 void CFrmSetTermView::EnableGroupsForUnit(int unit)
@@ -816,6 +871,7 @@ void CFrmSetTermView::LayoutQZ5PTab(int page)
     RelayoutPresetGroups(shared);
     if (!shared && page < 2)
         ApplyQZ5PStates(false);
+    ApplyQZ5PPageDetails(page);
 }
 
 void CFrmSetTermView::ShowRateRows(bool show)
@@ -853,26 +909,27 @@ void CFrmSetTermView::SetSettingMode(int mode)
         LayoutForModel();
 }
 
+// The strip lies just below the box of the apply modes, over the groups.
 void CFrmSetTermView::CreateQZ5PTabs()
 {
-    auto* tabs = GetDlgItemAs<QTabWidget>(this, Id::kTabs);
-    if (!tabs)
-        return;
-    if (tabs->count() == 0)
+    if (m_tabs->count() == 0) {
+        // Only the user changes the page.
+        const QSignalBlocker quiet(m_tabs);
         for (int page = 0; page < kQZ5PPages; ++page)
-            tabs->addTab(new QWidget, LoadResString(kFirstTabText + page).left(31));
+            m_tabs->addTab(LoadResString(kFirstTabText + page).left(kTabTextLimit));
+    }
     const QWidget* box = GetDlgItem(this, Id::kApplyBox);
-    const int top = box ? box->geometry().bottom() + 1 + kTabGap : tabs->y();
-    tabs->setGeometry(tabs->x(), top, tabs->width(), std::max(tabs->height(), height() - top));
+    const int top = box ? box->geometry().bottom() + 1 + kTabGap : m_tabs->y();
+    m_tabs->setGeometry(m_tabs->x(), top, m_tabs->width(), m_tabs->sizeHint().height());
+    SetDlgItemText(this, Id::kTabBack, QString());
     ShowDlgItem(this, Id::kTabBack, false);
 }
 
 void CFrmSetTermView::OnTabSelChange()
 {
-    auto* tabs = GetDlgItemAs<QTabWidget>(this, Id::kTabs);
-    if (!tabs || tabs->currentIndex() < 0 || tabs->currentIndex() >= kQZ5PPages)
+    if (m_tabs->currentIndex() < 0 || m_tabs->currentIndex() >= kQZ5PPages)
         return;
-    m_currentTab = tabs->currentIndex();
+    m_currentTab = m_tabs->currentIndex();
     LayoutQZ5PTab(m_currentTab);
     EnableGroupsForUnit(m_unit);
     SetTransferButtonsEnabled(!m_transfer.IsRunning());
@@ -1278,6 +1335,12 @@ void CFrmSetTermView::OnAverageRadio(int /*id*/)
 
 void CFrmSetTermView::OnValueSetFocus(int id)
 {
+    if (id >= 2222 && id <= 2227)
+        return OnScalingSetFocus(id);
+    if (id == 2274 || id == 2275)
+        return OnPrescaleSetFocus(id);
+    if (id >= 2293 && id <= 2295)
+        return OnDemandSetFocus(id);
     const int index = id - Id::kFirstValueEdit;
     const EditFocus focus = FocusOfEdit(id, static_cast<int>(m_panel.GetVeltraType()));
     if (focus.online)
@@ -1287,16 +1350,38 @@ void CFrmSetTermView::OnValueSetFocus(int id)
     m_lastEditId = id;
     if (index < 0 || index > kLastGeneralIndex)
         return;
-    // The meter shows the item's name for a moment before its value; the
-    // view goes on meanwhile, and a new focus starts the moment again.
+    PreviewAfterMnemonic(focus.pausedMnemonic, [this, index] { PreviewItem(index); });
+}
+
+// The meter shows the item's name for a moment before its value; the view
+// goes on meanwhile, and a new focus starts the moment again.
+void CFrmSetTermView::PreviewAfterMnemonic(const char* mnemonic, std::function<void()> preview)
+{
     m_previewPause.stop();
-    if (focus.pausedMnemonic) {
-        m_panel.SetValue(QString::fromLatin1(focus.pausedMnemonic));
-        m_pausedIndex = index;
-        m_previewPause.start();
+    m_afterPause = nullptr;
+    if (!mnemonic) {
+        preview();
         return;
     }
-    PreviewItem(index);
+    m_panel.SetValue(QString::fromLatin1(mnemonic));
+    m_afterPause = std::move(preview);
+    m_previewPause.start();
+}
+
+void CFrmSetTermView::ShowChannelFocus(int id)
+{
+    const EditFocus focus = FocusOfChannelEdit(id, static_cast<int>(m_panel.GetVeltraType()));
+    for (const FaceMode& put : focus.screens)
+        m_panel.SetModeOfFace(put.face, put.mode);
+    PreviewAfterMnemonic(focus.pausedMnemonic, [this, id] {
+        m_panel.SetValue(ChannelFocusText(id, static_cast<int>(m_panel.GetVeltraType()), GetDlgItemText(this, id)));
+    });
+    m_lastEditId = id;
+}
+
+void CFrmSetTermView::PreviewChannelEdit(int id)
+{
+    m_panel.SetValue(ChannelChangeText(id, static_cast<int>(m_panel.GetVeltraType()), GetDlgItemText(this, id)));
 }
 
 // Stores the text of an edit as the item's value text. This is where the

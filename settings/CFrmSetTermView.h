@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 
+class CBackTabCtrl;
 class QPushButton;
 
 // The terminal settings view: reads the settings of meters into its form
@@ -109,6 +110,15 @@ public:
     void CommitFocusedEdit();
     QString NormalizeEditText(int id, const QString& text) const;
     void PreviewItem(int index);
+    // The QZ5P channel inputs and the demand alarm inputs: the focus of
+    // their edits and the change of their text, the hidden mirrors of the
+    // channel radios included.
+    void OnScalingSetFocus(int id) { ShowChannelFocus(id); }
+    void OnPrescaleSetFocus(int id) { ShowChannelFocus(id); }
+    void OnDemandSetFocus(int id) { ShowChannelFocus(id); }
+    void OnAnalogEditChange(int id) { PreviewChannelEdit(id); }
+    void OnPulseEditChange(int id) { PreviewChannelEdit(id); }
+    void OnDemandEditChange(int id) { PreviewChannelEdit(id); }
 
     // --- Project files ------------------------------------------------------------------------
     // Writes the value table of the view's station to the file (callers run
@@ -143,12 +153,16 @@ protected:
 private:
     void BindControls();
     void ConnectControls();
+    void ConnectChannelEdits();
+    void ReplaceTabControl();
     void PlaceGroups();
     void MoveGroup(int index, QPoint topLeft);
     QRect GroupRect(int index) const;
     void ApplyModelLayout(int stationType);
     void ApplyModelDetails(const ModelLayout& layout);
     void SetEditLimits(std::span<const EditLimit> limits);
+    void SetRangeLabels(std::span<const RangeLabel> ranges);
+    void ApplyQZ5PPageDetails(int page);
     void RepairChoices();
     void ApplyQZ5PStates(bool visibility);
     void ShowRateRows(bool show);
@@ -160,6 +174,9 @@ private:
     bool ShowsQZ5P() const;
     bool IsProjectLoaded() const;
     void RepaintUnitKinds();
+    void PreviewAfterMnemonic(const char* mnemonic, std::function<void()> preview);
+    void ShowChannelFocus(int id);
+    void PreviewChannelEdit(int id);
 
     // Transfers.
     bool BeginTransfer();
@@ -188,5 +205,6 @@ private:
     QRect m_panelRect;   // the front panel as the template places it
     bool m_registered = false;
     QTimer m_previewPause;  // the moment a mnemonic stands before the value
-    int m_pausedIndex = 0;
+    std::function<void()> m_afterPause;
+    CBackTabCtrl* m_tabs = nullptr;  // the QZ5P pages, control 2105
 };

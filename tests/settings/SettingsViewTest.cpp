@@ -20,7 +20,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSet>
-#include <QTabWidget>
+#include <QTabBar>
 
 #include <algorithm>
 #include <memory>
@@ -288,7 +288,7 @@ TEST(SettingsView, TheUnitSelectorShowsTheUnitsOwnValues)
     rig.Start();
     auto view = rig.Open();
     // The CT type is set per unit on the page of power measurement.
-    auto* pages = GetDlgItemAs<QTabWidget>(view.get(), Id::kTabs);
+    auto* pages = GetDlgItemAs<QTabBar>(view.get(), Id::kTabs);
     pages->setCurrentIndex(1);
     view->OnTabSelChange();
     rig.Press(*view, 1610);
