@@ -54,7 +54,10 @@ public:
 
     void SelectUnit(int unit)
     {
-        GetDlgItemAs<QComboBox>(view.get(), Id::kUnitCombo)->setCurrentIndex(unit);
+        auto* units = GetDlgItemAs<QComboBox>(view.get(), Id::kUnitCombo);
+        if (units->currentIndex() == unit)
+            return;  // as the selector reports no change
+        units->setCurrentIndex(unit);
         view->OnUnitSelChange();
     }
 
@@ -141,6 +144,17 @@ TEST(Qz5pPages, EachPageShowsGreysAndHidesItsGroupsForTheMainUnitAndAnExpansionU
     EXPECT_EQ(form.StateOf(1602), Sh);
     form.SelectUnit(1);
     EXPECT_EQ(form.StateOf(1602), Gr);
+
+    // For all stations the shared rate and preset groups take the places of
+    // the station's own, and the input pages show neither.
+    GetDlgItemAs<QAbstractButton>(form.view.get(), Id::kApplyAll)->click();
+    for (const auto& [page, shared] : {std::pair{0, Sh}, std::pair{1, Sh}, std::pair{2, Hi}, std::pair{3, Hi}}) {
+        form.ShowPage(page);
+        for (const int own : {1591, 1595})
+            EXPECT_EQ(form.StateOf(own), Hi) << "page " << page << " control " << own;
+        for (const int all : {1603, 2080, 1604, 1719})
+            EXPECT_EQ(form.StateOf(all), shared) << "page " << page << " control " << all;
+    }
 }
 
 TEST(Qz5pPages, EachPageWritesItsCaptionsRangesAndLimitsAndOtherModelsTakeThemBack)
