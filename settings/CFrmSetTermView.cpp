@@ -12,12 +12,15 @@
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
 #include "settings/EditFocusScreens.h"
+#include "settings/ItemPreview.h"
 #include "settings/ModelLayouts.h"
 #include "settings/RadioGroups.h"
+#include "settings/RateCalendarPreview.h"
 #include "settings/SetTermIds.h"
 #include "settings/SettingGroups.h"
 #include "settings/SettingLinks.h"
 #include "settings/SettingScreens.h"
+#include "settings/SettingValueText.h"
 #include "settings/TransferPlan.h"
 #include "settings/ValueNormalizers.h"
 
@@ -117,24 +120,6 @@ bool IsCheckedOnlyEdit(int id)
         || (id >= kFirstGroupRateEdit && id <= kLastGroupRateEdit);
 }
 
-// The panel's mnemonic of the general value edits while they are edited;
-// none where the panel shows the text as it stands.
-const char* PreviewMnemonic(int index, int face)
-{
-    const bool eight = face == PanelFace::QZ9H || face == PanelFace::QZ2E;
-    switch (index) {
-    case 7:
-    case 13: return nullptr;
-    case 8: return eight ? "AL-C" : nullptr;
-    case 10: return face == PanelFace::QZ2E ? nullptr : "PSCL";
-    default: break;
-    }
-    static const char* const kMnemonics[] = {"CT-T", "CT-1", "VOLT", "VT  ", "HM-A", "CUTA", "",
-                                             "",     "",     "RATE", "",     "Hz",   "",     "",
-                                             "OFF ", " CAL", "LOG"};
-    return index >= 0 && index < static_cast<int>(std::size(kMnemonics)) ? kMnemonics[index] : "";
-}
-
 int FaceOfType(int stationType)
 {
     switch (stationType) {
@@ -145,17 +130,6 @@ int FaceOfType(int stationType)
     case StationType::QZ5P: return PanelFace::QZ5P;
     default: return PanelFace::QZ6C;
     }
-}
-
-int LeadingNumber(const QString& text)
-{
-    int value = 0;
-    for (const QChar c : text.trimmed()) {
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
 }
 
 void ShowDlgItem(const QWidget* host, int id, bool shown)
@@ -290,6 +264,9 @@ void CFrmSetTermView::ConnectControls()
             onClick(id, [this, id] { OnRadioClicked(id); });
         if (qobject_cast<QLineEdit*>(widget) && (FindEditItem(id) || IsCheckedOnlyEdit(id)))
             widget->installEventFilter(this);
+        // What the user types; the view's own writes call the handlers themselves.
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            connect(edit, &QLineEdit::textEdited, this, [this, id] { OnEditTextChanged(id); });
     }
     if (auto* station = GetDlgItemAs<QComboBox>(this, Id::kStationCombo))
         connect(station, &QComboBox::activated, this, [this] { OnStationSelChange(); });
@@ -711,6 +688,7 @@ void CFrmSetTermView::ApplyModelDetails(const ModelLayout& layout)
         ShowDlgItem(this, id, false);
     SetDlgItemText(this, 1583, LoadResString(layout.ct1CaptionString));
     SetDlgItemText(this, 1591, LoadResString(layout.rateCaptionString));
+    SetDlgItemText(this, kHighSpeedRadio, QString::fromLatin1(kHighSpeedCaption));
     const QString mark = LoadResString(kRangeMarkString);
     for (const RangeLabel& range : layout.ranges)
         SetDlgItemText(this, range.label, QLatin1String(range.prefix) + mark + QLatin1String(range.suffix));
@@ -1178,7 +1156,7 @@ void CFrmSetTermView::OnRadioClicked(int id)
         [this](int radio) { return GetDlgItemText(this, radio); }, ShowsQZ5P());
     if (!choice.write)
         return;
-    SetDlgItemText(this, group->mirror, choice.mirror);
+    SetValueEditText(group->mirror, choice.mirror);
     WriteRows(group->code, choice.value, group->rows == RadioRows::All);
 }
 
@@ -1219,7 +1197,7 @@ void CFrmSetTermView::OnPulseUnitRadio(int id)
         }
     }
     SetDlgItemText(this, Id::kPulseText, shown);
-    SetDlgItemText(this, 1644, value);
+    SetValueEditText(1644, value);
     m_itemText.Set(m_unit, SI::Unit_for_pulse_output, value);
 }
 
@@ -1266,7 +1244,7 @@ void CFrmSetTermView::OnAverageRadio(int /*id*/)
         return;
     const QString caption = GetDlgItemText(this, Id::kAverageRadios + checked);
     const int count = LeadingNumber(caption);
-    SetDlgItemText(this, group->mirror, caption);
+    SetValueEditText(group->mirror, caption);
     const int unit = std::clamp(m_unit, 0, kUnitSlots - 1);
     m_display.avgCount[static_cast<std::size_t>(unit)] = count;
     const int old = LeadingNumber(m_itemText.At(unit, SI::Number_to_average));
@@ -1278,6 +1256,16 @@ void CFrmSetTermView::OnAverageRadio(int /*id*/)
 
 void CFrmSetTermView::OnValueSetFocus(int id)
 {
+    // The name of the edit left last no longer stands for the one in hand.
+    m_previewPause.stop();
+    if (IsRateEdit(id)) {
+        OnRateSetFocus(id);
+        return;
+    }
+    if (IsCalendarEdit(id)) {
+        OnCalendarSetFocus(id);
+        return;
+    }
     const int index = id - Id::kFirstValueEdit;
     const EditFocus focus = FocusOfEdit(id, static_cast<int>(m_panel.GetVeltraType()));
     if (focus.online)
@@ -1289,7 +1277,6 @@ void CFrmSetTermView::OnValueSetFocus(int id)
         return;
     // The meter shows the item's name for a moment before its value; the
     // view goes on meanwhile, and a new focus starts the moment again.
-    m_previewPause.stop();
     if (focus.pausedMnemonic) {
         m_panel.SetValue(QString::fromLatin1(focus.pausedMnemonic));
         m_pausedIndex = index;
@@ -1305,6 +1292,7 @@ void CFrmSetTermView::OnValueKillFocus(int id)
 {
     if (IsCheckedOnlyEdit(id)) {
         SetDlgItemText(this, id, NormalizeCheckedOnly(id, GetDlgItemText(this, id)));
+        OnEditTextChanged(id);
         return;
     }
     const EditItem* item = FindEditItem(id);
@@ -1313,6 +1301,8 @@ void CFrmSetTermView::OnValueKillFocus(int id)
     const QString text = NormalizeEditText(id, GetDlgItemText(this, id));
     SetDlgItemText(this, id, text);
     WriteRows(item->code, text, !item->unitRow);
+    // The panel shows the value as it is kept.
+    OnEditTextChanged(id);
 }
 
 RangeContext CFrmSetTermView::TakeRangeContext() const
@@ -1355,10 +1345,83 @@ void CFrmSetTermView::CommitFocusedEdit()
 
 void CFrmSetTermView::PreviewItem(int index)
 {
-    const QString text = GetDlgItemText(this, Id::kFirstValueEdit + index);
+    ItemPreviewInput input;
+    input.index = index;
+    input.text = GetDlgItemText(this, Id::kFirstValueEdit + index);
+    input.face = static_cast<int>(m_panel.GetVeltraType());
+    input.pulseShown = GetDlgItemText(this, Id::kPulseText);
+    m_panel.SetValue(PreviewValue(input));
+}
+
+// A text change of a value, rate or calendar edit, typed by the user or
+// written back by the view after a check.
+void CFrmSetTermView::OnEditTextChanged(int id)
+{
+    if (id >= Id::kFirstValueEdit && id <= Id::kLastValueEdit)
+        OnValueEditChange(id);
+    else if (IsRateEdit(id))
+        OnRateChange(id);
+    else if (IsCalendarEdit(id))
+        OnCalendarChange(id);
+}
+
+void CFrmSetTermView::OnValueEditChange(int id)
+{
+    PreviewItem(id - Id::kFirstValueEdit);
+}
+
+// The hidden edits of the value column hand their text to the panel as soon
+// as it is written, even when it is written again unchanged.
+void CFrmSetTermView::SetValueEditText(int id, const QString& text)
+{
+    SetDlgItemText(this, id, text);
+    if (id >= Id::kFirstValueEdit && id <= Id::kLastValueEdit)
+        OnValueEditChange(id);
+}
+
+void CFrmSetTermView::PutModes(const std::vector<FaceMode>& screens)
+{
+    for (const FaceMode& put : screens)
+        m_panel.SetModeOfFace(put.face, put.mode);
+}
+
+// The rate stands in the hidden rate edit, which the panel shows.
+void CFrmSetTermView::OnRateSetFocus(int id)
+{
+    m_panel.SetOnline(true);
+    PutModes(RateScreens(id));
+    SetValueEditText(kRateHolder, GetDlgItemText(this, id));
+    m_lastEditId = id;
+}
+
+// While it is typed, the rate shows with the decimals of the face; the edit
+// keeps the text as typed until it is left.
+void CFrmSetTermView::OnRateChange(int id)
+{
     const int face = static_cast<int>(m_panel.GetVeltraType());
-    const char* mnemonic = PreviewMnemonic(index, face);
-    m_panel.SetValue(mnemonic ? MnemonicValue(face, QString::fromLatin1(mnemonic), text) : text);
+    SetValueEditText(kRateHolder, RatePreviewText(id, GetDlgItemText(this, id), face));
+}
+
+void CFrmSetTermView::PutCalendar(int id)
+{
+    const int field = id - kFirstCalendarEditId;
+    PutModes(CalendarScreens(field));
+    std::array<QString, 5> fields;
+    for (int f = 0; f < static_cast<int>(fields.size()); ++f)
+        fields[static_cast<std::size_t>(f)] = GetDlgItemText(this, kFirstCalendarEditId + f);
+    const int face = static_cast<int>(m_panel.GetVeltraType());
+    SetValueEditText(kCalendarHolder, CalendarPreviewText(field, face, fields));
+}
+
+void CFrmSetTermView::OnCalendarSetFocus(int id)
+{
+    PutCalendar(id);
+    m_lastEditId = id;
+}
+
+void CFrmSetTermView::OnCalendarChange(int id)
+{
+    PutCalendar(id);
 }
 
 // --- Project files -------------------------------------------------------------------------------

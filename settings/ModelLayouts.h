@@ -31,6 +31,11 @@ struct ModelLayout {
 
 inline constexpr int kRangeMarkString = 1423;
 
+// The faster counting speed of the general counter input. Every model but
+// the QZ5P counts up to 2000 Hz; the QZ5P pages write their own caption.
+inline constexpr int kHighSpeedRadio = 1687;
+inline constexpr const char* kHighSpeedCaption = "2000Hz";
+
 // The layout of a StationType 0..5; the QZ6C's for any other.
 const ModelLayout& ModelLayoutOf(int stationType);
 
