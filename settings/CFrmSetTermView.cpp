@@ -14,13 +14,16 @@
 #include "settings/CBackTabCtrl.h"
 #include "settings/ChannelInputPreview.h"
 #include "settings/EditFocusScreens.h"
+#include "settings/ItemPreview.h"
 #include "settings/ModelLayouts.h"
 #include "settings/Qz5pPageLayouts.h"
 #include "settings/RadioGroups.h"
+#include "settings/RateCalendarPreview.h"
 #include "settings/SetTermIds.h"
 #include "settings/SettingGroups.h"
 #include "settings/SettingLinks.h"
 #include "settings/SettingScreens.h"
+#include "settings/SettingValueText.h"
 #include "settings/TransferPlan.h"
 #include "settings/ValueNormalizers.h"
 
@@ -120,24 +123,6 @@ bool IsCheckedOnlyEdit(int id)
         || (id >= kFirstGroupRateEdit && id <= kLastGroupRateEdit);
 }
 
-// The panel's mnemonic of the general value edits while they are edited;
-// none where the panel shows the text as it stands.
-const char* PreviewMnemonic(int index, int face)
-{
-    const bool eight = face == PanelFace::QZ9H || face == PanelFace::QZ2E;
-    switch (index) {
-    case 7:
-    case 13: return nullptr;
-    case 8: return eight ? "AL-C" : nullptr;
-    case 10: return face == PanelFace::QZ2E ? nullptr : "PSCL";
-    default: break;
-    }
-    static const char* const kMnemonics[] = {"CT-T", "CT-1", "VOLT", "VT  ", "HM-A", "CUTA", "",
-                                             "",     "",     "RATE", "",     "Hz",   "",     "",
-                                             "OFF ", " CAL", "LOG"};
-    return index >= 0 && index < static_cast<int>(std::size(kMnemonics)) ? kMnemonics[index] : "";
-}
-
 int FaceOfType(int stationType)
 {
     switch (stationType) {
@@ -148,17 +133,6 @@ int FaceOfType(int stationType)
     case StationType::QZ5P: return PanelFace::QZ5P;
     default: return PanelFace::QZ6C;
     }
-}
-
-int LeadingNumber(const QString& text)
-{
-    int value = 0;
-    for (const QChar c : text.trimmed()) {
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
 }
 
 void ShowDlgItem(const QWidget* host, int id, bool shown)
@@ -297,6 +271,9 @@ void CFrmSetTermView::ConnectControls()
             onClick(id, [this, id] { OnRadioClicked(id); });
         if (qobject_cast<QLineEdit*>(widget) && (FindEditItem(id) || IsCheckedOnlyEdit(id)))
             widget->installEventFilter(this);
+        // What the user types; the view's own writes call the handlers themselves.
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            connect(edit, &QLineEdit::textEdited, this, [this, id] { OnEditTextChanged(id); });
     }
     if (auto* station = GetDlgItemAs<QComboBox>(this, Id::kStationCombo))
         connect(station, &QComboBox::activated, this, [this] { OnStationSelChange(); });
@@ -1235,7 +1212,7 @@ void CFrmSetTermView::OnRadioClicked(int id)
         [this](int radio) { return GetDlgItemText(this, radio); }, ShowsQZ5P());
     if (!choice.write)
         return;
-    SetDlgItemText(this, group->mirror, choice.mirror);
+    SetValueEditText(group->mirror, choice.mirror);
     WriteRows(group->code, choice.value, group->rows == RadioRows::All);
 }
 
@@ -1276,7 +1253,7 @@ void CFrmSetTermView::OnPulseUnitRadio(int id)
         }
     }
     SetDlgItemText(this, Id::kPulseText, shown);
-    SetDlgItemText(this, 1644, value);
+    SetValueEditText(1644, value);
     m_itemText.Set(m_unit, SI::Unit_for_pulse_output, value);
 }
 
@@ -1323,7 +1300,7 @@ void CFrmSetTermView::OnAverageRadio(int /*id*/)
         return;
     const QString caption = GetDlgItemText(this, Id::kAverageRadios + checked);
     const int count = LeadingNumber(caption);
-    SetDlgItemText(this, group->mirror, caption);
+    SetValueEditText(group->mirror, caption);
     const int unit = std::clamp(m_unit, 0, kUnitSlots - 1);
     m_display.avgCount[static_cast<std::size_t>(unit)] = count;
     const int old = LeadingNumber(m_itemText.At(unit, SI::Number_to_average));
@@ -1335,12 +1312,23 @@ void CFrmSetTermView::OnAverageRadio(int /*id*/)
 
 void CFrmSetTermView::OnValueSetFocus(int id)
 {
+    // The name of the edit left last no longer stands for the one in hand.
+    m_previewPause.stop();
+    m_afterPause = nullptr;
     if (id >= 2222 && id <= 2227)
         return OnScalingSetFocus(id);
     if (id == 2274 || id == 2275)
         return OnPrescaleSetFocus(id);
     if (id >= 2293 && id <= 2295)
         return OnDemandSetFocus(id);
+    if (IsRateEdit(id)) {
+        OnRateSetFocus(id);
+        return;
+    }
+    if (IsCalendarEdit(id)) {
+        OnCalendarSetFocus(id);
+        return;
+    }
     const int index = id - Id::kFirstValueEdit;
     const EditFocus focus = FocusOfEdit(id, static_cast<int>(m_panel.GetVeltraType()));
     if (focus.online)
@@ -1390,6 +1378,7 @@ void CFrmSetTermView::OnValueKillFocus(int id)
 {
     if (IsCheckedOnlyEdit(id)) {
         SetDlgItemText(this, id, NormalizeCheckedOnly(id, GetDlgItemText(this, id)));
+        OnEditTextChanged(id);
         return;
     }
     const EditItem* item = FindEditItem(id);
@@ -1398,6 +1387,8 @@ void CFrmSetTermView::OnValueKillFocus(int id)
     const QString text = NormalizeEditText(id, GetDlgItemText(this, id));
     SetDlgItemText(this, id, text);
     WriteRows(item->code, text, !item->unitRow);
+    // The panel shows the value as it is kept.
+    OnEditTextChanged(id);
 }
 
 RangeContext CFrmSetTermView::TakeRangeContext() const
@@ -1440,10 +1431,83 @@ void CFrmSetTermView::CommitFocusedEdit()
 
 void CFrmSetTermView::PreviewItem(int index)
 {
-    const QString text = GetDlgItemText(this, Id::kFirstValueEdit + index);
+    ItemPreviewInput input;
+    input.index = index;
+    input.text = GetDlgItemText(this, Id::kFirstValueEdit + index);
+    input.face = static_cast<int>(m_panel.GetVeltraType());
+    input.pulseShown = GetDlgItemText(this, Id::kPulseText);
+    m_panel.SetValue(PreviewValue(input));
+}
+
+// A text change of a value, rate or calendar edit, typed by the user or
+// written back by the view after a check.
+void CFrmSetTermView::OnEditTextChanged(int id)
+{
+    if (id >= Id::kFirstValueEdit && id <= Id::kLastValueEdit)
+        OnValueEditChange(id);
+    else if (IsRateEdit(id))
+        OnRateChange(id);
+    else if (IsCalendarEdit(id))
+        OnCalendarChange(id);
+}
+
+void CFrmSetTermView::OnValueEditChange(int id)
+{
+    PreviewItem(id - Id::kFirstValueEdit);
+}
+
+// The hidden edits of the value column hand their text to the panel as soon
+// as it is written, even when it is written again unchanged.
+void CFrmSetTermView::SetValueEditText(int id, const QString& text)
+{
+    SetDlgItemText(this, id, text);
+    if (id >= Id::kFirstValueEdit && id <= Id::kLastValueEdit)
+        OnValueEditChange(id);
+}
+
+void CFrmSetTermView::PutModes(const std::vector<FaceMode>& screens)
+{
+    for (const FaceMode& put : screens)
+        m_panel.SetModeOfFace(put.face, put.mode);
+}
+
+// The rate stands in the hidden rate edit, which the panel shows.
+void CFrmSetTermView::OnRateSetFocus(int id)
+{
+    m_panel.SetOnline(true);
+    PutModes(RateScreens(id));
+    SetValueEditText(kRateHolder, GetDlgItemText(this, id));
+    m_lastEditId = id;
+}
+
+// While it is typed, the rate shows with the decimals of the face; the edit
+// keeps the text as typed until it is left.
+void CFrmSetTermView::OnRateChange(int id)
+{
     const int face = static_cast<int>(m_panel.GetVeltraType());
-    const char* mnemonic = PreviewMnemonic(index, face);
-    m_panel.SetValue(mnemonic ? MnemonicValue(face, QString::fromLatin1(mnemonic), text) : text);
+    SetValueEditText(kRateHolder, RatePreviewText(id, GetDlgItemText(this, id), face));
+}
+
+void CFrmSetTermView::PutCalendar(int id)
+{
+    const int field = id - kFirstCalendarEditId;
+    PutModes(CalendarScreens(field));
+    std::array<QString, 5> fields;
+    for (int f = 0; f < static_cast<int>(fields.size()); ++f)
+        fields[static_cast<std::size_t>(f)] = GetDlgItemText(this, kFirstCalendarEditId + f);
+    const int face = static_cast<int>(m_panel.GetVeltraType());
+    SetValueEditText(kCalendarHolder, CalendarPreviewText(field, face, fields));
+}
+
+void CFrmSetTermView::OnCalendarSetFocus(int id)
+{
+    PutCalendar(id);
+    m_lastEditId = id;
+}
+
+void CFrmSetTermView::OnCalendarChange(int id)
+{
+    PutCalendar(id);
 }
 
 // --- Project files -------------------------------------------------------------------------------

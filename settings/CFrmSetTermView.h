@@ -107,6 +107,11 @@ public:
     void ShowFileSwitch(int index);
     void OnValueSetFocus(int id);
     void OnValueKillFocus(int id);
+    void OnValueEditChange(int id);
+    void OnRateSetFocus(int id);
+    void OnRateChange(int id);
+    void OnCalendarSetFocus(int id);
+    void OnCalendarChange(int id);
     void CommitFocusedEdit();
     QString NormalizeEditText(int id, const QString& text) const;
     void PreviewItem(int index);
@@ -190,6 +195,10 @@ private:
     bool NoStationSelected();
 
     void ApplyDisplay(const ItemDisplay& display);
+    void OnEditTextChanged(int id);
+    void SetValueEditText(int id, const QString& text);
+    void PutModes(const std::vector<FaceMode>& screens);
+    void PutCalendar(int id);
     void WriteRows(int code, const QString& text, bool allRows);
 
     SetTermViewContext m_context;

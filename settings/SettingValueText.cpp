@@ -73,3 +73,17 @@ std::optional<double> PlainDecimalValue(QStringView text)
     const double value = text.trimmed().toDouble(&ok);  // QStringView::toDouble reads the C locale
     return ok ? std::optional<double>(value) : std::nullopt;
 }
+
+int LeadingNumber(QStringView text)
+{
+    constexpr int kMostDigits = 9;
+    int value = 0;
+    int digits = 0;
+    for (const QChar c : text.trimmed()) {
+        if (c < u'0' || c > u'9' || digits == kMostDigits)
+            break;
+        value = value * 10 + (c.unicode() - u'0');
+        ++digits;
+    }
+    return value;
+}

@@ -20,3 +20,8 @@ std::optional<std::int32_t> ScaledValue(QStringView text, int decimals);
 
 // The text as a number for a comparison; none where ScaledValue has none.
 std::optional<double> PlainDecimalValue(QStringView text);
+
+// The number of the leading decimal digits of a text (blanks before them
+// skipped), as a meter field or a radio caption starts; 0 without digits.
+// Digits beyond nine are not read, so that no text overflows.
+int LeadingNumber(QStringView text);

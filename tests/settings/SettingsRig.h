@@ -5,6 +5,8 @@
 #include "settings/ItemTextTable.h"
 #include "support/MeterLine.h"
 
+#include <QString>
+#include <optional>
 #include <vector>
 
 // What the engine hands a terminal settings view: the value texts and the
@@ -27,3 +29,7 @@ public:
     // until the engine has served the queue and handed everything over.
     CSettingTransfer::Outcome Run(CSettingTransfer& transfer, std::vector<TransferStep> steps);
 };
+
+// The value text that a meter's registers give for an item of a unit, as
+// the item's scale prints it; none for an item without such a text.
+std::optional<QString> MeterText(const MeterLine& line, int station, int type, int unit, int code);

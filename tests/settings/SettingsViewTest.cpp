@@ -95,32 +95,6 @@ bool WasRead(const SettingsRig& rig, int station, int type, int unit, int code)
     return std::ranges::find(frames, frame) != frames.end();
 }
 
-// The value text that the meter's registers give for an item of a unit.
-std::optional<QString> MeterText(const SettingsRig& rig, int station, int type, int unit, int code)
-{
-    const SettingItem::Info* row = SettingItem::Find(code);
-    if (!row)
-        return std::nullopt;
-    const SettingItem::Scale scale = SettingItem::ScaleFor(*row, type);
-    if (scale.decimals == SettingItem::kNoText)
-        return std::nullopt;
-    const RegisterSpan span = SettingItem::RegistersFor(*row, type, unit);
-    const int first = span.FirstFor(unit);
-    double raw = 0;
-    switch (row->holding) {
-    case SettingItem::Holding::Word: raw = rig.W(station, first); break;
-    case SettingItem::Holding::DoubleWord:
-        raw = static_cast<std::int32_t>(static_cast<std::uint32_t>(rig.W(station, first))
-                                        | static_cast<std::uint32_t>(rig.W(station, first + 1)) << 16);
-        break;
-    case SettingItem::Holding::UnitByte:
-        raw = unit % 2 == 0 ? rig.W(station, first) >> 8 : rig.W(station, first) & 0xFF;
-        break;
-    default: return std::nullopt;
-    }
-    return FormatTruncated(raw / scale.divisor, scale.decimals);
-}
-
 QImage Screenshot(QWidget& view, const QString& name)
 {
     const QImage image = view.grab().toImage();
