@@ -1,8 +1,12 @@
 // How long a batch export of 99 stations takes for each graph kind, from a
-// database that a year of logging every 60 s has filled, and how the time
-// splits between reading the series and writing the workbooks.
+// database that a year of logging every 60 s has filled, how the time
+// splits between reading the series and writing the workbooks, and how many
+// queries the reading took.
 //
-//     bench_batch_export [stations]
+//     bench_batch_export [stations] [--per-slot]
+//
+// --per-slot reads every slot of a series with queries of its own instead of
+// a station's day with one query.
 
 #include "YearOfRows.h"
 #include "app/CBatchWorkbookWriter.h"
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -78,7 +83,14 @@ struct KindRun {
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
-    const int stations = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, kMaxStations) : kMaxStations;
+    int stations = kMaxStations;
+    bool perSlot = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--per-slot") == 0)
+            perSlot = true;
+        else
+            stations = std::clamp(std::atoi(argv[i]), 1, kMaxStations);
+    }
 
     QTemporaryDir root;
     const QString work = QDir(root.path()).filePath(QStringLiteral("work"));
@@ -97,17 +109,21 @@ int main(int argc, char** argv)
     config.m_stationFileName = QStringLiteral("%T_%D");
     if (config.OpenDatabase() != 1)
         return 1;
+    config.SetWholeDayReads(!perSlot);
+    std::printf("series read %s\n", perSlot ? "with queries per slot" : "a station's day (month) at a time");
 
     const KindRun kinds[] = {{"daily", GraphKind::Daily, GraphItem::ActiveEnergy},
                              {"monthly", GraphKind::Monthly, GraphItem::ActiveEnergy},
                              {"demand", GraphKind::Demand, 0},
                              {"historical", GraphKind::Historical, HistoricalQuantity::Current},
                              {"power factor", GraphKind::PowerFactor, 0}};
-    std::printf("| %-13s | %6s | %9s | %9s | %9s |\n", "kind", "sheets", "total", "reading", "writing");
-    std::printf("|---------------|--------|-----------|-----------|-----------|\n");
+    std::printf("| %-13s | %6s | %9s | %9s | %9s | %7s |\n", "kind", "sheets", "total", "reading", "writing",
+                "queries");
+    std::printf("|---------------|--------|-----------|-----------|-----------|---------|\n");
     Clock::duration total{};
     Clock::duration writing{};
     int sheets = 0;
+    int queries = 0;
     for (const KindRun& k : kinds) {
         BatchRequest request;
         request.kind = k.kind;
@@ -118,6 +134,7 @@ int main(int argc, char** argv)
             request.entries.push_back(s);
         TimedWriter writer;
         NoProgress progress;
+        const int queriesBefore = config.m_pDatabase->QueriesRun();
         const auto t0 = Clock::now();
         const BatchPlan plan = PlanBatchExport(config, request);
         const BatchSummary summary = CBatchExportRun(config, writer, progress).Run(request, plan);
@@ -126,14 +143,16 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s failed: %s\n", k.name, qPrintable(summary.failed.join(u'\n')));
             return 1;
         }
-        std::printf("| %-13s | %6d | %7.2f s | %7.2f s | %7.2f s |\n", k.name, summary.sheetsWritten, Seconds(spent),
-                    Seconds(spent - writer.m_spent), Seconds(writer.m_spent));
+        const int kindQueries = config.m_pDatabase->QueriesRun() - queriesBefore;
+        std::printf("| %-13s | %6d | %7.2f s | %7.2f s | %7.2f s | %7d |\n", k.name, summary.sheetsWritten,
+                    Seconds(spent), Seconds(spent - writer.m_spent), Seconds(writer.m_spent), kindQueries);
+        queries += kindQueries;
         total += spent;
         writing += writer.m_spent;
         sheets += summary.sheetsWritten;
     }
-    std::printf("| %-13s | %6d | %7.2f s | %7.2f s | %7.2f s |\n", "all", sheets, Seconds(total),
-                Seconds(total - writing), Seconds(writing));
+    std::printf("| %-13s | %6d | %7.2f s | %7.2f s | %7.2f s | %7d |\n", "all", sheets, Seconds(total),
+                Seconds(total - writing), Seconds(writing), queries);
     std::printf("reading %.0f %%, writing %.0f %%; target %.0f s: %s\n", 100 * Seconds(total - writing) / Seconds(total),
                 100 * Seconds(writing) / Seconds(total), kTargetSeconds,
                 Seconds(total) <= kTargetSeconds ? "met" : "missed");

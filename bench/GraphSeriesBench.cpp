@@ -3,7 +3,10 @@
 // as the recorder keeps them (the newest 8760 rows of each meter, the
 // Monthly row of every day).
 //
-//     bench_graph_series [repetitions]
+//     bench_graph_series [repetitions] [--per-slot]
+//
+// --per-slot reads every slot of a series with queries of its own instead of
+// a station's day with one query.
 
 #include "BenchTiming.h"
 #include "YearOfRows.h"
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -46,7 +50,14 @@ using BenchTiming::Report;
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    int repetitions = 20;
+    bool perSlot = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--per-slot") == 0)
+            perSlot = true;
+        else
+            repetitions = std::max(1, std::atoi(argv[i]));
+    }
 
     QTemporaryDir root;
     const QString work = QDir(root.path()).filePath(QStringLiteral("work"));
@@ -63,11 +74,15 @@ int main(int argc, char** argv)
     }
     if (config.OpenDatabase() != 1)
         return 1;
+    config.SetWholeDayReads(!perSlot);
 
+    const int queries = config.m_pDatabase->QueriesRun();
     const auto daily = config.GetDailyData(false, 1, kReadDay, TimeUnit::HalfHour, false, 0, 0, 0);
+    const int dailyQueries = config.m_pDatabase->QueriesRun() - queries;
     const auto month = config.GetMonthlyData(true, kGroup, kMonthStart, kLastDay, false, 0, 0, 0);
-    std::printf("check: daily total %.2f kWh, December group total %.2f kWh\n", daily.cumulative.back(),
-                month.cumulative.back());
+    const int monthQueries = config.m_pDatabase->QueriesRun() - queries - dailyQueries;
+    std::printf("check: daily total %.2f kWh (%d queries), December group total %.2f kWh (%d queries)\n",
+                daily.cumulative.back(), dailyQueries, month.cumulative.back(), monthQueries);
 
     std::printf("| %-44s | %11s | %11s | %9s |\n", "series", "median", "worst", "target");
     std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),

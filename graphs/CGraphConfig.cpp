@@ -119,16 +119,27 @@ std::unique_ptr<CGraphConfig> CGraphConfig::CloneSettings() const
     copy->m_stationFileName = m_stationFileName;
     copy->m_groupFileName = m_groupFileName;
     copy->m_groupSubfolders = m_groupSubfolders;
+    copy->m_wholeDayReads = m_wholeDayReads;
     return copy;
 }
 
 // A database that could not be opened (not made yet, or being re-created)
 // is tried again at the next read, so that graphs appear once it is there.
-CGraphQueries CGraphConfig::Queries() const
+CAdoConnection* CGraphConfig::Connection() const
 {
     if (m_databaseWanted && !m_pDatabase->IsOpen())
         (void)m_pDatabase->Open(LogConnectionString(m_workFolder));
-    return CGraphQueries(m_pDatabase.get());
+    return m_pDatabase.get();
+}
+
+CGraphQueries CGraphConfig::Queries() const
+{
+    return CGraphQueries(Connection());
+}
+
+CGraphQueries CGraphConfig::SeriesQueries() const
+{
+    return CGraphQueries(Connection(), m_wholeDayReads ? CGraphQueries::Reads::WholeDays : CGraphQueries::Reads::PerSlot);
 }
 
 // --- Settings ------------------------------------------------------------------
@@ -431,7 +442,7 @@ EnergySeries CGraphConfig::GetDailyData(bool isGroup, int number, QDate day, int
 {
     if (!isGroup && !StationTable::IsIndex(number))
         return {};
-    const CGraphQueries queries = Queries();
+    const CGraphQueries queries = SeriesQueries();
     return CEnergySeries(*this, queries).GetDailyData(isGroup, number, day, timeUnit, fillGaps, item, unitKind, channel);
 }
 
@@ -440,7 +451,7 @@ EnergySeries CGraphConfig::GetMonthlyData(bool isGroup, int number, QDate firstD
 {
     if (!isGroup && !StationTable::IsIndex(number))
         return {};
-    const CGraphQueries queries = Queries();
+    const CGraphQueries queries = SeriesQueries();
     return CEnergySeries(*this, queries)
         .GetMonthlyData(isGroup, number, firstDay, lastDay, fillGaps, item, unitKind, channel);
 }
@@ -448,14 +459,14 @@ EnergySeries CGraphConfig::GetMonthlyData(bool isGroup, int number, QDate firstD
 std::vector<GroupMemberSeries> CGraphConfig::GetGroupDailyMembers(int group, QDate day, int timeUnit,
                                                                   bool fillGaps) const
 {
-    const CGraphQueries queries = Queries();
+    const CGraphQueries queries = SeriesQueries();
     return CEnergySeries(*this, queries).GroupDailyMembers(group, day, timeUnit, fillGaps);
 }
 
 std::vector<GroupMemberSeries> CGraphConfig::GetGroupMonthlyMembers(int group, QDate firstDay, QDate lastDay,
                                                                     bool fillGaps) const
 {
-    const CGraphQueries queries = Queries();
+    const CGraphQueries queries = SeriesQueries();
     return CEnergySeries(*this, queries).GroupMonthlyMembers(group, firstDay, lastDay, fillGaps);
 }
 
@@ -494,14 +505,14 @@ float CGraphConfig::GetLatestPowerFactor(int terminal, int lineType, int unitKin
 std::vector<double> CGraphConfig::GetPowerFactorData(bool isGroup, int terminal, QDate day, int timeUnit,
                                                      int unitKind) const
 {
-    const CGraphQueries queries = Queries();
+    const CGraphQueries queries = SeriesQueries();
     return CAverageSeries(*this, queries).GetPowerFactorData(isGroup, terminal, day, timeUnit, unitKind);
 }
 
 HistoricalSeries CGraphConfig::GetHistoricalData(bool isGroup, int number, QDate day, int timeUnit, int quantity,
                                                  int unitKind) const
 {
-    const CGraphQueries queries = Queries();
+    const CGraphQueries queries = SeriesQueries();
     return CAverageSeries(*this, queries).GetHistoricalData(isGroup, number, day, timeUnit, quantity, unitKind);
 }
 

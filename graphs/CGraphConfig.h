@@ -194,6 +194,11 @@ public:
     // The queries of the graph data service on this store's connection,
     // which is opened again when it was wanted and is closed.
     CGraphQueries Queries() const;
+    // Whether a series reads each day of a table that it needs with one
+    // query (the default) or each slot with queries of its own; the results
+    // are the same. The rows read go with the series: the next one reads
+    // anew and sees what the recorder has added.
+    void SetWholeDayReads(bool on) { m_wholeDayReads = on; }
 
     // --- The records ------------------------------------------------------------
     std::unique_ptr<CAdoConnection> m_pDatabase;
@@ -215,8 +220,13 @@ private:
     QString StationGroupText(int terminal) const;
     template <class Write>
     bool WriteSettings(Write write) const;
+    // The connection, opened again when it was wanted and is closed.
+    CAdoConnection* Connection() const;
+    // The queries for one series: they keep the days they read.
+    CGraphQueries SeriesQueries() const;
 
     COrdovaApp& m_app;
     Clock m_clock;
     bool m_databaseWanted = false;
+    bool m_wholeDayReads = true;
 };

@@ -1,9 +1,12 @@
 #include "graphs/CGraphQueries.h"
 
 #include "graphs/GraphCodes.h"
+#include "graphs/GraphTime.h"
 #include "platform/CAdoConnection.h"
 #include "platform/MeasTime.h"
 #include "model/MeasurementSchema.h"
+
+#include <limits>
 
 namespace {
 
@@ -53,10 +56,20 @@ bool AreDailyColumns(std::span<const int> columns)
     return !columns.empty();
 }
 
+static_assert(CGraphRowCache::kMaxColumn >= MeasurementSchema::kDailyValues
+              && CGraphRowCache::kMaxColumn >= MeasurementSchema::kMonthlyValues);
+
+// MeasTime as the database compares it.
+QByteArray TimeKey(const QString& text)
+{
+    return text.toUtf8();
+}
+
 } // namespace
 
-CGraphQueries::CGraphQueries(CAdoConnection* connection)
+CGraphQueries::CGraphQueries(CAdoConnection* connection, Reads reads)
     : m_connection(connection)
+    , m_rows(reads == Reads::WholeDays ? std::make_unique<CGraphRowCache>() : nullptr)
 {
 }
 
@@ -82,31 +95,109 @@ std::optional<double> CGraphQueries::SingleValue(const QString& sql, const SqlPa
     });
 }
 
+const CGraphRowCache::Piece* CGraphQueries::ReadPiece(CGraphRowCache::Source source, std::span<const int> columns,
+                                                     const QString& first, const QString& last, const QString& from,
+                                                     const QString& to) const
+{
+    CGraphRowCache::Piece piece(TimeKey(first), TimeKey(last), columns);
+    if (!piece.Holds(TimeKey(from), TimeKey(to), columns))
+        return nullptr;
+    const QString sql = source.monthly
+        ? QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
+                         "ORDER BY MeasTime")
+              .arg(kMonthly, ColumnList(columns, false))
+        : QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY MeasTime")
+              .arg(Daily(source.number), ColumnList(columns, false));
+    SqlParams params{first, last};
+    if (source.monthly)
+        params.insert(params.begin(), source.number);
+    // No row, a missing table or a closed connection leave the piece empty:
+    // no data in any of its slots, as the queries per slot would find.
+    (void)Query(sql, params, [&](CAdoRecordset* rows) {
+        std::vector<double> values(columns.size());
+        for (bool row = true; row; row = rows->MoveNext()) {
+            for (size_t k = 0; k < columns.size(); ++k) {
+                const QVariant value = rows->GetValue(static_cast<int>(k) + 1);
+                values[k] = value.isNull() ? std::numeric_limits<double>::quiet_NaN() : value.toDouble();
+            }
+            piece.Append(TimeKey(rows->GetText(0)), values);
+        }
+        return true;
+    });
+    return &m_rows->Add(source, std::move(piece));
+}
+
+// The piece of a Daily table is one day from midnight to midnight, both
+// included, so that every slot of the day lies in it, its last one too.
+const CGraphRowCache::Piece* CGraphQueries::DailyPiece(int table, std::span<const int> columns, const QString& from,
+                                                       const QString& to) const
+{
+    if (!m_rows)
+        return nullptr;
+    const CGraphRowCache::Source source{false, table};
+    if (const CGraphRowCache::Piece* kept = m_rows->Find(source, TimeKey(from), TimeKey(to), columns))
+        return kept;
+    const QDate day = MeasTime::ToDate(from);
+    if (!day.isValid())
+        return nullptr;
+    return ReadPiece(source, columns, DailyTimeText(day, 0), DailyTimeText(day, kMinutesPerDay), from, to);
+}
+
+// The piece of the Monthly table is a station's month and the day before
+// it, which the first day's consumption starts from.
+const CGraphRowCache::Piece* CGraphQueries::MonthlyPiece(int station, int column, const QString& fromDay,
+                                                         const QString& toDay) const
+{
+    if (!m_rows)
+        return nullptr;
+    const CGraphRowCache::Source source{true, station};
+    const int columns[] = {column};
+    if (const CGraphRowCache::Piece* kept = m_rows->Find(source, TimeKey(fromDay), TimeKey(toDay), columns))
+        return kept;
+    const QDate day = MeasTime::ToDate(fromDay);
+    if (!day.isValid())
+        return nullptr;
+    const QDate firstOfMonth(day.year(), day.month(), 1);
+    return ReadPiece(source, columns, MeasTime::FromDate(firstOfMonth.addDays(-1)),
+                     MeasTime::FromDate(firstOfMonth.addDays(firstOfMonth.daysInMonth() - 1)), fromDay, toDay);
+}
+
 std::optional<double> CGraphQueries::DailyEndValue(int table, int column, const QString& from, const QString& to,
-                                                   const char* order) const
+                                                   bool first) const
 {
     if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
         return std::nullopt;
+    const int columns[] = {column};
+    if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to))
+        return first ? piece->First(column, TimeKey(from), TimeKey(to)) : piece->Last(column, TimeKey(from), TimeKey(to));
     return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %2 IS NOT NULL "
                                       "ORDER BY MeasTime %3 LIMIT 1")
-                           .arg(Daily(table), Value(column), QString::fromLatin1(order)),
+                           .arg(Daily(table), Value(column), QString::fromLatin1(first ? "ASC" : "DESC")),
                        {from, to});
 }
 
 std::optional<double> CGraphQueries::FirstValue(int table, int column, const QString& from, const QString& to) const
 {
-    return DailyEndValue(table, column, from, to, "ASC");
+    return DailyEndValue(table, column, from, to, true);
 }
 
 std::optional<double> CGraphQueries::LastValue(int table, int column, const QString& from, const QString& to) const
 {
-    return DailyEndValue(table, column, from, to, "DESC");
+    return DailyEndValue(table, column, from, to, false);
 }
 
+// A kept day answers when a value follows within it; otherwise the next
+// value may be days later, and the database is asked.
 std::optional<double> CGraphQueries::FirstValueFrom(int table, int column, const QString& from) const
 {
     if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
         return std::nullopt;
+    if (m_rows) {
+        const int columns[] = {column};
+        const CGraphRowCache::Piece* piece = m_rows->Find({false, table}, TimeKey(from), TimeKey(from), columns);
+        if (const std::optional<double> value = piece ? piece->FirstFrom(column, TimeKey(from)) : std::nullopt)
+            return value;
+    }
     return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime >= ? AND %2 IS NOT NULL "
                                       "ORDER BY MeasTime ASC LIMIT 1")
                            .arg(Daily(table), Value(column)),
@@ -135,6 +226,8 @@ std::optional<std::vector<double>> CGraphQueries::Averages(int table, std::span<
 {
     if (!MeasurementSchema::IsUnitNumber(table) || !AreDailyColumns(columns))
         return std::nullopt;
+    if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to))
+        return piece->Averages(columns, TimeKey(from), TimeKey(to));
     return Values(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ?")
                       .arg(Daily(table), ColumnList(columns, true)),
                   {from, to}, columns.size());
@@ -210,26 +303,29 @@ DateSpan CGraphQueries::MonthlySpan() const
 }
 
 std::optional<double> CGraphQueries::MonthlyEndValue(int station, int column, const QString& fromDay,
-                                                     const QString& toDay, const char* order) const
+                                                     const QString& toDay, bool first) const
 {
     if (!IsMonthlyColumn(column))
         return std::nullopt;
+    if (const CGraphRowCache::Piece* piece = MonthlyPiece(station, column, fromDay, toDay))
+        return first ? piece->First(column, TimeKey(fromDay), TimeKey(toDay))
+                     : piece->Last(column, TimeKey(fromDay), TimeKey(toDay));
     return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
                                       "AND %2 IS NOT NULL ORDER BY MeasTime %3 LIMIT 1")
-                           .arg(kMonthly, Value(column), QString::fromLatin1(order)),
+                           .arg(kMonthly, Value(column), QString::fromLatin1(first ? "ASC" : "DESC")),
                        {station, fromDay, toDay});
 }
 
 std::optional<double> CGraphQueries::MonthlyFirstValue(int station, int column, const QString& fromDay,
                                                        const QString& toDay) const
 {
-    return MonthlyEndValue(station, column, fromDay, toDay, "ASC");
+    return MonthlyEndValue(station, column, fromDay, toDay, true);
 }
 
 std::optional<double> CGraphQueries::MonthlyLastValue(int station, int column, const QString& fromDay,
                                                       const QString& toDay) const
 {
-    return MonthlyEndValue(station, column, fromDay, toDay, "DESC");
+    return MonthlyEndValue(station, column, fromDay, toDay, false);
 }
 
 std::optional<double> CGraphQueries::MonthlyAverage(int station, int column, const QString& fromDay,
@@ -237,6 +333,11 @@ std::optional<double> CGraphQueries::MonthlyAverage(int station, int column, con
 {
     if (!IsMonthlyColumn(column))
         return std::nullopt;
+    if (const CGraphRowCache::Piece* piece = MonthlyPiece(station, column, fromDay, toDay)) {
+        const int columns[] = {column};
+        const auto averages = piece->Averages(columns, TimeKey(fromDay), TimeKey(toDay));
+        return averages ? std::optional(averages->front()) : std::nullopt;
+    }
     return SingleValue(QStringLiteral("SELECT AVG(%2) FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ?")
                            .arg(kMonthly, Value(column)),
                        {station, fromDay, toDay});

@@ -1,32 +1,48 @@
 #pragma once
 
+#include "graphs/CGraphRowCache.h"
 #include "graphs/GraphSeries.h"
 #include "platform/CAdoConnection.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
-// The graph side's reads of the measurement database: one SQL statement
-// each, values bound as parameters, MeasTime compared as the recorder
-// stores it. The first or last row of a range is read with one indexed
-// LIMIT 1 query. A missing table, a closed connection, no row or a NULL
-// aggregate are all "no data" (an empty result).
+// The graph side's reads of the measurement database, values bound as
+// parameters, MeasTime compared as the recorder stores it. A missing table,
+// a closed connection, no row or a NULL aggregate are all "no data" (an
+// empty result).
+//
+// Two ways to read the slots of a series (FirstValue, LastValue,
+// FirstValueFrom, Averages and the Monthly ones), with the same results:
+// - Reads::PerSlot: one SQL statement each; the first or last row of a range
+//   is one indexed LIMIT 1 query.
+// - Reads::WholeDays: the rows of a table's day (of a station's month in the
+//   Monthly table) are read with one query the first time a slot needs them
+//   and kept by this object; the slots are answered from them. Meant for an
+//   object that lives as long as one series is computed, so that rows the
+//   recorder adds later are seen by the next series. A range that does not
+//   lie in one day is read from the database as per slot.
+// The newest row, the spans and the demand readings (one query per window
+// already) are always read from the database.
 //
 // table: n of Daily<n> (station + 100 x unit); column: k of MeasValue<k>;
 // ranges include both ends (MeasTime texts of GraphTime).
 class CGraphQueries
 {
 public:
+    enum class Reads { PerSlot, WholeDays };
+
     struct Reading {
         QDateTime time;
         double value = 0;
     };
 
-    explicit CGraphQueries(CAdoConnection* connection);
+    explicit CGraphQueries(CAdoConnection* connection, Reads reads = Reads::PerSlot);
 
     // --- Daily<n> ---
     std::optional<double> FirstValue(int table, int column, const QString& from, const QString& to) const;
@@ -67,9 +83,25 @@ private:
     std::optional<std::vector<double>> Values(const QString& sql, const SqlParams& params, size_t count) const;
     DateSpan Span(const QString& table) const;
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
-                                        const char* order) const;
+                                        bool first) const;
     std::optional<double> MonthlyEndValue(int station, int column, const QString& fromDay, const QString& toDay,
-                                          const char* order) const;
+                                          bool first) const;
+    // The kept rows that hold [from, to] of Daily<table> with columns (of
+    // the Monthly rows of station with column), read now when they are not
+    // kept yet; null when rows are not kept or the range is not inside one
+    // day (one month).
+    const CGraphRowCache::Piece* DailyPiece(int table, std::span<const int> columns, const QString& from,
+                                            const QString& to) const;
+    const CGraphRowCache::Piece* MonthlyPiece(int station, int column, const QString& fromDay,
+                                              const QString& toDay) const;
+    // Reads columns of the piece of source between first and last (both
+    // included) and keeps it; null (and nothing read) when it would not hold
+    // [from, to].
+    const CGraphRowCache::Piece* ReadPiece(CGraphRowCache::Source source, std::span<const int> columns,
+                                           const QString& first, const QString& last, const QString& from,
+                                           const QString& to) const;
 
     CAdoConnection* m_connection;
+    // Kept rows with Reads::WholeDays, null with Reads::PerSlot.
+    std::unique_ptr<CGraphRowCache> m_rows;
 };

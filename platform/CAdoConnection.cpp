@@ -122,6 +122,7 @@ RecordsetPtr CAdoConnection::OpenRecordset(CAdoRecordset::CursorType type, const
         return {};
     }
     CloseRecordset();
+    ++m_queriesRun;
     RecordsetPtr recordset(new CAdoRecordset(type, m_connection));
     if (!recordset->Run(sql, params)) {
         m_lastError = recordset->LastError();

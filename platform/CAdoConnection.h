@@ -75,6 +75,9 @@ public:
     QString LastError() const { return m_lastError; }
     // The file that the last Open named.
     QString DataSource() const { return m_dataSource; }
+    // How many queries were opened on the connection so far (those that
+    // failed included): what a test counts to see how often a reader reads.
+    int QueriesRun() const { return m_queriesRun; }
 
     // The "Data Source=" of a connection text (the whole text when it has no
     // "="), with "\" taken as the folder separator.
@@ -85,6 +88,7 @@ private:
     int Fail(const QString& what);
 
     int m_state = 0;  // 1 while open
+    int m_queriesRun = 0;
     sqlite3* m_connection = nullptr;
     RecordsetPtr m_recordset;
     QString m_lastError;

@@ -21,6 +21,10 @@ struct GraphSettingsFixture
             folder.write(QStringLiteral("work/Terminal.ini"), terminalIni);
         app.m_workFolder = workFolder();
         config = std::make_unique<CGraphConfig>(app, [this] { return now; });
+        // ctest runs the series tests with whole-day reads and once more
+        // reading every slot with queries of its own.
+        if (qEnvironmentVariable("ORDOVA_GRAPH_READS") == QLatin1String("per-slot"))
+            config->SetWholeDayReads(false);
     }
 
     QString workFolder() const { return folder.file(QStringLiteral("work")); }

@@ -1,0 +1,219 @@
+#include "GraphDatabaseFixture.h"
+
+#include "graphs/GraphCodes.h"
+#include "graphs/GraphTime.h"
+#include "platform/MeasTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const QDate kDay(2024, 12, 1);
+constexpr int kGroup = 2;  // GROUP index 1
+
+// One series call flattened to its numbers, so that the two ways of
+// reading can be compared value for value.
+using Numbers = std::vector<double>;
+
+Numbers Flat(const EnergySeries& s)
+{
+    Numbers n = s.values;
+    n.insert(n.end(), s.cumulative.begin(), s.cumulative.end());
+    return n;
+}
+
+Numbers Flat(const HistoricalSeries& h)
+{
+    Numbers n{static_cast<double>(h.count)};
+    for (const auto& series : h.series)
+        n.insert(n.end(), series.begin(), series.end());
+    return n;
+}
+
+Numbers Flat(const std::vector<GroupMemberSeries>& members)
+{
+    Numbers n;
+    for (const GroupMemberSeries& m : members) {
+        n.push_back(m.station);
+        n.insert(n.end(), m.values.begin(), m.values.end());
+    }
+    return n;
+}
+
+// A series of a station (number: the station) or of a group (number: the
+// group), read in one call.
+struct SeriesCall {
+    const char* name;
+    bool group;
+    std::function<Numbers(const CGraphConfig&, int number)> read;
+};
+
+const SeriesCall kCalls[] = {
+    {"daily energy, half hours", false,
+     [](const CGraphConfig& c, int n) {
+         return Flat(c.GetDailyData(false, n, kDay, TimeUnit::HalfHour, false, GraphItem::ActiveEnergy, 0, 0));
+     }},
+    {"daily energy, hours, gaps filled", false,
+     [](const CGraphConfig& c, int n) {
+         return Flat(c.GetDailyData(false, n, kDay, TimeUnit::Hour, true, GraphItem::ActiveEnergy, 0, 0));
+     }},
+    {"daily count", false,
+     [](const CGraphConfig& c, int n) {
+         return Flat(c.GetDailyData(false, n, kDay, TimeUnit::HalfHour, false, GraphItem::CountValue, 0, 0));
+     }},
+    {"historical current", false,
+     [](const CGraphConfig& c, int n) {
+         return Flat(c.GetHistoricalData(false, n, kDay, TimeUnit::HalfHour, HistoricalQuantity::Current, 0));
+     }},
+    {"power factor", false,
+     [](const CGraphConfig& c, int n) { return c.GetPowerFactorData(false, n, kDay, TimeUnit::HalfHour, 0); }},
+    {"monthly energy of December", false,
+     [](const CGraphConfig& c, int n) {
+         return Flat(c.GetMonthlyData(false, n, kDay, QDate(2024, 12, 31), false, GraphItem::ActiveEnergy, 0, 0));
+     }},
+    {"historical power of a group", true,
+     [](const CGraphConfig& c, int n) {
+         return Flat(c.GetHistoricalData(true, n, kDay, TimeUnit::HalfHour, HistoricalQuantity::Power, 0));
+     }},
+    {"group members, daily", true,
+     [](const CGraphConfig& c, int n) { return Flat(c.GetGroupDailyMembers(n, kDay, TimeUnit::HalfHour, false)); }},
+    {"monthly energy of a group", true,
+     [](const CGraphConfig& c, int n) {
+         return Flat(c.GetMonthlyData(true, n, kDay, QDate(2024, 12, 31), true, GraphItem::ActiveEnergy, 0, 0));
+     }},
+};
+
+const SeriesCall& CallNamed(std::string_view name)
+{
+    return *std::find_if(std::begin(kCalls), std::end(kCalls), [&](const SeriesCall& c) { return c.name == name; });
+}
+
+QString At(QDate day, int minute)
+{
+    return DailyTimeText(day, minute);
+}
+
+// Stations 5 and 6 of one group. Station 5 is read every 7 minutes on
+// 1 December with the awkward cases: NULL values, a second row at the same
+// time, rows on slot boundaries, rows the evening before, no row at the next
+// midnight and its next row two days later; its Monthly rows lack a day,
+// have two rows of a day and a NULL. Station 6 is read every 10 minutes
+// from midnight to midnight and has a Monthly row for every day from
+// 30 November to 31 December.
+struct TwoStations : GraphDatabaseFixture
+{
+    TwoStations()
+    {
+        terminal(5).m_group = kGroup - 1;
+        terminal(6).m_group = kGroup - 1;
+        for (int minute = 3; minute < kMinutesPerDay; minute += 7)
+            row5(At(kDay, minute), minute);
+        row5(At(kDay, 600), 600);
+        row5(At(kDay, 600), 601);  // the same MeasTime once more
+        row5(At(kDay, 630), 630);
+        row5(At(kDay.addDays(-1), 1430), 0);
+        row5(At(kDay.addDays(2), 5), 2000);
+        for (int minute = 0; minute <= kMinutesPerDay; minute += 10)
+            daily(6, At(kDay, minute), {{1, 5.0 + minute % 7}, {2, minute * 0.1}, {3, 2}, {4, 3}, {5, 100}, {6, 101}});
+        for (QDate day = kDay.addDays(-1); day <= QDate(2024, 12, 31); day = day.addDays(1)) {
+            const double kWh = 1000 + 10.5 * kDay.daysTo(day);
+            monthly(6, MeasTime::FromDate(day), {{1, 2 * kWh}});
+            if (day.day() == 10)
+                continue;
+            monthly(5, MeasTime::FromDate(day), {{1, kWh}, {5, kWh / 10}});
+            if (day.day() == 15)
+                monthly(5, MeasTime::FromDate(day), {{1, kWh + 3}});
+        }
+        nullMonthly(5, MeasTime::FromDate(QDate(2024, 12, 20)));
+    }
+
+    // Energy, count and the electrical columns of station 5, with NULL in
+    // some of them now and then.
+    void row5(const QString& time, int n)
+    {
+        const QVariant null;
+        const QVariant energy = n % 5 == 2 ? null : QVariant(100 + n * 0.01);
+        const QVariant current = n % 3 == 0 ? null : QVariant(1.0 + n % 11 * 0.1);
+        insert(MeasurementSchema::DailyTableName(5),
+               {QStringLiteral("IndexID"), QStringLiteral("MeasTime"), QStringLiteral("MeasValue1"),
+                QStringLiteral("MeasValue2"), QStringLiteral("MeasValue3"), QStringLiteral("MeasValue4"),
+                QStringLiteral("MeasValue5"), QStringLiteral("MeasValue6"), QStringLiteral("MeasValue10")},
+               {nextSlot(5), time, 50.0 + n % 13, energy, current, 0.7, 210.0 + n % 4, 205.5, n / 2});
+    }
+
+    void nullMonthly(int station, const QString& day)
+    {
+        insert(QStringLiteral("Monthly"),
+               {QStringLiteral("IndexID"), QStringLiteral("StationNo"), QStringLiteral("MeasTime"),
+                QStringLiteral("MeasValue1")},
+               {nextSlot(MeasurementSchema::kMonthlyTypeId), station, day, QVariant()});
+    }
+
+    int queriesOf(const SeriesCall& call, int number)
+    {
+        const int before = config->m_pDatabase->QueriesRun();
+        (void)call.read(*config, number);
+        return config->m_pDatabase->QueriesRun() - before;
+    }
+};
+
+} // namespace
+
+TEST(WholeDayReads, GiveTheSameNumbersAsReadsPerSlot)
+{
+    TwoStations f;
+    for (const SeriesCall& call : kCalls) {
+        const int number = call.group ? kGroup : 5;
+        f.config->SetWholeDayReads(false);
+        const Numbers perSlot = call.read(*f.config, number);
+        f.config->SetWholeDayReads(true);
+        const Numbers wholeDays = call.read(*f.config, number);
+        ASSERT_EQ(wholeDays.size(), perSlot.size()) << call.name;
+        for (size_t i = 0; i < perSlot.size(); ++i)
+            EXPECT_EQ(wholeDays[i], perSlot[i]) << call.name << " [" << i << "]";
+    }
+}
+
+// Station 6 logged without a gap: one query for its day, or for its month
+// of Monthly rows; a group reads each member once.
+TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
+{
+    TwoStations f;
+    for (const SeriesCall& call : kCalls) {
+        const int number = call.group ? kGroup : 6;
+        f.config->SetWholeDayReads(true);
+        if (!call.group) {
+            EXPECT_EQ(f.queriesOf(call, number), 1) << call.name;
+        }
+        f.config->SetWholeDayReads(false);
+        EXPECT_GT(f.queriesOf(call, number), 20) << call.name << " per slot";
+    }
+    f.config->SetWholeDayReads(true);
+    // Station 5 has no reading at the next midnight: the reading after its
+    // last slot is asked for once more.
+    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 3);
+}
+
+TEST(WholeDayReads, ARowWrittenAfterASeriesWasReadIsInTheNextSeries)
+{
+    TwoStations f;
+    const auto energy = [&] {
+        return f.config->GetDailyData(false, 6, kDay.addDays(1), TimeUnit::HalfHour, false, GraphItem::ActiveEnergy,
+                                      0, 0);
+    };
+    const auto history = [&] {
+        return f.config->GetHistoricalData(false, 6, kDay.addDays(1), TimeUnit::HalfHour, HistoricalQuantity::Current,
+                                           0);
+    };
+    EXPECT_EQ(energy().values[0], 0.0);  // the midnight row alone
+    EXPECT_EQ(history().series[0][1], kMissingValue);
+
+    f.daily(6, At(kDay.addDays(1), 30), {{2, 150.0}, {3, 4}, {4, 5}});
+    EXPECT_DOUBLE_EQ(energy().values[0], 150.0 - 144.0);
+    EXPECT_EQ(history().series[0][1], 4.0);
+}
