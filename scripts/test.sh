@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+# Line tables are all the sanitizers' reports need; full debug information
+# makes the two builds a third slower.
+lines_only=-g1
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
@@ -17,14 +20,16 @@ echo "== include layers"
 python3 scripts/check-layers.py
 
 if [ -f tests/comm/CMakeLists.txt ]; then
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVA_TSAN=ON -DORDOVA_SANITIZE=OFF >/dev/null
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $lines_only -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 $lines_only -DNDEBUG" -DORDOVA_TSAN=ON -DORDOVA_SANITIZE=OFF >/dev/null
   # Only the engine's tests: the user interface is not built a second time.
   ninja -C build-tsan -j "$jobs" ordova_engine_tests
   echo "== polling engine under ThreadSanitizer"
   ctest --test-dir build-tsan -L engine -j "$jobs" --output-on-failure
 fi
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORDOVA_SANITIZE=ON -DORDOVA_TSAN=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$lines_only" "-DCMAKE_C_FLAGS_DEBUG=$lines_only" \
+  -DORDOVA_SANITIZE=ON -DORDOVA_TSAN=OFF >/dev/null
 ninja -C build-asan -j "$jobs"
 echo "== all tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
