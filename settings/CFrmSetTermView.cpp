@@ -984,8 +984,7 @@ void CFrmSetTermView::CheckLinks()
 
 void CFrmSetTermView::PutScreens(int index)
 {
-    for (const FaceMode& put : ScreensOfViewIndex(index))
-        m_panel.SetModeOfFace(put.face, put.mode);
+    PutModes(ScreensOfViewIndex(index));
 }
 
 // In the modes of all stations and of a group, each QZ5P gets the moving
@@ -1142,8 +1141,7 @@ void CFrmSetTermView::ApplyDisplay(const ItemDisplay& display)
 {
     if (display.skipped)
         return;
-    for (const FaceMode& put : display.modes)
-        m_panel.SetModeOfFace(put.face, put.mode);
+    PutModes(display.modes);
     for (const int id : display.cleared)
         CheckDlgButton(this, id, false);
     if (display.selected)
@@ -1205,8 +1203,7 @@ void CFrmSetTermView::OnRadioClicked(int id)
     default: break;
     }
     m_panel.SetOnline(true);
-    for (const FaceMode& put : group->screens)
-        m_panel.SetModeOfFace(put.face, put.mode);
+    PutModes(group->screens);
     const RadioChoice choice = ChooseRadio(
         *group, [this](int radio) { return IsDlgButtonChecked(this, radio); },
         [this](int radio) { return GetDlgItemText(this, radio); }, ShowsQZ5P());
@@ -1229,8 +1226,7 @@ void CFrmSetTermView::OnPulseUnitRadio(int id)
     static const char* const kShown[] = {"0.001", "0.01", "0.1", "1", "10", "100", "999", "777", "333", "555"};
     const RadioGroup* group = FindRadioGroup(Id::kPulseUnitRadios);
     m_panel.SetOnline(true);
-    for (const FaceMode& put : group->screens)
-        m_panel.SetModeOfFace(put.face, put.mode);
+    PutModes(group->screens);
     QString value;
     QString shown;
     if (id == Id::kDemandRadio) {
@@ -1262,8 +1258,7 @@ void CFrmSetTermView::OnFileRadio(int id)
     const int k = (id - Id::kFileRadios) / 2;
     const RadioGroup* group = FindRadioGroup(Id::kFileRadios);
     m_panel.SetOnline(true);
-    for (const FaceMode& put : group->screens)
-        m_panel.SetModeOfFace(put.face, put.mode);
+    PutModes(group->screens);
     SetDlgItemText(this, Id::kFirstFileText + k, QString::number((id - Id::kFileRadios) % 2));
     ShowFileSwitch(k);
 }
@@ -1290,8 +1285,7 @@ void CFrmSetTermView::OnAverageRadio(int /*id*/)
 {
     const RadioGroup* group = FindRadioGroup(Id::kAverageRadios);
     m_panel.SetOnline(true);
-    for (const FaceMode& put : group->screens)
-        m_panel.SetModeOfFace(put.face, put.mode);
+    PutModes(group->screens);
     int checked = -1;
     for (int i = 0; i < group->count; ++i)
         if (IsDlgButtonChecked(this, Id::kAverageRadios + i))
@@ -1333,8 +1327,7 @@ void CFrmSetTermView::OnValueSetFocus(int id)
     const EditFocus focus = FocusOfEdit(id, static_cast<int>(m_panel.GetVeltraType()));
     if (focus.online)
         m_panel.SetOnline(true);
-    for (const FaceMode& put : focus.screens)
-        m_panel.SetModeOfFace(put.face, put.mode);
+    PutModes(focus.screens);
     m_lastEditId = id;
     if (index < 0 || index > kLastGeneralIndex)
         return;
@@ -1359,8 +1352,7 @@ void CFrmSetTermView::PreviewAfterMnemonic(const char* mnemonic, std::function<v
 void CFrmSetTermView::ShowChannelFocus(int id)
 {
     const EditFocus focus = FocusOfChannelEdit(id, static_cast<int>(m_panel.GetVeltraType()));
-    for (const FaceMode& put : focus.screens)
-        m_panel.SetModeOfFace(put.face, put.mode);
+    PutModes(focus.screens);
     PreviewAfterMnemonic(focus.pausedMnemonic, [this, id] {
         m_panel.SetValue(ChannelFocusText(id, static_cast<int>(m_panel.GetVeltraType()), GetDlgItemText(this, id)));
     });
