@@ -22,3 +22,8 @@ void CAlarmSoundEffect::Play(const QString& wavePath)
         return;
     m_effect->play();
 }
+
+bool CAlarmSoundEffect::IsLoading() const
+{
+    return m_effect && m_effect->status() == QSoundEffect::Loading;
+}

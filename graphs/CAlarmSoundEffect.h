@@ -18,6 +18,8 @@ public:
     ~CAlarmSoundEffect() override;
 
     void Play(const QString& wavePath) override;
+    // Whether the file is still being read into memory.
+    bool IsLoading() const;
 
 private:
     std::unique_ptr<QSoundEffect> m_effect;

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,11 @@ TEST(GraphMenuWindow, TheAlarmSoundIsSilentWithoutAnAudioDeviceOrAFile)
     QCoreApplication::processEvents();
     sound.Play(QStringLiteral(ORDOVA_DEMO_BEEP));
     sound.Play(QStringLiteral("/nonexistent/Beep1.wav"));
-    QCoreApplication::processEvents();
-    SUCCEED();
+    // The file is read on a thread of the audio library; ending the test
+    // while it reads would leave that thread's buffers behind.
+    QDeadlineTimer deadline(10000);
+    while (sound.IsLoading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sound.IsLoading());
 }
