@@ -257,7 +257,8 @@ ReportResult CExcelReport::PlaceChart(lxw_worksheet* worksheet, const CReportShe
     options.y_offset = static_cast<int32_t>(std::lround(place.top * kPixelsPerPoint));
     options.x_scale = place.width * kPixelsPerPoint / kWriterChartWidth;
     options.y_scale = place.height * kPixelsPerPoint / kWriterChartHeight;
-    const lxw_error error = worksheet_insert_chart_opt(worksheet, 0, 0, chart, &options);
+    const lxw_error error = worksheet_insert_chart_opt(worksheet, static_cast<lxw_row_t>(place.row),
+                                                       static_cast<lxw_col_t>(place.column), chart, &options);
     if (error != LXW_NO_ERROR)
         return ReportResult::Fail(ReportError::WriterFailed, WriterError(error));
     m_chartParts.push_back({sheet.Name(), WriteChartPart(sheet.Chart(), sheet)});

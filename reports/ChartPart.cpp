@@ -170,11 +170,11 @@ private:
                 Value(QStringLiteral("c:size"), kMarkerSize);
             m_xml.writeEndElement();
         }
-        const ChartData& categories =
-            s.categories.IsEmpty() && !m_chart.series.empty() ? m_chart.series.front().categories : s.categories;
-        if (!categories.IsEmpty()) {
+        const std::optional<ChartRange>& categories =
+            s.categories || m_chart.series.empty() ? s.categories : m_chart.series.front().categories;
+        if (categories) {
             m_xml.writeStartElement(QStringLiteral("c:cat"));
-            Labels(categories);
+            Labels(*categories);
             m_xml.writeEndElement();
         }
         m_xml.writeStartElement(QStringLiteral("c:val"));
@@ -187,21 +187,17 @@ private:
 
     void SeriesName(const ChartSeries& s)
     {
+        const auto [row, column] = s.nameCell;
+        const ReportCell* cell = m_sheet.Cell(row, column);
         m_xml.writeStartElement(QStringLiteral("c:tx"));
-        if (s.nameCell) {
-            const auto [row, column] = *s.nameCell;
-            const ReportCell* cell = m_sheet.Cell(row, column);
-            m_xml.writeStartElement(QStringLiteral("c:strRef"));
-            m_xml.writeTextElement(QStringLiteral("c:f"),
-                                   QuotedSheetName(m_sheet.Name()) + u'!' + AbsoluteAddress(row, column));
-            m_xml.writeStartElement(QStringLiteral("c:strCache"));
-            Value(QStringLiteral("c:ptCount"), 1);
-            Point(0, cell ? CellText(*cell) : QString());
-            m_xml.writeEndElement();
-            m_xml.writeEndElement();
-        } else {
-            m_xml.writeTextElement(QStringLiteral("c:v"), s.nameText);
-        }
+        m_xml.writeStartElement(QStringLiteral("c:strRef"));
+        m_xml.writeTextElement(QStringLiteral("c:f"),
+                               QuotedSheetName(m_sheet.Name()) + u'!' + AbsoluteAddress(row, column));
+        m_xml.writeStartElement(QStringLiteral("c:strCache"));
+        Value(QStringLiteral("c:ptCount"), 1);
+        Point(0, cell ? CellText(*cell) : QString());
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
 
@@ -248,25 +244,14 @@ private:
         m_xml.writeEndElement();
     }
 
-    // Values: a range of the sheet with its numbers cached, or literal numbers.
-    void Numbers(const ChartData& data)
+    // Values: a range of the sheet with its numbers cached.
+    void Numbers(const ChartRange& range)
     {
-        if (data.range) {
-            m_xml.writeStartElement(QStringLiteral("c:numRef"));
-            m_xml.writeTextElement(QStringLiteral("c:f"), RangeFormula(*data.range));
-            m_xml.writeStartElement(QStringLiteral("c:numCache"));
-            NumberPoints(*data.range);
-            m_xml.writeEndElement();
-            m_xml.writeEndElement();
-            return;
-        }
-        m_xml.writeStartElement(QStringLiteral("c:numLit"));
-        m_xml.writeTextElement(QStringLiteral("c:formatCode"), QStringLiteral("General"));
-        Value(QStringLiteral("c:ptCount"), static_cast<int>(data.numbers.size()));
-        for (int i = 0; i < static_cast<int>(data.numbers.size()); ++i) {
-            if (data.numbers[i])
-                Point(i, NumberText(*data.numbers[i]));
-        }
+        m_xml.writeStartElement(QStringLiteral("c:numRef"));
+        m_xml.writeTextElement(QStringLiteral("c:f"), RangeFormula(range));
+        m_xml.writeStartElement(QStringLiteral("c:numCache"));
+        NumberPoints(range);
+        m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
 
@@ -282,24 +267,15 @@ private:
     }
 
     // Labels: numbers stay numbers; a range that holds any text is a text range.
-    void Labels(const ChartData& data)
+    void Labels(const ChartRange& range)
     {
-        if (!data.range) {
-            m_xml.writeStartElement(QStringLiteral("c:strLit"));
-            Value(QStringLiteral("c:ptCount"), static_cast<int>(data.texts.size()));
-            for (int i = 0; i < static_cast<int>(data.texts.size()); ++i)
-                Point(i, data.texts[i]);
-            m_xml.writeEndElement();
-            return;
-        }
-        const ChartRange& range = *data.range;
         bool anyText = false;
         for (int row = range.firstRow; row <= range.lastRow; ++row) {
             const ReportCell* cell = m_sheet.Cell(row, range.column);
             anyText = anyText || (cell && cell->kind == ReportCell::Kind::Text);
         }
         if (!anyText) {
-            Numbers(data);
+            Numbers(range);
             return;
         }
         m_xml.writeStartElement(QStringLiteral("c:strRef"));

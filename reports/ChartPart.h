@@ -2,15 +2,21 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CReportSheet;
 
-// Where a chart sits on its sheet, in points from the sheet's top left.
+// Where a chart sits on its sheet: its top left corner lies in the cell of
+// row and column (0-based), left and top points from that cell's top left.
+// Anchoring in a cell keeps the chart beside the cells it must not cover in
+// every spreadsheet program, whatever widths the program gives the columns
+// before it.
 struct ChartPlacement {
+    int row = 0;
+    int column = 0;
     double left = 0;
     double top = 0;
     double width = 0;
@@ -31,24 +37,16 @@ struct ChartRange {
     int lastRow = 0;
 };
 
-// Values or labels of a series: cells of the sheet, or literal values kept in
-// the chart itself. A literal number that is missing leaves a gap.
-struct ChartData {
-    std::optional<ChartRange> range;
-    std::vector<std::optional<double>> numbers;   // literal values
-    QStringList texts;                            // literal labels
-    bool IsEmpty() const { return !range && numbers.empty() && texts.empty(); }
-};
-
+// Every part of a series refers to cells of its sheet: spreadsheet programs
+// that meet a literal array beside cell references drop the literal series.
 struct ChartSeries {
     ChartSeriesType type = ChartSeriesType::LineMarkers;
     bool secondaryAxis = false;
-    // The name: a cell of the sheet (row, column), or a literal text.
-    std::optional<std::pair<int, int>> nameCell;
-    QString nameText;
-    ChartData values;
+    // The cell (row, column) that holds the series' name.
+    std::pair<int, int> nameCell;
+    ChartRange values;
     // Category labels; a series without its own takes the first series'.
-    ChartData categories;
+    std::optional<ChartRange> categories;
     // RGB fill (columns) or line colour; none for the automatic colour.
     std::optional<std::uint32_t> colour;
 };
@@ -79,6 +77,6 @@ inline constexpr std::uint32_t kPaletteGreen = 0x00FF00;  // colour index 4
 
 // Writes the DrawingML chart part (c:chartSpace) of a chart of the given
 // sheet: column and line groups on primary and secondary axes, series from
-// cells (with the cells' current values cached) or from literal arrays,
-// titles, legend at the bottom, and blank cells shown as gaps.
+// cells (with the cells' current values cached), titles, legend at the
+// bottom, and blank cells shown as gaps.
 QByteArray WriteChartPart(const ChartSpec& chart, const CReportSheet& sheet);

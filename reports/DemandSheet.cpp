@@ -17,6 +17,13 @@ constexpr int kTargetRow = 3;
 constexpr int kForecastRow = 4;
 constexpr int kDemandTitleRow = 6;
 constexpr int kFirstMinuteRow = 7;
+constexpr int kLastMinuteRow = kFirstMinuteRow + kLastMinute;
+
+// The two lines of the chart beside the minute table, and the narrow column
+// that keeps the chart apart from them.
+constexpr int kForecastColumn = kColumnC;
+constexpr int kTargetColumn = kColumnD;
+constexpr int kSpacerColumn = kColumnE;
 
 // The last minute of the table with a measured value, or -1.
 int LastMeasuredMinute(std::span<const double> values, int count)
@@ -34,15 +41,28 @@ std::vector<std::optional<double>> ForecastLine(std::span<const double> values, 
 {
     std::vector<std::optional<double>> line(CExcelReport::kDemandMinutes);
     if (lastMeasured < 0) {
-        line[kLastMinute] = ChartLiteral(forecast);
+        line[kLastMinute] = RoundedToHundredths(forecast);
         return line;
     }
     const double start = values[lastMeasured];
     const int steps = kLastMinute - lastMeasured;
     const double slope = steps > 0 ? (forecast - start) / steps : 0;
     for (int j = 0; j <= steps; ++j)
-        line[lastMeasured + j] = ChartLiteral(start + j * slope);
+        line[lastMeasured + j] = RoundedToHundredths(start + j * slope);
     return line;
+}
+
+// Writes a line of the chart into its titled column of the minute rows, with
+// the two decimals of the forecast; a minute without a point stays blank.
+void WriteChartLine(CReportSheet& sheet, int column, const QString& title,
+                    const std::vector<std::optional<double>>& line)
+{
+    sheet.WriteText(kDemandTitleRow, column, title);
+    for (int i = 0; i < CExcelReport::kDemandMinutes; ++i) {
+        sheet.SetNumberFormat(kFirstMinuteRow + i, column, ReportCell::NumberFormat::TwoDecimals);
+        if (line[size_t(i)])
+            sheet.WriteNumber(kFirstMinuteRow + i, column, *line[size_t(i)]);
+    }
 }
 
 QString DemandTitle(const QDateTime& windowStart, int titleMinute)
@@ -74,8 +94,7 @@ ReportResult CExcelReport::AddDemandSheet(int number, const QString& name, const
     CReportSheet sheet = NewSheet(sheetName, number, kReportZoom);
     sheet.DrawRangeBorders(u"A1:B2");
     sheet.DrawRangeBorders(u"A4:B5");
-    sheet.DrawRangeBorders(QStringLiteral("A7:B") + QString::number(rows + kFirstMinuteRow));
-    SetReportColumnWidths(sheet, kColumnD);
+    SetReportColumnWidths(sheet, kSpacerColumn);
     WriteSheetHeader(sheet, groupFlag, QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')), name);
     sheet.WriteText(kDemandTitleRow, kColumnA, LoadResString(ReportStrings::kMinute));
     sheet.WriteText(kTargetRow, kColumnA, LoadResString(ReportStrings::kTargetValue) + u':');
@@ -83,39 +102,34 @@ ReportResult CExcelReport::AddDemandSheet(int number, const QString& name, const
     sheet.WriteText(kForecastRow, kColumnA, LoadResString(ReportStrings::kForecast) + u':');
     sheet.WriteNumber(kForecastRow, kColumnB, forecast);
     sheet.WriteText(kDemandTitleRow, kColumnB, LoadResString(ReportStrings::kDemandPower));
-
-    QStringList minuteLabels;
-    for (int i = 0; i < kDemandMinutes; ++i)
-        minuteLabels.append(FormatReportTime(windowStart.addSecs(qint64(i) * kSecondsPerMinute), u"%M"));
-    for (int i = 0; i < rows; ++i) {
-        sheet.WriteText(kFirstMinuteRow + i, kColumnA, minuteLabels[i]);
-        if (std::isfinite(values[i]) && values[i] >= 0)
-            sheet.WriteNumber(kFirstMinuteRow + i, kColumnB, values[i]);
-    }
     if (rows == 0) {
+        sheet.DrawRangeBorders(u"A7:B7");
         WriteNoDataNote(sheet, kFirstMinuteRow);
         return CommitSheet(sheet);
     }
 
-    ChartSpec& chart = AddReportChart(sheet, false);
-    // The measured series always spans the whole window; minutes not yet in the table are gaps.
-    ChartSeries measured = ReportSeries(ChartSeriesType::LineMarkers, false, kDemandTitleRow, kColumnB,
-                                        kFirstMinuteRow, kFirstMinuteRow + kLastMinute);
-    measured.categories.texts = minuteLabels;
-    chart.series.push_back(measured);
+    // The table lists the whole window, so that the minutes label every
+    // point of the chart: minutes not measured yet are blank.
+    for (int i = 0; i < kDemandMinutes; ++i)
+        sheet.WriteText(kFirstMinuteRow + i, kColumnA,
+                        FormatReportTime(windowStart.addSecs(qint64(i) * kSecondsPerMinute), u"%M"));
+    for (int i = 0; i < rows; ++i) {
+        if (std::isfinite(values[i]) && values[i] >= 0)
+            sheet.WriteNumber(kFirstMinuteRow + i, kColumnB, values[i]);
+    }
+    WriteChartLine(sheet, kForecastColumn, LoadResString(ReportStrings::kForecast),
+                   ForecastLine(values, lastMeasured, forecast));
+    WriteChartLine(sheet, kTargetColumn, LoadResString(ReportStrings::kTargetValue),
+                   std::vector<std::optional<double>>(kDemandMinutes, RoundedToHundredths(target)));
+    sheet.DrawRangeBorders(QStringLiteral("A7:") + CellAddress(kLastMinuteRow, kTargetColumn));
 
-    ChartSeries forecastLine;
-    forecastLine.type = ChartSeriesType::LineMarkers;
-    forecastLine.nameText = LoadResString(ReportStrings::kForecast);
-    forecastLine.values.numbers = ForecastLine(values, lastMeasured, forecast);
-    chart.series.push_back(forecastLine);
-
-    ChartSeries targetLine;
-    targetLine.type = ChartSeriesType::Line;
-    targetLine.nameText = LoadResString(ReportStrings::kTargetValue);
-    targetLine.values.numbers.assign(kDemandMinutes, ChartLiteral(target));
-    chart.series.push_back(targetLine);
-
+    ChartSpec& chart = AddReportChart(sheet, ChartRightOf(kSpacerColumn));
+    chart.series.push_back(ReportSeries(ChartSeriesType::LineMarkers, false, kDemandTitleRow, kColumnB,
+                                        kFirstMinuteRow, kLastMinuteRow, kColumnA));
+    chart.series.push_back(ReportSeries(ChartSeriesType::LineMarkers, false, kDemandTitleRow, kForecastColumn,
+                                        kFirstMinuteRow, kLastMinuteRow));
+    chart.series.push_back(ReportSeries(ChartSeriesType::Line, false, kDemandTitleRow, kTargetColumn,
+                                        kFirstMinuteRow, kLastMinuteRow));
     chart.title = title;
     chart.categoryAxis.title = LoadResString(ReportStrings::kMinute);
     chart.valueAxis.title = LoadResString(ReportStrings::kDemandPower);

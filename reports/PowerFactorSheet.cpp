@@ -11,6 +11,8 @@ namespace {
 constexpr int kSetValueRow = 3;
 constexpr int kFactorTitleRow = 5;
 constexpr int kFirstSlotRow = 6;
+// The set value's flat line of the chart, beside the table.
+constexpr int kSetLineColumn = kColumnC;
 
 } // namespace
 
@@ -29,7 +31,6 @@ ReportResult CExcelReport::AddPowerFactorSheet(const QDate& reportDate, int numb
     const int lastRow = kFirstSlotRow + rows - 1;
     sheet.DrawRangeBorders(u"A1:B2");
     sheet.DrawRangeBorders(u"A4:B4");
-    sheet.DrawRangeBorders(QStringLiteral("A6:B") + QString::number(rows + kFirstSlotRow));
     SetReportColumnWidths(sheet, kColumnD);
     WriteSheetHeader(sheet, 0, QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')), name);
     sheet.WriteText(kFactorTitleRow, kColumnA, LoadResString(ReportStrings::kHour));
@@ -43,18 +44,24 @@ ReportResult CExcelReport::AddPowerFactorSheet(const QDate& reportDate, int numb
             sheet.WriteNumber(kFirstSlotRow + i, kColumnB, values[i]);
     }
     if (rows == 0) {
+        sheet.DrawRangeBorders(u"A6:B6");
         WriteNoDataNote(sheet, kFirstSlotRow);
         return CommitSheet(sheet);
     }
+    // The set value's line is a titled column of the table, with the two
+    // decimals the set value is given with.
+    sheet.WriteText(kFactorTitleRow, kSetLineColumn, LoadResString(ReportStrings::kSetValue));
+    for (int i = 0; i < rows; ++i) {
+        sheet.SetNumberFormat(kFirstSlotRow + i, kSetLineColumn, ReportCell::NumberFormat::TwoDecimals);
+        sheet.WriteNumber(kFirstSlotRow + i, kSetLineColumn, RoundedToHundredths(setValue));
+    }
+    sheet.DrawRangeBorders(QStringLiteral("A6:") + CellAddress(lastRow, kSetLineColumn));
 
     ChartSpec& chart = AddReportChart(sheet, false);
     chart.series.push_back(ReportSeries(ChartSeriesType::LineMarkers, false, kFactorTitleRow, kColumnB,
                                         kFirstSlotRow, lastRow, kColumnA));
-    ChartSeries setLine;
-    setLine.type = ChartSeriesType::Line;
-    setLine.nameText = LoadResString(ReportStrings::kSetValue);
-    setLine.values.numbers.assign(static_cast<size_t>(rows), ChartLiteral(setValue));
-    chart.series.push_back(setLine);
+    chart.series.push_back(
+        ReportSeries(ChartSeriesType::Line, false, kFactorTitleRow, kSetLineColumn, kFirstSlotRow, lastRow));
 
     chart.title = LoadResString(ReportStrings::kPowerFactor) + QStringLiteral(" - ") + dateText;
     chart.categoryAxis.title = LoadResString(ReportStrings::kHourAxis);

@@ -20,8 +20,19 @@ constexpr double kFirstColumnWidth = 5.63;
 constexpr double kSpacerColumnWidth = 1.75;
 
 // Chart objects in points: standard right of a three-column table, wide right of four.
-constexpr ChartPlacement kStandardChart{160, 0, 594, 499};
-constexpr ChartPlacement kWideChart{214, 0, 648, 499};
+constexpr ChartPlacement kStandardChart{0, 0, 160, 0, 594, 499};
+constexpr ChartPlacement kWideChart{0, 0, 214, 0, 648, 499};
+
+// The page a sheet should fit on across: landscape A4 (297 mm).
+constexpr double kLandscapeA4Points = 841.89;
+// Column widths as spreadsheet programs lay them out: a width of n
+// characters of 7-pixel digits, plus 5 pixels of padding, at 96 pixels per
+// inch; a column without a width of its own is 64 pixels wide.
+constexpr double kDigitPixels = 7;
+constexpr double kColumnPaddingPixels = 5;
+constexpr double kNarrowColumnPixelsPerCharacter = 12;
+constexpr double kDefaultColumnPixels = 64;
+constexpr double kPointsPerPixel = 72.0 / 96.0;
 
 constexpr int kTicksEvery = 2;
 constexpr int kTickLabelDegrees = 45;
@@ -63,6 +74,24 @@ bool IsTaken(const QString& name, const QStringList& takenNames)
             return true;
     }
     return false;
+}
+
+double ColumnPixels(double characters)
+{
+    if (characters < 1)
+        return std::floor(characters * kNarrowColumnPixelsPerCharacter + 0.5);
+    return std::floor(characters * kDigitPixels + 0.5) + kColumnPaddingPixels;
+}
+
+// The width in points of the columns A up to and including lastColumn.
+double ColumnsWidthPoints(const std::map<int, double>& widths, int lastColumn)
+{
+    double pixels = 0;
+    for (int column = 0; column <= lastColumn; ++column) {
+        const auto width = widths.find(column);
+        pixels += width == widths.end() ? kDefaultColumnPixels : ColumnPixels(width->second);
+    }
+    return pixels * kPointsPerPixel;
 }
 
 } // namespace
@@ -260,6 +289,35 @@ ChartSpec& AddReportChart(CReportSheet& sheet, bool wide)
     return sheet.AddChart(wide ? kWideChart : kStandardChart);
 }
 
+ChartSpec& AddReportChart(CReportSheet& sheet, const ChartPlacement& placement)
+{
+    return sheet.AddChart(placement);
+}
+
+ChartPlacement ChartRightOf(int column)
+{
+    // The standard chart's distance from the spacer column right of its table.
+    const std::map<int, double> standardWidths{{kColumnA, kFirstColumnWidth}, {kColumnD, kSpacerColumnWidth}};
+    ChartPlacement placement = kStandardChart;
+    placement.column = column + 1;
+    placement.left = kStandardChart.left - ColumnsWidthPoints(standardWidths, kColumnD);
+    return placement;
+}
+
+ChartPlacement ChartBelow(int row)
+{
+    ChartPlacement placement = kStandardChart;
+    placement.row = row + 2;
+    placement.left = 0;
+    return placement;
+}
+
+bool ChartFitsRightOf(const CReportSheet& sheet, int column)
+{
+    const ChartPlacement placement = ChartRightOf(column);
+    return ColumnsWidthPoints(sheet.ColumnWidths(), column) + placement.left + placement.width <= kLandscapeA4Points;
+}
+
 ChartSeries ReportSeries(ChartSeriesType type, bool secondary, int nameRow, int column, int firstRow, int lastRow,
                          int labelColumn)
 {
@@ -267,13 +325,13 @@ ChartSeries ReportSeries(ChartSeriesType type, bool secondary, int nameRow, int 
     series.type = type;
     series.secondaryAxis = secondary;
     series.nameCell = std::make_pair(nameRow, column);
-    series.values.range = ChartRange{column, firstRow, lastRow};
+    series.values = ChartRange{column, firstRow, lastRow};
     if (labelColumn >= 0)
-        series.categories.range = ChartRange{labelColumn, firstRow, lastRow};
+        series.categories = ChartRange{labelColumn, firstRow, lastRow};
     return series;
 }
 
-double ChartLiteral(double value)
+double RoundedToHundredths(double value)
 {
     constexpr double kHundredths = 100;
     return std::round(value * kHundredths) / kHundredths;

@@ -107,13 +107,23 @@ void WriteDayLabels(CReportSheet& sheet, int firstRow, int rowCount, const QDate
 // The chart object: the standard one right of a three-column table, or the
 // wide one right of a four-column table.
 ChartSpec& AddReportChart(CReportSheet& sheet, bool wide);
+ChartSpec& AddReportChart(CReportSheet& sheet, const ChartPlacement& placement);
+// The chart beside a table that ends at the given column, as far from it as
+// the standard chart is from its table.
+ChartPlacement ChartRightOf(int column);
+// The chart below a table that ends at the given row, one row apart.
+ChartPlacement ChartBelow(int row);
+// Whether the sheet's columns up to the given one and a chart placed right of
+// them fit on a landscape A4 page.
+bool ChartFitsRightOf(const CReportSheet& sheet, int column);
 // A series from the cells: its name in nameRow/column, its values in
 // firstRow..lastRow of the column, and its category labels, when it has its
 // own, in the same rows of labelColumn (negative: none).
 ChartSeries ReportSeries(ChartSeriesType type, bool secondary, int nameRow, int column, int firstRow, int lastRow,
                          int labelColumn = -1);
-// A value of a literal chart series: two decimals, as the table shows them.
-double ChartLiteral(double value);
+// A value rounded to the two decimals the sheet shows it with, so that the
+// cell holds what it shows.
+double RoundedToHundredths(double value);
 // Every second tick mark, labels at 45 degrees.
 void StyleCategoryTicks(ChartAxis& axis);
 // A column series in the palette's blue; the column groups 100 % apart.

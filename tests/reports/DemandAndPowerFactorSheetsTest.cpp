@@ -32,48 +32,67 @@ TEST_F(DemandSheet, DrawsTheForecastFromTheLastMeasuredMinuteToTheWindowsEnd)
     EXPECT_EQ(CellValue(book.Cell(sheet, "B17")).toDouble(), 60);
     EXPECT_EQ(CellType(book.Cell(sheet, "B12")), "blank");
     EXPECT_EQ(CellValue(book.Cell(sheet, "A12")).toString(), "34");
-    EXPECT_TRUE(book.Cell(sheet, "A18").isEmpty());
+    // The minutes not measured yet label the forecast's points; their demand is blank.
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A18")).toString(), "40");
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A38")).toString(), "00");
+    EXPECT_EQ(CellType(book.Cell(sheet, "B18")), "blank");
     ExpectRangeBordered(book, sheet, "A4", "B5");
-    ExpectRangeBordered(book, sheet, "A7", "B17");
+    ExpectRangeBordered(book, sheet, "A7", "D38");
     EXPECT_FALSE(CellBordered(book.Cell(sheet, "A6")));
+
+    // The forecast and the target are titled columns beside the table, with two decimals.
+    EXPECT_EQ(CellValue(book.Cell(sheet, "C7")).toString(), Text(kForecast));
+    EXPECT_EQ(CellValue(book.Cell(sheet, "D7")).toString(), Text(kTargetValue));
+    EXPECT_EQ(CellType(book.Cell(sheet, "C16")), "blank");
+    EXPECT_DOUBLE_EQ(CellValue(book.Cell(sheet, "C17")).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(CellValue(book.Cell(sheet, "C18")).toDouble(), 62.86);   // 60 + 60 / 21, two decimals
+    EXPECT_DOUBLE_EQ(CellValue(book.Cell(sheet, "C38")).toDouble(), 120);
+    EXPECT_EQ(book.Cell(sheet, "C18").value("fmt").toString(), "0.00");
+    for (int row = 8; row <= 38; ++row)
+        EXPECT_DOUBLE_EQ(CellValue(book.Cell(sheet, QStringLiteral("D%1").arg(row))).toDouble(), 100) << row;
+    EXPECT_EQ(book.Cell(sheet, "D8").value("fmt").toString(), "0.00");
+    const QJsonObject widths = book.Sheet(sheet).value("widths").toObject();
+    EXPECT_NEAR(widths.value("E").toDouble(), StoredColumnWidth(1.75), 0.01);
+    EXPECT_FALSE(widths.contains("D"));
 
     const QJsonObject chart = book.Chart(sheet);
     EXPECT_EQ(chart.value("title").toString(),
               Text(kDemandGraph) + " - 2024/05/01 10:39 " + Text(kAsOf) + Text(kForecastTime) + "11:00");
     ASSERT_EQ(ChartSeriesCount(chart), 3);
+    ExpectSeriesFromCells(chart);
+    ExpectChartCoversNoData(book, sheet);
     const QJsonObject measured = ChartSeriesAt(chart, 0);
     EXPECT_EQ(SeriesValuesRef(measured), "'Demand'!$B$8:$B$38");
     EXPECT_EQ(SeriesNameRef(measured), "'Demand'!$B$7");
     EXPECT_EQ(measured.value("marker").toString(), "circle");
-    const QJsonArray minutes = SeriesLiteral(measured, "categories");
+    const QJsonArray minutes = SeriesCells(measured, "categories");
     ASSERT_EQ(minutes.size(), 31);
     EXPECT_EQ(minutes.first().toString(), "30");
     EXPECT_EQ(minutes.at(29).toString(), "59");
     EXPECT_EQ(minutes.last().toString(), "00");
 
     const QJsonObject forecast = ChartSeriesAt(chart, 1);
-    EXPECT_EQ(SeriesNameText(forecast), Text(kForecast));
-    const QJsonArray line = SeriesLiteral(forecast);
-    ASSERT_EQ(line.size(), 31);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_TRUE(line.at(i).isNull()) << i;
-    EXPECT_DOUBLE_EQ(line.at(9).toDouble(), 60);
-    EXPECT_DOUBLE_EQ(line.at(10).toDouble(), 62.86);   // 60 + 60 / 21, two decimals
-    EXPECT_DOUBLE_EQ(line.at(30).toDouble(), 120);
-    EXPECT_EQ(SeriesLiteral(forecast, "categories").size(), 31);
+    EXPECT_EQ(SeriesName(forecast), Text(kForecast));
+    EXPECT_EQ(SeriesValuesRef(forecast), "'Demand'!$C$8:$C$38");
+    EXPECT_EQ(SeriesCategoriesRef(forecast), "'Demand'!$A$8:$A$38");
+    EXPECT_EQ(forecast.value("marker").toString(), "circle");
 
     const QJsonObject target = ChartSeriesAt(chart, 2);
-    EXPECT_EQ(SeriesNameText(target), Text(kTargetValue));
+    EXPECT_EQ(SeriesName(target), Text(kTargetValue));
+    EXPECT_EQ(SeriesValuesRef(target), "'Demand'!$D$8:$D$38");
     EXPECT_EQ(target.value("marker").toString(), "none");
-    const QJsonArray flat = SeriesLiteral(target);
-    ASSERT_EQ(flat.size(), 31);
-    for (const QJsonValue& v : flat)
-        EXPECT_DOUBLE_EQ(v.toDouble(), 100);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(ChartSeriesAt(chart, i).value("secondary").toBool());
+        EXPECT_TRUE(ChartSeriesAt(chart, i).value("colour").isNull()) << "automatic colours";
+    }
     EXPECT_EQ(ChartAxis(chart, "category").value("title").toString(), Text(kMinute));
     EXPECT_TRUE(ChartAxis(chart, "category").value("tickMarkSkip").isNull());
     EXPECT_EQ(ChartAxis(chart, "value").value("title").toString(), Text(kDemandPower));
+    // Right of the narrow column E, as far from it as the standard chart is from D.
+    const QJsonObject from = chart.value("anchor").toObject().value("from").toObject();
+    EXPECT_EQ(from.value("col").toInt(), 5);
+    EXPECT_NEAR(from.value("colOffPx").toDouble(), 213 - (44 + 64 + 64 + 17), 1);
+    EXPECT_EQ(from.value("row").toInt(), 0);
 }
 
 TEST_F(DemandSheet, AWholeWindowWhoseLastMinutesAreNotMeasuredForecastsFromTheLastReading)
@@ -88,14 +107,16 @@ TEST_F(DemandSheet, AWholeWindowWhoseLastMinutesAreNotMeasuredForecastsFromTheLa
     EXPECT_EQ(CellValue(book.Cell(name, "B1")).toString(), "03");
     EXPECT_EQ(CellValue(book.Cell(name, "A38")).toString(), "00");
     EXPECT_EQ(CellType(book.Cell(name, "B38")), "blank");
-    ExpectRangeBordered(book, name, "A7", "B38");
+    ExpectRangeBordered(book, name, "A7", "D38");
     const QJsonObject chart = book.Chart(name);
     EXPECT_TRUE(chart.value("title").toString().contains("10:50"));
-    const QJsonArray line = SeriesLiteral(ChartSeriesAt(chart, 1));
+    const QJsonArray line = SeriesCells(ChartSeriesAt(chart, 1));
+    ASSERT_EQ(line.size(), 31);
     EXPECT_TRUE(line.at(19).isNull());
     EXPECT_DOUBLE_EQ(line.at(20).toDouble(), 40);
     EXPECT_DOUBLE_EQ(line.at(25).toDouble(), 50);
     EXPECT_DOUBLE_EQ(line.at(30).toDouble(), 60);
+    ExpectChartCoversNoData(book, name);
 }
 
 TEST_F(PowerFactorSheet, HalfHoursLeaveGapsForMissingSlotsAndDrawTheSetValueFlat)
@@ -122,14 +143,27 @@ TEST_F(PowerFactorSheet, HalfHoursLeaveGapsForMissingSlotsAndDrawTheSetValueFlat
     EXPECT_EQ(CellValue(book.Cell(name, "B11")).toDouble(), 0);
     ExpectRangeBordered(book, name, "A6", "B54");
     ExpectRangeBordered(book, name, "A4", "B4");
+    // The set value's line: a titled column beside the table, with two decimals.
+    EXPECT_EQ(CellValue(book.Cell(name, "C6")).toString(), Text(kSetValue));
+    EXPECT_DOUBLE_EQ(CellValue(book.Cell(name, "C54")).toDouble(), 0.9);
+    EXPECT_EQ(book.Cell(name, "C54").value("fmt").toString(), "0.00");
+    ExpectRangeBordered(book, name, "A6", "C54");
+    EXPECT_TRUE(book.Cell(name, "C55").isEmpty());
     const QJsonObject chart = book.Chart(name);
+    ExpectSeriesFromCells(chart);
+    ExpectChartCoversNoData(book, name);
     EXPECT_EQ(chart.value("title").toString(), Text(kPowerFactor) + " - 2024/05/01");
     EXPECT_EQ(SeriesValuesRef(ChartSeriesAt(chart, 0)), "'PF'!$B$7:$B$54");
     EXPECT_EQ(SeriesCategoriesRef(ChartSeriesAt(chart, 0)), "'PF'!$A$7:$A$54");
-    const QJsonArray setLine = SeriesLiteral(ChartSeriesAt(chart, 1));
-    EXPECT_EQ(setLine.size(), 48);
-    EXPECT_DOUBLE_EQ(setLine.at(47).toDouble(), 0.9);
-    EXPECT_EQ(ChartSeriesAt(chart, 1).value("marker").toString(), "none");
+    const QJsonObject setLine = ChartSeriesAt(chart, 1);
+    EXPECT_EQ(SeriesName(setLine), Text(kSetValue));
+    EXPECT_EQ(SeriesValuesRef(setLine), "'PF'!$C$7:$C$54");
+    EXPECT_EQ(SeriesCategoriesRef(setLine), "'PF'!$A$7:$A$54");
+    const QJsonArray setValues = SeriesCells(setLine);
+    ASSERT_EQ(setValues.size(), 48);
+    for (const QJsonValue& v : setValues)
+        EXPECT_DOUBLE_EQ(v.toDouble(), 0.9);
+    EXPECT_EQ(setLine.value("marker").toString(), "none");
     EXPECT_EQ(ChartAxis(chart, "category").value("tickMarkSkip").toInt(), 2);
     EXPECT_EQ(ChartAxis(chart, "value").value("title").toString(), Text(kPowerFactor));
 }
@@ -147,7 +181,8 @@ TEST_F(PowerFactorSheet, HourlySlotsKeepTheDefaultTicks)
     const QJsonObject chart = book.Chart(name);
     EXPECT_TRUE(ChartAxis(chart, "category").value("tickMarkSkip").isNull());
     EXPECT_EQ(ChartAxis(chart, "category").value("rotation").toInt(), 0);
-    EXPECT_EQ(SeriesLiteral(ChartSeriesAt(chart, 1)).size(), 24);
+    EXPECT_EQ(SeriesValuesRef(ChartSeriesAt(chart, 1)), "'PF hourly'!$C$7:$C$30");
+    EXPECT_DOUBLE_EQ(CellValue(book.Cell(name, "C30")).toDouble(), 0.85);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -62,5 +63,42 @@ inline void ExpectRangeBordered(const WorkbookReadBack& book, const QString& she
         for (int column = a->column; column <= b->column; ++column)
             EXPECT_TRUE(CellBordered(book.Cell(sheet, CellAddress(row, column))))
                 << sheet.toStdString() << "!" << CellAddress(row, column).toStdString();
+    }
+}
+
+// Every series of the chart takes its name, values and category labels from
+// cells that hold them (the reader refuses literal arrays outright).
+inline void ExpectSeriesFromCells(const QJsonObject& chart)
+{
+    const auto anyHeld = [](const QJsonArray& cells) {
+        return std::any_of(cells.begin(), cells.end(), [](const QJsonValue& v) { return !v.isNull(); });
+    };
+    ASSERT_GT(ChartSeriesCount(chart), 0);
+    for (int i = 0; i < ChartSeriesCount(chart); ++i) {
+        const QJsonObject series = ChartSeriesAt(chart, i);
+        EXPECT_EQ(series.value("values").toObject().value("kind").toString(), "numRef") << i;
+        EXPECT_TRUE(anyHeld(SeriesCells(series))) << "values of series " << i;
+        EXPECT_TRUE(anyHeld(SeriesCells(series, "categories"))) << "categories of series " << i;
+        EXPECT_FALSE(SeriesName(series).isEmpty()) << i;
+    }
+}
+
+// No cell that holds something lies under the chart, from the cell of its
+// top left corner to the cell of its bottom right one.
+inline void ExpectChartCoversNoData(const WorkbookReadBack& book, const QString& sheet)
+{
+    const QJsonObject anchor = book.Chart(sheet).value("anchor").toObject();
+    const QJsonObject from = anchor.value("from").toObject();
+    const QJsonObject to = anchor.value("to").toObject();
+    ASSERT_FALSE(from.isEmpty() || to.isEmpty());
+    const QJsonObject cells = book.Sheet(sheet).value("cells").toObject();
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        if (CellValue(it.value().toObject()).isNull())
+            continue;
+        const auto cell = ParseCellAddress(it.key());
+        ASSERT_TRUE(cell);
+        const bool under = cell->column >= from.value("col").toInt() && cell->column <= to.value("col").toInt()
+                           && cell->row >= from.value("row").toInt() && cell->row <= to.value("row").toInt();
+        EXPECT_FALSE(under) << sheet.toStdString() << "!" << it.key().toStdString() << " lies under the chart";
     }
 }

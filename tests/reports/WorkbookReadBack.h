@@ -116,12 +116,14 @@ inline QString SeriesNameRef(const QJsonObject& series)
     return series.value(QStringLiteral("name")).toObject().value(QStringLiteral("ref")).toString();
 }
 
-inline QString SeriesNameText(const QJsonObject& series)
+// The cells a series refers to, read from the sheet: its "values",
+// "categories" or "name".
+inline QJsonArray SeriesCells(const QJsonObject& series, const char* which = "values")
 {
-    return series.value(QStringLiteral("name")).toObject().value(QStringLiteral("text")).toString();
+    return series.value(QLatin1String(which)).toObject().value(QStringLiteral("cells")).toArray();
 }
 
-inline QJsonArray SeriesLiteral(const QJsonObject& series, const char* which = "values")
+inline QString SeriesName(const QJsonObject& series)
 {
-    return series.value(QLatin1String(which)).toObject().value(QStringLiteral("lit")).toArray();
+    return SeriesCells(series, "name").at(0).toString();
 }

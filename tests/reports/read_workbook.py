@@ -4,8 +4,11 @@
 Cells, formats, borders, widths and zoom come through openpyxl; every chart
 is found through the package's relationships (workbook -> sheet -> drawing ->
 chart) and its DrawingML part is parsed and checked for the structure a
-spreadsheet program needs. A part that does not parse or lacks that
-structure ends the script with status 2 and the reason on stderr.
+spreadsheet program needs: every series name, value and category refers to
+cells of a sheet of the workbook (literal arrays are refused, for
+LibreOffice drops literal series beside cell ones). A part that does not
+parse or lacks that structure ends the script with status 2 and the reason
+on stderr.
 
 usage: read_workbook.py WORKBOOK.xlsx
 """
@@ -121,21 +124,16 @@ def data_source(node, numeric):
                 result["cache"] = points(cache)
             return result
     for tag in ("numLit", "strLit"):
-        lit = node.find("c:" + tag, NS)
-        if lit is not None:
-            values = points(lit)
-            if tag == "numLit":
-                values = [None if v is None else float(v) for v in values]
-            return {"lit": values, "kind": tag}
-    raise Malformed("values that are neither a reference nor a literal")
+        require(node.find("c:" + tag, NS) is None, "a literal series (c:%s)" % tag)
+    raise Malformed("values that are not a reference")
 
 
 def series_of(ser, family, secondary):
     tx = ser.find("c:tx", NS)
-    name = None
-    if tx is not None:
-        ref = tx.find("c:strRef/c:f", NS)
-        name = {"ref": ref.text} if ref is not None else {"text": tx.find("c:v", NS).text or ""}
+    require(tx is not None, "a series without a name")
+    ref = tx.find("c:strRef/c:f", NS)
+    require(ref is not None and ref.text, "a series name that is not a cell")
+    name = {"ref": ref.text}
     colour = ser.find("c:spPr//a:srgbClr", NS)
     marker = ser.find("c:marker/c:symbol", NS)
     cat = ser.find("c:cat", NS)
@@ -225,6 +223,36 @@ def parse_chart(xml):
     }
 
 
+def split_reference(formula):
+    """'Sheet'!$B$8:$B$38 -> ("Sheet", "B8:B38")."""
+    require("!" in formula, "a reference without a sheet: %s" % formula)
+    sheet, cells = formula.rsplit("!", 1)
+    if sheet.startswith("'") and sheet.endswith("'"):
+        sheet = sheet[1:-1].replace("''", "'")
+    return sheet, cells.replace("$", "")
+
+
+def resolve(workbook, formula):
+    """The values of the cells a reference names, in order."""
+    sheet, cells = split_reference(formula)
+    require(sheet in workbook.sheetnames, "a reference to a sheet that does not exist: %s" % formula)
+    found = workbook[sheet][cells]
+    if not isinstance(found, tuple):
+        return [found.value]
+    return [cell.value for row in found for cell in (row if isinstance(row, tuple) else (row,))]
+
+
+def resolve_series(workbook, charts):
+    """Adds the cells a reference names to every series."""
+    for entries in charts.values():
+        for chart in entries:
+            for series in chart["series"]:
+                for part in ("name", "values", "categories"):
+                    source = series[part]
+                    if source is not None:
+                        source["cells"] = resolve(workbook, source["ref"])
+
+
 def cell_entry(cell):
     border = cell.border
     bordered = all(getattr(border, side).style == "thin" for side in ("left", "right", "top", "bottom"))
@@ -248,6 +276,7 @@ def describe(path):
                 entry["anchor"] = anchor
                 charts[sheet].append(entry)
     workbook = openpyxl.load_workbook(path)
+    resolve_series(workbook, charts)
     sheets = []
     for ws in workbook.worksheets:
         cells = {}
