@@ -882,6 +882,8 @@ DbGraphReport CGraphDispDlg::ReportOf(int graph) const
     if (m_kind == GraphKind::Demand && report.series[1].size() > size_t(kDemandWindowMinutes))
         report.forecast = report.series[1][size_t(kDemandWindowMinutes)];
     report.members = std::move(data.members);
+    for (GroupMemberSeries& member : report.members)
+        member.values = Rounded(member.values, decimals);
     report.membersLeftOut = data.membersLeftOut;
     if (spec.isGroup)
         report.seriesCount = int(report.members.size());

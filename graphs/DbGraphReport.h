@@ -13,8 +13,8 @@
 class CExcelReport;
 
 // One graph of the database graph window as a report sheet takes it: what
-// the window hands over when the user saves the selected graph. Values are
-// rounded for the report already; group member series are not.
+// the window hands over when the user saves the selected graph. Values,
+// group member series included, are rounded for the report already.
 struct DbGraphReport {
     int kind = 0;  // GraphKind
     bool isGroup = false;

@@ -74,6 +74,9 @@ ReportResult CExcelReport::AddGroupSheet(bool monthly, const QDate& reportDate, 
     }
     for (int i = 0; i < rows; ++i) {
         const int row = kFirstTableRow + i;
+        // Totals and members show the two decimals of a group's values.
+        for (int column = kColumnB; column <= lastColumn; ++column)
+            sheet.SetNumberFormat(row, column, ReportCell::NumberFormat::TwoDecimals);
         double rowTotal = 0;
         for (int j = 0; j < members; ++j) {
             const double value = memberValues[static_cast<size_t>(j) * kGroupMemberSlots + i];
@@ -87,7 +90,7 @@ ReportResult CExcelReport::AddGroupSheet(bool monthly, const QDate& reportDate, 
             sheet.WriteFormula(row, kColumnB,
                                QStringLiteral("=SUM(%1:%2)").arg(CellAddress(row, kFirstMemberColumn),
                                                                  CellAddress(row, lastColumn)),
-                               rowTotal);
+                               RoundedToHundredths(rowTotal));
         }
         if (!IsMissingEnergyValue(item, cumulative[i]))
             sheet.WriteNumber(row, kColumnC, cumulative[i]);
@@ -97,7 +100,10 @@ ReportResult CExcelReport::AddGroupSheet(bool monthly, const QDate& reportDate, 
         return CommitSheet(sheet);
     }
 
-    ChartSpec& chart = AddReportChart(sheet, false);
+    // The chart never covers the member columns: beside the last of them
+    // while the sheet stays a page wide, else below the table.
+    ChartSpec& chart = AddReportChart(sheet, ChartFitsRightOf(sheet, lastColumn) ? ChartRightOf(lastColumn)
+                                                                                 : ChartBelow(lastRow));
     for (int j = 0; j < members; ++j) {
         chart.series.push_back(ReportSeries(ChartSeriesType::StackedColumn, false, kTitleRow,
                                             kFirstMemberColumn + j, kFirstTableRow, lastRow,

@@ -365,6 +365,27 @@ TEST_F(DbGraphWindowTest, AGroupWithMoreMembersThanASheetHoldsIsSavedWithANote)
               QStringLiteral("グループのメンバーが12局あるため、最初の10局だけをシートに書きました。"));
 }
 
+TEST_F(DbGraphWindowTest, AGroupsMembersAreSavedWithTheDecimalsOfItsSheet)
+{
+    std::optional<DbGraphReport> written;
+    SetDbGraphReportWriter([&](CExcelReport*, const DbGraphReport& report, QString&) {
+        written = report;
+        return QString();
+    });
+    station(13, StationType::QZ6C, QStringLiteral("Line 13"), 0);
+    energyDay(13, kDay, 500, 0.123456);
+    show(GraphKind::Daily, {1}, 0, true);
+    QString path = folder.file(QStringLiteral("group.xlsx"));
+    ASSERT_EQ(m_window->SaveGraph(path), QString());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->members.size(), 4u);
+    const GroupMemberSeries& member = written->members.back();
+    EXPECT_EQ(member.station, 13);
+    ASSERT_EQ(member.values.size(), 48u);
+    for (double value : member.values)
+        EXPECT_DOUBLE_EQ(value, 0.12);
+}
+
 TEST_F(DbGraphWindowTest, SavingWritesAWorkbookWithTheGraphsSheet)
 {
     SetDbGraphReportWriter(&WriteDbGraphReport);

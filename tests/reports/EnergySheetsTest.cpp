@@ -196,8 +196,13 @@ TEST_F(GroupEnergySheet, StacksTheMembersAndSumsEachRowByFormula)
     const QJsonObject widths = book.Sheet(sheet).value("widths").toObject();
     EXPECT_TRUE(widths.contains("A"));
     EXPECT_FALSE(widths.contains("D"));
+    // Members, totals and the running total show a group's two decimals.
+    for (const char* cell : {"B5", "C5", "D5", "E5", "F52"})
+        EXPECT_EQ(book.Cell(sheet, cell).value("fmt").toString(), "0.00") << cell;
 
     const QJsonObject chart = book.Chart(sheet);
+    ExpectSeriesFromCells(chart);
+    ExpectChartCoversNoData(book, sheet);
     ASSERT_EQ(ChartSeriesCount(chart), 4);
     for (int j = 0; j < 3; ++j) {
         const QJsonObject member = ChartSeriesAt(chart, j);
@@ -216,6 +221,45 @@ TEST_F(GroupEnergySheet, StacksTheMembersAndSumsEachRowByFormula)
     EXPECT_EQ(ChartAxis(chart, "value").value("title").toString(), Text(kHourlyEnergy) + "(kVAh)");
     EXPECT_EQ(ChartAxis(chart, "secondaryValue").value("title").toString(), Text(kCumulativeEnergy) + "(kVAh)");
     EXPECT_EQ(chart.value("title").toString(), Text(kDailyReport) + " - 2024/05/01");
+}
+
+TEST_F(GroupEnergySheet, TheChartStandsBesideTheMembersOrBelowThemButNeverOverThem)
+{
+    constexpr int kSlots = CExcelReport::kGroupMemberSlots;
+    struct Case {
+        int members;
+        bool beside;
+    };
+    // Beside the last member column while the sheet stays a landscape A4 page wide.
+    const Case cases[] = {{1, true}, {2, true}, {3, false}, {7, false}, {10, false}};
+    for (const Case& c : cases) {
+        std::vector<double> members(static_cast<size_t>(c.members) * kSlots, 857.74);
+        std::vector<int> stations;
+        for (int j = 1; j <= c.members; ++j)
+            stations.push_back(90 + j);
+        QString name = QStringLiteral("Members %1").arg(c.members);
+        ASSERT_TRUE(m_report
+                        .AddDailyGroupSheet(QDate(2024, 5, 1), 2, QStringLiteral("G"), kTimeUnitHalfHour, members,
+                                            Ramp(48, 1.63, 1.63), stations, c.members, 48, 1, name,
+                                            kItemActiveEnergy)
+                        .IsOk());
+    }
+    const WorkbookReadBack book = Save();
+    for (const Case& c : cases) {
+        const QString sheet = QStringLiteral("Members %1").arg(c.members);
+        ExpectChartCoversNoData(book, sheet);
+        const QJsonObject from = book.Chart(sheet).value("anchor").toObject().value("from").toObject();
+        const int lastMemberColumn = kColumnC + c.members;
+        if (c.beside) {
+            EXPECT_EQ(from.value("col").toInt(), lastMemberColumn + 1) << c.members;
+            EXPECT_EQ(from.value("row").toInt(), 0) << c.members;
+        } else {
+            EXPECT_EQ(from.value("col").toInt(), 0) << c.members;
+            EXPECT_EQ(from.value("row").toInt(), 53) << c.members;   // one row below row 52
+        }
+        EXPECT_DOUBLE_EQ(CellValue(book.Cell(sheet, CellAddress(4, lastMemberColumn))).toDouble(), 857.74);
+        EXPECT_EQ(book.Cell(sheet, CellAddress(51, lastMemberColumn)).value("fmt").toString(), "0.00");
+    }
 }
 
 TEST_F(GroupEnergySheet, AGroupWithoutMembersHasOnlyItsRunningTotal)
