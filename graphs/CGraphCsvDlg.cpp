@@ -10,6 +10,7 @@
 #include "graphs/CCsvTimeReader.h"
 #include "graphs/CGraphConfig.h"
 #include "graphs/CGraphCsvSetupDlg.h"
+#include "graphs/CSaveProgress.h"
 #include "graphs/CsvGraphReport.h"
 #include "model/COrdovaApp.h"
 #include "platform/CLocaleNumber.h"
@@ -300,8 +301,10 @@ bool CGraphCsvDlg::ReadCsvFile(const QString& path)
     const CCsvLogReader::Status status = CCsvLogReader::ForLanguage(m_fileKind, Language()).Read(path, m_table, report);
     progress.close();
     ++m_tableGeneration;
-    if (!ReportReadFailure(int(status)))
+    if (!ReportReadFailure(int(status))) {
+        ForgetFile();
         return false;
+    }
     m_chart.Repaint();
     m_rowModel->SetTable(&m_table, m_fileKind == kCsvRqxLog ? Qt::AlignRight : Qt::AlignCenter);
     // The time of a line is read in full; the fields keep the list's width.
@@ -320,6 +323,21 @@ bool CGraphCsvDlg::ReadCsvFile(const QString& path)
     if (ItemList()->count() == 0)
         LocalizedMessageBox(MB_ICONEXCLAMATION, LoadResString(kNoGraphableColumn).arg(path));
     return true;
+}
+
+// A file that could not be read leaves no file: nothing of the last one may
+// be graphed, printed or saved as if it were the new one.
+void CGraphCsvDlg::ForgetFile()
+{
+    m_filePath.clear();
+    setWindowTitle(LoadResString(kWindowTitle));
+    ItemList()->clear();
+    for (int id : {kDataStartEdit, kDataEndEdit})
+        SetDlgItemText(this, id, QString());
+    for (int id : {kShowGraphButton, kPrintButton, kSaveButton})
+        GetDlgItem(id)->setEnabled(false);
+    m_fileNotes.clear();
+    ShowNotes();
 }
 
 bool CGraphCsvDlg::ReportReadFailure(int status)
@@ -484,11 +502,15 @@ void CGraphCsvDlg::OnShowGraph()
     }
     const WaitCursor wait;
     const CsvSampleSet& samples = Samples(column);
-    m_itemKind = samples.kind;
-    m_subKind = samples.subKind;
     std::vector<CsvSample> laidOut = CCsvSlots::Aggregate(samples, m_viewStart, m_viewEnd, m_timeUnit);
     if (laidOut.empty())
         return;
+    // Only a graph with slots replaces the one shown, which is also the one
+    // printed and saved.
+    m_itemKind = samples.kind;
+    m_subKind = samples.subKind;
+    m_graphTimeUnit = m_timeUnit;
+    m_graphItemName = ItemList()->currentItem()->text();
     m_slots = std::move(laidOut);
     m_chartData = BuildChart();
     ApplyChart(m_chartData);
@@ -505,7 +527,7 @@ CsvChartData CGraphCsvDlg::BuildChart() const
     CCsvChartBuilder::Request request;
     request.kind = m_itemKind;
     request.subKind = m_subKind;
-    request.unit = m_timeUnit;
+    request.unit = m_graphTimeUnit;
     request.pens = m_penColor;
     request.title = RangeText();
     request.droppedSeries = m_samples.droppedSeries;
@@ -705,9 +727,9 @@ void CGraphCsvDlg::OnSave()
                                                 QDir(folder).filePath(DefaultWorkbookName(QDateTime::currentDateTime())),
                                                 LoadResString(kExcelFileFilter) + QStringLiteral(" (*.xlsx)"));
     if (!path.isEmpty()) {
-        std::optional<WaitCursor> wait(std::in_place);
+        CSaveProgress progress(this);
         const QString failure = SaveWorkbook(path);
-        wait.reset();
+        progress.Done();
         if (!failure.isEmpty())
             LocalizedMessageBox(MB_ICONERROR, failure);
     }
@@ -717,16 +739,16 @@ void CGraphCsvDlg::OnSave()
 CsvGraphReport CGraphCsvDlg::WorkbookReport() const
 {
     const CsvChartData& data = m_chartData;
+    // The graph as shown, whatever the controls have been set to since.
     CsvGraphReport report;
     report.station = m_station;
-    report.chartTitle = RangeText();
-    const QListWidgetItem* item = ItemList()->currentItem();
-    report.sheetName = item ? item->text() : QString();
+    report.chartTitle = data.title;
+    report.sheetName = m_graphItemName;
     report.withRunningTotal = IsCounterKind(m_itemKind) && data.columnCount >= 2;
     report.powerFlag = m_itemKind == kCsvPower ? 1 : 0;
-    report.timeFormat = QString::fromLatin1(CCsvSlots::LabelFormat(m_timeUnit));
-    for (size_t i = 0; i < report.seriesTitles.size() && i < data.series.size(); ++i)
-        report.seriesTitles[i] = data.series[i].title;
+    report.timeFormat = QString::fromLatin1(CCsvSlots::LabelFormat(m_graphTimeUnit));
+    for (const CsvChartSeries& series : data.series)
+        report.seriesTitles << series.title;
     report.axisTitles = {data.axes[CsvChartData::kLeftAxis].title,
                          report.withRunningTotal ? data.axes[CsvChartData::kRightAxis].title : QString()};
     report.timeSlots = &m_slots;

@@ -157,6 +157,7 @@ private:
     void ShowFileNotes();
     void ShowNotes();
     bool ReportReadFailure(int status);
+    void ForgetFile();
     void SetViewTime(bool start, qint64 time);
     qint64 PickerTime(int dateId, int timeId) const;
     int SelectedColumn() const;
@@ -187,6 +188,9 @@ private:
     std::array<unsigned, kCsvPenCount> m_penColor;
     int m_fileKind = kCsvProgramLog;
     int m_timeUnit = kCsvMinute;
+    // The time unit and the item of the graph shown.
+    int m_graphTimeUnit = kCsvMinute;
+    QString m_graphItemName;
     QString m_fileNotes;
     QString m_graphNotes;
     CPlotrix m_chart;

@@ -1,6 +1,7 @@
 #include "graphs/CGraphDispDlg.h"
 
 #include "graphs/CGraphConfig.h"
+#include "graphs/CSaveProgress.h"
 #include "graphs/GraphMath.h"
 #include "graphs/GraphNames.h"
 #include "model/CodeSpaces.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,6 @@ constexpr int kUpdateToToday = 10227;
 constexpr int kPrintSent = 10229;         // プリンタにデータを送信しました。
 constexpr int kMaxNotAboveMin = 21001;
 constexpr int kMembersNotSaved = 21002;
-constexpr int kSaving = 21003;
 constexpr int kNoWorkbookWriter = 21004;
 
 // Item names of the frame title: daily and monthly items, historical quantities.
@@ -926,14 +925,9 @@ void CGraphDispDlg::OnSave()
     }
     // The progress shows once the path is chosen, while the series are read
     // and the workbook is written.
-    QProgressDialog progress(LoadResString(kSaving), QString(), 0, 1, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CSaveProgress progress(this);
     const QString failure = SaveGraph(path);
-    progress.setValue(1);
-    QApplication::restoreOverrideCursor();
+    progress.Done();
     if (!failure.isEmpty())
         LocalizedMessageBox(MB_OK | MB_ICONERROR, failure);
     else if (!m_saveNote.isEmpty())

@@ -3,6 +3,7 @@
 #include "graphs/CsvSample.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -18,7 +19,7 @@ struct CsvGraphReport {
     bool withRunningTotal = false;        // interval values with their running total (energies, counts)
     int powerFlag = 0;                    // 1 for instantaneous power
     QString timeFormat;                   // strftime-style format of the row labels
-    std::array<QString, 3> seriesTitles;  // of the instantaneous kinds; at most three go into the sheet
+    QStringList seriesTitles;             // of the instantaneous kinds, one for each series
     std::array<QString, 2> axisTitles;    // left and right value axis
     const std::vector<CsvSample>* timeSlots = nullptr;
 };

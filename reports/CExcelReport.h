@@ -107,12 +107,12 @@ public:
                                     QString& sheetName, int groupFlag, std::span<const double> series2,
                                     std::span<const double> series3, int seriesCount);
 
-    // CSV graph of an instantaneous quantity: up to three series; with the
-    // power flag and three series the third lies on the secondary axis and
-    // both value axes share one scale.
+    // CSV graph of an instantaneous quantity: a column and a line for each
+    // value of the first row, named by seriesNames; with the power flag and
+    // three series the third lies on the secondary axis and both value axes
+    // share one scale.
     ReportResult AddCsvInstantSheet(int station, const QString& chartTitle, QString& sheetName,
-                                    std::span<const CsvReportRow> rows, int rowCount,
-                                    const std::array<QString, 3>& seriesNames,
+                                    std::span<const CsvReportRow> rows, int rowCount, const QStringList& seriesNames,
                                     const std::array<QString, 2>& axisTitles, int powerFlag,
                                     const QString& timeFormat);
     // CSV graph of an energy: interval values as columns, the running total

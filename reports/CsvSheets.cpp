@@ -76,7 +76,7 @@ void SetCommonScale(ChartSpec& chart, std::span<const CsvReportRow> rows, int ro
 
 ReportResult CExcelReport::AddCsvInstantSheet(int station, const QString& chartTitle, QString& sheetName,
                                               std::span<const CsvReportRow> rows, int rowCount,
-                                              const std::array<QString, 3>& seriesNames,
+                                              const QStringList& seriesNames,
                                               const std::array<QString, 2>& axisTitles, int powerFlag,
                                               const QString& timeFormat)
 {
@@ -85,19 +85,21 @@ ReportResult CExcelReport::AddCsvInstantSheet(int station, const QString& chartT
     const int count = std::max(rowCount, 0);
     if (rows.size() < static_cast<size_t>(count))
         return ReportResult::Fail(ReportError::InvalidInput, sheetName);
-    const int seriesCount = count > 0 ? std::min(static_cast<int>(rows[0].values.size()), kMaxInstantSeries) : 0;
+    // Every series of the graph is a column of the table and a line of the chart.
+    const int seriesCount = count > 0 ? static_cast<int>(rows[0].values.size()) : 0;
     const bool three = seriesCount == kMaxInstantSeries;
     const int lastRow = kFirstTableRow + count - 1;
+    const int lastColumn = kColumnB + std::max(seriesCount, 1) - 1;
+    const int spacerColumn = std::max(kColumnD, lastColumn + 1);
 
     CReportSheet sheet = NewSheet(sheetName, station, kWideReportZoom);
     sheet.DrawRangeBorders(u"A1:B2");
-    sheet.DrawRangeBorders(QStringLiteral("A4:")
-                           + CellAddress(std::max(lastRow, kTitleRow), kColumnB + std::max(seriesCount, 1) - 1));
-    SetReportColumnWidths(sheet, three ? kColumnE : kColumnD);
+    sheet.DrawRangeBorders(QStringLiteral("A4:") + CellAddress(std::max(lastRow, kTitleRow), lastColumn));
+    SetReportColumnWidths(sheet, spacerColumn);
     WriteStationNumberHeader(sheet, station);
     sheet.WriteText(kTitleRow, kColumnA, LoadResString(ReportStrings::kDateTime));
     for (int j = 0; j < seriesCount; ++j)
-        sheet.WriteText(kTitleRow, kColumnB + j, seriesNames[j]);
+        sheet.WriteText(kTitleRow, kColumnB + j, seriesNames.value(j));
     // Every finite value is a value here; only values that are not numbers stay blank.
     WriteCsvRows(sheet, rows, count, seriesCount, timeFormat, [](double value) { return !std::isfinite(value); });
     if (seriesCount == 0) {
@@ -105,7 +107,10 @@ ReportResult CExcelReport::AddCsvInstantSheet(int station, const QString& chartT
         return CommitSheet(sheet);
     }
 
-    ChartSpec& chart = AddReportChart(sheet, three);
+    // Up to three series the chart stands where the other sheets have it;
+    // a wider table pushes it to the right.
+    ChartSpec& chart = seriesCount > kMaxInstantSeries ? AddReportChart(sheet, ChartRightOf(spacerColumn))
+                                                       : AddReportChart(sheet, three);
     const bool powerOnTwoAxes = three && powerFlag != 0;
     for (int j = 0; j < seriesCount; ++j) {
         chart.series.push_back(ReportSeries(ChartSeriesType::LineMarkers, j == 2 && powerOnTwoAxes, kTitleRow,

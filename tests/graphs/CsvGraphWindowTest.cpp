@@ -6,6 +6,8 @@
 #include "CsvTestData.h"
 #include "config/DialogDriver.h"
 #include "platform/TempFolder.h"
+// Before the reader, whose names would hide those of the chart parts.
+#include "reports/CReportSheet.h"
 #include "reports/WorkbookReadBack.h"
 
 #include "app/GraphReportWriters.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
@@ -289,13 +293,122 @@ TEST_F(CsvGraphWindowTest, FilesThatCannotBeReadSayWhy)
     ChooseKind(kCsvProgramLog);
     const QString missing = m_folder.file(QStringLiteral("none.csv"));
     EXPECT_EQ(DialogDriver::MessageOf([&] { Window().ReadCsvFile(missing); }), QStringLiteral("File open error!"));
-    EXPECT_EQ(Window().FilePath(), missing);
+    EXPECT_TRUE(Window().FilePath().isEmpty());
     const QString binary = m_folder.write(QStringLiteral("binary.csv"), QByteArray("a,b\n\0\x01\x02", 7));
     EXPECT_TRUE(DialogDriver::MessageOf([&] { Window().ReadCsvFile(binary); }).contains(binary));
     const QString rqx = Path("RQX01_20121231_235900_001.csv");
     const QString wrongKind = DialogDriver::MessageOf([&] { Window().ReadCsvFile(rqx); });
     EXPECT_TRUE(wrongKind.contains(rqx)) << wrongKind.toStdString();
     EXPECT_EQ(Window().ItemList()->count(), 0);
+}
+
+TEST_F(CsvGraphWindowTest, AFailedOpenAfterAGoodFileLeavesNothingToGraphPrintOrSave)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    ChooseItem(QStringLiteral("積算有効電力量[kWh]"));
+    Window().OnShowGraph();
+    ASSERT_EQ(Window().m_itemKind, kCsvEnergy);
+    const int rows = Chart(CPlotrix::kRowCount).toInt();
+
+    const QString missing = m_folder.file(QStringLiteral("none.csv"));
+    EXPECT_FALSE(DialogDriver::MessageOf([&] { Window().ReadCsvFile(missing); }).isEmpty());
+    EXPECT_EQ(Window().ItemList()->count(), 0);
+    EXPECT_EQ(Window().RowList()->model()->rowCount(), 0);
+    for (int id : {CGraphCsvDlg::kDataStartEdit, CGraphCsvDlg::kDataEndEdit})
+        EXPECT_TRUE(Text(id).isEmpty()) << id;
+    for (int id : {CGraphCsvDlg::kShowGraphButton, CGraphCsvDlg::kPrintButton, CGraphCsvDlg::kSaveButton})
+        EXPECT_FALSE(Control(id)->isEnabled()) << id;
+    // Nothing is graphed from the old list or saved from the old slots.
+    Window().OnShowGraph();
+    EXPECT_EQ(Window().m_itemKind, kCsvEnergy);
+    EXPECT_EQ(Chart(CPlotrix::kRowCount).toInt(), rows);
+    Window().OnSave();
+
+    // A good file after it is read as ever.
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    EXPECT_GT(Window().ItemList()->count(), 0);
+    EXPECT_TRUE(Control(CGraphCsvDlg::kShowGraphButton)->isEnabled());
+}
+
+TEST_F(CsvGraphWindowTest, AGraphWithoutSlotsLeavesTheShownGraphAsTheOneSaved)
+{
+    SetCsvGraphReportWriter(&WriteCsvGraphReport);
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    ChooseItem(QStringLiteral("積算有効電力量[kWh]"));
+    ChooseUnit(kCsvHour);
+    SetRange(QDateTime(QDate(2024, 1, 31), QTime(23, 0)), QDateTime(QDate(2024, 2, 1), QTime(1, 0)));
+    Window().OnShowGraph();
+    const QString title = Chart(CPlotrix::kTitle).toString();
+
+    // Voltages over a start after the end, by days: no slots, so nothing changes.
+    ChooseItem(QStringLiteral("電圧L1[V]"));
+    ChooseUnit(kCsvDay);
+    SetRange(QDateTime(QDate(2024, 2, 2), QTime(0, 0)), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    Window().OnShowGraph();
+    EXPECT_EQ(Window().m_itemKind, kCsvEnergy);
+    EXPECT_EQ(Window().Slots().size(), 3u);
+    EXPECT_TRUE(Control(CGraphCsvDlg::kSaveButton)->isEnabled());
+    const CsvGraphReport report = Window().WorkbookReport();
+    EXPECT_TRUE(report.withRunningTotal);
+    EXPECT_EQ(report.sheetName, QStringLiteral("積算有効電力量[kWh]"));
+    EXPECT_EQ(report.timeFormat, QStringLiteral("%H:%M"));
+    EXPECT_EQ(report.chartTitle, title);
+
+    QString path = m_folder.file(QStringLiteral("energy.xlsx"));
+    ASSERT_EQ(Window().SaveWorkbook(path), QString());
+    const WorkbookReadBack book = WorkbookReadBack::Read(path);
+    ASSERT_TRUE(book.Ok()) << book.errors.toStdString();
+    const QString sheet = book.SheetNames().value(0);
+    EXPECT_EQ(sheet, QStringLiteral("積算有効電力量(kWh)"));
+    EXPECT_EQ(CellValue(book.Cell(sheet, "A5")).toString(), QStringLiteral("23:00"));
+    EXPECT_TRUE(ChartSeriesAt(book.Chart(sheet), 1).value("secondary").toBool());
+    EXPECT_EQ(book.Chart(sheet).value("title").toString(), title);
+}
+
+TEST_F(CsvGraphWindowTest, AGraphOfFourSeriesIsSavedWholeWhileTheProgressShows)
+{
+    QString text = QStringLiteral("'測定日時");
+    for (int i = 1; i <= 4; ++i)
+        text += QStringLiteral(",電流L%1[A]").arg(i);
+    text += QStringLiteral("\r\n");
+    for (int minute = 0; minute < 3; ++minute)
+        text += QStringLiteral("2024/05/01 10:%1:00,1.5,2.5,3.5,%2\r\n")
+                    .arg(minute, 2, 10, QLatin1Char('0'))
+                    .arg(4 + minute);
+    const QString file = m_folder.write(QStringLiteral("NO7.csv"), EncodeCodePage(text, kCodePageJapanese));
+    ChooseKind(kCsvProgramLog);
+    ASSERT_TRUE(Window().ReadCsvFile(file));
+    ChooseItem(QStringLiteral("電流L1[A]"));
+    Window().OnShowGraph();
+    ASSERT_EQ(Chart(CPlotrix::kColumnCount).toInt(), 4);
+
+    bool progressShown = false;
+    SetCsvGraphReportWriter([&](CExcelReport* excel, const CsvGraphReport& report, QString& path) {
+        for (const QProgressDialog* progress : Window().findChildren<QProgressDialog*>())
+            progressShown = progressShown || progress->isVisible();
+        return WriteCsvGraphReport(excel, report, path);
+    });
+    const QString path = m_folder.file(QStringLiteral("four.xlsx"));
+    DialogDriver::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();   // through the base, where it is public
+    });
+    Window().OnSave();
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(Window().isEnabled());
+    for (const QProgressDialog* progress : Window().findChildren<QProgressDialog*>())
+        EXPECT_FALSE(progress->isVisible());
+
+    const WorkbookReadBack book = WorkbookReadBack::Read(path);
+    ASSERT_TRUE(book.Ok()) << book.errors.toStdString();
+    const QString sheet = book.SheetNames().value(0);
+    const QJsonObject chart = book.Chart(sheet);
+    ASSERT_EQ(ChartSeriesCount(chart), 4);
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(CellValue(book.Cell(sheet, CellAddress(3, 1 + j))).toString(), QStringLiteral("L%1A").arg(j + 1));
+        EXPECT_EQ(SeriesName(ChartSeriesAt(chart, j)), QStringLiteral("L%1A").arg(j + 1));
+    }
+    EXPECT_DOUBLE_EQ(CellValue(book.Cell(sheet, "E7")).toDouble(), 6);
 }
 
 TEST_F(CsvGraphWindowTest, ThePrintIsTheChartOnALandscapeA4Page)
@@ -355,7 +468,7 @@ TEST_F(CsvGraphWindowTest, SavingWritesTheShownSlotsAsAWorkbook)
     Window().OnShowGraph();
     const CsvGraphReport voltages = Window().WorkbookReport();
     EXPECT_FALSE(voltages.withRunningTotal);
-    EXPECT_EQ(voltages.seriesTitles, (std::array<QString, 3>{QStringLiteral("L1V"), QStringLiteral("L2V"), QString()}));
+    EXPECT_EQ(voltages.seriesTitles, (QStringList{QStringLiteral("L1V"), QStringLiteral("L2V")}));
     EXPECT_EQ(voltages.axisTitles[0], QStringLiteral("電圧"));
     EXPECT_EQ(voltages.powerFlag, 0);
 

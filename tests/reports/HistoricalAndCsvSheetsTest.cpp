@@ -167,6 +167,38 @@ TEST_F(CsvSheet, ThreePowerSeriesShareOneScaleOnBothValueAxes)
     EXPECT_TRUE(ChartAxis(currentChart, "value").value("max").isNull());
 }
 
+TEST_F(CsvSheet, MoreThanThreeSeriesAreAllWrittenWithTheChartRightOfThem)
+{
+    const double values[2][5] = {{1, 2, 3, 4, 5}, {1.5, 2.5, 3.5, 4.5, 5.5}};
+    std::vector<CsvReportRow> rows;
+    for (int k = 0; k < 2; ++k)
+        rows.push_back({QDateTime(QDate(2024, 5, 1), QTime(k, 0)).toSecsSinceEpoch(), values[k]});
+    const QStringList names{QStringLiteral("I1"), QStringLiteral("I2"), QStringLiteral("I3"), QStringLiteral("I4"),
+                            QStringLiteral("I5")};
+    QString name = QStringLiteral("Five");
+    ASSERT_TRUE(m_report
+                    .AddCsvInstantSheet(5, QStringLiteral("range"), name, rows, 2, names, {Text(kCurrent), QString()},
+                                        1, QStringLiteral("%H:%M"))
+                    .IsOk());
+    const WorkbookReadBack book = Save();
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(CellValue(book.Cell(name, CellAddress(3, kColumnB + j))).toString(), names[j]);
+        EXPECT_DOUBLE_EQ(CellValue(book.Cell(name, CellAddress(5, kColumnB + j))).toDouble(), values[1][j]);
+    }
+    ExpectRangeBordered(book, name, "A4", "F6");
+    EXPECT_NEAR(book.Sheet(name).value("widths").toObject().value("G").toDouble(), StoredColumnWidth(1.75), 0.01);
+    const QJsonObject chart = book.Chart(name);
+    ASSERT_EQ(ChartSeriesCount(chart), 5);
+    ExpectSeriesFromCells(chart);
+    ExpectChartCoversNoData(book, name);
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(SeriesValuesRef(ChartSeriesAt(chart, j)), QStringLiteral("'Five'!$%1$5:$%1$6").arg(QChar(u'B' + j)));
+        // Only three power series put the third on a secondary axis.
+        EXPECT_FALSE(ChartSeriesAt(chart, j).value("secondary").toBool());
+    }
+    EXPECT_EQ(chart.value("anchor").toObject().value("from").toObject().value("col").toInt(), kColumnB + 6);
+}
+
 TEST_F(CsvSheet, EnergyShowsIntervalColumnsAndAGreenRunningTotalAndBlanksNegativeValues)
 {
     const double values[3][2] = {{2.5, 2.5}, {-1, 2.5}, {1, 3.5}};
