@@ -12,7 +12,8 @@ namespace {
 constexpr int kSavedString = 21210;            // %1 workbooks saved (%2 sheets)
 constexpr int kSkippedString = 21211;          // sheets not made (%1):
 constexpr int kFailedString = 21212;           // failures (%1):
-constexpr int kCancelledString = 21213;        // cancelled, the workbook in progress not saved
+constexpr int kCancelledString = 21213;        // cancelled, the remaining sheets not made
+constexpr int kCutShortString = 21220;         // workbooks cut short by the cancel (%1):
 constexpr int kModelLacksGraphString = 21214;  // the model has no such graph
 constexpr int kMoreLinesString = 21216;        // ... and %1 more
 // Lines of one list in the message; a box has to fit on the screen.
@@ -50,6 +51,7 @@ QString BatchSummaryText(const BatchSummary& summary)
     AppendList(text, kSkippedString, summary.skipped);
     AppendList(text, kFailedString, summary.failed);
     if (summary.cancelled) {
+        AppendList(text, kCutShortString, summary.cutShort);
         text.append(QString());
         text.append(LoadResString(kCancelledString));
     }
@@ -91,24 +93,31 @@ bool CBatchExportRun::RunWorkbook(const BatchRequest& request, const BatchWorkbo
         AddSheet(request, sheet, summary, written);
         m_progress.Step();
         if (m_progress.IsCancelled() && &sheet != &workbook.sheets.back()) {
-            m_writer.Close();
+            SaveWorkbook(workbook, written, true, summary);
             return false;
         }
     }
+    SaveWorkbook(workbook, written, false, summary);
+    return true;
+}
+
+void CBatchExportRun::SaveWorkbook(const BatchWorkbook& workbook, int written, bool cutShort, BatchSummary& summary)
+{
     if (written == 0) {
         m_writer.Close();
-        return true;
+        return;
     }
     QString path = workbook.path;
     QDir().mkpath(QFileInfo(path).absolutePath());
     const BatchStep saved = m_writer.SaveAndClose(path);
-    if (saved.IsOk()) {
-        summary.saved.append(path);
-        summary.sheetsWritten += written;
-    } else {
+    if (!saved.IsOk()) {
         summary.failed.append(saved.message);
+        return;
     }
-    return true;
+    summary.saved.append(path);
+    summary.sheetsWritten += written;
+    if (cutShort)
+        summary.cutShort.append(path);
 }
 
 void CBatchExportRun::AddSheet(const BatchRequest& request, const BatchSheet& sheet, BatchSummary& summary,

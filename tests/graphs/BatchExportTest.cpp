@@ -219,7 +219,7 @@ TEST(BatchExportPlan, GroupFoldersStayInsideTheBaseFolderAndNeverShareOneWhateve
     EXPECT_EQ(byGroup.workbooks[2].sheets[0].displayName, QStringLiteral("../x"));
 }
 
-TEST(BatchExportRun, EverySheetIsOneStepAndACancelEndsTheRunKeepingOnlyCompleteWorkbooks)
+TEST(BatchExportRun, EverySheetIsOneStepAndACancelEndsTheRunSavingTheSheetsDone)
 {
     PlantFixture f;
     f.config->m_groupSubfolders = 1;
@@ -229,24 +229,39 @@ TEST(BatchExportRun, EverySheetIsOneStepAndACancelEndsTheRunKeepingOnlyCompleteW
         int cancelAfter;
         int steps;
         int saved;
+        int cutShort;
         bool cancelled;
     };
     // The first workbook holds nine sheets, the second one.
-    const Case cases[] = {{-1, 12, 4, false}, {5, 5, 0, true}, {9, 9, 1, true}, {10, 10, 2, true}};
+    const Case cases[] = {{-1, 12, 4, 0, false}, {5, 5, 1, 1, true}, {9, 9, 1, 0, true}, {10, 10, 2, 0, true}};
     for (const Case& c : cases) {
         FakeWriter writer;
         FakeProgress progress(c.cancelAfter);
         const BatchSummary summary = CBatchExportRun(*f.config, writer, progress).Run(request, plan);
         EXPECT_EQ(progress.m_steps, c.steps) << c.cancelAfter;
         EXPECT_EQ(summary.saved.size(), c.saved) << c.cancelAfter;
+        EXPECT_EQ(summary.cutShort.size(), c.cutShort) << c.cancelAfter;
         EXPECT_EQ(summary.cancelled, c.cancelled) << c.cancelAfter;
         EXPECT_EQ(writer.m_calls.count(QStringLiteral("open")),
                   writer.m_calls.filter(QStringLiteral("save")).size() + writer.m_calls.count(QStringLiteral("close")))
             << "every workbook opened is saved or discarded";
         if (c.cancelAfter == 5) {
-            EXPECT_EQ(writer.m_calls.constLast(), QStringLiteral("close"));
+            // The five sheets done, then the workbook saved under its own name.
+            EXPECT_EQ(writer.m_calls.filter(QStringLiteral("sheet")).size(), 5);
+            EXPECT_TRUE(writer.m_calls.constLast().startsWith(QStringLiteral("save ")));
+            EXPECT_EQ(summary.cutShort, summary.saved);
+            EXPECT_EQ(summary.sheetsWritten, 5);
         }
     }
+
+    // A Cancel before any sheet of a workbook was written leaves no file of it.
+    FakeWriter failing;
+    failing.m_failNumber = 1;
+    FakeProgress early(1);
+    const BatchSummary none = CBatchExportRun(*f.config, failing, early).Run(request, plan);
+    EXPECT_TRUE(none.saved.isEmpty());
+    EXPECT_TRUE(none.cutShort.isEmpty());
+    EXPECT_EQ(failing.m_calls.constLast(), QStringLiteral("close"));
 
     // A failed sheet is named and the rest of its workbook is still saved.
     FakeWriter writer;
@@ -302,20 +317,40 @@ TEST(BatchExportWorkbooks, HistoricalSheetsWithoutSeriesAreLeftOutAndNamedInTheS
     EXPECT_TRUE(text.contains(summary.skipped[0])) << text.toStdString();
 }
 
-TEST(BatchExportWorkbooks, ACancelLeavesOnlyCompleteWorkbooksAndNoTemporaryFile)
+TEST(BatchExportWorkbooks, ACancelSavesTheWorkbookInProgressWithItsCompleteSheetsAndNamesIt)
 {
     PlantFixture f;
-    f.config->m_groupSubfolders = 1;
-    FakeProgress progress(10);
-    const BatchSummary summary = f.exportWorkbooks(f.request(GraphKind::Daily), progress);
+    const BatchRequest request = f.request(GraphKind::Daily);
+    const BatchPlan plan = PlanBatchExport(*f.config, request);
+    ASSERT_EQ(plan.workbooks.size(), 1u);
+    ASSERT_EQ(plan.SheetCount(), 12);
+    FakeProgress progress(4);
+    const BatchSummary summary = f.exportWorkbooks(request, progress);
     EXPECT_TRUE(summary.cancelled);
-    ASSERT_EQ(summary.saved.size(), 2);
-    EXPECT_EQ(f.filesWritten().size(), 2) << f.filesWritten().join(QLatin1Char(' ')).toStdString();
-    for (const QString& path : summary.saved) {
-        const WorkbookReadBack book = WorkbookReadBack::Read(path);
-        EXPECT_TRUE(book.Ok()) << book.errors.toStdString();
+    ASSERT_EQ(summary.saved.size(), 1);
+    EXPECT_EQ(summary.cutShort, summary.saved);
+    EXPECT_EQ(summary.sheetsWritten, 4);
+    // The workbook alone: no temporary file is left beside it.
+    EXPECT_EQ(f.filesWritten().size(), 1) << f.filesWritten().join(QLatin1Char(' ')).toStdString();
+
+    const WorkbookReadBack book = WorkbookReadBack::Read(summary.saved[0]);
+    ASSERT_TRUE(book.Ok()) << book.errors.toStdString();
+    const QStringList sheets = book.SheetNames();
+    ASSERT_EQ(sheets.size(), 4);
+    for (int k = 0; k < 4; ++k) {
+        // Each sheet whole: the header, the last row of its day and its chart.
+        EXPECT_EQ(sheets[k], plan.workbooks[0].sheets[size_t(k)].sheetName);
+        EXPECT_FALSE(CellValue(book.Cell(sheets[k], QStringLiteral("B1"))).toString().isEmpty()) << k;
+        EXPECT_EQ(CellValue(book.Cell(sheets[k], QStringLiteral("A52"))).toDouble(), 23) << k;
+        EXPECT_EQ(book.ChartCount(sheets[k]), 1) << k;
     }
-    EXPECT_TRUE(BatchSummaryText(summary).contains(LoadResString(21213)));
+
+    const QString text = BatchSummaryText(summary);
+    const QString cutShortTitle = LoadResString(21220).arg(1);
+    ASSERT_TRUE(text.contains(cutShortTitle)) << text.toStdString();
+    EXPECT_TRUE(text.mid(text.indexOf(cutShortTitle)).contains(QDir::toNativeSeparators(summary.saved[0])))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(LoadResString(21213)));
 }
 
 TEST(BatchExportWorkbooks, EveryGraphKindOfAStationAndAGroupGoesToItsSheet)
