@@ -169,6 +169,8 @@ private:
     void SetRangeLabels(std::span<const RangeLabel> ranges);
     void ApplyQZ5PPageDetails(int page);
     void RepairChoices();
+    void ResetFormValues();
+    void ClearValueControls();
     void ApplyQZ5PStates(bool visibility);
     void ShowRateRows(bool show);
     void FillStationCombo();

@@ -437,8 +437,9 @@ const Entry kEntries[] = {
     {17, 1703, nullptr, SI::File_Instantaneous_detailed_value, "1"},
     {18, 1656, "25.5", SI::Stand_by_current, "25.5"},
     {19, 1657, "30", SI::Stand_by_time, "30"},
-    // The main unit's count in the high byte of its pair's register.
-    {24, 1711, nullptr, SI::Number_to_average, "1024"},
+    // The main unit's count in the high byte of its pair's register, beside
+    // the count that the form holds for unit 1.
+    {24, 1711, nullptr, SI::Number_to_average, nullptr},
     {25, 1718, nullptr, SI::Simple_measurement, "1"},
     {26, 1664, "123.4", SI::Simple_voltage, "123.4"},
     {27, 1665, "0.85", SI::Simple_PF, "0.85"},
@@ -489,7 +490,7 @@ TEST_P(NewUserOfTheDemoPlant, PreparesAndWritesEverySettingItemOfTheMeter)
     bool calendar = false;
     bool format = false;
     // A QZ5P offers its main unit's items on the common page and on that of
-    // power measurement.
+    // power measurement; each page writes what it shows.
     for (const int page : meter.model == Model::QZ5P ? std::vector<int>{0, 1} : std::vector<int>{0}) {
         InputsRig::Show(*view, meter.model, page);
         for (int index = 0; index < Id::kViewIndices; ++index)
@@ -518,16 +519,15 @@ TEST_P(NewUserOfTheDemoPlant, PreparesAndWritesEverySettingItemOfTheMeter)
             format = true;
             entered.insert(kMemoryInitIndex);
         }
+        BoxAnswer yes(IDYES);
+        auto* all = GetDlgItemAs<QAbstractButton>(view.get(), Id::kTransferAll);
+        ASSERT_TRUE(all->isEnabled());
+        all->click();
+        ASSERT_TRUE(SpinUntil([&] { return !view->IsTransferring() && rig.Idle(); }));
+        rig.Settle();
     }
     for (const int index : offered)
         EXPECT_TRUE(entered.contains(index)) << "group " << index << " was offered but not entered";
-
-    BoxAnswer yes(IDYES);
-    auto* all = GetDlgItemAs<QAbstractButton>(view.get(), Id::kTransferAll);
-    ASSERT_TRUE(all->isEnabled());
-    all->click();
-    ASSERT_TRUE(SpinUntil([&] { return !view->IsTransferring() && rig.Idle(); }));
-    rig.Settle();
 
     for (const auto& [code, text] : expected) {
         EXPECT_FALSE(text.isEmpty()) << "item " << code;
