@@ -1,4 +1,5 @@
 #include "../monitor/MonitorTestKit.h"
+#include "FormInputs.h"
 #include "SettingsRig.h"
 #include "app/BoxAnswer.h"
 
@@ -40,110 +41,7 @@ namespace Id = SetTermId;
 
 constexpr int kStation = 5;
 
-constexpr unsigned Bit(Model model)
-{
-    return 1u << static_cast<int>(model);
-}
-
-// Models that an input serves; 0 for the model of the form, whatever it is.
-constexpr unsigned kAnyModel = 0;
-// The rows of the rates for all stations or a group: box 1387 of the QZ5P,
-// QZ3T, QZ6C and QZ6D and box 1388 of the QZ9H and QZ2E, each row for the
-// models that hold its rate.
-constexpr unsigned kJpy = Bit(Model::QZ6C) | Bit(Model::QZ6D);
-constexpr unsigned kDollar = Bit(Model::QZ6C) | Bit(Model::QZ6D);
-constexpr unsigned kCny = Bit(Model::QZ6C);
-constexpr unsigned kCharge = Bit(Model::QZ6C) | Bit(Model::QZ3T) | Bit(Model::QZ5P);
-constexpr unsigned kSingleRate = Bit(Model::QZ9H) | Bit(Model::QZ2E);
-// The presets for all stations or a group: the QZ6C, QZ3T and QZ5P edit and the QZ2E one.
-constexpr unsigned kSixDigitPreset = Bit(Model::QZ6C) | Bit(Model::QZ3T) | Bit(Model::QZ5P);
-constexpr unsigned kQZ2EPreset = Bit(Model::QZ2E);
-
-// A value that the test works out from what the form shows.
-constexpr int kShownDigits = -1;  // the text the edit shows after leaving it, without its point
-constexpr int kCaptionHz = -2;    // the radio's caption without "Hz"
-constexpr int kLogPeriod = -3;    // 10 minutes: the QZ5P's minutes, the third period of the others
-constexpr int kPairCount = -4;    // a count of 4 in the unit's byte of its pair's register
-
-// One input of the form: an edit to type into or a radio to click.
-struct Input {
-    int index;  // its setting group
-    int control;
-    const char* typed;  // nullptr for a radio
-    int code;
-    int value;
-    unsigned models = kAnyModel;
-};
-
-// clang-format off
-const Input kInputs[] = {
-    {0, 1671, nullptr, SI::CT_Type, 250},
-    {1, 1639, "120", SI::Current_of_CT, kShownDigits},
-    {2, 1675, nullptr, SI::Voltage_range, 2},
-    {3, 1641, "12.5", SI::VT_Ratio, kShownDigits},
-    {4, 1642, "12.5", SI::Current_for_time_measurement, kShownDigits},
-    {5, 1643, "2.5", SI::Cutoff_current, kShownDigits},
-    {6, 1678, nullptr, SI::Unit_for_pulse_output, 100},
-    {7, 1645, "123.45", SI::Alarm_value, kShownDigits},
-    {8, 1646, "45.5", SI::Alarm_value_current, kShownDigits},
-    {9, 1743, "12.3", SI::Rate_JPY, kShownDigits},
-    {9, 1744, "1.234", SI::Rate_DOLLAR, kShownDigits},
-    {9, 1745, "2.345", SI::Rate_EURO, kShownDigits},
-    {9, 1746, "3.45", SI::Rate_CNY, kShownDigits},
-    {9, 1747, "4.56", SI::Rate_CHG, kShownDigits},
-    {9, 1748, "0.555", SI::Rate_CO2, kShownDigits},
-    {10, 1648, "2.5", SI::Pre_scale, kShownDigits},
-    {11, 1687, nullptr, SI::Max_counting_speed, kCaptionHz},
-    {12, 1690, nullptr, SI::Unit, 2},
-    {13, 1651, "1234", SI::Preset_value, kShownDigits},
-    {14, 1652, "15", SI::Auto_off, kShownDigits},
-    {16, 1694, nullptr, SI::Log, kLogPeriod},
-    {17, 1699, nullptr, SI::File_Instantaneous_value, 1},
-    {17, 1700, nullptr, SI::File_Difference_value, 0},
-    {17, 1703, nullptr, SI::File_Instantaneous_detailed_value, 1},
-    {18, 1656, "25.5", SI::Stand_by_current, kShownDigits},
-    {19, 1657, "30", SI::Stand_by_time, kShownDigits},
-    {20, 1705, nullptr, SI::Initialize_Unit_Memory, 1},
-    {21, 2080, "11.1", SI::Rate_JPY, kShownDigits, kJpy},
-    {21, 2081, "1.111", SI::Rate_DOLLAR, kShownDigits, kDollar},
-    {21, 2082, "2.222", SI::Rate_EURO, kShownDigits, kDollar},
-    {21, 2083, "33.33", SI::Rate_CNY, kShownDigits, kCny},
-    {21, 2084, "44.44", SI::Rate_CHG, kShownDigits, kCharge},
-    {21, 2085, "0.777", SI::Rate_CO2, kShownDigits, kCharge},
-    {21, 2086, "22.22", SI::Rate_JPY, kShownDigits, kSingleRate},
-    {22, 1719, "4321", SI::Preset_value, kShownDigits, kSixDigitPreset},
-    {22, 1720, "12345678", SI::Preset_value, kShownDigits, kQZ2EPreset},
-    {24, 1711, nullptr, SI::Number_to_average, kPairCount},
-    {25, 1718, nullptr, SI::Simple_measurement, 1},
-    {26, 1664, "123.4", SI::Simple_voltage, kShownDigits},
-    {27, 1665, "0.85", SI::Simple_PF, kShownDigits},
-    {28, 1666, "50", SI::Pulse_width, kShownDigits},
-    {30, 2248, nullptr, SI::CH0_Input_range, 2},
-    {31, 2251, nullptr, SI::CH1_Input_range, 1},
-    {32, 2222, "1000", SI::CH0_Max_scaling_limit, kShownDigits},
-    {33, 2223, "2000", SI::CH1_Max_scaling_limit, kShownDigits},
-    {34, 2224, "-100", SI::CH0_Min_scaling_limit, kShownDigits},
-    {35, 2225, "-200", SI::CH1_Min_scaling_limit, kShownDigits},
-    {36, 2304, nullptr, SI::CH0_Point_position, 100},
-    {37, 2310, nullptr, SI::CH1_Point_position, 100},
-    {38, 2256, nullptr, SI::CH0_Number_to_average, 2},
-    {39, 2262, nullptr, SI::CH1_Number_to_average, 3},
-    {40, 2281, nullptr, SI::CH0_Max_counting_speed, 50000},
-    {41, 2282, nullptr, SI::CH1_Max_counting_speed, 30},
-    {42, 2274, "1.5", SI::CH0_Pre_scale, kShownDigits},
-    {43, 2275, "2.5", SI::CH1_Pre_scale, kShownDigits},
-    {44, 2293, "12.5", SI::Demand_Targeted_value, kShownDigits},
-    {45, 2294, "10", SI::Demand_Hysteresis, kShownDigits},
-    {46, 2295, "15", SI::Demand_Start_time, kShownDigits},
-};
-// clang-format on
-
-// The calendar: 31 December 2024 13:45 as minute and second, day and hour,
-// year and month, each a pair of BCD digits.
-constexpr int kCalendarIndex = 15;
-const std::pair<int, const char*> kCalendar[] = {{1772, "24"}, {1773, "12"}, {1774, "31"}, {1775, "13"}, {1776, "45"}};
-const std::pair<int, int> kCalendarWords[] = {
-    {SI::Calendar_MinuteSecond, 0x4500}, {SI::Calendar_DayHour, 0x3113}, {SI::Calendar_YearMonth, 0x2412}};
+using namespace FormInputs;
 
 bool Usable(const CFrmSetTermView& view, int id)
 {
@@ -314,6 +212,8 @@ void FillEveryControl(CFrmSetTermView& view)
     if (GroupUsable(view, kCalendarIndex))
         for (const auto& [id, text] : kCalendar)
             Type(view, id, text);
+    if (Usable(view, kMemoryInitOn))
+        GetDlgItemAs<QAbstractButton>(&view, kMemoryInitOn)->click();
 }
 
 bool IsChannel(int code)
@@ -340,12 +240,12 @@ std::vector<int> UnitsOf(Model model, Mode mode, int code, int unitInHand)
 
 int ValueOf(const CFrmSetTermView& view, const Input& in, Model model, Mode mode, int unit)
 {
-    switch (in.value) {
+    switch (in.written) {
     case kShownDigits: return ShownDigits(view, in.control);
     case kCaptionHz: return GetDlgItemText(&view, in.control).remove(QStringLiteral("Hz")).toInt();
     case kLogPeriod: return model == Model::QZ5P ? 10 : 3;
     case kPairCount: return mode == Mode::OneStation ? (unit % 2 == 0 ? 4 << 8 : 4) : 4 << 8 | 4;
-    default: return in.value;
+    default: return in.written;
     }
 }
 
@@ -362,9 +262,12 @@ Writes Shown(const CFrmSetTermView& view, Model model, Mode mode, int unitInHand
         for (const int unit : UnitsOf(model, mode, in.code, unitInHand))
             writes[{unit, in.code}] = ValueOf(view, in, model, mode, unit);
     }
+    const int stationUnit = mode == Mode::OneStation ? unitInHand : 0;
     if ((group < 0 || group == kCalendarIndex) && GroupUsable(view, kCalendarIndex))
         for (const auto& [code, word] : kCalendarWords)
-            writes[{mode == Mode::OneStation ? unitInHand : 0, code}] = word;
+            writes[{stationUnit, code}] = static_cast<int>(word);
+    if ((group < 0 || group == kMemoryInitIndex) && GroupUsable(view, kMemoryInitIndex))
+        writes[{stationUnit, SI::Initialize_Unit_Memory}] = 1;
     return writes;
 }
 
