@@ -7,6 +7,7 @@
 #include "model/CodeSpaces.h"
 #include "model/SettingRequests.h"
 #include "model/WindowMessages.h"
+#include "platform/CFormScroller.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
@@ -206,6 +207,8 @@ CFrmSetTermView::CFrmSetTermView(SetTermViewContext context, QWidget* parent)
     ReplaceTabControl();
     BindControls();
     ConnectControls();
+    // The form scrolls where the frame is smaller than what it shows.
+    m_scroller = new CFormScroller(this);
     connect(&m_transfer, &CSettingTransfer::finished, this, &CFrmSetTermView::OnTransferFinished);
     m_previewPause.setSingleShot(true);
     m_previewPause.setInterval(kMnemonicPauseMs);
@@ -473,9 +476,10 @@ void CFrmSetTermView::OnApplyGroup()
     ShowDlgItem(this, Id::kStationLabel, true);
     ShowDlgItem(this, Id::kCommentLabel, false);
     if (QWidget* combo = GetDlgItem(this, Id::kStationCombo)) {
+        const QRect place = m_comboRect.translated(m_scroller->Offset());
         const QWidget* comment = GetDlgItem(this, Id::kCommentLabel);
-        const int right = comment ? comment->geometry().right() : m_comboRect.right();
-        combo->setGeometry(m_comboRect.left(), m_comboRect.top(), right - m_comboRect.left() + 1, m_comboRect.height());
+        const int right = comment ? comment->geometry().right() : place.right();
+        combo->setGeometry(place.left(), place.top(), right - place.left() + 1, place.height());
     }
     FillGroupCombo();
     ShowDlgItem(this, Id::kUnitCombo, false);
@@ -502,10 +506,10 @@ void CFrmSetTermView::OnApplyOneStation()
     ShowDlgItem(this, Id::kStationLabel, true);
     ShowDlgItem(this, Id::kCommentLabel, true);
     if (QWidget* combo = GetDlgItem(this, Id::kStationCombo)) {
+        const QRect place = m_comboRect.translated(m_scroller->Offset());
         const QWidget* comment = GetDlgItem(this, Id::kCommentLabel);
-        const int right = comment ? comment->geometry().left() : m_comboRect.right();
-        combo->setGeometry(m_comboRect.left(), m_comboRect.top(), std::max(1, right - m_comboRect.left()),
-                           m_comboRect.height());
+        const int right = comment ? comment->geometry().left() : place.right();
+        combo->setGeometry(place.left(), place.top(), std::max(1, right - place.left()), place.height());
     }
     FillStationCombo();
     ShowDlgItem(this, Id::kUnitCombo, true);
@@ -605,7 +609,7 @@ void CFrmSetTermView::PlaceFrontPanel()
     if (!panel)
         return;
     panel->setParent(this);
-    panel->setGeometry(m_panelRect);
+    panel->setGeometry(m_panelRect.translated(m_scroller->Offset()));
     panel->raise();
     if (m_applyMode == ApplyMode::OneStation && m_initialized)
         panel->show();
