@@ -120,8 +120,9 @@ const FormCase kForms[] = {
     {"QZ5PPulseUnit", Model::QZ5P, 3, 3},
 };
 
-// A station of each model can be shown; the meter behind it is never asked:
-// what a press queues is what it sends.
+// Meters of the models given, each station in group "G1". Until the engine
+// is started, a press only queues its requests: what it queues is what the
+// engine then sends, one frame each.
 class FormRig : public SettingsRig
 {
 public:
