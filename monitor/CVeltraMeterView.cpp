@@ -298,9 +298,10 @@ void CVeltraMeterView::MakeLayout(PanelLayout layout)
     m_keys.Reset();
     m_layout = layout;
     const LayoutSpec& spec = LayoutOf(layout);
-    const bool qz5pPower = layout == PanelLayout::QZ5PPower;
-    ShowDlgItem(this, kUnitLabel, qz5pPower);
-    ShowDlgItem(this, kUnitCombo, qz5pPower);
+    // Every unit of a QZ5P is chosen in the same combo, whatever its kind.
+    const bool qz5p = IsQZ5PLayout(layout);
+    ShowDlgItem(this, kUnitLabel, qz5p);
+    ShowDlgItem(this, kUnitCombo, qz5p);
     Panel(0).SetVeltraType(kCellFace);
     const QSize cell = ControlSize(Panel(0));
     const int top = PanelAreaTop();
@@ -312,9 +313,9 @@ void CVeltraMeterView::MakeLayout(PanelLayout layout)
         if (QWidget* control = Panel(i).GetControl())
             control->hide();
     }
-    if (qz5pPower) {
-        if (ComboSelection(this, kUnitCombo) < 0)
-            SelectComboItem(this, kUnitCombo, 0);
+    if (qz5p && ComboSelection(this, kUnitCombo) < 0)
+        SelectComboItem(this, kUnitCombo, 0);
+    if (layout == PanelLayout::QZ5PPower) {
         if (QWidget* control = Panel(0).GetControl()) {
             control->hide();
             control->show();
@@ -497,10 +498,29 @@ void CVeltraMeterView::RefreshPanels()
         }
         ApplyQZ5PWiring();
     }
-    for (int i = 0; i < kMonitorPanels; ++i)
-        if (!m_keys.IsPaused(i))
-            UpdateFrontPanel(Panel(i), m_app, station, unit);
+    for (int i = 0; i < kMonitorPanels; ++i) {
+        if (m_keys.IsPaused(i))
+            continue;
+        LightPanel(i);
+        UpdateFrontPanel(Panel(i), m_app, station, unit);
+    }
     update();
+}
+
+// The layout puts each panel's screen while the panel is still dark, and a
+// dark panel paints its screen's labels dark ("kW", "L1 A", "ON-h"). When
+// the first values come, the panel goes online and puts its screen again,
+// so that its labels are lit from the first update on, as after a key.
+void CVeltraMeterView::LightPanel(int index)
+{
+    bool& lit = m_panelLit[static_cast<std::size_t>(index)];
+    if (lit)
+        return;
+    CVeltrameter1& panel = Panel(index);
+    const int face = static_cast<int>(panel.GetVeltraType());
+    panel.SetOnline(true);
+    panel.SetModeOfFace(face, panel.GetModeOfFace(face));
+    lit = true;
 }
 
 // The QZ3T voltage panel shows phase voltages, or line voltages on a

@@ -49,6 +49,12 @@ int MonitorPanelIndex(int controlId);
 
 const LayoutSpec& LayoutOf(PanelLayout layout);
 
+// The layouts of the units of a QZ5P: power measurement, analog or pulse input.
+constexpr bool IsQZ5PLayout(PanelLayout layout)
+{
+    return layout == PanelLayout::QZ5PPower || layout == PanelLayout::QZ5PAnalog || layout == PanelLayout::QZ5PPulse;
+}
+
 // The layout of a station type (StationType); QZ2E by the size choice
 // (0 large, 1 small), QZ5P by the kind of the unit shown.
 PanelLayout LayoutForStation(int stationType, int unitKind, int sizeChoice);

@@ -7,6 +7,7 @@
 #include "model/CodeSpaces.h"
 #include "model/SettingRequests.h"
 #include "model/WindowMessages.h"
+#include "platform/CFormScroller.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
@@ -15,6 +16,7 @@
 #include "settings/ChannelInputPreview.h"
 #include "settings/EditFocusScreens.h"
 #include "settings/ItemPreview.h"
+#include "settings/ModelItems.h"
 #include "settings/ModelLayouts.h"
 #include "settings/Qz5pPageLayouts.h"
 #include "settings/RadioGroups.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 
 namespace {
@@ -72,6 +75,7 @@ constexpr int kDefaultCtRadio = 1668;    // "5A"
 constexpr int kLastCtRadio = 1673;       // "600A"
 constexpr int kCounterRadio = 1685;      // PL-P "counter"
 constexpr int kLastPulseRadio = 1685;
+constexpr int kFileSwitches = 3;
 
 // Captions loaded from strings of the same id.
 constexpr int kCaptionIds[] = {1572, 1573, 1574, 1575, 1576, 1577, 1578, 2139, 2141, 2142, 2143, 2144,
@@ -203,6 +207,8 @@ CFrmSetTermView::CFrmSetTermView(SetTermViewContext context, QWidget* parent)
     ReplaceTabControl();
     BindControls();
     ConnectControls();
+    // The form scrolls where the frame is smaller than what it shows.
+    m_scroller = new CFormScroller(this);
     connect(&m_transfer, &CSettingTransfer::finished, this, &CFrmSetTermView::OnTransferFinished);
     m_previewPause.setSingleShot(true);
     m_previewPause.setInterval(kMnemonicPauseMs);
@@ -470,9 +476,10 @@ void CFrmSetTermView::OnApplyGroup()
     ShowDlgItem(this, Id::kStationLabel, true);
     ShowDlgItem(this, Id::kCommentLabel, false);
     if (QWidget* combo = GetDlgItem(this, Id::kStationCombo)) {
+        const QRect place = m_comboRect.translated(m_scroller->Offset());
         const QWidget* comment = GetDlgItem(this, Id::kCommentLabel);
-        const int right = comment ? comment->geometry().right() : m_comboRect.right();
-        combo->setGeometry(m_comboRect.left(), m_comboRect.top(), right - m_comboRect.left() + 1, m_comboRect.height());
+        const int right = comment ? comment->geometry().right() : place.right();
+        combo->setGeometry(place.left(), place.top(), right - place.left() + 1, place.height());
     }
     FillGroupCombo();
     ShowDlgItem(this, Id::kUnitCombo, false);
@@ -499,10 +506,10 @@ void CFrmSetTermView::OnApplyOneStation()
     ShowDlgItem(this, Id::kStationLabel, true);
     ShowDlgItem(this, Id::kCommentLabel, true);
     if (QWidget* combo = GetDlgItem(this, Id::kStationCombo)) {
+        const QRect place = m_comboRect.translated(m_scroller->Offset());
         const QWidget* comment = GetDlgItem(this, Id::kCommentLabel);
-        const int right = comment ? comment->geometry().left() : m_comboRect.right();
-        combo->setGeometry(m_comboRect.left(), m_comboRect.top(), std::max(1, right - m_comboRect.left()),
-                           m_comboRect.height());
+        const int right = comment ? comment->geometry().left() : place.right();
+        combo->setGeometry(place.left(), place.top(), std::max(1, right - place.left()), place.height());
     }
     FillStationCombo();
     ShowDlgItem(this, Id::kUnitCombo, true);
@@ -560,6 +567,10 @@ void CFrmSetTermView::OnUnitSelChange()
     m_panel.SetNotRedraw(true);
     int remembered = 0;
     if (ShowsQZ5P()) {
+        // The form shows the new unit's values and nothing of the unit before.
+        ClearValueControls();
+        m_display.unitKind = 0;
+        RepaintUnitKinds();
         bool found = false;
         for (int code = 0; code <= kLastItemCode; ++code) {
             ShowItemValue(code);
@@ -598,7 +609,7 @@ void CFrmSetTermView::PlaceFrontPanel()
     if (!panel)
         return;
     panel->setParent(this);
-    panel->setGeometry(m_panelRect);
+    panel->setGeometry(m_panelRect.translated(m_scroller->Offset()));
     panel->raise();
     if (m_applyMode == ApplyMode::OneStation && m_initialized)
         panel->show();
@@ -632,6 +643,7 @@ bool CFrmSetTermView::ShowsQZ5P() const
 
 void CFrmSetTermView::LayoutForModel()
 {
+    const int shownBefore = m_station;
     m_station = LeadingNumber(GetDlgItemText(this, Id::kStationCombo));
     QString comment;
     int type = StationType::QZ6C;
@@ -672,10 +684,42 @@ void CFrmSetTermView::LayoutForModel()
         }
     }
     RepairChoices();
+    if (m_station != shownBefore)
+        ResetFormValues();
     if (QWidget* panel = m_panel.GetControl())
         panel->raise();
     SetTransferButtonsEnabled(!m_transfer.IsRunning());
     update();
+}
+
+// Another meter starts with an empty form, which its reads fill: no value
+// typed or read for one meter stays to be written to the next.
+void CFrmSetTermView::ResetFormValues()
+{
+    m_itemText.Clear();
+    m_display = ItemDisplayState{};
+    {
+        const auto lock = m_app.LockModel();
+        m_app.m_calendarText.fill(QString());
+    }
+    ClearValueControls();
+    RepaintUnitKinds();
+    m_panel.SetValue(QString());
+}
+
+// Every edit, value holder and choice of the form; the apply and mode radios stay.
+void CFrmSetTermView::ClearValueControls()
+{
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        const int id = GetDlgCtrlID(widget);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->clear();
+        else if (qobject_cast<QRadioButton*>(widget) && (id < Id::kApplyAll || id > Id::kSettingMode))
+            CheckDlgButton(this, id, false);
+    }
+    for (int id = Id::kPulseText; id < Id::kFirstFileText + kFileSwitches; ++id)
+        SetDlgItemText(this, id, QString());
 }
 
 void CFrmSetTermView::LayoutQZ6C() { ApplyModelLayout(StationType::QZ6C); }
@@ -943,13 +987,12 @@ SetTermFormState CFrmSetTermView::TakeFormState() const
         form.texts.insert(id, GetDlgItemText(this, id));
         if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isChecked())
             form.checked.insert(id);
+        if (!widget->isHidden() && widget->isEnabled())
+            form.usableControls.insert(id);
     }
     for (int index = 0; index < Id::kViewIndices; ++index) {
         const QWidget* box = GetDlgItem(this, Id::ControlsOf(index).groupBox);
-        if (!box || !box->isEnabled())
-            continue;
-        form.enabledGroups.insert(index);
-        if (!box->isHidden())
+        if (box && box->isEnabled() && !box->isHidden())
             form.usableGroups.insert(index);
     }
     form.tabsShown = IsDlgItemVisible(this, Id::kTabs);
@@ -1511,6 +1554,7 @@ ProjectFile::Error CFrmSetTermView::SaveProjectFile(CFrmSetTermView* view, QStri
     ProjectFile::Header header;
     header.station = view->m_station;
     bool qz5pLog = false;
+    int model = StationType::QZ6C;
     {
         const auto lock = view->m_app.LockModel();
         const StationRecord& record = view->m_app.m_stationTable.Record(header.station, 0);
@@ -1518,14 +1562,18 @@ ProjectFile::Error CFrmSetTermView::SaveProjectFile(CFrmSetTermView* view, QStri
         // A loaded file keeps its own model and units, whatever the station
         // table of this session says about that station number.
         if (view->m_app.m_projectLoaded) {
-            header.modelCode = ModelCode::FromStationType(view->m_app.m_projectStationType);
+            model = view->m_app.m_projectStationType;
             header.expansionCount = view->m_app.m_projectExpansionCount;
         } else {
-            header.modelCode = ModelCode::FromStationType(record.type);
+            model = record.type;
             header.expansionCount = std::clamp(record.highestUnit, 0, ProjectFile::kLastExpansionUnit);
         }
+        header.modelCode = ModelCode::FromStationType(model);
     }
-    return ProjectFile::Write(path, ProjectFile::Format(view->m_itemText, header, qz5pLog));
+    // The file holds the items of its model only: what the value table keeps
+    // for groups that model has not got (a default choice, a value left from
+    // another form) is no setting of this meter.
+    return ProjectFile::Write(path, ProjectFile::Format(OnlyItemsOf(view->m_itemText, model), header, qz5pLog));
 }
 
 ProjectFile::Error CFrmSetTermView::LoadProjectFile(CFrmSetTermView* view, QString path)

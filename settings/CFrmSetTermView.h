@@ -20,6 +20,7 @@
 #include <functional>
 
 class CBackTabCtrl;
+class CFormScroller;
 class QPushButton;
 
 // The terminal settings view: reads the settings of meters into its form
@@ -136,6 +137,7 @@ public:
 
     CVeltrameter1& Panel() { return m_panel; }
     CFrmSetTermDoc& GetDocument() { return m_document; }
+    CFormScroller& Scroller() { return *m_scroller; }
 
     // --- Members that the parts of the view share -------------------------------------------
     int m_station = 0;          // the station the form is laid out for
@@ -169,6 +171,8 @@ private:
     void SetRangeLabels(std::span<const RangeLabel> ranges);
     void ApplyQZ5PPageDetails(int page);
     void RepairChoices();
+    void ResetFormValues();
+    void ClearValueControls();
     void ApplyQZ5PStates(bool visibility);
     void ShowRateRows(bool show);
     void FillStationCombo();
@@ -216,4 +220,5 @@ private:
     QTimer m_previewPause;  // the moment a mnemonic stands before the value
     std::function<void()> m_afterPause;
     CBackTabCtrl* m_tabs = nullptr;  // the QZ5P pages, control 2105
+    CFormScroller* m_scroller = nullptr;
 };

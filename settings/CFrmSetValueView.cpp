@@ -152,6 +152,9 @@ CFrmSetValueView::CFrmSetValueView(SetTermViewContext context, QWidget* parent)
     m_panel.Attach(GetDlgItem(this, kPanelId));
     if (QWidget* combo = GetDlgItem(this, kStationCombo))
         m_comboRect = combo->geometry();
+    if (const auto* units = GetDlgItemAs<QComboBox>(this, kUnitCombo))
+        for (int i = 0; i < units->count(); ++i)
+            m_unitNames << units->itemText(i);
     if (auto* comment = GetDlgItemAs<QLabel>(this, kCommentLabel)) {
         comment->setAutoFillBackground(true);
         QPalette palette = comment->palette();
@@ -388,8 +391,10 @@ void CFrmSetValueView::OnStationSelChange()
     }
     SetDlgItemText(this, kCommentLabel, comment);
     const int type = StationTypeOf(m_station);
-    if (type == StationType::QZ5P)
+    if (type == StationType::QZ5P) {
+        FillUnitCombo();
         ReadWiringSystem();
+    }
     if (type >= 0 && type < StationType::kCount)
         LayoutForType(type);
     if (QWidget* panel = m_panel.GetControl())
@@ -412,14 +417,32 @@ void CFrmSetValueView::LayoutForType(int stationType)
     m_panel.SetVeltraType(layout.face);
     const bool qz5p = stationType == StationType::QZ5P;
     SetDlgItemText(this, kRowTable[0].groupBox, LoadResString(qz5p ? kActiveEnergy1Text : kRowTable[0].groupBox));
-    EnableItem(this, kUnitCombo, qz5p);
-    EnableItem(this, kUnitLabel, qz5p);
+    // Only a QZ5P has units to choose from.
+    ShowItem(this, kUnitCombo, qz5p);
+    ShowItem(this, kUnitLabel, qz5p);
     if (!qz5p)
         return;
     m_panel.SetQZ5PMode(kQZ5PKwhSinglePhase);
-    if (auto* unit = GetDlgItemAs<QComboBox>(this, kUnitCombo); unit && unit->currentIndex() < 0) {
-        const QSignalBlocker quiet(unit);
-        unit->setCurrentIndex(0);
+}
+
+// The units of the QZ5P shown: its main unit and the expansion units it has
+// reported; the main unit alone until it has. A unit it has not got is no
+// longer chosen.
+void CFrmSetValueView::FillUnitCombo()
+{
+    auto* combo = GetDlgItemAs<QComboBox>(this, kUnitCombo);
+    if (!combo)
+        return;
+    const int highest = StationTable::IsStation(m_station) ? HighestUnitOf(m_station) : 0;
+    const int count = std::clamp(highest + 1, 1, static_cast<int>(m_unitNames.size()));
+    const QSignalBlocker quiet(combo);
+    const int selected = std::max(0, combo->currentIndex());
+    combo->clear();
+    combo->addItems(m_unitNames.mid(0, count));
+    combo->setCurrentIndex(selected < count ? selected : 0);
+    if (m_unit != combo->currentIndex()) {
+        m_unit = combo->currentIndex();
+        m_panel.SetUnitNo(static_cast<short>(m_unit));
     }
 }
 
@@ -641,7 +664,21 @@ void CFrmSetValueView::ReadWiringSystem()
 {
     if (NoStationSelected() || !CheckLinks())
         return;
-    StartTransfer(ValueReset::PlanWiringRead(m_app, TakeForm()));
+    std::vector<TransferStep> steps;
+    // A QZ5P that has not said yet which units it has is asked, so that the
+    // unit choice can list them.
+    if (StationTable::IsStation(m_station) && HighestUnitOf(m_station) == StationRecord::kHighestUnitUnknown)
+        steps.push_back(TransferStep::Queue(
+            {m_station, 0, SettingItem::Read_expansion_config, SettingRequest::kReadValue, true}));
+    for (TransferStep& step : ValueReset::PlanWiringRead(m_app, TakeForm()))
+        steps.push_back(std::move(step));
+    StartTransfer(std::move(steps));
+}
+
+int CFrmSetValueView::HighestUnitOf(int station) const
+{
+    const auto lock = m_app.LockModel();
+    return m_app.m_stationTable.Record(station, 0).highestUnit;
 }
 
 // Requests that need no room to be waited for go to the queue at once, also
@@ -706,6 +743,11 @@ void CFrmSetValueView::OnValueSetFocus(int id)
 
 long CFrmSetValueView::OnSetValueResult(quintptr wParam, qintptr /*lParam*/)
 {
+    if (wParam == SettingItem::Read_expansion_config) {
+        if (m_applyMode == ApplyMode::OneStation && StationTypeOf(m_station) == StationType::QZ5P)
+            FillUnitCombo();
+        return 0;
+    }
     ShowItemValue(static_cast<int>(wParam));
     return 0;
 }

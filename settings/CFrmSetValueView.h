@@ -81,6 +81,8 @@ private:
     void StartTransfer(std::vector<TransferStep> steps);
     void OnTransferFinished(CSettingTransfer::Outcome outcome);
     int StationTypeOf(int station) const;
+    int HighestUnitOf(int station) const;
+    void FillUnitCombo();
     int Wiring() const;
     int Face() const;
 
@@ -92,5 +94,6 @@ private:
     QTimer m_bannerTimer;   // the QZ2E's hour banner, then the edit's text
     int m_bannerEdit = 0;
     QRect m_comboRect;
+    QStringList m_unitNames;  // the unit choice's entries as the template gives them: "M", "1" .. "7"
     bool m_initialized = false;
 };

@@ -2,6 +2,7 @@
 
 #include "model/CodeSpaces.h"
 #include "model/SettingItem.h"
+#include "settings/ModelItems.h"
 #include "settings/SetTermFormState.h"
 #include "settings/SettingValueText.h"
 
@@ -71,38 +72,6 @@ const PlainIndex* FindPlainIndex(int index)
     return row == std::end(kPlainIndices) ? nullptr : &*row;
 }
 
-// The rates of a model: codes and the edits that hold them.
-struct RateRow {
-    int code;
-    int edit;
-};
-
-constexpr RateRow kRatesQZ6C[] = {{SI::Rate_JPY, 1743}, {SI::Rate_DOLLAR, 1744}, {SI::Rate_EURO, 1745},
-                                  {SI::Rate_CNY, 1746}, {SI::Rate_CHG, 1747}};
-constexpr RateRow kRatesQZ6D[] = {{SI::Rate_JPY, 1743}, {SI::Rate_DOLLAR, 1744}, {SI::Rate_EURO, 1745}};
-constexpr RateRow kRatesQZ9H[] = {{SI::Rate_JPY, 1743}, {SI::Rate_DOLLAR, 1744}};
-constexpr RateRow kRatesQZ3T[] = {{SI::Rate_CHG, 1747}, {SI::Rate_CO2, 1748}};
-
-constexpr RateRow kGroupRatesQZ6C[] = {{SI::Rate_JPY, 2080}, {SI::Rate_DOLLAR, 2081}, {SI::Rate_EURO, 2082},
-                                       {SI::Rate_CNY, 2083}, {SI::Rate_CHG, 2084}, {SI::Rate_CO2, 2085}};
-constexpr RateRow kGroupRatesQZ6D[] = {{SI::Rate_JPY, 2080}, {SI::Rate_DOLLAR, 2081}, {SI::Rate_EURO, 2082}};
-constexpr RateRow kGroupRatesQZ9H[] = {{SI::Rate_JPY, Id::kGroupRateQZ9H}};
-constexpr RateRow kGroupRatesQZ3T[] = {{SI::Rate_CHG, 2084}, {SI::Rate_CO2, 2085}};
-
-std::span<const RateRow> RatesOf(int model, bool group)
-{
-    switch (model) {
-    case StationType::QZ6C:
-    case StationType::QZ6CPulse: return group ? std::span<const RateRow>(kGroupRatesQZ6C) : kRatesQZ6C;
-    case StationType::QZ6D: return group ? std::span<const RateRow>(kGroupRatesQZ6D) : kRatesQZ6D;
-    case StationType::QZ9H:
-    case StationType::QZ2E: return group ? std::span<const RateRow>(kGroupRatesQZ9H) : kRatesQZ9H;
-    case StationType::QZ3T:
-    case StationType::QZ5P: return group ? kGroupRatesQZ3T : kRatesQZ3T;
-    default: return {};
-    }
-}
-
 constexpr int kRateIndex = 9;
 constexpr int kGroupRateIndex = 21;
 constexpr int kCalendarIndex = 15;
@@ -140,10 +109,10 @@ bool IsBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
-int DecimalsOf(const SetTermFormState& form, int code)
+int DecimalsOf(int model, int code)
 {
     const SettingItem::Info* row = SettingItem::Find(code);
-    return row ? std::max(0, SettingItem::ScaleFor(*row, form.formModel).decimals) : 0;
+    return row ? std::max(0, SettingItem::ScaleFor(*row, model).decimals) : 0;
 }
 
 // The index 0.. of the checked radio of a group, -1 when none is.
@@ -155,19 +124,52 @@ int CheckedPosition(const SetTermFormState& form, int firstRadio, int count)
     return -1;
 }
 
+// The codes of an index for a model, in request order.
+std::vector<int> CodesOfIndex(const SetTermFormState& form, int index, int model)
+{
+    if (const PlainIndex* plain = FindPlainIndex(index))
+        return {plain->code};
+    switch (index) {
+    case kVoltageIndex: return {SI::Voltage_range};
+    case kRateIndex:
+    case kGroupRateIndex: {
+        if (index == kRateIndex && !form.OneStation())
+            return {};
+        const std::span<const int> rates = RateCodesOf(model);
+        return {rates.begin(), rates.end()};
+    }
+    case kCalendarIndex: return {SI::Calendar_MinuteSecond, SI::Calendar_DayHour, SI::Calendar_YearMonth};
+    case kLogIndex: return {SI::Log};
+    case kFileIndex: return {std::begin(kFileCodes), std::end(kFileCodes)};
+    case kMemoryInitIndex: return {SI::Initialize_Unit_Memory};
+    case kGroupPresetIndex: return {SI::Preset_value};
+    case kWiringIndex: return {SI::Phase_wire_system};
+    case kAverageIndex: return {SI::Number_to_average};
+    case kSimpleIndex: return {SI::Simple_measurement};
+    case Id::kUnitKindIndex: return {SI::Expansion_unit_type};
+    case kPointIndex0:
+    case kPointIndex1: return {SI::CH0_Point_position + index - kPointIndex0};
+    case kChannelAverageIndex0:
+    case kChannelAverageIndex1: return {SI::CH0_Number_to_average + index - kChannelAverageIndex0};
+    case SI::Read_expansion_config: return {SI::Read_expansion_config};
+    case SI::Read_model_code: return {SI::Read_model_code};
+    default: return {};
+    }
+}
+
 // Collects the requests of one index.
 class Builder
 {
 public:
-    Builder(const SetTermFormState& form, int station, bool read, int unit)
-        : m_form(form), m_station(station), m_read(read), m_unit(unit)
+    Builder(const SetTermFormState& form, int station, bool read, int unit, int model)
+        : m_form(form), m_station(station), m_read(read), m_unit(unit), m_model(model)
     {
     }
 
     std::vector<SettingRequest> Build(int index)
     {
         if (IsReadOnlyIndex(index) || m_read) {
-            for (const int code : CodesOfViewIndex(m_form, index))
+            for (const int code : CodesOfIndex(m_form, index, m_model))
                 Add(code, SettingRequest::kReadValue, true);
             return std::move(m_requests);
         }
@@ -204,7 +206,7 @@ private:
 
     std::optional<std::int32_t> Digits(const QString& text, int code) const
     {
-        return ScaledValue(text, DecimalsOf(m_form, code));
+        return ScaledValue(text, DecimalsOf(m_model, code));
     }
 
     void AddPlain(int index, const PlainIndex& plain)
@@ -212,7 +214,7 @@ private:
         const QString text = TextOf(plain.code, plain.edit, plain.table);
         if (IsBlank(text))
             return;
-        if (index == kStandByCurrentIndex && m_form.formModel != StationType::QZ5P) {
+        if (index == kStandByCurrentIndex && m_model != StationType::QZ5P) {
             const std::optional<double> number = PlainDecimalValue(text);
             if (number && *number < kLeastStandByCurrent)
                 return;
@@ -252,15 +254,17 @@ private:
     }
 
     // Rates go in one-station mode only; a blank rate is left out, the
-    // others of the group still go.
+    // others of the group still go. Each model gets the rates it holds, from
+    // the rows that the form shows it (a loaded project file holds them all).
     void AddRates(bool group)
     {
         if (!group && !m_form.OneStation())
             return;
-        for (const RateRow& rate : RatesOf(m_form.formModel, group)) {
-            const QString text = m_form.Text(rate.edit);
-            if (!IsBlank(text))
-                AddWrite(rate.code, Digits(text, rate.code));
+        for (const int code : RateCodesOf(m_model)) {
+            const int edit = RateEditOf(m_model, code, group);
+            const QString text = m_form.Text(edit);
+            if (!IsBlank(text) && (m_form.projectLoaded || m_form.IsUsable(edit)))
+                AddWrite(code, Digits(text, code));
         }
     }
 
@@ -306,11 +310,14 @@ private:
             AddWrite(SI::Log, Digits(text, SI::Log));
     }
 
+    // A switch that the form shows with neither OFF nor ON chosen (a meter
+    // not read yet) is left as the meter has it.
     void AddFiles()
     {
         for (int k = 0; k < static_cast<int>(std::size(kFileCodes)); ++k) {
-            const bool off = m_form.IsChecked(Id::kFileRadios + 2 * k);
-            Add(kFileCodes[k], off ? 0 : 1, false);
+            const int off = Id::kFileRadios + 2 * k;
+            if (m_form.IsChecked(off) || m_form.IsChecked(off + 1))
+                Add(kFileCodes[k], m_form.IsChecked(off) ? 0 : 1, false);
         }
     }
 
@@ -324,7 +331,7 @@ private:
 
     void AddGroupPreset()
     {
-        const int model = m_form.formModel;
+        const int model = m_model;
         const bool sixDigits = model == StationType::QZ6C || model == StationType::QZ6CPulse
                                || model == StationType::QZ3T || model == StationType::QZ5P;
         const QString text = m_form.Text(sixDigits ? Id::kGroupPresetEdit : Id::kGroupPresetQZ2EEdit);
@@ -400,6 +407,7 @@ private:
     const int m_station;
     const bool m_read;
     const int m_unit;
+    const int m_model;
     std::vector<SettingRequest> m_requests;
 };
 
@@ -407,39 +415,11 @@ private:
 
 std::vector<int> CodesOfViewIndex(const SetTermFormState& form, int index)
 {
-    if (const PlainIndex* plain = FindPlainIndex(index))
-        return {plain->code};
-    switch (index) {
-    case kVoltageIndex: return {SI::Voltage_range};
-    case kRateIndex:
-    case kGroupRateIndex: {
-        if (index == kRateIndex && !form.OneStation())
-            return {};
-        std::vector<int> codes;
-        for (const RateRow& rate : RatesOf(form.formModel, index == kGroupRateIndex))
-            codes.push_back(rate.code);
-        return codes;
-    }
-    case kCalendarIndex: return {SI::Calendar_MinuteSecond, SI::Calendar_DayHour, SI::Calendar_YearMonth};
-    case kLogIndex: return {SI::Log};
-    case kFileIndex: return {std::begin(kFileCodes), std::end(kFileCodes)};
-    case kMemoryInitIndex: return {SI::Initialize_Unit_Memory};
-    case kGroupPresetIndex: return {SI::Preset_value};
-    case kWiringIndex: return {SI::Phase_wire_system};
-    case kAverageIndex: return {SI::Number_to_average};
-    case kSimpleIndex: return {SI::Simple_measurement};
-    case Id::kUnitKindIndex: return {SI::Expansion_unit_type};
-    case kPointIndex0:
-    case kPointIndex1: return {SI::CH0_Point_position + index - kPointIndex0};
-    case kChannelAverageIndex0:
-    case kChannelAverageIndex1: return {SI::CH0_Number_to_average + index - kChannelAverageIndex0};
-    case SI::Read_expansion_config: return {SI::Read_expansion_config};
-    case SI::Read_model_code: return {SI::Read_model_code};
-    default: return {};
-    }
+    return CodesOfIndex(form, index, form.formModel);
 }
 
-std::vector<SettingRequest> ItemRequests(const SetTermFormState& form, int index, int station, bool read, int unit)
+std::vector<SettingRequest> ItemRequests(const SetTermFormState& form, int index, int station, bool read, int unit,
+                                         int model)
 {
-    return Builder(form, station, read, unit).Build(index);
+    return Builder(form, station, read, unit, model == kFormModel ? form.formModel : model).Build(index);
 }

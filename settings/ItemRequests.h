@@ -16,7 +16,14 @@ struct SetTermFormState;
 // as a plain decimal number and scaled by the item's decimals ("12.3" for a
 // two-decimal item is 1230); a blank text, or one that is no plain decimal
 // number, writes nothing.
-std::vector<SettingRequest> ItemRequests(const SetTermFormState& form, int index, int station, bool read, int unit);
+//
+// The requests are made for a meter of the model (the form's model unless
+// named): its rates, the scale of its JPY rate and its preset edit for all
+// stations or a group. A rate goes only from a row that the form shows
+// enabled, or from a loaded project file.
+inline constexpr int kFormModel = -1;
+std::vector<SettingRequest> ItemRequests(const SetTermFormState& form, int index, int station, bool read, int unit,
+                                         int model = kFormModel);
 
 // The setting item codes of a view index in request order (the rates by the
 // form's model); empty for an index without items.

@@ -28,8 +28,8 @@ struct SetTermFormState {
     QString selectorText;        // the station number, or the group's name
     QHash<int, QString> texts;   // window texts by control id (edits, statics, radio captions)
     QSet<int> checked;           // checked radio buttons
-    QSet<int> enabledGroups;     // view indices whose group box is enabled
     QSet<int> usableGroups;      // view indices whose group box is shown and enabled
+    QSet<int> usableControls;    // controls that are shown and enabled
     bool tabsShown = false;      // the QZ5P tab control (a QZ5P form)
     ItemTextTable itemText;
     // For each of the first view indices: not -1 when a QZ5P transfers it
@@ -38,6 +38,7 @@ struct SetTermFormState {
 
     QString Text(int id) const { return texts.value(id); }
     bool IsChecked(int id) const { return checked.contains(id); }
+    bool IsUsable(int id) const { return usableControls.contains(id); }
     bool OneStation() const { return applyMode == ApplyMode::OneStation; }
     bool IsUnitItem(int index) const
     {

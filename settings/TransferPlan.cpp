@@ -5,6 +5,7 @@
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
 #include "settings/ItemRequests.h"
+#include "settings/ModelItems.h"
 #include "settings/SetTermFormState.h"
 
 #include <memory>
@@ -60,8 +61,19 @@ bool UnitTakes(const SetTermFormState& form, int index, int unit)
     return unit == 0 || form.IsUnitItem(index);
 }
 
-// Every QZ5P unit gets the requests of the other modes; any other station
-// one set for its only unit.
+// A write goes only for a group that the form shows enabled (a loaded
+// project file stands for every group of its model), and only to a meter
+// whose model has the item for the unit: what the form holds in a hidden
+// or greyed control, or for another model, never reaches a meter.
+bool WritesIndex(const SetTermFormState& form, int index, int model, int unit)
+{
+    const bool shown = form.projectLoaded || form.usableGroups.contains(index);
+    return shown && ModelOffersIndex(model, index, unit);
+}
+
+// Every QZ5P unit that has the item gets the requests of the other modes
+// (a station-wide item once, for the main unit); any other station one set
+// for its only unit.
 Steps ForEveryUnit(const COrdovaApp& app, const SetTermFormState& form, int index, int station, bool read,
                    bool waitForRoom)
 {
@@ -69,7 +81,8 @@ Steps ForEveryUnit(const COrdovaApp& app, const SetTermFormState& form, int inde
     if (!IsQZ5P(app, station))
         return IndexSteps(app, form, index, station, read, kUnitInHand, waitForRoom);
     for (int unit = 0; unit < kAllUnits; ++unit)
-        Append(steps, IndexSteps(app, form, index, station, read, unit, waitForRoom));
+        if (UnitTakes(form, index, unit))
+            Append(steps, IndexSteps(app, form, index, station, read, unit, waitForRoom));
     return steps;
 }
 
@@ -152,20 +165,13 @@ Steps ProjectWrites(const COrdovaApp& app, const SharedForm& form, int station)
     });
 }
 
-bool WritesEveryIndex(int type)
-{
-    return type == StationType::QZ6C || type == StationType::QZ6CPulse || type == StationType::QZ3T
-           || type == StationType::QZ5P;
-}
-
+// The groups the form shows enabled, for the unit in hand.
 Steps OneStationWrites(const COrdovaApp& app, const SetTermFormState& form, int station)
 {
     Steps steps;
-    const int type = TypeOf(app, station);
     for (int index = 0; index <= kLastGeneralIndex; ++index)
-        if (WritesEveryIndex(type) || form.enabledGroups.contains(index))
-            Append(steps, IndexSteps(app, form, index, station, false, kUnitInHand));
-    if (form.tabsShown && type == StationType::QZ5P)
+        Append(steps, IndexSteps(app, form, index, station, false, kUnitInHand));
+    if (form.tabsShown && IsQZ5P(app, station))
         for (int index = Id::kFirstAnalogIndex; index <= Id::kLastPulseIndex; ++index)
             Append(steps, IndexSteps(app, form, index, station, false, kUnitInHand));
     return steps;
@@ -174,9 +180,6 @@ Steps OneStationWrites(const COrdovaApp& app, const SetTermFormState& form, int 
 Steps DemandWrites(const COrdovaApp& app, const SetTermFormState& form, int station)
 {
     Steps steps;
-    const int type = TypeOf(app, station);
-    if (type != StationType::QZ2E && type != StationType::QZ3T)
-        return steps;
     for (int index = Id::kFirstDemandIndex; index <= Id::kLastDemandIndex; ++index)
         Append(steps, IndexSteps(app, form, index, station, false, kUnitInHand, true));
     return steps;
@@ -213,6 +216,7 @@ Steps SetEveryItem(const COrdovaApp& app, const SharedForm& form)
         Append(steps, WritesToTargets(app, *form, 0, kLastGeneralIndex));
         if (form->tabsShown)
             Append(steps, ChannelWritesToTargets(app, *form));
+        Append(steps, WritesToTargets(app, *form, Id::kFirstDemandIndex, Id::kLastDemandIndex));
         return steps;
     }
     const int station = SelectedStation(*form);
@@ -273,8 +277,12 @@ std::vector<TransferStep> IndexSteps(const COrdovaApp& app, const SetTermFormSta
 {
     if (unit == kUnitInHand)
         unit = IsQZ5P(app, station) ? form.selectedUnit : 0;
+    // One station is written as the form's model; each of many stations as its own.
+    const int model = form.OneStation() ? form.formModel : TypeOf(app, station);
+    if (!read && !WritesIndex(form, index, model, unit))
+        return {};
     Steps steps;
-    for (const SettingRequest& request : ItemRequests(form, index, station, read, unit))
+    for (const SettingRequest& request : ItemRequests(form, index, station, read, unit, model))
         steps.push_back(TransferStep::Queue(request, waitForRoom));
     return steps;
 }

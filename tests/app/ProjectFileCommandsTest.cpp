@@ -8,19 +8,25 @@
 #include "model/CodeSpaces.h"
 #include "model/FrameExtensions.h"
 #include "model/SettingItem.h"
+#include "platform/CFormScroller.h"
 #include "platform/CResources.h"
+#include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
 #include "settings/CFrmSetTermView.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <memory>
 
-// The File menu's Open, Save and Save As of project files in the main frame.
+// The File menu's Open, Save and Save As of project files in the main frame,
+// and the terminal settings view in a frame smaller than its form.
 
 namespace {
 
@@ -124,4 +130,50 @@ TEST_F(ProjectFileCommands, SaveWithoutAPathAsksForOneAndNothingHappensWithoutAV
     OnFileSave(*m_frame, *m_app, m_dialogs);
     EXPECT_TRUE(QFile::exists(m_savePath));
     EXPECT_EQ(m_app->m_projectPath, m_savePath);
+}
+
+// --- The terminal settings view in a small frame -------------------------------------------------
+
+TEST_F(ProjectFileCommands, EveryControlOfEveryLayoutAndPageScrollsIntoViewInAFrameOf1280By800)
+{
+    const int types[] = {StationType::QZ6C, StationType::QZ6D, StationType::QZ9H,
+                         StationType::QZ2E, StationType::QZ3T, StationType::QZ5P};
+    for (int station = 1; station <= static_cast<int>(std::size(types)); ++station) {
+        StationRecord& record = m_app->m_stationTable.Record(station, 0);
+        record.registered = true;
+        record.type = types[station - 1];
+    }
+    m_frame->resize(1280, 800);
+    QCoreApplication::processEvents();
+    m_frame->OpenView(ViewKind::SetTerm);
+    CFrmSetTermView* view = View();
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_LE(view->height(), 800);
+
+    auto* selector = GetDlgItemAs<QComboBox>(view, 1579);
+    auto* pages = GetDlgItemAs<QTabBar>(view, 2105);
+    bool scrolled = false;
+    for (int entry = 0; entry < selector->count(); ++entry) {
+        selector->setCurrentIndex(entry);
+        view->OnStationSelChange();
+        const bool qz5p = types[entry] == StationType::QZ5P;
+        for (int page = 0; page < (qz5p ? 4 : 1); ++page) {
+            if (qz5p)
+                pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            CFormScroller& scroller = view->Scroller();
+            scrolled = scrolled || !scroller.Vertical()->isHidden();
+            for (QObject* child : view->children()) {
+                auto* control = qobject_cast<QWidget*>(child);
+                const int id = GetDlgCtrlID(control);
+                if (id == kNoControlId || control->isHidden())
+                    continue;
+                scroller.EnsureVisible(control);
+                EXPECT_TRUE(scroller.VisibleArea().contains(control->geometry()))
+                    << "station " << entry + 1 << " page " << page << " control " << id;
+            }
+        }
+    }
+    EXPECT_TRUE(scrolled) << "the analog input page is taller than the frame";
 }

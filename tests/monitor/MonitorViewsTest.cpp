@@ -122,6 +122,31 @@ QRect ControlArea(CVeltrameter1& panel)
     return panel.GetControl()->geometry();
 }
 
+// The picture of a control that was online when it was given the panel's
+// face, screen and value: the panel with its labels lit.
+QImage LitPicture(CVeltrameter1& panel)
+{
+    CVeltrameter1 reference;
+    QWidget host;
+    if (!reference.Create(QStringLiteral("reference"), QRect(QPoint(0, 0), panel.GetControl()->size()), &host))
+        return {};
+    const int face = static_cast<int>(panel.GetVeltraType());
+    reference.SetVeltraType(face);
+    reference.SetOnline(true);
+    reference.SetUnitNo(static_cast<short>(panel.GetControl()->property("UnitNo").toInt()));
+    reference.SetUnit(static_cast<short>(panel.GetControl()->property("Unit").toInt()));
+    reference.SetModeOfFace(face, panel.GetModeOfFace(face));
+    reference.SetValue(PanelValue(panel));
+    return reference.GetControl()->grab().toImage();
+}
+
+// The faces whose lamps blink repaint them with every blink; the others only
+// when a screen is put.
+bool BlinksItsLamps(Model model)
+{
+    return model == Model::QZ9H || model == Model::QZ2E;
+}
+
 struct ModelCase
 {
     const char* name;
@@ -179,6 +204,12 @@ TEST_P(MonitorOfModel, ShowsTheModelsScreensWithTheValuesOfTheLastPoll)
     EXPECT_EQ(view->Panel(0).GetModeOfFace(spec.face), firstMode);
     for (int i = static_cast<int>(spec.panels.size()); i < kMonitorPanels; ++i)
         EXPECT_FALSE(view->Panel(i).GetControl()->isVisible()) << i;
+    // The first update shows each panel's labels ("kW", "L1 A", "ON-h") with
+    // its value, without a key being pressed.
+    for (std::size_t i = 0; i < spec.panels.size() && !BlinksItsLamps(c.model); ++i) {
+        CVeltrameter1& panel = view->Panel(static_cast<int>(i));
+        EXPECT_EQ(panel.GetControl()->grab().toImage(), LitPicture(panel)) << "panel " << i;
+    }
     {
         const auto lock = rig.app.LockModel();
         EXPECT_TRUE(rig.app.m_monitoring);
@@ -221,6 +252,44 @@ TEST(MonitorOfQZ5P, FollowsTheKindOfTheUnitChosen)
     const auto lock = rig.app.LockModel();
     EXPECT_EQ(rig.app.m_monitorUnit, 3);
     EXPECT_EQ(rig.app.m_vsMonitor.exNo, 3);
+}
+
+TEST(MonitorOfQZ5P, KeepsItsUnitChoiceWhateverKindOfUnitItShows)
+{
+    MeterRig rig;
+    rig.AddMeter(3, Model::QZ3T);
+    rig.AddMeter(7, Model::QZ5P, "BCDE");
+    rig.app.m_stationTable.Record(7, 0).unitKind = {'B', 'B', 'C', 'D', 'E', 'B', 'B', 'B'};
+    auto view = OpenMonitor(rig);
+    auto* units = GetDlgItemAs<QComboBox>(view.get(), kUnitCombo);
+    const auto unitChoiceShown = [&view, units] {
+        return units->isVisible() && GetDlgItem(view.get(), 2136)->isVisible();
+    };
+    EXPECT_FALSE(unitChoiceShown()) << "a QZ3T has no units";
+
+    SelectComboItem(view.get(), 1010, 1);
+    view->OnSelchangeStation();
+    const struct {
+        int unit;
+        PanelLayout layout;
+    } cases[] = {{2, PanelLayout::QZ5PAnalog}, {3, PanelLayout::QZ5PPulse}, {4, PanelLayout::QZ5PPower},
+                 {2, PanelLayout::QZ5PAnalog}, {0, PanelLayout::QZ5PPower}, {3, PanelLayout::QZ5PPulse}};
+    for (const auto& c : cases) {
+        SelectComboItem(view.get(), kUnitCombo, c.unit);
+        view->OnSelchangeUnit();
+        EXPECT_EQ(view->Layout(), c.layout) << "unit " << c.unit;
+        EXPECT_TRUE(unitChoiceShown()) << "unit " << c.unit;
+        EXPECT_EQ(units->currentIndex(), c.unit);
+    }
+    // Back from another model, the unit chosen last is still chosen and shown.
+    SelectComboItem(view.get(), 1010, 0);
+    view->OnSelchangeStation();
+    EXPECT_FALSE(unitChoiceShown());
+    SelectComboItem(view.get(), 1010, 1);
+    view->OnSelchangeStation();
+    EXPECT_EQ(view->Layout(), PanelLayout::QZ5PPulse);
+    EXPECT_TRUE(unitChoiceShown());
+    EXPECT_EQ(units->currentIndex(), 3);
 }
 
 TEST(MonitorOfQZ5P, UnitOfAKindWithoutLayoutGetsThePowerLayout)

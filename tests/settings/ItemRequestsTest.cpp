@@ -89,24 +89,37 @@ TEST(ItemRequests, VoltageRangeIsOneOnlyFor400)
     }
 }
 
-TEST(ItemRequests, RatesFollowTheFormsModelAndABlankRateIsLeftOut)
+TEST(ItemRequests, RatesGoForTheRatesTheModelHoldsFromTheRowsTheFormShowsAndABlankOneIsLeftOut)
 {
     SetTermFormState form = SettingForm(ST::QZ6C);
-    form.texts = {{1743, "12.34"}, {1744, ""}, {1745, "0.11"}, {1746, "1.5"}, {1747, "22"}};
-    EXPECT_EQ(Writes(form, 9), "W8/u0=123 W10/u0=110 W11/u0=150 W12/u0=2200");
+    form.texts = {{1743, "12.34"}, {1744, ""}, {1745, "0.11"}, {1746, "1.5"}, {1747, "22"}, {1748, "0.25"}};
+    form.usableControls = {1743, 1744, 1745, 1746, 1747, 1748};
+    EXPECT_EQ(Writes(form, 9), "W8/u0=123 W10/u0=110 W11/u0=150 W12/u0=2200 W13/u0=250");
+    form.usableControls.remove(1746);  // a greyed or hidden row
+    EXPECT_EQ(Writes(form, 9), "W8/u0=123 W10/u0=110 W12/u0=2200 W13/u0=250");
+    // A QZ9H or QZ2E holds the JPY rate alone, with two decimals, whatever
+    // the other rows hold.
+    form.formModel = ST::QZ2E;
+    EXPECT_EQ(Writes(form, 9), "W8/u0=1234");
+    form.formModel = ST::QZ5P;
+    EXPECT_EQ(Writes(form, 9), "W12/u0=2200 W13/u0=250");
+    // A loaded project file holds every rate of its model.
+    form.usableControls.clear();
+    form.projectLoaded = true;
+    EXPECT_EQ(Writes(form, 9), "W12/u0=2200 W13/u0=250");
 
-    form.formModel = ST::QZ9H;
-    form.applyMode = ApplyMode::Group;
-    form.texts = {{2086, "12.34"}, {2080, "1"}};
-    EXPECT_EQ(Writes(form, 21), "W8/u0=1234");
+    // All stations or a group: each meter gets its own rates from the rows of its models.
+    form = SettingForm(ST::QZ6C, ApplyMode::Group);
+    form.texts = {{2080, "1.5"}, {2084, "3"}, {2085, "0.5"}, {2086, "12.34"}, {1743, "1"}};
+    form.usableControls = {2080, 2081, 2082, 2083, 2084, 2085, 2086, 1743};
+    const auto shared = [&form](int model) { return Describe(ItemRequests(form, 21, kStation, false, 0, model)); };
+    EXPECT_EQ(shared(ST::QZ2E), "W8/u0=1234");
+    EXPECT_EQ(shared(ST::QZ6D), "W8/u0=15");
+    EXPECT_EQ(shared(ST::QZ3T), "W12/u0=300 W13/u0=500");
+    EXPECT_EQ(shared(ST::QZ6C), "W8/u0=15 W12/u0=300 W13/u0=500");
     // The one-station rate group goes in one-station mode only.
-    form.texts.insert(1743, "1");
     EXPECT_EQ(Writes(form, 9), "");
     EXPECT_EQ(Describe(ItemRequests(form, 9, kStation, true, 0)), "");
-
-    form = SettingForm(ST::QZ5P);
-    form.texts = {{1747, "20.5"}, {1748, "0.5"}};
-    EXPECT_EQ(Writes(form, 9), "W12/u0=2050 W13/u0=500");
 }
 
 TEST(ItemRequests, TheCalendarGoesAsThreeBcdWordsOrNotAtAll)
@@ -128,6 +141,8 @@ TEST(ItemRequests, RadioItemsTakeTheCheckedChoice)
     form.texts = {{1658, " ON"}, {1663, "OFF"}, {1661, "1P3W"}};
     form.itemText.Store(0, SI::Log, QStringLiteral("3"));
     form.checked = {1698, 1701, 1705, 1717, 1707, 1694};
+    EXPECT_EQ(Writes(form, 17), "W28/u0=0 W29/u0=1") << "a switch without a choice stays as it is";
+    form.checked.insert(1703);
     EXPECT_EQ(Writes(form, 17), "W28/u0=0 W29/u0=1 W30/u0=1");
     EXPECT_EQ(Writes(form, 20), "W23/u0=1");
     EXPECT_EQ(Writes(form, 25), "W33/u0=0");
@@ -181,11 +196,12 @@ TEST(ItemRequests, TheUnitKindAndTheInternalReadsAreOnlyRead)
     EXPECT_EQ(Writes(form, SI::Read_model_code), "R101/u0");
 }
 
-TEST(ItemRequests, ThePresetForAllStationsTakesTheEditOfTheFormsModel)
+TEST(ItemRequests, ThePresetForAllStationsTakesTheEditOfTheMetersModel)
 {
     SetTermFormState form = SettingForm(ST::QZ2E, ApplyMode::AllStations);
     form.texts = {{1719, "123"}, {1720, "12345678"}};
     EXPECT_EQ(Writes(form, 22), "W17/u0=12345678");
+    EXPECT_EQ(Describe(ItemRequests(form, 22, kStation, false, 0, ST::QZ3T)), "W17/u0=123");
     form.formModel = ST::QZ3T;
     EXPECT_EQ(Writes(form, 22), "W17/u0=123");
 }

@@ -1,4 +1,5 @@
 #include "../monitor/MonitorTestKit.h"
+#include "FormInputs.h"
 #include "SettingsRig.h"
 #include "app/BoxAnswer.h"
 
@@ -398,66 +399,7 @@ TEST(SettingInputs, ATypedValueShowsOnThePanelInTheMetersFormat)
 
 namespace {
 
-// One thing a user enters: a radio to click or a text to type, the item it
-// sets and, where it does not depend on the model, the text the meter then
-// holds (else the text the form keeps for it).
-struct Entry {
-    int index;  // the setting group
-    int control;
-    const char* typed;  // nullptr for a radio
-    int code;
-    const char* held;
-};
-
-// clang-format off
-const Entry kEntries[] = {
-    {0, 1671, nullptr, SI::CT_Type, "250"},
-    {1, 1639, "120", SI::Current_of_CT, "120"},
-    {2, 1675, nullptr, SI::Voltage_range, "2"},
-    {3, 1641, "12.5", SI::VT_Ratio, "12.50"},
-    {4, 1642, "12.5", SI::Current_for_time_measurement, "12.5"},
-    {5, 1643, "2.5", SI::Cutoff_current, "2.5"},
-    {6, 1678, nullptr, SI::Unit_for_pulse_output, "100"},
-    {7, 1645, "123.45", SI::Alarm_value, nullptr},
-    {8, 1646, "45.5", SI::Alarm_value_current, "45.5"},
-    {9, 1743, "12.3", SI::Rate_JPY, nullptr},
-    {9, 1744, "1.234", SI::Rate_DOLLAR, nullptr},
-    {9, 1745, "2.345", SI::Rate_EURO, nullptr},
-    {9, 1746, "3.45", SI::Rate_CNY, nullptr},
-    {9, 1747, "4.56", SI::Rate_CHG, nullptr},
-    {9, 1748, "0.555", SI::Rate_CO2, nullptr},
-    {10, 1648, "2.5", SI::Pre_scale, "2.500"},
-    {11, 1687, nullptr, SI::Max_counting_speed, nullptr},
-    {12, 1690, nullptr, SI::Unit, "2"},
-    {13, 1651, "1234", SI::Preset_value, "1234"},
-    {14, 1652, "15", SI::Auto_off, "15"},
-    {16, 1694, nullptr, SI::Log, nullptr},
-    {17, 1699, nullptr, SI::File_Instantaneous_value, "1"},
-    {17, 1700, nullptr, SI::File_Difference_value, "0"},
-    {17, 1703, nullptr, SI::File_Instantaneous_detailed_value, "1"},
-    {18, 1656, "25.5", SI::Stand_by_current, "25.5"},
-    {19, 1657, "30", SI::Stand_by_time, "30"},
-    // The main unit's count in the high byte of its pair's register.
-    {24, 1711, nullptr, SI::Number_to_average, "1024"},
-    {25, 1718, nullptr, SI::Simple_measurement, "1"},
-    {26, 1664, "123.4", SI::Simple_voltage, "123.4"},
-    {27, 1665, "0.85", SI::Simple_PF, "0.85"},
-    {28, 1666, "50", SI::Pulse_width, "50"},
-    {44, 2293, "12.5", SI::Demand_Targeted_value, nullptr},
-    {45, 2294, "10", SI::Demand_Hysteresis, nullptr},
-    {46, 2295, "15", SI::Demand_Start_time, nullptr},
-};
-// clang-format on
-
-// The calendar and the memory initialisation are actions of the meter: what
-// it received is in its frames. 31 December 2024 13:45 goes as minute and
-// second, day and hour, year and month, each a pair of BCD digits.
-constexpr int kCalendarIndex = 15;
-constexpr int kMemoryInitIndex = 20;
-constexpr int kMemoryInitOn = 1705;
-const std::pair<int, const char*> kCalendar[] = {{1772, "24"}, {1773, "12"}, {1774, "31"}, {1775, "13"}, {1776, "45"}};
-const std::pair<int, unsigned> kCalendarWords[] = {
-    {SI::Calendar_MinuteSecond, 0x4500}, {SI::Calendar_DayHour, 0x3113}, {SI::Calendar_YearMonth, 0x2412}};
+using namespace FormInputs;
 
 bool Received(const SettingsRig& rig, const DemoMeter& meter, int code, unsigned word)
 {
@@ -489,13 +431,13 @@ TEST_P(NewUserOfTheDemoPlant, PreparesAndWritesEverySettingItemOfTheMeter)
     bool calendar = false;
     bool format = false;
     // A QZ5P offers its main unit's items on the common page and on that of
-    // power measurement.
+    // power measurement; each page writes what it shows.
     for (const int page : meter.model == Model::QZ5P ? std::vector<int>{0, 1} : std::vector<int>{0}) {
         InputsRig::Show(*view, meter.model, page);
         for (int index = 0; index < Id::kViewIndices; ++index)
             if (index != Id::kUnitKindIndex && Usable(*view, Id::ControlsOf(index).groupBox))
                 offered.insert(index);
-        for (const Entry& e : kEntries) {
+        for (const Input& e : kInputs) {
             // A rate row that the model lacks is not written.
             const std::vector<int> codes = CodesOfViewIndex(view->TakeFormState(), e.index);
             if (expected.contains(e.code) || !Usable(*view, e.control) || std::ranges::find(codes, e.code) == codes.end())
@@ -518,16 +460,15 @@ TEST_P(NewUserOfTheDemoPlant, PreparesAndWritesEverySettingItemOfTheMeter)
             format = true;
             entered.insert(kMemoryInitIndex);
         }
+        BoxAnswer yes(IDYES);
+        auto* all = GetDlgItemAs<QAbstractButton>(view.get(), Id::kTransferAll);
+        ASSERT_TRUE(all->isEnabled());
+        all->click();
+        ASSERT_TRUE(SpinUntil([&] { return !view->IsTransferring() && rig.Idle(); }));
+        rig.Settle();
     }
     for (const int index : offered)
         EXPECT_TRUE(entered.contains(index)) << "group " << index << " was offered but not entered";
-
-    BoxAnswer yes(IDYES);
-    auto* all = GetDlgItemAs<QAbstractButton>(view.get(), Id::kTransferAll);
-    ASSERT_TRUE(all->isEnabled());
-    all->click();
-    ASSERT_TRUE(SpinUntil([&] { return !view->IsTransferring() && rig.Idle(); }));
-    rig.Settle();
 
     for (const auto& [code, text] : expected) {
         EXPECT_FALSE(text.isEmpty()) << "item " << code;

@@ -58,6 +58,7 @@ TEST_F(SettingTransferEndToEnd, OneStationOnASerialLineIsWrittenAndReadBack)
     rig.Start();
     SetTermFormState form = SettingForm(ApplyMode::OneStation, StationType::QZ3T, QStringLiteral("04"));
     form.texts = {{1641, "12.3"}};
+    form.usableGroups = {3};
     ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 3)), Outcome::Done);
     // 1230 is 04CE: the text scaled by the item's two decimals.
     EXPECT_EQ(rig.Frames(4), (std::vector<std::string>{"%04#WDD0006600066CE04", "%04#RDD0006600066"}));
@@ -76,6 +77,7 @@ TEST_F(SettingTransferEndToEnd, AllStationsOnASerialLineWriteEachStationAndEvery
     rig.Start();
     SetTermFormState form = SettingForm(ApplyMode::AllStations, StationType::QZ6C, {});
     form.texts = {{1639, "250"}};
+    form.usableGroups = {1};
     ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 1)), Outcome::Done);
     EXPECT_EQ(rig.Frames(1), std::vector<std::string>{"%01#WDD0006300063FA00"});
     const std::vector<std::string> qz5p = rig.Frames(7);
@@ -99,6 +101,7 @@ TEST_F(SettingTransferEndToEnd, AGroupOnEthernetReachesItsMembersThroughItsOwnLi
     rig.Start();
     SetTermFormState form = SettingForm(ApplyMode::Group, StationType::QZ9H, QStringLiteral("G1"));
     form.texts = {{1652, "15"}};
+    form.usableGroups = {14};
     ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 14)), Outcome::Done);
     EXPECT_EQ(rig.Frames(2), std::vector<std::string>{"%02#WDD00163001630F00"});
     EXPECT_EQ(rig.Frames(3), std::vector<std::string>{"%03#WDD00163001630F00"});
@@ -109,9 +112,11 @@ TEST_F(SettingTransferEndToEnd, AGroupOnEthernetReachesItsMembersThroughItsOwnLi
     // All stations with groups: every grouped station, through its group's link.
     form = SettingForm(ApplyMode::AllStations, StationType::QZ9H, {});
     form.texts = {{1652, "20"}};
+    form.usableGroups = {14};
     ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 14)), Outcome::Done);
     for (const int station : {2, 3, 5})
         EXPECT_EQ(rig.W(station, 163), 20) << station;
+    ASSERT_FALSE(rig.LinksOf(5).empty() || rig.LinksOf(2).empty());
     EXPECT_NE(rig.LinksOf(5).front(), rig.LinksOf(2).front());
     EXPECT_TRUE(rig.Frames(8).empty());
 }

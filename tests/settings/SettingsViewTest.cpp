@@ -427,6 +427,18 @@ TEST(SettingsViewLayout, CaptionsRangesLimitsFollowTheModelAndGreyedChoicesAreRe
     auto* selector = GetDlgItemAs<QComboBox>(view.get(), Id::kStationCombo);
     selector->setCurrentIndex(2);  // the QZ6C
     view->OnStationSelChange();
+    EXPECT_FALSE(IsDlgButtonChecked(view.get(), 1667)) << "another meter starts with an empty form";
+    EXPECT_FALSE(IsDlgButtonChecked(view.get(), 2314));
+    EXPECT_TRUE(view->m_itemText.At(0, SI::CT_Type).isEmpty());
+    // Choices that the layout greys out, as a read back shows them, are
+    // replaced when the form is laid out again.
+    view->m_itemText.Store(0, SI::CT_Type, QStringLiteral("1"));
+    view->m_itemText.Store(0, SI::Unit_for_pulse_output, QStringLiteral("111"));
+    view->ShowItemValue(SI::CT_Type);
+    view->ShowItemValue(SI::Unit_for_pulse_output);
+    ASSERT_TRUE(IsDlgButtonChecked(view.get(), 1667));
+    ASSERT_TRUE(IsDlgButtonChecked(view.get(), 2314));
+    GetDlgItemAs<QAbstractButton>(view.get(), Id::kSettingMode)->click();
     EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1668)) << "5 A replaces 1 A";
     EXPECT_EQ(view->m_itemText.At(0, SI::CT_Type), "5");
     EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1676)) << "0.001 kWh replaces the demand output";
@@ -441,7 +453,7 @@ TEST(SettingsViewLayout, CaptionsRangesLimitsFollowTheModelAndGreyedChoicesAreRe
     EXPECT_EQ(GetDlgItemText(view.get(), 1732), "A (100" + mark + "950)");
     EXPECT_EQ(GetDlgItemText(view.get(), 1736), "kW (0" + mark + "9999.99)");
     EXPECT_EQ(view->m_ct1Maximum, 950);
-    EXPECT_TRUE(IsDlgButtonChecked(view.get(), 1668));
+    EXPECT_FALSE(IsDlgButtonChecked(view.get(), 1668));
 }
 
 TEST(SettingsView, TheMeterNameOfAnEditStandsAMomentWithoutHoldingUpTheView)

@@ -83,6 +83,41 @@ TEST_F(ValueResetView, OpensOnTheFirstStationWithTheRowsOfItsModel)
     EXPECT_FALSE(Enabled(*view, 1813));
 }
 
+TEST_F(ValueResetView, TheUnitChoiceListsTheUnitsOfTheQZ5PShownAndIsThereForAQZ5POnly)
+{
+    rig.AddMeter(2, Model::QZ6D);
+    rig.AddMeter(7, Model::QZ5P, "BCD");
+    Open();
+    const auto entries = [this] {
+        const auto* units = GetDlgItemAs<QComboBox>(view.get(), 2137);
+        QStringList texts;
+        for (int i = 0; i < units->count(); ++i)
+            texts << units->itemText(i);
+        return texts;
+    };
+    const auto show = [this](int entry) {
+        GetDlgItemAs<QComboBox>(view.get(), 1579)->setCurrentIndex(entry);
+        view->OnStationSelChange();
+    };
+    EXPECT_FALSE(Shown(*view, 2137) || Shown(*view, 2136)) << "a QZ6D has no units";
+
+    show(1);
+    EXPECT_TRUE(Shown(*view, 2137) && Shown(*view, 2136) && Enabled(*view, 2137));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("M")}) << "until the QZ5P says which units it has";
+    WaitIdle();
+    EXPECT_EQ(entries(), (QStringList{"M", "1", "2", "3"}));
+    GetDlgItemAs<QComboBox>(view.get(), 2137)->setCurrentIndex(3);
+    view->OnUnitSelChange();
+    WaitIdle();
+
+    show(0);
+    EXPECT_FALSE(Shown(*view, 2137) || Shown(*view, 2136));
+    show(1);
+    EXPECT_EQ(entries(), (QStringList{"M", "1", "2", "3"}));
+    EXPECT_EQ(view->m_unit, 3);
+    EXPECT_EQ(GetDlgItemAs<QComboBox>(view.get(), 2137)->currentIndex(), 3);
+}
+
 TEST_F(ValueResetView, GroupAndAllStationsFormsShareOneCountRowAndForceSettingMode)
 {
     rig.AddMeter(3, Model::QZ6C, {}, 0);

@@ -91,17 +91,23 @@ TEST_F(TransferPlanTest, AllStationsAreTheRegisteredOnesUntilOneHasAGroupThenThe
               (std::vector<int>{7}));
 }
 
-TEST_F(TransferPlanTest, WritesToManyStationsGoToEveryUnitOfAQZ5PAndAreNotReadBack)
+TEST_F(TransferPlanTest, WritesToManyStationsGoToEveryUnitOfAQZ5PThatHasTheItemAndAreNotReadBack)
 {
     Register(2, ST::QZ6C);
     Register(5, ST::QZ5P);
     SetTermFormState form = Form(ApplyMode::AllStations, true, ST::QZ6C, {});
-    form.texts = {{1641, "2"}};
-    EXPECT_EQ(Describe(PlanItemTransfer(app, form, 3)),
-              "W2:3/u0=200 W5:3/u0=200 W5:3/u1=200 W5:3/u2=200 W5:3/u3=200 W5:3/u4=200 W5:3/u5=200 "
-              "W5:3/u6=200 W5:3/u7=200");
+    form.usableGroups = {1, 3, 9};
+    form.texts = {{1641, "2"}, {1639, "150"}};
+    // A station-wide item once, a per-unit item for every unit.
+    EXPECT_EQ(Describe(PlanItemTransfer(app, form, 3)), "W2:3/u0=200 W5:3/u0=200");
+    EXPECT_EQ(Describe(PlanItemTransfer(app, form, 1)),
+              "W2:1/u0=150 W5:1/u0=150 W5:1/u1=150 W5:1/u2=150 W5:1/u3=150 W5:1/u4=150 W5:1/u5=150 "
+              "W5:1/u6=150 W5:1/u7=150");
     form.texts = {{1743, "12"}};
     EXPECT_EQ(Describe(PlanItemTransfer(app, form, 9)), "");
+    // Nothing of a group that the form does not show enabled.
+    form.texts = {{1642, "5"}};
+    EXPECT_EQ(Describe(PlanItemTransfer(app, form, 4)), "");
 }
 
 TEST_F(TransferPlanTest, OneStationReadsBackWhatItWroteForTheUnitInHand)
@@ -111,6 +117,7 @@ TEST_F(TransferPlanTest, OneStationReadsBackWhatItWroteForTheUnitInHand)
     form.selectedUnit = 3;
     form.itemText.Set(3, SI::Current_of_CT, QStringLiteral("250"));
     form.texts = {{1641, "1.5"}};
+    form.usableGroups = {1, 3, 29};
     EXPECT_EQ(Describe(PlanItemTransfer(app, form, 1)), "W4:1/u3=250 R4:1/u3");
     EXPECT_EQ(Describe(PlanItemTransfer(app, form, 3)), "W4:3/u3=150 R4:3/u3");
     // The unit kind is read once, in setting mode too.
@@ -145,29 +152,30 @@ TEST_F(TransferPlanTest, SettingEveryItemOfOneStationWritesThenReadsBack)
     SetTermFormState form = Form(ApplyMode::OneStation, true, ST::QZ3T, QStringLiteral("01"));
     form.itemText.Set(0, SI::Current_of_CT, QStringLiteral("100"));
     form.itemText.Set(0, SI::Demand_Hysteresis, QStringLiteral("5"));
-    form.usableGroups = {1, 45};
+    form.usableGroups = {1, 17, 45};
     form.checked = {1698, 1700, 1702};
     EXPECT_EQ(Describe(PlanTransferAll(app, form)),
-              "W1:1/u0=100 W1:28/u0=0 W1:29/u0=0 W1:30/u0=0 W1:63/u0=5+ R1:1/u0 R1:63/u0");
+              "W1:1/u0=100 W1:28/u0=0 W1:29/u0=0 W1:30/u0=0 W1:63/u0=5+ R1:1/u0 R1:28/u0 R1:29/u0 R1:30/u0 R1:63/u0");
 
-    // The QZ6D, QZ9H and QZ2E write only the groups their form enables.
+    // Only the groups the form shows enabled are written, whatever the others hold.
     Register(2, ST::QZ2E);
     form = Form(ApplyMode::OneStation, true, ST::QZ2E, QStringLiteral("02"));
     form.texts = {{1641, "2"}, {1642, "3"}};
-    form.enabledGroups = {3};
-    EXPECT_EQ(Describe(PlanTransferAll(app, form)), "W2:3/u0=200");
+    form.usableGroups = {3};
+    EXPECT_EQ(Describe(PlanTransferAll(app, form)), "W2:3/u0=200 R2:3/u0");
 }
 
 TEST_F(TransferPlanTest, SettingEveryItemOfManyStationsWaitsForRoomBeforeEachWrite)
 {
-    Register(2, ST::QZ6C);
+    Register(2, ST::QZ3T);
     Register(3, ST::QZ9H);
-    SetTermFormState form = Form(ApplyMode::AllStations, true, ST::QZ6C, {});
+    SetTermFormState form = Form(ApplyMode::AllStations, true, ST::QZ3T, {});
     form.texts = {{1641, "2"}, {1652, "10"}};
     form.checked = {1698, 1701, 1702};
+    form.usableGroups = {3, 14, 17};
+    // The QZ9H has no log files.
     EXPECT_EQ(Describe(PlanTransferAll(app, form)),
-              "W2:3/u0=200+ W3:3/u0=200+ W2:18/u0=10+ W3:18/u0=10+ W2:28/u0=0+ W2:29/u0=1+ W2:30/u0=0+ "
-              "W3:28/u0=0+ W3:29/u0=1+ W3:30/u0=0+");
+              "W2:3/u0=200+ W3:3/u0=200+ W2:18/u0=10+ W3:18/u0=10+ W2:28/u0=0+ W2:29/u0=1+ W2:30/u0=0+");
 }
 
 TEST_F(TransferPlanTest, SettingEveryItemOfAProjectFileWritesEveryUnitTheMeterHas)
