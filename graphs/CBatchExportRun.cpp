@@ -4,8 +4,6 @@
 #include "graphs/IBatchWorkbookWriter.h"
 #include "platform/CResources.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -100,7 +98,6 @@ bool CBatchExportRun::RunWorkbook(const BatchRequest& request, const BatchWorkbo
         return true;
     }
     QString path = workbook.path;
-    QDir().mkpath(QFileInfo(path).absolutePath());
     const BatchStep saved = m_writer.SaveAndClose(path);
     if (saved.IsOk()) {
         summary.saved.append(path);
