@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -367,6 +369,15 @@ std::pair<int, int> InkColumns(const QImage& image, int end)
     return {first, last};
 }
 
+// Handles the events that are there until none is left (at most a few seconds).
+void SettleEvents()
+{
+    QDeadlineTimer deadline(5000);
+    while (QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents) && !deadline.hasExpired()) {
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
 } // namespace
 
 TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
@@ -385,10 +396,10 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
             CResources::UseBuiltIn();
         else
             ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(library))) << library;
-        // The bar lays itself out anew for the language's texts first; the
-        // layout shows its panes again one event later.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
+        // The bar lays itself out anew for the language's texts first, and
+        // shows its panes again events later: all of that is over before
+        // a message comes.
+        SettleEvents();
         for (const int id : messageIds) {
             QString text = LoadResString(id);
             if (text.contains(QLatin1String("%1")))

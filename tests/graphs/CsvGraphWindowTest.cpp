@@ -369,7 +369,7 @@ TEST_F(CsvGraphWindowHelper, ReadsTheFileInLimitedMemory)
     const QString path = qEnvironmentVariable("ORDOVA_CSV_FILE");
     const qint64 extraBytes = qEnvironmentVariable("ORDOVA_CSV_MEMORY_MB").toLongLong() << 20;
     if (path.isEmpty())
-        GTEST_SKIP() << "runs as a child of MostlyBlankFilesTakeTheMemoryOfTheirLinesAndRunningOutIsSaid";
+        GTEST_SKIP() << "runs as a child of the tests of mostly blank files";
     if (extraBytes > 0) {
         const rlim_t limit = rlim_t(MappedBytes() + extraBytes);
         const rlimit addressSpace{limit, limit};
@@ -380,38 +380,47 @@ TEST_F(CsvGraphWindowHelper, ReadsTheFileInLimitedMemory)
     std::printf("CSV-HELPER rows=%d message=%s\n", Window().Table().RowCount(), message.toUtf8().constData());
 }
 
-TEST_F(CsvGraphWindowTest, MostlyBlankFilesTakeTheMemoryOfTheirLinesAndRunningOutIsSaid)
+// Runs the helper above on path with the address space limited to extraMiB
+// more than it starts with (no limit for 0); what it printed.
+QString ReadInHelper(const QString& path, int extraMiB)
+{
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORDOVA_CSV_FILE"), path);
+    env.insert(QStringLiteral("ORDOVA_CSV_MEMORY_MB"), QString::number(extraMiB));
+    helper.setProcessEnvironment(env);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=CsvGraphWindowHelper.ReadsTheFileInLimitedMemory")});
+    EXPECT_TRUE(helper.waitForFinished(120000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().right(2000).toStdString();
+    const QByteArray output = helper.readAllStandardOutput();
+    const qsizetype at = output.indexOf("CSV-HELPER ");
+    // The message may run over several lines; the test's own report follows it.
+    const qsizetype end = output.indexOf("\n[", at);
+    return at < 0 ? QString() : QString::fromUtf8(output.mid(at, end < 0 ? -1 : end - at)).trimmed();
+}
+
+TEST_F(CsvGraphWindowTest, AMostlyBlankFileTakesTheMemoryOfItsLinesOnly)
 {
     const QString path = m_folder.file(QStringLiteral("No01_blank.csv"));
     const int lines = WriteMostlyBlankLog(path);
     ASSERT_GT(lines, 0);
-    const auto readInHelper = [&](int extraMiB) {
-        QProcess helper;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORDOVA_CSV_FILE"), path);
-        env.insert(QStringLiteral("ORDOVA_CSV_MEMORY_MB"), QString::number(extraMiB));
-        helper.setProcessEnvironment(env);
-        helper.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=CsvGraphWindowHelper.ReadsTheFileInLimitedMemory")});
-        EXPECT_TRUE(helper.waitForFinished(120000));
-        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().right(2000).toStdString();
-        const QByteArray output = helper.readAllStandardOutput();
-        const qsizetype at = output.indexOf("CSV-HELPER ");
-        // The message may run over several lines; the test's own report follows it.
-        const qsizetype end = output.indexOf("\n[", at);
-        return at < 0 ? QString() : QString::fromUtf8(output.mid(at, end < 0 ? -1 : end - at)).trimmed();
-    };
     // Without a limit under AddressSanitizer, whose own allocator ends the
-    // process when it is asked for more than the machine has. The limits
-    // leave room for the threads that Qt starts to paint.
-    const QString read = readInHelper(kAllocationFailuresThrow ? 768 : 0);
+    // process when it is asked for more than the machine has. The limit
+    // leaves room for the threads that Qt starts to paint.
+    const QString read = ReadInHelper(path, kAllocationFailuresThrow ? 768 : 0);
     EXPECT_EQ(read, QStringLiteral("CSV-HELPER rows=%1 message=").arg(lines));
+}
+
+TEST_F(CsvGraphWindowTest, MemoryThatRunsOutWhileReadingSaysTheFileIsTooLarge)
+{
     if (!kAllocationFailuresThrow)
         GTEST_SKIP() << "an allocation that fails ends a process under AddressSanitizer";
-    const QString outOfMemory = readInHelper(128);
-    EXPECT_EQ(outOfMemory, QStringLiteral("CSV-HELPER rows=0 message=") + LoadResString(21111).arg(path))
-        << outOfMemory.toStdString();
+    const QString path = m_folder.file(QStringLiteral("No01_blank.csv"));
+    ASSERT_GT(WriteMostlyBlankLog(path), 0);
+    const QString outOfMemory = ReadInHelper(path, 128);
+    EXPECT_EQ(outOfMemory, QStringLiteral("CSV-HELPER rows=0 message=") + LoadResString(21111).arg(path));
 }
 
 TEST_F(CsvGraphWindowTest, FilesThatCannotBeReadSayWhy)
