@@ -22,8 +22,9 @@ std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& path)
     std::vector<std::filesystem::path> inputs;
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
+        // Hidden files (the folder's .gitattributes) are no inputs.
         for (const auto& entry : std::filesystem::directory_iterator(path, error))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.'))
                 inputs.push_back(entry.path());
         std::sort(inputs.begin(), inputs.end());
     } else {
