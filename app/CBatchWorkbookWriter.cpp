@@ -3,6 +3,9 @@
 #include "graphs/BatchExportPlan.h"
 #include "graphs/BatchSheetData.h"
 #include "graphs/GraphCodes.h"
+#include "reports/ReportPath.h"
+
+#include <QFileInfo>
 
 #include <span>
 
@@ -54,6 +57,13 @@ BatchStep CBatchWorkbookWriter::AddSheet(const BatchRequest& request, const Batc
 
 BatchStep CBatchWorkbookWriter::SaveAndClose(QString& path)
 {
+    // The run's folders (one per group) are made here, so that a folder
+    // that cannot be made says why, not that it is missing.
+    const ReportResult folder = CreateReportFolder(QFileInfo(path).absolutePath());
+    if (!folder.IsOk()) {
+        m_excel.Close();
+        return StepOf(folder);
+    }
     return StepOf(m_excel.SaveAndClose(path));
 }
 

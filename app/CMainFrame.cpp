@@ -247,12 +247,15 @@ void CMainFrame::CreateStatusBar()
         const int stretch = pane == kStretchPane ? 1 : 0;
         if (!stretch)
             label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
-        // The help texts of menus and buttons take the place of the setting
-        // pane only; the states and the clock stay in sight.
-        if (pane == kSettingPane)
-            m_wndStatusBar->addWidget(label);
-        else
+        // A status bar message (a note, a notice, the help text of a menu
+        // entry or a button) is drawn where the normal panes are, which it
+        // hides while it stands; the stretching pane is among them, so the
+        // message has the width of the bar up to the clock. A stretching
+        // permanent pane would leave it no room at all.
+        if (pane == kClockPane)
             m_wndStatusBar->addPermanentWidget(label, stretch);
+        else
+            m_wndStatusBar->addWidget(label, stretch);
         m_panes[static_cast<std::size_t>(pane)] = label;
     }
     SetPaneText(kMonitorPane, StatePaneText(LoadResString(kMonitorStoppedText)));

@@ -9,6 +9,8 @@
 #include "model/COrdovaApp.h"
 #include "platform/AppFont.h"
 #include "platform/CControlHost.h"
+#include "platform/CPrivateProfile.h"
+#include "platform/CResources.h"
 #include "platform/CRegistry.h"
 #include "platform/CSingleInstance.h"
 #include "platform/DialogResources.h"
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 COrdovaProgram::COrdovaProgram(COrdovaApp& app, FrameServices services)
     : m_app(app), m_services(std::move(services))
@@ -99,5 +102,22 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
         m_pMainFrame->ReopenSavedViews();
         m_app.m_resumeViews = false;
     }
+    ReportUnreadableSettings();
     return true;
+}
+
+// A settings file that cannot be read leaves the program with its defaults,
+// which look like settings lost: the user is told which file it is, and
+// that the program leaves it alone.
+void COrdovaProgram::ReportUnreadableSettings()
+{
+    // Without a resume the view-state file is read only later; it counts all the same.
+    (void)CPrivateProfile(ViewStateFilePath(m_app.m_workFolder)).IsReadable();
+    const QDir workFolder(m_app.m_workFolder);
+    QStringList files;
+    for (const QString& path : CPrivateProfile::UnreadableFiles())
+        if (QFileInfo(path).absoluteDir() == workFolder)
+            files << QDir::toNativeSeparators(path);
+    if (!files.isEmpty())
+        LocalizedMessageBox(MB_OK | MB_ICONEXCLAMATION, LoadResString(kUnreadableSettingsString).arg(files.join(u'\n')));
 }

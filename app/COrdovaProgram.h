@@ -19,6 +19,8 @@ class COrdovaProgram
 public:
     // The message of a second start.
     static constexpr int kAlreadyRunningString = 3715;
+    // The message naming the settings files that start-up could not read.
+    static constexpr int kUnreadableSettingsString = 20010;
 
     explicit COrdovaProgram(COrdovaApp& app, FrameServices services = DefaultFrameServices());
     ~COrdovaProgram();
@@ -46,6 +48,8 @@ private:
     void ChooseLanguage();
     void SetApplicationFont();
     void WaitForSplash();
+    // Names the settings files of the working folder that could not be read.
+    void ReportUnreadableSettings();
 
     COrdovaApp& m_app;
     FrameServices m_services;

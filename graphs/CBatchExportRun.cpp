@@ -4,8 +4,6 @@
 #include "graphs/IBatchWorkbookWriter.h"
 #include "platform/CResources.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -108,7 +106,6 @@ void CBatchExportRun::SaveWorkbook(const BatchWorkbook& workbook, int written, b
         return;
     }
     QString path = workbook.path;
-    QDir().mkpath(QFileInfo(path).absolutePath());
     const BatchStep saved = m_writer.SaveAndClose(path);
     if (!saved.IsOk()) {
         summary.failed.append(saved.message);

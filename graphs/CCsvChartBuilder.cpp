@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -124,13 +125,17 @@ double CCsvChartBuilder::ScaleTop(double largest)
 {
     if (!(largest >= 1.0))
         return 1.0;
+    // A sum beyond every double still gets a scale that the axis can draw.
+    largest = std::min(largest, std::numeric_limits<double>::max());
     double magnitude = std::pow(10.0, std::floor(std::log10(largest)));
     // log10 may land a hair off for exact powers of ten.
     if (magnitude > largest)
         magnitude /= 10.0;
     else if (magnitude * 10.0 <= largest)
         magnitude *= 10.0;
-    return Ceil(largest / magnitude) * magnitude;
+    const double top = Ceil(largest / magnitude) * magnitude;
+    // Rounded up past the largest double, the top stays the value itself.
+    return std::isfinite(top) ? top : largest;
 }
 
 CsvChartAxis CCsvChartBuilder::Scale(double largest, double smallest)

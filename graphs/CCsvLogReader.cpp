@@ -6,6 +6,8 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -46,12 +48,28 @@ LineBounds FindLineEnd(std::string_view block, size_t begin, bool final)
     return final ? LineBounds{block.size(), block.size(), true} : LineBounds{};
 }
 
-// The lines of a file of `total` bytes whose first block is `first`.
-qint64 EstimatedLines(std::string_view first, qint64 total)
+// A buffer of bytes whose room is not filled with zeros first: every block
+// overwrites what it reads into anyway.
+class ReadBlock
 {
-    const qint64 lines = std::count(first.begin(), first.end(), '\n') + 1;
-    return first.empty() ? 0 : lines * total / qint64(first.size()) + 1;
-}
+public:
+    explicit ReadBlock(size_t size) : m_bytes(std::make_unique_for_overwrite<char[]>(size)), m_size(size) {}
+
+    char* Data() { return m_bytes.get(); }
+    size_t Size() const { return m_size; }
+    // Twice the room, keeping the first `filled` bytes.
+    void Grow(size_t filled)
+    {
+        auto larger = std::make_unique_for_overwrite<char[]>(m_size * 2);
+        std::memcpy(larger.get(), m_bytes.get(), filled);
+        m_bytes = std::move(larger);
+        m_size *= 2;
+    }
+
+private:
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_size;
+};
 
 std::string WithFirstCommaAsBlank(std::string_view line)
 {
@@ -113,6 +131,25 @@ size_t CCsvLogReader::LeadingNumberLength(std::string_view line)
 
 CCsvLogReader::Status CCsvLogReader::Read(const QString& path, CCsvTable& table, const Progress& progress)
 {
+    try {
+        return ReadFile(path, table, progress);
+    } catch (const std::bad_alloc&) {
+        return Fail(Status::OutOfMemory, table);
+    }
+}
+
+CCsvLogReader::Status CCsvLogReader::ReadBytes(QByteArray bytes, CCsvTable& table, const Progress& progress)
+{
+    try {
+        return ReadText(std::move(bytes), table, progress);
+    } catch (const std::bad_alloc&) {
+        m_progress = {};
+        return Fail(Status::OutOfMemory, table);
+    }
+}
+
+CCsvLogReader::Status CCsvLogReader::ReadFile(const QString& path, CCsvTable& table, const Progress& progress)
+{
     table = CCsvTable(m_codePage);
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
@@ -125,29 +162,27 @@ CCsvLogReader::Status CCsvLogReader::Read(const QString& path, CCsvTable& table,
     // from the file when the row is shown.
     table.SetFile(file);
     m_lineNumber = 0;
-    std::vector<char> block(kBlockBytes);
+    ReadBlock block(kBlockBytes);
     size_t filled = 0;
     qint64 blockOffset = 0;
     for (;;) {
-        if (filled == block.size())
-            block.resize(block.size() * 2);   // a line longer than the block
-        const qint64 read = file->read(block.data() + filled, qint64(block.size() - filled));
+        if (filled == block.Size())
+            block.Grow(filled);   // a line longer than the block
+        const qint64 read = file->read(block.Data() + filled, qint64(block.Size() - filled));
         if (read < 0)
             return Fail(Status::OpenError, table);
-        if (std::memchr(block.data() + filled, '\0', size_t(read)))
+        if (std::memchr(block.Data() + filled, '\0', size_t(read)))
             return Fail(Status::Binary, table);
-        if (blockOffset == 0 && filled == 0)
-            table.ReserveRows(EstimatedLines(std::string_view(block.data(), size_t(read)), total));
         filled += size_t(read);
         const bool final = read == 0;
         size_t used = 0;
-        if (!ReadLines(std::string_view(block.data(), filled), blockOffset, final, table, &used))
+        if (!ReadLines(std::string_view(block.Data(), filled), blockOffset, final, table, &used))
             return Fail(Status::Cancelled, table);
         if (final)
             break;
         if (progress && !progress(blockOffset + qint64(used), total))
             return Fail(Status::Cancelled, table);
-        std::memmove(block.data(), block.data() + used, filled - used);
+        std::memmove(block.Data(), block.Data() + used, filled - used);
         filled -= used;
         blockOffset += qint64(used);
     }
@@ -155,7 +190,7 @@ CCsvLogReader::Status CCsvLogReader::Read(const QString& path, CCsvTable& table,
     return Status::Ok;
 }
 
-CCsvLogReader::Status CCsvLogReader::ReadBytes(QByteArray bytes, CCsvTable& table, const Progress& progress)
+CCsvLogReader::Status CCsvLogReader::ReadText(QByteArray bytes, CCsvTable& table, const Progress& progress)
 {
     table = CCsvTable(m_codePage);
     if (bytes.size() > kMaxFileBytes)

@@ -31,6 +31,7 @@ public:
         OpenError,   // the file could not be opened or read
         Binary,      // the file holds NUL bytes: no text file
         TooLarge,    // above kMaxFileBytes
+        OutOfMemory, // the memory ran out for what the file holds
         Cancelled,   // the progress callback asked to stop
     };
 
@@ -53,6 +54,8 @@ public:
     // English dates when string 10101 says the English texts are loaded.
     static CCsvLogReader ForLanguage(int kind, int language);
 
+    // The table holds what the file holds, or is empty when the result is
+    // not Ok. Its memory grows with the lines that hold data.
     Status Read(const QString& path, CCsvTable& table, const Progress& progress = {});
     Status ReadBytes(QByteArray bytes, CCsvTable& table, const Progress& progress = {});
 
@@ -62,6 +65,8 @@ public:
     static size_t LeadingNumberLength(std::string_view line);
 
 private:
+    Status ReadFile(const QString& path, CCsvTable& table, const Progress& progress);
+    Status ReadText(QByteArray bytes, CCsvTable& table, const Progress& progress);
     // The lines of one block of text from its start; a last line whose end
     // is not certain stays (used = the bytes of the lines read) unless the
     // block is the final one. False when the progress callback said stop.

@@ -1,11 +1,13 @@
 #include "graphs/CCsvTable.h"
 
 #include "graphs/CCsvLocalClock.h"
+#include "model/LogCellLimit.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <numeric>
 
@@ -70,7 +72,7 @@ bool CCsvTable::ContainsNoCase(std::string_view text, std::string_view word)
     return false;
 }
 
-double CCsvTable::ParseCell(std::string_view cell)
+double CCsvTable::ParseCell(std::string_view cell, bool* unreadable)
 {
     size_t pos = 0;
     while (pos < cell.size() && IsBlank(cell[pos]))
@@ -90,11 +92,21 @@ double CCsvTable::ParseCell(std::string_view cell)
     // Digits or a point must follow: "inf", "nan" and the like are no numbers here.
     if (!value && !number.empty() && (IsDigit(number[0]) || number[0] == '.')) {
         double parsed = 0.0;
-        if (std::from_chars(number.data(), number.data() + number.size(), parsed).ec == std::errc())
+        const std::errc error = std::from_chars(number.data(), number.data() + number.size(), parsed).ec;
+        if (error == std::errc())
             value = parsed;
+        else if (error == std::errc::result_out_of_range)
+            value = std::numeric_limits<double>::infinity();
     }
     if (!value)
         return 0.0;
+    // A damaged or foreign file may hold any number; one that no meter gives
+    // would only wreck the sums and the scale of the chart.
+    if (!(*value < kLogCellLimit)) {
+        if (unreadable)
+            *unreadable = true;
+        return kMissing;
+    }
     return negative ? -*value : *value;
 }
 
@@ -123,13 +135,6 @@ int CCsvTable::KindOfColumn(int column) const
     return item ? item->kind : kCsvNotGraphable;
 }
 
-void CCsvTable::ReserveRows(qsizetype rows)
-{
-    m_reservedRows = std::max<qsizetype>(rows, 0);
-    m_times.reserve(size_t(m_reservedRows));
-    m_rows.reserve(size_t(m_reservedRows));
-}
-
 void CCsvTable::LayOutValues()
 {
     // The graphable columns are known once the first data line comes.
@@ -137,7 +142,6 @@ void CCsvTable::LayOutValues()
     for (int column = 1; column < ColumnCount(); ++column)
         if (KindOfColumn(column) != kCsvNotGraphable)
             m_valueIndex[size_t(column)] = m_valueWidth++;
-    m_values.reserve(size_t(m_reservedRows) * size_t(m_valueWidth));
 }
 
 void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
@@ -156,8 +160,11 @@ void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
         while (fieldEnd != end && *fieldEnd != ',')
             ++fieldEnd;
         const int index = m_valueIndex[size_t(column)];
-        if (index >= 0)
-            m_values[base + size_t(index)] = ParseCell(std::string_view(begin, size_t(fieldEnd - begin)));
+        if (index >= 0) {
+            bool unreadable = false;
+            m_values[base + size_t(index)] = ParseCell(std::string_view(begin, size_t(fieldEnd - begin)), &unreadable);
+            m_skippedCells += unreadable ? 1 : 0;
+        }
         if (fieldEnd == end)
             break;
         begin = fieldEnd + 1;

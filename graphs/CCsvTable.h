@@ -51,10 +51,9 @@ public:
     void SetFile(std::shared_ptr<QFile> file) { m_file = std::move(file); }
     // A data line: its time and the fields after the time field (offset of
     // their first byte in the text, and their bytes). At most ColumnCount()-1
-    // fields are taken; a missing one is empty.
+    // fields are taken; a missing one is empty. The rows grow with the lines
+    // read, never ahead of them: blank lines make no room.
     void AddRow(qint64 time, qint64 offset, std::string_view fields);
-    // Room for about this many rows, so that a long file is not copied as it grows.
-    void ReserveRows(qsizetype rows);
 
     int RowCount() const { return static_cast<int>(m_times.size()); }
     qint64 Time(int row) const { return m_times[size_t(row)]; }
@@ -76,11 +75,14 @@ public:
     // --- What the reading noticed ----------------------------------------------------
     bool m_rqxHasKva = false;     // an RQX file with an apparent-power column
     int m_skippedLines = 0;       // data lines whose date or time did not read
+    int m_skippedCells = 0;       // graphable cells whose number no meter gives (kMissing)
     int m_ignoredColumns = 0;     // title fields beyond the hundredth, which get no column
 
     // The number a cell holds: read from its start as a C number; kMissing
     // when it is blank or says "Error"; 0 when it holds text that is no number.
-    static double ParseCell(std::string_view cell);
+    // A number that no log cell holds (kLogCellLimit or more, or beyond what
+    // a double holds) is kMissing too, and sets unreadable.
+    static double ParseCell(std::string_view cell, bool* unreadable = nullptr);
     // Whether text holds word (upper-case ASCII letters) in any case.
     static bool ContainsNoCase(std::string_view text, std::string_view word);
 
@@ -100,7 +102,6 @@ private:
     // Per column the index of its number in a row of m_values, or -1.
     std::vector<int> m_valueIndex;
     int m_valueWidth = 0;
-    qsizetype m_reservedRows = 0;
     QByteArray m_text;
     std::shared_ptr<QFile> m_file;
     std::vector<qint64> m_times;

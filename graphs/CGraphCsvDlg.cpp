@@ -55,8 +55,10 @@ constexpr int kPrintSent = 10229;            // プリンタにデータを送�
 constexpr int kCancelCaption = 2901;
 constexpr int kNotTextFile = 21102;
 constexpr int kFileTooLarge = 21103;
+constexpr int kNoMemoryForFile = 21111;
 constexpr int kNoGraphableColumn = 21104;
 constexpr int kSkippedLines = 21105;
+constexpr int kSkippedCells = 21112;
 constexpr int kIgnoredColumns = 21106;
 constexpr int kReadingFile = 21107;
 constexpr int kTooManySlots = 21108;
@@ -354,6 +356,9 @@ bool CGraphCsvDlg::ReportReadFailure(int status)
     case CCsvLogReader::Status::TooLarge:
         LocalizedMessageBox(MB_ICONERROR, LoadResString(kFileTooLarge).arg(m_filePath));
         return false;
+    case CCsvLogReader::Status::OutOfMemory:
+        LocalizedMessageBox(MB_ICONERROR, LoadResString(kNoMemoryForFile).arg(m_filePath));
+        return false;
     case CCsvLogReader::Status::Cancelled:
         return false;
     }
@@ -379,6 +384,8 @@ void CGraphCsvDlg::ShowFileNotes()
     QStringList notes;
     if (m_table.m_skippedLines > 0)
         notes << LoadResString(kSkippedLines).arg(m_table.m_skippedLines);
+    if (m_table.m_skippedCells > 0)
+        notes << LoadResString(kSkippedCells).arg(m_table.m_skippedCells);
     if (m_table.m_ignoredColumns > 0)
         notes << LoadResString(kIgnoredColumns).arg(m_table.m_ignoredColumns);
     m_fileNotes = notes.join(QLatin1Char('\n'));

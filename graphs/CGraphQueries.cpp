@@ -1,7 +1,9 @@
 #include "graphs/CGraphQueries.h"
 
+#include "graphs/CReadingAverages.h"
 #include "graphs/GraphCodes.h"
 #include "graphs/GraphTime.h"
+#include "graphs/MeasReadings.h"
 #include "platform/CAdoConnection.h"
 #include "platform/MeasTime.h"
 #include "model/MeasurementSchema.h"
@@ -39,13 +41,22 @@ QString Value(int column)
 
 const QString kMonthly = QString::fromLatin1(MeasurementSchema::kMonthlyTable);
 
-// "AVG(MeasValue1), AVG(MeasValue3), ..." or "MeasValue1, MeasValue3, ...".
-QString ColumnList(std::span<const int> columns, bool average)
+// MeasValue2: the integrated active energy that the demand reads.
+constexpr int kEnergyColumn = 2;
+
+// "MeasValue1, MeasValue3, ...".
+QString ColumnList(std::span<const int> columns)
 {
     QStringList list;
     for (int column : columns)
-        list << (average ? QStringLiteral("AVG(%1)").arg(Value(column)) : Value(column));
+        list << Value(column);
     return list.join(QStringLiteral(", "));
+}
+
+// "ASC" or "DESC".
+const char* Direction(bool ascending)
+{
+    return ascending ? "ASC" : "DESC";
 }
 
 bool AreDailyColumns(std::span<const int> columns)
@@ -89,9 +100,18 @@ auto CGraphQueries::Query(const QString& sql, const SqlParams& params, Read read
 
 std::optional<double> CGraphQueries::SingleValue(const QString& sql, const SqlParams& params) const
 {
-    return Query(sql, params, [](const CAdoRecordset* row) -> std::optional<double> {
-        const QVariant value = row->GetValue(0);
-        return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+    return Query(sql, params, [](const CAdoRecordset* row) { return MeasReading(row->GetValue(0)); });
+}
+
+std::optional<std::vector<double>> CGraphQueries::AverageOfRows(const QString& sql, const SqlParams& params,
+                                                                size_t count) const
+{
+    return Query(sql, params, [count](CAdoRecordset* rows) {
+        CReadingAverages averages(count);
+        for (bool row = true; row; row = rows->MoveNext())
+            for (size_t k = 0; k < count; ++k)
+                averages.Add(k, MeasReading(rows->GetValue(static_cast<int>(k))));
+        return averages.Result();
     });
 }
 
@@ -103,24 +123,24 @@ const CGraphRowCache::Piece* CGraphQueries::ReadPiece(CGraphRowCache::Source sou
     if (!piece.Holds(TimeKey(from), TimeKey(to), columns))
         return nullptr;
     const QString sql = source.monthly
-        ? QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
-                         "ORDER BY MeasTime")
-              .arg(kMonthly, ColumnList(columns, false))
-        : QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY MeasTime")
-              .arg(Daily(source.number), ColumnList(columns, false));
+        ? QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
+                         "ORDER BY %3")
+              .arg(kMonthly, ColumnList(columns), ReadingOrder("ASC"))
+        : QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY %3")
+              .arg(Daily(source.number), ColumnList(columns), ReadingOrder("ASC"));
     SqlParams params{first, last};
     if (source.monthly)
         params.insert(params.begin(), source.number);
     // No row, a missing table or a closed connection leave the piece empty:
-    // no data in any of its slots, as the queries per slot would find.
+    // no data in any of its slots, as the queries per slot would find. The
+    // times come as the bytes that the database compares, whatever they hold.
     (void)Query(sql, params, [&](CAdoRecordset* rows) {
         std::vector<double> values(columns.size());
         for (bool row = true; row; row = rows->MoveNext()) {
-            for (size_t k = 0; k < columns.size(); ++k) {
-                const QVariant value = rows->GetValue(static_cast<int>(k) + 1);
-                values[k] = value.isNull() ? std::numeric_limits<double>::quiet_NaN() : value.toDouble();
-            }
-            piece.Append(TimeKey(rows->GetText(0)), values);
+            for (size_t k = 0; k < columns.size(); ++k)
+                values[k] = MeasReading(rows->GetValue(static_cast<int>(k) + 1))
+                                .value_or(std::numeric_limits<double>::quiet_NaN());
+            piece.Append(rows->GetValue(0).toByteArray(), values);
         }
         return true;
     });
@@ -170,9 +190,9 @@ std::optional<double> CGraphQueries::DailyEndValue(int table, int column, const 
     const int columns[] = {column};
     if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to))
         return first ? piece->First(column, TimeKey(from), TimeKey(to)) : piece->Last(column, TimeKey(from), TimeKey(to));
-    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %2 IS NOT NULL "
-                                      "ORDER BY MeasTime %3 LIMIT 1")
-                           .arg(Daily(table), Value(column), QString::fromLatin1(first ? "ASC" : "DESC")),
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %3 ORDER BY %4 LIMIT 1")
+                           .arg(Daily(table), Value(column), ReadingCondition(Value(column)),
+                                ReadingOrder(Direction(first))),
                        {from, to});
 }
 
@@ -198,9 +218,8 @@ std::optional<double> CGraphQueries::FirstValueFrom(int table, int column, const
         if (const std::optional<double> value = piece ? piece->FirstFrom(column, TimeKey(from)) : std::nullopt)
             return value;
     }
-    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime >= ? AND %2 IS NOT NULL "
-                                      "ORDER BY MeasTime ASC LIMIT 1")
-                           .arg(Daily(table), Value(column)),
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime >= ? AND %3 ORDER BY %4 LIMIT 1")
+                           .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
                        {from});
 }
 
@@ -211,10 +230,10 @@ std::optional<std::vector<double>> CGraphQueries::Values(const QString& sql, con
         std::vector<double> values(count, kMissingValue);
         bool any = false;
         for (size_t i = 0; i < count; ++i) {
-            const QVariant value = row->GetValue(static_cast<int>(i));
-            if (value.isNull())
+            const std::optional<double> reading = MeasReading(row->GetValue(static_cast<int>(i)));
+            if (!reading)
                 continue;
-            values[i] = value.toDouble();
+            values[i] = *reading;
             any = true;
         }
         return any ? std::optional(values) : std::nullopt;
@@ -228,17 +247,17 @@ std::optional<std::vector<double>> CGraphQueries::Averages(int table, std::span<
         return std::nullopt;
     if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to))
         return piece->Averages(columns, TimeKey(from), TimeKey(to));
-    return Values(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ?")
-                      .arg(Daily(table), ColumnList(columns, true)),
-                  {from, to}, columns.size());
+    return AverageOfRows(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY %3")
+                             .arg(Daily(table), ColumnList(columns), ReadingOrder("ASC")),
+                         {from, to}, columns.size());
 }
 
 std::optional<std::vector<double>> CGraphQueries::LatestValues(int table, std::span<const int> columns) const
 {
     if (!MeasurementSchema::IsUnitNumber(table) || !AreDailyColumns(columns))
         return std::nullopt;
-    return Values(QStringLiteral("SELECT %2 FROM %1 ORDER BY MeasTime DESC LIMIT 1")
-                      .arg(Daily(table), ColumnList(columns, false)),
+    return Values(QStringLiteral("SELECT %2 FROM %1 ORDER BY %3 LIMIT 1")
+                      .arg(Daily(table), ColumnList(columns), ReadingOrder("DESC")),
                   {}, columns.size());
 }
 
@@ -247,9 +266,9 @@ std::vector<CGraphQueries::Reading> CGraphQueries::EnergyReadings(int table, con
 {
     if (!MeasurementSchema::IsUnitNumber(table))
         return {};
-    QString sql = QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime BETWEEN ? AND ? "
-                                 "AND MeasValue2 IS NOT NULL ORDER BY MeasTime ASC")
-                      .arg(Daily(table));
+    QString sql = QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %2 "
+                                 "ORDER BY %3")
+                      .arg(Daily(table), ReadingCondition(Value(kEnergyColumn)), ReadingOrder("ASC"));
     SqlParams params{from, to};
     if (limit > 0) {
         sql += QStringLiteral(" LIMIT ?");
@@ -271,9 +290,9 @@ std::optional<CGraphQueries::Reading> CGraphQueries::LastEnergyReadingBefore(int
 {
     if (!MeasurementSchema::IsUnitNumber(table))
         return std::nullopt;
-    return Query(QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime < ? AND MeasTime >= ? "
-                                "AND MeasValue2 IS NOT NULL ORDER BY MeasTime DESC LIMIT 1")
-                     .arg(Daily(table)),
+    return Query(QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime < ? AND MeasTime >= ? AND %2 "
+                                "ORDER BY %3 LIMIT 1")
+                     .arg(Daily(table), ReadingCondition(Value(kEnergyColumn)), ReadingOrder("DESC")),
                  {before, notBefore}, [](const CAdoRecordset* row) -> std::optional<Reading> {
                      const QDateTime time = MeasTime::ToDateTime(row->GetText(0));
                      if (!time.isValid())
@@ -310,9 +329,10 @@ std::optional<double> CGraphQueries::MonthlyEndValue(int station, int column, co
     if (const CGraphRowCache::Piece* piece = MonthlyPiece(station, column, fromDay, toDay))
         return first ? piece->First(column, TimeKey(fromDay), TimeKey(toDay))
                      : piece->Last(column, TimeKey(fromDay), TimeKey(toDay));
-    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
-                                      "AND %2 IS NOT NULL ORDER BY MeasTime %3 LIMIT 1")
-                           .arg(kMonthly, Value(column), QString::fromLatin1(first ? "ASC" : "DESC")),
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? AND %3 "
+                                      "ORDER BY %4 LIMIT 1")
+                           .arg(kMonthly, Value(column), ReadingCondition(Value(column)),
+                                ReadingOrder(Direction(first))),
                        {station, fromDay, toDay});
 }
 
@@ -338,7 +358,9 @@ std::optional<double> CGraphQueries::MonthlyAverage(int station, int column, con
         const auto averages = piece->Averages(columns, TimeKey(fromDay), TimeKey(toDay));
         return averages ? std::optional(averages->front()) : std::nullopt;
     }
-    return SingleValue(QStringLiteral("SELECT AVG(%2) FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ?")
-                           .arg(kMonthly, Value(column)),
-                       {station, fromDay, toDay});
+    const auto average = AverageOfRows(
+        QStringLiteral("SELECT %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? ORDER BY %3")
+            .arg(kMonthly, Value(column), ReadingOrder("ASC")),
+        {station, fromDay, toDay}, 1);
+    return average ? std::optional(average->front()) : std::nullopt;
 }

@@ -14,8 +14,9 @@
 
 // The graph side's reads of the measurement database, values bound as
 // parameters, MeasTime compared as the recorder stores it. A missing table,
-// a closed connection, no row or a NULL aggregate are all "no data" (an
-// empty result).
+// a closed connection, no row or no reading are all "no data" (an empty
+// result). A reading and the order of rows of one time are as MeasReadings.h
+// says, whichever way the slots are read.
 //
 // Two ways to read the slots of a series (FirstValue, LastValue,
 // FirstValueFrom, Averages and the Monthly ones), with the same results:
@@ -76,11 +77,14 @@ private:
     // table) or there is no row.
     template <class Read>
     auto Query(const QString& sql, const SqlParams& params, Read read) const -> decltype(read(nullptr));
-    // The first field of the first row; empty when it is NULL.
+    // The first field of the first row; empty when it is no reading.
     std::optional<double> SingleValue(const QString& sql, const SqlParams& params) const;
-    // count fields of the first row, a NULL one as kMissingValue; empty when
-    // all are NULL (an aggregate over no row).
+    // count fields of the first row, one that is no reading as kMissingValue;
+    // empty when none is a reading (or there is no row).
     std::optional<std::vector<double>> Values(const QString& sql, const SqlParams& params, size_t count) const;
+    // The averages of the readings of the count fields over every row, as
+    // CReadingAverages adds them.
+    std::optional<std::vector<double>> AverageOfRows(const QString& sql, const SqlParams& params, size_t count) const;
     DateSpan Span(const QString& table) const;
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
                                         bool first) const;

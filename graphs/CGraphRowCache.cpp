@@ -1,6 +1,6 @@
 #include "graphs/CGraphRowCache.h"
 
-#include "graphs/GraphCodes.h"
+#include "graphs/CReadingAverages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +38,8 @@ void CGraphRowCache::Piece::Append(QByteArray time, std::span<const double> valu
         m_values.push_back(i < values.size() ? values[i] : kNull);
 }
 
-// Rows of equal MeasTime keep the order the database read them in, as its
-// index keeps them.
+// Rows of equal MeasTime keep the order the database read them in: by their
+// rowid (MeasReadings.h).
 CGraphRowCache::Piece::RowRange CGraphRowCache::Piece::Rows(const QByteArray& from, const QByteArray& to) const
 {
     const auto begin = std::lower_bound(m_times.begin(), m_times.end(), from);
@@ -80,24 +80,14 @@ std::optional<std::vector<double>> CGraphRowCache::Piece::Averages(std::span<con
                                                                    const QByteArray& to) const
 {
     const RowRange rows = Rows(from, to);
-    std::vector<double> averages(columns.size(), kMissingValue);
-    bool any = false;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        double sum = 0;
-        int count = 0;
-        for (size_t row = rows.begin; row < rows.end; ++row) {
+    CReadingAverages averages(columns.size());
+    for (size_t row = rows.begin; row < rows.end; ++row) {
+        for (size_t c = 0; c < columns.size(); ++c) {
             const double v = Value(row, columns[c]);
-            if (std::isnan(v))
-                continue;
-            sum += v;
-            ++count;
+            averages.Add(c, std::isnan(v) ? std::nullopt : std::optional(v));
         }
-        if (count == 0)
-            continue;
-        averages[c] = sum / static_cast<double>(count);
-        any = true;
     }
-    return any ? std::optional(averages) : std::nullopt;
+    return averages.Result();
 }
 
 const CGraphRowCache::Piece* CGraphRowCache::Find(Source source, const QByteArray& from, const QByteArray& to,

@@ -15,7 +15,8 @@
 // both included, in the order the database sorts them, with the value
 // columns the series needs; the slots' first and last values and averages
 // are then found in it as the database would find them. The newest few
-// pieces are kept, so memory stays a few days of rows.
+// pieces are kept, so memory stays a few days of rows. What a reading is
+// and the order of rows of one time are those of MeasReadings.h.
 //
 // Times are compared as UTF-8 bytes, the way the database compares text.
 class CGraphRowCache
@@ -43,19 +44,18 @@ public:
         // the values of columns.
         bool Holds(const QByteArray& from, const QByteArray& to, std::span<const int> columns) const;
         // A row in time order: its values in the order of the piece's
-        // columns, NaN for NULL (the database stores no NaN, it makes it
-        // NULL).
+        // columns, NaN for a field that holds no reading (MeasReadings.h).
         void Append(QByteArray time, std::span<const double> values);
 
-        // column: n of MeasValue<n>. The first or last non-NULL value of the
+        // column: n of MeasValue<n>. The first or last reading of the
         // column in [from, to].
         std::optional<double> First(int column, const QByteArray& from, const QByteArray& to) const;
         std::optional<double> Last(int column, const QByteArray& from, const QByteArray& to) const;
-        // The first non-NULL value at or after from up to the piece's end.
+        // The first reading at or after from up to the piece's end.
         std::optional<double> FirstFrom(int column, const QByteArray& from) const;
-        // AVG of each column over [from, to] as the database computes it (a
-        // plain sum in row order over the non-NULL values); a column without
-        // values is kMissingValue, all of them without: empty.
+        // The average of each column's readings over [from, to], summed in
+        // row order (CReadingAverages); a column without readings is
+        // kMissingValue, all of them without: empty.
         std::optional<std::vector<double>> Averages(std::span<const int> columns, const QByteArray& from,
                                                     const QByteArray& to) const;
 

@@ -31,8 +31,8 @@ public:
 
     virtual BatchStep Open() = 0;
     virtual BatchStep AddSheet(const BatchRequest& request, const BatchSheet& sheet, const BatchSheetData& data) = 0;
-    // Writes the open workbook to path (updated to the name the file got)
-    // and closes it.
+    // Writes the open workbook to path (updated to the name the file got),
+    // making its folder when it is missing, and closes it.
     virtual BatchStep SaveAndClose(QString& path) = 0;
     // Discards the workbook in progress.
     virtual void Close() = 0;

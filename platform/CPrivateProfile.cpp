@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -69,7 +71,49 @@ QString cutToBuffer(const QString& text, int bufferLength)
     return CutText(text, qsizetype(bufferLength) - 1);
 }
 
+// The files found unreadable in this run, by their absolute paths. What the
+// program holds of such a file is its defaults, not the file's values: a
+// write, even once the file reads again, would put those defaults over the
+// user's settings.
+struct RefusedFiles {
+    QMutex mutex;
+    QStringList paths;
+};
+
+RefusedFiles& refusedFiles()
+{
+    static RefusedFiles files;
+    return files;
+}
+
+QString absolutePath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool isRefused(const QString& path)
+{
+    RefusedFiles& files = refusedFiles();
+    const QMutexLocker lock(&files.mutex);
+    return files.paths.contains(absolutePath(path));
+}
+
+void refuse(const QString& path)
+{
+    RefusedFiles& files = refusedFiles();
+    const QMutexLocker lock(&files.mutex);
+    if (!files.paths.contains(absolutePath(path)))
+        files.paths.append(absolutePath(path));
+}
+
 } // namespace
+
+QStringList CPrivateProfile::UnreadableFiles()
+{
+    RefusedFiles& files = refusedFiles();
+    const QMutexLocker lock(&files.mutex);
+    return files.paths;
+}
 
 CPrivateProfile::CPrivateProfile(const QString& path, int codePage)
     : m_path(path), m_codePage(codePage == kSystemCodePage ? SystemCodePage() : codePage)
@@ -79,12 +123,17 @@ CPrivateProfile::CPrivateProfile(const QString& path, int codePage)
 
 void CPrivateProfile::load()
 {
+    if (isRefused(m_path)) {
+        m_readable = false;
+        return;
+    }
     const QFileInfo info(m_path);
     if (!info.exists())
         return;
     QFile file(m_path);
     if (info.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
         m_readable = false;
+        refuse(m_path);
         return;
     }
     // A buffer as large as the file, not as the limit: a profile is a few
@@ -103,6 +152,7 @@ void CPrivateProfile::load()
     }
     if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError) {
         m_readable = false;
+        refuse(m_path);
         return;
     }
     parse(bytes);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -35,8 +36,9 @@
 // of the code page (a character it lacks is written as "?").
 //
 // A file larger than kMaxFileBytes, or one that exists but cannot be read,
-// is left alone: every read gives the caller's default, every write and the
-// save fail. A missing file reads as empty and the save creates it.
+// is left alone for the rest of the run, even should it read again later:
+// every read gives the caller's default, every write and the save fail. A
+// missing file reads as empty and the save creates it.
 //
 // Not thread-safe; use one object per thread.
 class CPrivateProfile
@@ -50,8 +52,13 @@ public:
 
     const QString& Path() const { return m_path; }
 
-    // False when the file exists but could not be read or is too large.
+    // False when the file exists but could not be read or is too large, now
+    // or earlier in this run.
     bool IsReadable() const { return m_readable; }
+
+    // The absolute paths of the files left alone so far in this run, in the
+    // order they were met.
+    static QStringList UnreadableFiles();
 
     // The integer of the value (see ParseLeadingInt): "55zz" is 55, "abc" 0;
     // a missing or empty value gives defaultValue.

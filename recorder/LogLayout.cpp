@@ -1,6 +1,7 @@
 #include "recorder/LogLayout.h"
 
 #include "model/CodeSpaces.h"
+#include "model/LogCellLimit.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CResources.h"
 
@@ -209,7 +210,7 @@ constexpr const char* kPulseUnitNames[] = {"CNT", "l", "kl", "m3"};
 
 constexpr auto kErrorCell = ",Error";
 // The integers that a double converts to without leaving long long: -2^63 up to below 2^63.
-constexpr double kIntegerLimit = 9223372036854775808.0;
+constexpr double kIntegerLimit = kLogCellLimit;
 
 int FixedDecimals(CellFormat format)
 {

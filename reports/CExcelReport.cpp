@@ -48,27 +48,6 @@ mode_t CurrentUmask()
     return kUsualUmask;
 }
 
-ReportResult FileError(int error, const QString& path)
-{
-    const QString detail = path + u'\n' + qt_error_string(error);
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return ReportResult::Fail(ReportError::FolderMissing, path);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ReportResult::Fail(ReportError::NoPermission, path);
-    case ENOSPC:
-    case EDQUOT:
-        return ReportResult::Fail(ReportError::DiskFull, path);
-    case ENAMETOOLONG:
-        return ReportResult::Fail(ReportError::NameTooLong, path);
-    default:
-        return ReportResult::Fail(ReportError::WriteFailed, detail);
-    }
-}
-
 QString WriterError(lxw_error error)
 {
     return QString::fromUtf8(lxw_strerror(error));
@@ -120,7 +99,7 @@ ReportResult CExcelReport::SaveAndClose(QString& path)
     if (fd < 0) {
         const int error = errno;
         Close();
-        return FileError(error, folder);
+        return ReportResult::FileFailure(error, folder);
     }
     ::close(fd);
 
@@ -138,7 +117,7 @@ ReportResult CExcelReport::SaveAndClose(QString& path)
     if (result.IsOk()) {
         ::chmod(temporary.constData(), kNewFileMode & ~CurrentUmask());
         if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
-            result = FileError(errno, path);
+            result = ReportResult::FileFailure(errno, path);
     }
     if (!result.IsOk())
         ::unlink(temporary.constData());

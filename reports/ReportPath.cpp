@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -50,4 +53,13 @@ QString WorkbookPath(const QString& path)
     else if (!name.endsWith(QLatin1String(kWorkbookExtension), Qt::CaseInsensitive))
         name += QLatin1String(kWorkbookExtension);
     return folder + CutFileName(name, FileNameLimit(folder));
+}
+
+ReportResult CreateReportFolder(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (error)
+        return ReportResult::FileFailure(error.value(), folder);
+    return ReportResult::Done();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportResult.h"
+
 #include <QString>
 
 // The path a workbook is saved under: the extension .xlsx (a ".xls" becomes
@@ -11,3 +13,7 @@ QString WorkbookPath(const QString& path);
 // A file name cut to at most maxBytes bytes in the file system's encoding,
 // keeping its extension; characters are never split.
 QString CutFileName(const QString& fileName, qsizetype maxBytes);
+
+// Makes folder with every missing folder above it; a failure gives its real
+// cause (ReportResult::FileFailure).
+ReportResult CreateReportFolder(const QString& folder);

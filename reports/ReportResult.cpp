@@ -3,6 +3,8 @@
 #include "platform/CResources.h"
 #include "reports/ReportStrings.h"
 
+#include <cerrno>
+
 namespace {
 
 struct ErrorText {
@@ -33,6 +35,27 @@ ReportResult ReportResult::Skip(ReportError why, const QString& detail)
 ReportResult ReportResult::Fail(ReportError why, const QString& detail)
 {
     return ReportResult(ReportStatus::Failed, why, detail);
+}
+
+ReportResult ReportResult::FileFailure(int error, const QString& path)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case EEXIST:   // a file stands where a folder of the path should be
+        return Fail(ReportError::FolderMissing, path);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Fail(ReportError::NoPermission, path);
+    case ENOSPC:
+    case EDQUOT:
+        return Fail(ReportError::DiskFull, path);
+    case ENAMETOOLONG:
+        return Fail(ReportError::NameTooLong, path);
+    default:
+        return Fail(ReportError::WriteFailed, path + u'\n' + qt_error_string(error));
+    }
 }
 
 QString ReportResult::Message() const

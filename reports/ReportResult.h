@@ -34,6 +34,10 @@ public:
     static ReportResult Done() { return {}; }
     static ReportResult Skip(ReportError why, const QString& detail = {});
     static ReportResult Fail(ReportError why, const QString& detail = {});
+    // A failure of the file system by its errno: a missing folder, no
+    // permission, a full disk, a name too long, or any other with the
+    // system's own text after path.
+    static ReportResult FileFailure(int error, const QString& path);
 
     ReportStatus Status() const { return m_status; }
     ReportError Error() const { return m_error; }

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QDeadlineTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -32,6 +35,7 @@
 #include <QToolBar>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -299,16 +303,18 @@ TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
     EXPECT_EQ(labels[4]->width(), kClockPaneWidth);
     EXPECT_GT(labels[3]->x(), labels[2]->x());
     EXPECT_GT(labels[4]->x(), labels[3]->x());
-    // The help text of the entry under the mouse covers the setting pane only.
+    // The help text of the entry under the mouse stands where the panes
+    // were, up to the clock.
     const QPointer<QMenu> settings = HoverMenuCommand(frame.menuBar(), kCommSettingCommand);
     ASSERT_TRUE(settings);
     EXPECT_EQ(frame.m_wndStatusBar->currentMessage(), QStringLiteral("通信設定を変更します"));
-    EXPECT_FALSE(labels[0]->isVisible());
-    for (int pane = 1; pane < 5; ++pane)
-        EXPECT_TRUE(labels[pane]->isVisible()) << pane;
+    for (int pane = 0; pane < kClockPane; ++pane)
+        EXPECT_FALSE(labels[pane]->isVisible()) << pane;
+    EXPECT_TRUE(labels[kClockPane]->isVisible());
     settings->close();
     frame.m_wndStatusBar->clearMessage();
-    EXPECT_TRUE(labels[0]->isVisible());
+    for (int pane = 0; pane < kStatusPaneCount; ++pane)
+        EXPECT_TRUE(labels[pane]->isVisible()) << pane;
 
     m_app->m_groupMonitoring = true;
     m_app->m_logging = true;
@@ -341,6 +347,84 @@ TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
     m_app->m_settingQueue.Clear();
     frame.UpdateSettingPane();
     EXPECT_EQ(frame.PaneText(kSettingPane), QString());
+}
+
+namespace {
+
+// The horizontal extent of the dark pixels (text) of image left of column
+// end: first and last column, or -1 and -1.
+std::pair<int, int> InkColumns(const QImage& image, int end)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < end && x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// Handles the events that are there until none is left (at most a few seconds).
+void SettleEvents()
+{
+    QDeadlineTimer deadline(5000);
+    while (QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents) && !deadline.hasExpired()) {
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
+TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
+{
+    TestFrame& frame = Make();
+    frame.showNormal();
+    frame.resize(1366, 720);
+    QStatusBar* bar = frame.m_wndStatusBar;
+    const auto labels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), kStatusPaneCount);
+    // The database notice, the graph setup's note on cut date lists, the
+    // group monitor's note and the settings views' notes.
+    const int messageIds[] = {20300, 20900, 20200, 20500, 20501};
+    for (const char* library : CResources::kLanguageLibraries) {
+        if (*library == '\0')
+            CResources::UseBuiltIn();
+        else
+            ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(library))) << library;
+        // The bar lays itself out anew for the language's texts first, and
+        // shows its panes again events later: all of that is over before
+        // a message comes.
+        SettleEvents();
+        for (const int id : messageIds) {
+            QString text = LoadResString(id);
+            if (text.contains(QLatin1String("%1")))
+                text = text.arg(QStringLiteral("2024/01/31"));
+            ASSERT_FALSE(text.isEmpty()) << id;
+            bar->showMessage(text);
+            // The layout only: a stray status tip of the window system would clear the message.
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(bar->currentMessage(), text);
+            for (int pane = 0; pane < kClockPane; ++pane)
+                EXPECT_FALSE(labels[pane]->isVisible()) << library << " " << id << " pane " << pane;
+            ASSERT_TRUE(labels[kClockPane]->isVisible());
+            const int clockLeft = labels[kClockPane]->x();
+            const int advance = QFontMetrics(bar->font()).horizontalAdvance(text);
+            EXPECT_LT(advance, clockLeft) << library << " " << id;
+            const auto [first, last] = InkColumns(bar->grab().toImage(), clockLeft);
+            EXPECT_GE(first, 0) << library << " " << id;
+            // The last letter ends where the whole text would: nothing cut off.
+            EXPECT_GE(last - first, advance * 9 / 10) << library << " " << id << " " << text.toStdString();
+        }
+    }
+    bar->clearMessage();
+    QCoreApplication::processEvents();
+    for (int pane = 0; pane < kStatusPaneCount; ++pane)
+        EXPECT_TRUE(labels[pane]->isVisible()) << pane;
 }
 
 TEST_F(MainFrame, WindowMenuListsTheOpenViewsAndActivatesThem)

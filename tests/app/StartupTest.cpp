@@ -7,6 +7,7 @@
 #include "app/COrdovaProgram.h"
 #include "app/CSplashWnd.h"
 #include "app/LanguageSetting.h"
+#include "config/TerminalIni.h"
 #include "model/COrdovaApp.h"
 #include "model/FrameExtensions.h"
 #include "platform/CResources.h"
@@ -161,6 +162,29 @@ TEST_F(Startup, PlainStartOpensNoViewAndLeavesTheLogValuesUnset)
     EXPECT_EQ(m_app->m_vsLog.stNo, -1);
     EXPECT_EQ(m_app->m_vsLog.exNo, -1);
     EXPECT_EQ(m_app->m_language, kJapanese);
+}
+
+TEST_F(Startup, ASettingsFileThatCannotBeReadIsNamedAtStartAndLeftAsItIs)
+{
+    // A station, then one comment of 10 MiB: far beyond what a settings file holds.
+    const QString terminalIni = m_work.filePath(QStringLiteral("Terminal.ini"));
+    const QByteArray terminal = "[CONN]\r\nKNO3=1\r\n[TERMINAL]\r\nTYPE3=4\r\n;" + QByteArray(10 << 20, 'x') + "\r\n";
+    ScopedUserFolders::Write(terminalIni, terminal);
+    const QString commSetting = m_work.filePath(QStringLiteral("CommSetting.ini"));
+    ScopedUserFolders::Write(commSetting, "[NETWORK]\r\nTYPE=1\r\n");
+
+    BoxAnswer ok(IDOK);
+    ASSERT_TRUE(Program().InitInstance({}));
+    ASSERT_EQ(ok.Count(), 1);
+    EXPECT_TRUE(ok.Text().contains(QDir::toNativeSeparators(terminalIni))) << ok.Text().toStdString();
+    EXPECT_FALSE(ok.Text().contains(commSetting));
+    EXPECT_FALSE(m_app->m_stationTable[3].registered);
+    EXPECT_EQ(m_app->m_netType, 1);
+
+    // The close writes the stations' status; the file keeps its bytes.
+    m_app->m_stationTable[3].pulseScale = 2.5;
+    EXPECT_FALSE(SaveTerminalStatus(*m_app));
+    EXPECT_EQ(ScopedUserFolders::Read(terminalIni), terminal);
 }
 
 TEST_F(Startup, SplashIsShownCentredAndStartUpWaitsUntilItIsClicked)

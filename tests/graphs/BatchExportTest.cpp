@@ -14,6 +14,13 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <functional>
+#include <optional>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 // After the report object: the reader's names would hide those of its chart parts.
@@ -376,4 +383,106 @@ TEST(BatchExportWorkbooks, EveryGraphKindOfAStationAndAGroupGoesToItsSheet)
         EXPECT_TRUE(QFileInfo::exists(summary.saved[0]));
         QFile::remove(summary.saved[0]);
     }
+}
+
+namespace {
+
+// While it lives, the thread has no right to pass over the permissions of
+// files and folders, which root has: a read-only folder is read-only to
+// root too. Capabilities belong to the thread that sets them.
+class ScopedFilePermissions
+{
+public:
+    ScopedFilePermissions()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~ScopedFilePermissions()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+};
+
+// A small file system of its own at folder, where this process may mount one.
+class ScopedSmallDisk
+{
+public:
+    ScopedSmallDisk(const QString& folder, const char* size) : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, size) == 0;
+    }
+    ~ScopedSmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool IsMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+TEST(BatchExportWorkbooks, EveryWorkbookThatCannotBeSavedSaysTheRealCause)
+{
+    struct Case {
+        const char* name;
+        int stringId;
+        // Makes the output folder what the case needs; false when it cannot here.
+        std::function<bool(PlantFixture&)> prepare;
+        const char* smallDisk = nullptr;   // mount options of a file system at the output folder
+    };
+    const Case cases[] = {
+        {"a read-only folder", 3616,
+         [](PlantFixture& f) {
+             return QDir().mkpath(f.base()) && QFile::setPermissions(f.base(), QFile::ReadOwner | QFile::ExeOwner);
+         }},
+        {"a file where the folder should be", 21201,
+         [](PlantFixture& f) {
+             QFile plain(f.base());
+             return plain.open(QIODevice::WriteOnly);
+         }},
+        // Room for the group folders, not for a workbook.
+        {"a full disk", 21202, [](PlantFixture&) { return true; }, "size=8k"},
+    };
+    QStringList notRun;
+    for (const Case& c : cases) {
+        PlantFixture f;
+        f.config->m_groupSubfolders = 1;
+        std::optional<ScopedSmallDisk> disk;
+        if (c.smallDisk)
+            disk.emplace(f.base(), c.smallDisk);
+        if (!c.prepare(f) || (disk && !disk->IsMounted())) {
+            notRun << QLatin1String(c.name);
+            continue;
+        }
+        FakeProgress progress;
+        BatchSummary summary;
+        {
+            const ScopedFilePermissions permissions;
+            summary = f.exportWorkbooks(f.request(GraphKind::Daily), progress);
+        }
+        QFile::setPermissions(f.base(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(summary.saved.isEmpty()) << c.name;
+        ASSERT_EQ(summary.failed.size(), 4) << c.name;
+        const QString cause = LoadResString(c.stringId).arg(QString());
+        for (const QString& failure : summary.failed)
+            EXPECT_TRUE(failure.startsWith(cause)) << c.name << ": " << failure.toStdString();
+        EXPECT_TRUE(f.filesWritten().isEmpty()) << c.name << ": " << f.filesWritten().join(u' ').toStdString();
+    }
+    if (!notRun.isEmpty())
+        GTEST_SKIP() << "not possible here: " << notRun.join(QStringLiteral(", ")).toStdString();
 }

@@ -7,6 +7,9 @@
 #include "graphs/CCsvPrescale.h"
 #include "graphs/CsvGraphCodes.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace CsvTestData;
 
 namespace {
@@ -59,6 +62,10 @@ TEST_F(CsvChartDataTest, TheScaleHoldsEveryValue)
         {999999.5, 0.0, 1000000, 0, 250000},
         // A negative value moves the bottom down in steps of the scale.
         {100, -30, 100, -50, 25},   {0.5, -0.3, 1, -1, 0.25},   {0.0, -120, 50, -200, 50},
+        // Rounded up to one digit, these would pass the largest double.
+        {1.7e308, 0.0, 1.7e308, 0, 0.425e308},
+        {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+         -std::numeric_limits<double>::max(), std::numeric_limits<double>::max() / 4},
     };
     for (const ScaleCase& c : cases) {
         const CsvChartAxis axis = CCsvChartBuilder::Scale(c.largest, c.smallest);
@@ -67,6 +74,13 @@ TEST_F(CsvChartDataTest, TheScaleHoldsEveryValue)
         EXPECT_DOUBLE_EQ(axis.interval, c.interval) << c.largest << " " << c.smallest;
         EXPECT_GE(axis.maximum, c.largest);
         EXPECT_LE(axis.minimum, c.smallest);
+    }
+    // Whatever the values, the axis has a finite scale.
+    for (const double largest : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        const CsvChartAxis axis = CCsvChartBuilder::Scale(largest, -largest);
+        EXPECT_TRUE(std::isfinite(axis.maximum) && std::isfinite(axis.minimum) && std::isfinite(axis.interval))
+            << largest;
+        EXPECT_GT(axis.interval, 0.0) << largest;
     }
 }
 

@@ -38,6 +38,9 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <cstdio>
+#include <sys/resource.h>
+
 using namespace CsvTestData;
 
 namespace {
@@ -286,6 +289,142 @@ TEST_F(CsvGraphWindowTest, SkippedLinesAndLeftOutSeriesAreNoted)
     EXPECT_EQ(Chart(CPlotrix::kColumnCount).toInt(), kCsvMaxSeries);
     EXPECT_EQ(Text(CGraphCsvDlg::kNotes).count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(Text(CGraphCsvDlg::kNotes).contains(QStringLiteral("16")));
+}
+
+TEST_F(CsvGraphWindowTest, ANumberNoMeterGivesIsSkippedWithANoteAndTheScaleStaysFinite)
+{
+    const QString text = QStringLiteral("'測定日時,瞬時電力[kW]\r\n"
+                                        "2024/05/01 10:00:00,1.7e308\r\n"
+                                        "2024/05/01 10:00:10,2.5\r\n"
+                                        "2024/05/01 10:00:20,1.7e308\r\n");
+    const QString path = m_folder.write(QStringLiteral("No04_huge.csv"), EncodeCodePage(text, kCodePageJapanese));
+    ChooseKind(kCsvProgramLog);
+    ASSERT_TRUE(Window().ReadCsvFile(path));
+    EXPECT_EQ(Text(CGraphCsvDlg::kNotes), LoadResString(21112).arg(2));
+    ChooseUnit(kCsvSecond);
+    Window().OnShowGraph();
+    ASSERT_EQ(Chart(CPlotrix::kRowCount).toInt(), 21);   // 10:00:00 to 10:00:20
+    EXPECT_DOUBLE_EQ(Chart(CPlotrix::kAxisMax).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(Chart(CPlotrix::kAxisInterval).toDouble(), 0.75);
+}
+
+// Under AddressSanitizer an allocation that fails ends the process: the
+// sanitizer never hands the program a std::bad_alloc.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocationFailuresThrow = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAllocationFailuresThrow = false;
+#else
+constexpr bool kAllocationFailuresThrow = true;
+#endif
+#else
+constexpr bool kAllocationFailuresThrow = true;
+#endif
+
+// The address space that this process has mapped, in bytes.
+qint64 MappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// A log of about 60 MB whose first 4 MiB are blank lines after a header of
+// 99 current columns, then some 218 000 data lines of 256 bytes with one
+// value each: about 180 MB of numbers and times once read. An estimate of
+// its rows from its first block would be 57 million (45 GB). Returns the
+// number of data lines.
+int WriteMostlyBlankLog(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    QString header = QStringLiteral("'測定日時");
+    for (int column = 1; column <= 99; ++column)
+        header += QStringLiteral(",電流%1[A]").arg(column);
+    file.write(EncodeCodePage(header + QStringLiteral("\r\n"), kCodePageJapanese));
+    file.write(QByteArray(4 << 20, '\n'));
+    constexpr qint64 kFileBytes = 60'000'000;
+    constexpr int kLineBytes = 256;
+    const QDateTime start(QDate(2024, 5, 1), QTime(0, 0));
+    int lines = 0;
+    for (; file.size() < kFileBytes; ++lines) {
+        QByteArray line = start.addSecs(lines).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toLatin1() + ",1.5";
+        line += QByteArray(kLineBytes - 2 - line.size(), ' ') + "\r\n";
+        if (file.write(line) != kLineBytes)
+            return -1;
+    }
+    return lines;
+}
+
+// What the window did with the file of ORDOVA_CSV_FILE with the address
+// space limited to ORDOVA_CSV_MEMORY_MB more than it uses at the start.
+class CsvGraphWindowHelper : public CsvGraphWindowTest
+{
+};
+
+TEST_F(CsvGraphWindowHelper, ReadsTheFileInLimitedMemory)
+{
+    const QString path = qEnvironmentVariable("ORDOVA_CSV_FILE");
+    const qint64 extraBytes = qEnvironmentVariable("ORDOVA_CSV_MEMORY_MB").toLongLong() << 20;
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs as a child of the tests of mostly blank files";
+    if (extraBytes > 0) {
+        const rlim_t limit = rlim_t(MappedBytes() + extraBytes);
+        const rlimit addressSpace{limit, limit};
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &addressSpace), 0);
+    }
+    ChooseKind(kCsvProgramLog);
+    const QString message = DialogDriver::MessageOf([&] { Window().ReadCsvFile(path); });
+    std::printf("CSV-HELPER rows=%d message=%s\n", Window().Table().RowCount(), message.toUtf8().constData());
+}
+
+// Runs the helper above on path with the address space limited to extraMiB
+// more than it starts with (no limit for 0); what it printed.
+QString ReadInHelper(const QString& path, int extraMiB)
+{
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORDOVA_CSV_FILE"), path);
+    env.insert(QStringLiteral("ORDOVA_CSV_MEMORY_MB"), QString::number(extraMiB));
+    helper.setProcessEnvironment(env);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=CsvGraphWindowHelper.ReadsTheFileInLimitedMemory")});
+    EXPECT_TRUE(helper.waitForFinished(120000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().right(2000).toStdString();
+    const QByteArray output = helper.readAllStandardOutput();
+    const qsizetype at = output.indexOf("CSV-HELPER ");
+    // The message may run over several lines; the test's own report follows it.
+    const qsizetype end = output.indexOf("\n[", at);
+    return at < 0 ? QString() : QString::fromUtf8(output.mid(at, end < 0 ? -1 : end - at)).trimmed();
+}
+
+TEST_F(CsvGraphWindowTest, AMostlyBlankFileTakesTheMemoryOfItsLinesOnly)
+{
+    const QString path = m_folder.file(QStringLiteral("No01_blank.csv"));
+    const int lines = WriteMostlyBlankLog(path);
+    ASSERT_GT(lines, 0);
+    // Without a limit under AddressSanitizer, whose own allocator ends the
+    // process when it is asked for more than the machine has. The limit
+    // leaves room for the threads that Qt starts to paint.
+    const QString read = ReadInHelper(path, kAllocationFailuresThrow ? 768 : 0);
+    EXPECT_EQ(read, QStringLiteral("CSV-HELPER rows=%1 message=").arg(lines));
+}
+
+TEST_F(CsvGraphWindowTest, MemoryThatRunsOutWhileReadingSaysTheFileIsTooLarge)
+{
+    if (!kAllocationFailuresThrow)
+        GTEST_SKIP() << "an allocation that fails ends a process under AddressSanitizer";
+    const QString path = m_folder.file(QStringLiteral("No01_blank.csv"));
+    ASSERT_GT(WriteMostlyBlankLog(path), 0);
+    const QString outOfMemory = ReadInHelper(path, 128);
+    EXPECT_EQ(outOfMemory, QStringLiteral("CSV-HELPER rows=0 message=") + LoadResString(21111).arg(path));
 }
 
 TEST_F(CsvGraphWindowTest, FilesThatCannotBeReadSayWhy)

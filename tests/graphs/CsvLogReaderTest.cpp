@@ -200,6 +200,46 @@ TEST_F(CsvLogReaderTest, LinesWhoseTimeDoesNotReadAreSkippedAndCounted)
     EXPECT_EQ(table.CellText(1, 1), QStringLiteral("4.0"));
 }
 
+TEST_F(CsvLogReaderTest, NumbersThatNoMeterGivesAreUnreadableCellsAndCounted)
+{
+    struct Case {
+        const char* cell;
+        double value;   // NaN: no value
+        bool counted;
+    };
+    const double none = CCsvTable::kMissing;
+    const Case cases[] = {
+        {"1.7e308", none, true},
+        {"-1.7e308", none, true},
+        {"1e999", none, true},
+        {"9223372036854775808", none, true},
+        {"9.3e18", none, true},
+        {"9.2e18", 9.2e18, false},
+        {"-12345678901234", -12345678901234.0, false},
+        {"0.5", 0.5, false},
+        {"Error", none, false},
+        {"", none, false},
+        {"inf", 0.0, false},
+    };
+    for (const Case& c : cases) {
+        const CCsvTable table = ReadText(QStringLiteral("'測定日時,瞬時電力[kW],電流[A]\r\n"
+                                                        "2024/05/01 10:00:00,%1,%1\r\n"
+                                                        "2024/05/01 10:00:10,2.0,3.0\r\n")
+                                             .arg(QLatin1String(c.cell)),
+                                         kCsvProgramLog);
+        ASSERT_EQ(table.RowCount(), 2) << c.cell;
+        EXPECT_EQ(table.m_skippedLines, 0) << c.cell;
+        EXPECT_EQ(table.m_skippedCells, c.counted ? 2 : 0) << c.cell;
+        if (CCsvTable::IsMissing(c.value))
+            EXPECT_TRUE(CCsvTable::IsMissing(table.Value(0, 1))) << c.cell;
+        else
+            EXPECT_EQ(table.Value(0, 1), c.value) << c.cell;
+        // The list shows the text as the file has it.
+        EXPECT_EQ(table.CellText(0, 2), QLatin1String(c.cell));
+        EXPECT_EQ(table.Value(1, 2), 3.0);
+    }
+}
+
 TEST_F(CsvLogReaderTest, EnglishTextsReadMonthFirstExceptInDeviceLogsAndFourDigitYears)
 {
     ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(CResources::kLanguageLibraries[1])));

@@ -1,5 +1,6 @@
 #include "GraphDatabaseFixture.h"
 
+#include "graphs/CGraphQueries.h"
 #include "graphs/GraphCodes.h"
 #include "graphs/GraphTime.h"
 #include "platform/MeasTime.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -162,21 +164,27 @@ struct TwoStations : GraphDatabaseFixture
     }
 };
 
+// Every series of station (or of group kGroup) read both ways, value for value.
+void ExpectBothWaysAgree(CGraphConfig& config, int station)
+{
+    for (const SeriesCall& call : kCalls) {
+        const int number = call.group ? kGroup : station;
+        config.SetWholeDayReads(false);
+        const Numbers perSlot = call.read(config, number);
+        config.SetWholeDayReads(true);
+        const Numbers wholeDays = call.read(config, number);
+        ASSERT_EQ(wholeDays.size(), perSlot.size()) << call.name;
+        for (size_t i = 0; i < perSlot.size(); ++i)
+            EXPECT_EQ(wholeDays[i], perSlot[i]) << call.name << " [" << i << "]";
+    }
+}
+
 } // namespace
 
 TEST(WholeDayReads, GiveTheSameNumbersAsReadsPerSlot)
 {
     TwoStations f;
-    for (const SeriesCall& call : kCalls) {
-        const int number = call.group ? kGroup : 5;
-        f.config->SetWholeDayReads(false);
-        const Numbers perSlot = call.read(*f.config, number);
-        f.config->SetWholeDayReads(true);
-        const Numbers wholeDays = call.read(*f.config, number);
-        ASSERT_EQ(wholeDays.size(), perSlot.size()) << call.name;
-        for (size_t i = 0; i < perSlot.size(); ++i)
-            EXPECT_EQ(wholeDays[i], perSlot[i]) << call.name << " [" << i << "]";
-    }
+    ExpectBothWaysAgree(*f.config, 5);
 }
 
 // Station 6 logged without a gap: one query for its day, or for its month
@@ -216,4 +224,115 @@ TEST(WholeDayReads, ARowWrittenAfterASeriesWasReadIsInTheNextSeries)
     f.daily(6, At(kDay.addDays(1), 30), {{2, 150.0}, {3, 4}, {4, 5}});
     EXPECT_DOUBLE_EQ(energy().values[0], 150.0 - 144.0);
     EXPECT_EQ(history().series[0][1], 4.0);
+}
+
+namespace {
+
+// Station 7 of group 2, logged every 10 minutes on 1 December, and its
+// Monthly rows, with what no recorder writes: values stored as text (a
+// number, a number with letters after it), as blobs, as integers, as
+// infinities or NULL; rows of one time, after the index on MeasTime was
+// dropped so that the database sorts them itself; times that are numbers,
+// blobs or no valid UTF-8.
+struct HostileRows : GraphDatabaseFixture
+{
+    HostileRows()
+    {
+        terminal(7).m_group = kGroup - 1;
+        const QVariant hostile[] = {
+            QStringLiteral("12abc"), QStringLiteral("12"), QByteArray("12"), QVariant(qlonglong(4)),
+            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), QVariant(),
+            QStringLiteral(""), 7.25,
+        };
+        const qsizetype kinds = qsizetype(std::size(hostile));
+        for (int minute = 0, i = 0; minute <= kMinutesPerDay; minute += 10, ++i) {
+            const QVariant energy = i % 3 == 1 ? hostile[i % kinds] : QVariant(100.0 + i);
+            const QVariant current = hostile[(i * 5) % kinds];
+            row(At(kDay, minute), energy, current);
+            if (i % 4 == 0)   // the same time again
+                row(At(kDay, minute), QVariant(200.0 + i), hostile[(i + 3) % kinds]);
+        }
+        for (QDate day = kDay.addDays(-1); day <= QDate(2024, 12, 31); day = day.addDays(1)) {
+            const int n = int(kDay.daysTo(day)) + 1;
+            monthlyRow(MeasTime::FromDate(day), n % 4 == 2 ? hostile[n % kinds] : QVariant(1000.0 + 7 * n));
+            if (n % 5 == 0)
+                monthlyRow(MeasTime::FromDate(day), QVariant(900.0 + n));
+        }
+        for (const char* time : {"CAST(20241201 AS INTEGER)", "CAST('2024/12/01 10:05:00' AS BLOB)",
+                                 "'2024/12/01 10:05:0' || CAST(X'FF' AS TEXT)", "'2024/12/01 10:05' || CAST(X'C3' AS TEXT)"})
+            execute(QStringLiteral("INSERT INTO Daily7 (IndexID, MeasTime, MeasValue2, MeasValue3) VALUES (%1, %2, 1e6, 9)")
+                        .arg(nextSlot(7))
+                        .arg(QLatin1String(time)));
+        execute(QStringLiteral("DROP INDEX Daily7_MeasTime"));
+        execute(QStringLiteral("DROP INDEX Monthly_StationNo_MeasTime"));
+    }
+
+    void row(const QString& time, const QVariant& energy, const QVariant& current)
+    {
+        insert(MeasurementSchema::DailyTableName(7),
+               {QStringLiteral("IndexID"), QStringLiteral("MeasTime"), QStringLiteral("MeasValue1"),
+                QStringLiteral("MeasValue2"), QStringLiteral("MeasValue3"), QStringLiteral("MeasValue10")},
+               {nextSlot(7), time, current, energy, current, energy});
+    }
+
+    void monthlyRow(const QString& day, const QVariant& kWh)
+    {
+        insert(QStringLiteral("Monthly"),
+               {QStringLiteral("IndexID"), QStringLiteral("StationNo"), QStringLiteral("MeasTime"),
+                QStringLiteral("MeasValue1"), QStringLiteral("MeasValue5")},
+               {nextSlot(MeasurementSchema::kMonthlyTypeId), 7, day, kWh, kWh});
+    }
+
+    void execute(const QString& sql) { ASSERT_EQ(writer.Execute(sql), 1) << writer.LastError().toStdString(); }
+};
+
+} // namespace
+
+TEST(WholeDayReads, AgreeWithReadsPerSlotOnHostileRows)
+{
+    HostileRows f;
+    ExpectBothWaysAgree(*f.config, 7);
+}
+
+// Only finite numbers stored as numbers are readings, and rows of one time
+// come in the order they were added (their IndexID), with or without the
+// index on MeasTime.
+TEST(WholeDayReads, OnlyFiniteNumbersStoredAsNumbersAreReadingsEitherWay)
+{
+    HostileRows f;
+    const QDate day = kDay.addDays(1);
+    struct Row {
+        int minute;
+        QVariant current;
+        QVariant energy;
+    };
+    const Row rows[] = {
+        {0, QStringLiteral("12abc"), 50.0},
+        {0, QVariant(qlonglong(3)), 60.0},
+        {10, QByteArray("12"), QStringLiteral("70 kWh")},
+        {20, 2.5, std::numeric_limits<double>::infinity()},
+        {30, QString(), 80.0},
+        {30, -std::numeric_limits<double>::infinity(), QByteArray("90")},
+        {40, QVariant(), QStringLiteral("81abc")},
+    };
+    for (const Row& r : rows)
+        f.insert(MeasurementSchema::DailyTableName(8),
+                 {QStringLiteral("IndexID"), QStringLiteral("MeasTime"), QStringLiteral("MeasValue2"),
+                  QStringLiteral("MeasValue3")},
+                 {f.nextSlot(8), At(day, r.minute), r.energy, r.current});
+    for (const bool indexed : {true, false}) {
+        if (!indexed)
+            f.execute(QStringLiteral("DROP INDEX Daily8_MeasTime"));
+        for (const auto reads : {CGraphQueries::Reads::PerSlot, CGraphQueries::Reads::WholeDays}) {
+            const CGraphQueries queries(f.config->m_pDatabase.get(), reads);
+            const int current[] = {3};
+            const auto averages = queries.Averages(8, current, At(day, 0), At(day, 40));
+            ASSERT_TRUE(averages.has_value()) << indexed;
+            EXPECT_EQ(averages->front(), (3 + 2.5) / 2) << indexed;
+            EXPECT_EQ(queries.FirstValue(8, 2, At(day, 0), At(day, 40)), 50.0) << indexed;
+            EXPECT_EQ(queries.LastValue(8, 2, At(day, 0), At(day, 40)), 80.0) << indexed;
+            EXPECT_EQ(queries.FirstValueFrom(8, 2, At(day, 10)), 80.0) << indexed;
+            EXPECT_FALSE(queries.Averages(8, current, At(day, 30), At(day, 40)).has_value()) << indexed;
+        }
+    }
 }

@@ -252,6 +252,17 @@ TEST(PrivateProfile, OversizedOrUnreadableFilesGiveDefaultsAndAreNeverWritten)
         EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", path));
     }
     EXPECT_EQ(TempFolder::read(hugePath), huge);
+    EXPECT_EQ(CPrivateProfile::UnreadableFiles().filter(dir.path()), (QStringList{hugePath, folderPath}));
+
+    // What the program holds of such a file are defaults: once refused, the
+    // file is left alone for the run, even when it would read again.
+    const QByteArray trimmed = "[S]\nK=1\n";
+    dir.write("huge.ini", trimmed);
+    CPrivateProfile again(hugePath);
+    EXPECT_FALSE(again.IsReadable());
+    EXPECT_EQ(again.GetInt("S", "K", 5), 5);
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", hugePath));
+    EXPECT_EQ(TempFolder::read(hugePath), trimmed);
 }
 
 TEST(PrivateProfile, BinaryFilesNeverCrashAndKeepTheirBytes)

@@ -1,0 +1,244 @@
+// The graph data service's reads over a measurement database that holds
+// anything: the input is a list of rows of Daily5 and of station 5 in
+// Monthly, with values of every storage class, times of any bytes, and
+// possibly no index on MeasTime. Whatever the rows, the slots read one
+// query each and read from whole days give the same results.
+
+#include "graphs/CGraphQueries.h"
+#include "graphs/GraphTime.h"
+#include "model/DatabaseFiles.h"
+#include "model/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "platform/MeasTime.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kTable = 5;
+constexpr int kMaxRows = 160;
+const QDate kDay(2024, 12, 1);
+constexpr int kSlotMinutes = 60;
+constexpr int kValueColumns[] = {1, 2, 3, 10};
+
+// The bytes of the input, taken one field at a time; zeros past its end.
+class Input
+{
+public:
+    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    bool AtEnd() const { return m_at >= m_size; }
+    std::uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    std::uint16_t Word() { return std::uint16_t(Byte() | Byte() << 8); }
+    QByteArray Bytes(std::size_t count)
+    {
+        QByteArray bytes;
+        while (count-- > 0 && !AtEnd())
+            bytes.append(char(Byte()));
+        return bytes;
+    }
+    double Double()
+    {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits |= std::uint64_t(Byte()) << (8 * i);
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+// A value of any storage class, most of them near what a meter gives.
+QVariant Value(Input& in)
+{
+    switch (in.Byte() % 10) {
+    case 0: return QVariant();
+    case 1: return QVariant(qlonglong(std::int16_t(in.Word())));
+    case 2: return QVariant(in.Double());
+    case 3: return QVariant(QString::number(in.Word()) + QStringLiteral("abc"));
+    case 4: return QVariant(in.Bytes(in.Byte() % 8));
+    case 5: return QVariant(std::numeric_limits<double>::infinity() * (in.Byte() % 2 ? 1 : -1));
+    case 6: return QVariant(QString::number(in.Word()));
+    default: return QVariant(in.Word() / 8.0);
+    }
+}
+
+// A MeasTime: mostly a minute of the day as the recorder writes it, now and
+// then the next day, a number, a blob, or text of any bytes.
+QString TimeSql(Input& in, SqlParams& params)
+{
+    const int kind = in.Byte() % 16;
+    if (kind == 0) {
+        params.emplace_back(in.Bytes(in.Byte() % 24));
+        return QStringLiteral("CAST(? AS TEXT)");
+    }
+    if (kind == 1) {
+        params.emplace_back(qlonglong(in.Word()));
+        return QStringLiteral("?");
+    }
+    if (kind == 2) {
+        params.emplace_back(in.Bytes(19));
+        return QStringLiteral("?");
+    }
+    params.emplace_back(DailyTimeText(kDay, in.Word() % (kMinutesPerDay + kMinutesPerDay / 4)));
+    return QStringLiteral("?");
+}
+
+class Database
+{
+public:
+    Database()
+    {
+        const QString dbFolder = m_root.filePath(QStringLiteral("db"));
+        QDir().mkpath(dbFolder);
+        QDir().mkpath(m_root.filePath(QStringLiteral("work")));
+        QString error;
+        if (!WriteDatabaseTemplate(dbFolder + QStringLiteral("/Ordova.mdb"), &error)
+            || m_connection.Open(LogConnectionString(m_root.filePath(QStringLiteral("work")))) != 1) {
+            std::fprintf(stderr, "no database: %s\n", qPrintable(error));
+            std::abort();
+        }
+    }
+
+    CAdoConnection& Connection() { return m_connection; }
+
+    // The tables empty, with their indexes, as the template has them.
+    void Reset()
+    {
+        Execute(QStringLiteral("DELETE FROM Daily5"));
+        Execute(QStringLiteral("DELETE FROM Monthly"));
+        Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS Daily5_MeasTime ON Daily5 (MeasTime)"));
+        Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS Monthly_StationNo_MeasTime ON Monthly (StationNo, MeasTime)"));
+    }
+
+    void Execute(const QString& sql, const SqlParams& params = {}) { (void)m_connection.Execute(sql, params); }
+
+private:
+    QTemporaryDir m_root;
+    CAdoConnection m_connection;
+};
+
+void AddDailyRow(Database& db, Input& in, int id)
+{
+    SqlParams params{id};
+    const QString time = TimeSql(in, params);
+    QStringList columns;
+    for (const int column : kValueColumns) {
+        columns << MeasurementSchema::ValueColumn(column);
+        params.push_back(Value(in));
+    }
+    db.Execute(QStringLiteral("INSERT INTO Daily5 (IndexID, MeasTime, %1) VALUES (?, %2, ?, ?, ?, ?)")
+                   .arg(columns.join(QStringLiteral(", ")), time),
+               params);
+}
+
+void AddMonthlyRow(Database& db, Input& in, int id)
+{
+    const QString day = MeasTime::FromDate(kDay.addDays(in.Byte() % 33 - 1));
+    db.Execute(QStringLiteral("INSERT INTO Monthly (IndexID, StationNo, MeasTime, MeasValue1, MeasValue5) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {id, kTable, day, Value(in), Value(in)});
+}
+
+// Every result as the numbers it holds, none as an empty entry.
+using Results = std::vector<std::optional<double>>;
+
+void Add(Results& results, const std::optional<double>& value)
+{
+    results.push_back(value);
+}
+
+void Add(Results& results, const std::optional<std::vector<double>>& values)
+{
+    results.push_back(values ? std::optional(double(values->size())) : std::nullopt);
+    if (values)
+        for (double v : *values)
+            results.push_back(v);
+}
+
+Results ReadEverySlot(CAdoConnection& connection, CGraphQueries::Reads reads)
+{
+    const CGraphQueries queries(&connection, reads);
+    Results results;
+    const int averaged[] = {1, 3};
+    for (int minute = 0; minute < kMinutesPerDay; minute += kSlotMinutes) {
+        const QString from = DailyTimeText(kDay, minute);
+        const QString to = DailyTimeText(kDay, minute + kSlotMinutes);
+        for (const int column : {2, 10}) {
+            Add(results, queries.FirstValue(kTable, column, from, to));
+            Add(results, queries.LastValue(kTable, column, from, to));
+            Add(results, queries.FirstValueFrom(kTable, column, to));
+        }
+        Add(results, queries.Averages(kTable, averaged, from, to));
+    }
+    for (QDate day = kDay; day.month() == kDay.month(); day = day.addDays(1)) {
+        const QString first = MeasTime::FromDate(day);
+        Add(results, queries.MonthlyFirstValue(kTable, 1, first, first));
+        Add(results, queries.MonthlyLastValue(kTable, 5, MeasTime::FromDate(day.addDays(-1)), first));
+        Add(results, queries.MonthlyAverage(kTable, 1, first, first));
+    }
+    return results;
+}
+
+bool Same(const std::optional<double>& a, const std::optional<double>& b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || *a == *b || (std::isnan(*a) && std::isnan(*b));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Database db;
+    db.Reset();
+    Input in(data, size);
+    (void)db.Connection().BeginTrans();
+    for (int id = 1; id <= kMaxRows && !in.AtEnd(); ++id) {
+        switch (in.Byte() % 16) {
+        case 0: db.Execute(QStringLiteral("DROP INDEX IF EXISTS Daily5_MeasTime")); break;
+        case 1: db.Execute(QStringLiteral("DROP INDEX IF EXISTS Monthly_StationNo_MeasTime")); break;
+        case 2:
+        case 3: AddMonthlyRow(db, in, id); break;
+        default: AddDailyRow(db, in, id); break;
+        }
+    }
+    (void)db.Connection().CommitTrans();
+    // Also the latest row and the spans, which have no whole-day way.
+    const CGraphQueries plain(&db.Connection());
+    const int columns[] = {2, 3};
+    (void)plain.LatestValues(kTable, columns);
+    (void)plain.DailySpan(kTable);
+    (void)plain.MonthlySpan();
+    (void)plain.EnergyReadings(kTable, DailyTimeText(kDay, 0), DailyTimeText(kDay, kMinutesPerDay));
+
+    const Results perSlot = ReadEverySlot(db.Connection(), CGraphQueries::Reads::PerSlot);
+    const Results wholeDays = ReadEverySlot(db.Connection(), CGraphQueries::Reads::WholeDays);
+    if (perSlot.size() != wholeDays.size())
+        std::abort();
+    for (std::size_t i = 0; i < perSlot.size(); ++i) {
+        if (!Same(perSlot[i], wholeDays[i])) {
+            std::fprintf(stderr, "result %zu: per slot %g (%d), whole days %g (%d)\n", i, perSlot[i].value_or(0),
+                         int(perSlot[i].has_value()), wholeDays[i].value_or(0), int(wholeDays[i].has_value()));
+            std::abort();
+        }
+    }
+    return 0;
+}
