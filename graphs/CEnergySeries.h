@@ -20,7 +20,9 @@ public:
 
     // The increase of MeasValue<column> of Daily<table> from the first
     // reading of the range to the first reading at or after its end (to its
-    // last reading while no later one exists); -1 when the range has none.
+    // last reading while no later one exists), step by step by the counter
+    // rule of CCounterRule; -1 when the range has no reading, or when every
+    // step in it measures nothing (only a reset or a preset).
     double GetDailyDifference(int table, const QString& from, const QString& to, int column, int stationType,
                               int item) const;
 

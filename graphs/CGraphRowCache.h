@@ -53,6 +53,10 @@ public:
         std::optional<double> Last(int column, const QByteArray& from, const QByteArray& to) const;
         // The first non-NULL value at or after from up to the piece's end.
         std::optional<double> FirstFrom(int column, const QByteArray& from) const;
+        // The last non-NULL value before `before` from the piece's start.
+        std::optional<double> LastBefore(int column, const QByteArray& before) const;
+        // Every non-NULL value of the column in [from, to], in time order.
+        std::vector<double> Values(int column, const QByteArray& from, const QByteArray& to) const;
         // AVG of each column over [from, to] as the database computes it (a
         // plain sum in row order over the non-NULL values); a column without
         // values is kMissingValue, all of them without: empty.
