@@ -100,10 +100,10 @@ bool CCounterRule::IsNotBelow(double to, double from) const
 CCounterRule::Judgement CCounterRule::Judge(double from, double to) const
 {
     const double rise = to - from;
-    if (rise >= 0)
-        return JumpsAcrossRange(from, to) ? Judgement{Step::Reset, 0} : Judgement{Step::Rise, rise};
-    if (IsNotBelow(to, from))
+    if (IsNotBelow(to, from) && IsNotBelow(from, to))
         return {Step::StandStill, 0};
+    if (rise > 0)
+        return JumpsAcrossRange(from, to) ? Judgement{Step::Reset, 0} : Judgement{Step::Rise, rise};
     if (const std::optional<double> wrapped = WrappedIncrease(from, to))
         return {Step::Wrap, *wrapped};
     return {Step::Reset, 0};

@@ -20,8 +20,8 @@
 // is small against the range. Any other drop is a reset or a preset: the
 // step across it measures nothing, and counting goes on from the new
 // reading. A jump up across nearly the whole range is no use either, but a
-// preset. A drop smaller than half the counter's last digit is no drop at
-// all, only the rounding of the reading.
+// preset. Readings less than half the counter's last digit apart stand
+// still: that much is only the rounding of a reading.
 class CCounterRule
 {
 public:

@@ -1,5 +1,7 @@
 #include "graphs/CCounterWalk.h"
 
+#include <utility>
+
 CCounterWalk::CCounterWalk(const CCounterRule& rule)
     : m_rule(rule)
 {
@@ -12,9 +14,11 @@ std::optional<double> CCounterWalk::Next(double reading)
         return std::nullopt;
     }
     double from = *m_from;
-    if (m_beforeDrop && m_rule.IsNotBelow(reading, *m_beforeDrop))
-        from = *m_beforeDrop;
-    m_beforeDrop.reset();
+    std::optional<double> beforeDrop = std::exchange(m_beforeDrop, std::nullopt);
+    if (beforeDrop && m_rule.IsNotBelow(reading, *beforeDrop)) {
+        from = *beforeDrop;
+        beforeDrop.reset();
+    }
 
     const CCounterRule::Judgement judgement = m_rule.Judge(from, reading);
     switch (judgement.step) {
@@ -23,9 +27,11 @@ std::optional<double> CCounterWalk::Next(double reading)
         m_from = reading;
         return judgement.increase;
     case CCounterRule::Step::StandStill:
-        // The higher reading stays the one to count from: rounding never
-        // adds use.
+        // The earlier reading stays the one to count from, so that rounding
+        // neither adds use nor loses it. The low reading read once more may
+        // still be a false one.
         m_from = from;
+        m_beforeDrop = beforeDrop;
         return 0.0;
     case CCounterRule::Step::Reset:
         if (reading < from)

@@ -8,7 +8,8 @@
 // by the rule of CCounterRule. After a drop that was no wrap, counting goes
 // on from the new reading, unless the next reading is back at the level
 // before the drop: then the low reading was false (a meter that answered 0
-// once), and counting goes on from the reading before it.
+// once, perhaps read twice), and counting goes on from the reading before
+// it.
 class CCounterWalk
 {
 public:

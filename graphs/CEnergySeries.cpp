@@ -180,12 +180,13 @@ double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyCo
     if (first) {
         const double last = m_queries.MonthlyLastValue(station, monthlyColumn, dayText, dayText).value_or(*first);
         result = rule.IncreaseOver(std::nullopt, std::array{*first, last});
-        const QString previousDay = MeasTime::FromDate(day.addDays(-1));
-        const std::optional<double> before = result == kMissingValue
-            ? std::nullopt
-            : m_queries.MonthlyLastValue(station, monthlyColumn, previousDay, previousDay);
+        const std::optional<double> before =
+            result == kMissingValue ? std::nullopt : MonthlyDayValue(station, monthlyColumn, day.addDays(-1));
         if (before) {
-            result = rule.IncreaseOver(std::nullopt, std::array{*before, last});
+            // The day before that tells whether the previous day closed on a
+            // false reading.
+            const std::optional<double> context = MonthlyDayValue(station, monthlyColumn, day.addDays(-2));
+            result = rule.IncreaseOver(context, std::array{*before, last});
             fromPreviousDay = true;
         }
     }
@@ -201,6 +202,12 @@ double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyCo
     if (daily == kMissingValue && fromPreviousDay && result == 0)
         return 0;
     return daily;
+}
+
+std::optional<double> CEnergySeries::MonthlyDayValue(int station, int column, QDate day) const
+{
+    const QString dayText = MeasTime::FromDate(day);
+    return m_queries.MonthlyLastValue(station, column, dayText, dayText);
 }
 
 double CEnergySeries::GetDailyAverage(int table, const QString& from, const QString& to, int column,

@@ -46,9 +46,9 @@ Numbers Flat(const std::vector<GroupMemberSeries>& members)
 }
 
 // A series of a station (number: the station) or of a group (number: the
-// group), read in one call. A station's counter series reads the day and
-// the reading before it, which tells whether the day's first reading was a
-// false one.
+// group), read in one call. A station's counter series reads the day (the
+// month) and the reading (the day's close) before it, which tells whether
+// the first one was a false reading.
 struct SeriesCall {
     const char* name;
     bool group;
@@ -81,7 +81,8 @@ const SeriesCall kCalls[] = {
     {"monthly energy of December", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetMonthlyData(false, n, kDay, QDate(2024, 12, 31), false, GraphItem::ActiveEnergy, 0, 0));
-     }},
+     },
+     2},
     {"historical power of a group", true,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetHistoricalData(true, n, kDay, TimeUnit::HalfHour, HistoricalQuantity::Power, 0));
@@ -185,9 +186,9 @@ TEST(WholeDayReads, GiveTheSameNumbersAsReadsPerSlot)
     }
 }
 
-// Station 6 logged without a gap: one query for its day (and one for the
-// reading before it), or for its month of Monthly rows; a group reads each
-// member once.
+// Station 6 logged without a gap: one query for its day, or for its month
+// of Monthly rows, and one for what came before; a group reads each member
+// once.
 TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
 {
     TwoStations f;
