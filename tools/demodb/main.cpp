@@ -4,79 +4,59 @@
 //
 //     ordova_demodb WORKFOLDER [days]
 //
-// The stations and their types come from the folder's Terminal.ini. A
-// database that holds rows already is left as it is.
+// The history is that of the meters the simulator plays for the folder
+// (its metersim.conf: the same seed and stations), logged every two minutes
+// up to now, the moment the simulator is about to start: each meter's loads
+// are the simulator's, and its counters end where the simulator's meters
+// begin, so that the first live readings follow the history without a
+// step. Only the stations that the folder's Terminal.ini registers and the
+// simulator plays get a history. A database that holds rows already is left
+// as it is.
 
-#include "model/CodeSpaces.h"
 #include "model/DatabaseFiles.h"
 #include "model/MeasurementSchema.h"
-#include "model/StationRecord.h"
 #include "platform/CAdoConnection.h"
 #include "platform/CPrivateProfile.h"
 #include "recorder/MeasurementRows.h"
+#include "tools/demodb/DemoMeter.h"
+#include "tools/metersim/SimConfig.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr int kDefaultDays = 3;
-constexpr int kIntervalSeconds = 120;
+constexpr qint64 kIntervalSeconds = 120;
+constexpr qint64 kSecondsPerDay = 24 * 3600;
+constexpr qint64 kMsPerSecond = 1000;
 constexpr int kCurrencyYen = 0;
-constexpr double kVoltage = 200.0;
+constexpr int kGeneralRows = 0;
 
 struct DemoStation {
     int number;
-    int type;
-    StationRecord record;
+    DemoMeter meter;
 };
 
-std::vector<DemoStation> ReadStations(const QString& workFolder)
+bool IsRegistered(const CPrivateProfile& terminalIni, int station)
 {
-    const CPrivateProfile ini(QDir(workFolder).filePath(QStringLiteral("Terminal.ini")));
+    return terminalIni.GetInt(QStringLiteral("CONN"), QStringLiteral("KNO%1").arg(station), 0) != 0;
+}
+
+// The registered stations that the simulator plays, with its meters as they
+// will be when it starts at startMs.
+std::vector<DemoStation> ReadStations(const QString& workFolder, const metersim::SimConfig& simulator, qint64 startMs)
+{
+    const CPrivateProfile terminalIni(QDir(workFolder).filePath(QStringLiteral("Terminal.ini")));
     std::vector<DemoStation> stations;
-    for (int n = 1; n <= 99; ++n) {
-        if (ini.GetInt(QStringLiteral("CONN"), QStringLiteral("KNO%1").arg(n), 0) == 0)
-            continue;
-        DemoStation station{n, StationType::Normalized(ini.GetInt(QStringLiteral("TERMINAL"),
-                                                                  QStringLiteral("TYPE%1").arg(n), 0)),
-                            {}};
-        station.record.activeEnergy = 1000.0 * n;
-        station.record.reactiveEnergy = 300.0 * n;
-        station.record.apparentEnergy = 1100.0 * n;
-        stations.push_back(station);
-    }
+    for (const metersim::StationSpec& spec : simulator.stations)
+        if (IsRegistered(terminalIni, spec.number))
+            stations.push_back({spec.number, DemoMeter(spec, simulator.seed, startMs)});
     return stations;
-}
-
-// A working day's load: low at night, high in the day, a little noise.
-double Load(int station, qint64 time)
-{
-    const double hour = double((time / 60) % (24 * 60)) / 60.0;
-    const double day = std::max(0.0, std::sin((hour - 6.0) / 12.0 * M_PI));
-    return 5.0 * station + 30.0 * day + 3.0 * std::sin(double(time) / 900.0 + station);
-}
-
-void Step(DemoStation& s, qint64 time)
-{
-    StationRecord& r = s.record;
-    const double kW = Load(s.number, time);
-    r.activePower = kW;
-    r.reactivePower = kW * 0.4;
-    r.apparentPower = kW * 1.08;
-    const double hours = kIntervalSeconds / 3600.0;
-    r.activeEnergy += kW * hours;
-    r.reactiveEnergy += r.reactivePower * hours;
-    r.apparentEnergy += r.apparentPower * hours;
-    const double amps = kW * 1000.0 / (kVoltage * 1.73);
-    r.current = {amps, amps * 1.02, amps * 0.98};
-    r.voltage = {kVoltage, kVoltage + 1, kVoltage - 1};
-    r.pulseCount += kW;
 }
 
 bool HasRows(CAdoConnection& db, const std::vector<DemoStation>& stations)
@@ -101,12 +81,18 @@ int main(int argc, char** argv)
     }
     const QString work = QString::fromLocal8Bit(argv[1]);
     const int days = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultDays;
+    metersim::SimConfig simulator;
     QString error;
+    if (!simulator.loadFile(QDir(work).filePath(QStringLiteral("metersim.conf")), &error)) {
+        std::fprintf(stderr, "no simulator configuration: %s\n", qPrintable(error));
+        return 1;
+    }
     if (!EnsureLogDatabase(work, &error)) {
         std::fprintf(stderr, "no database: %s\n", qPrintable(error));
         return 1;
     }
-    std::vector<DemoStation> stations = ReadStations(work);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const std::vector<DemoStation> stations = ReadStations(work, simulator, nowMs);
     CAdoConnection db;
     if (db.Open(LogConnectionString(work)) != 1) {
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(db.LastError()));
@@ -116,17 +102,17 @@ int main(int argc, char** argv)
         std::printf("the demonstration database holds rows already\n");
         return 0;
     }
-    const qint64 now = QDateTime::currentSecsSinceEpoch() / kIntervalSeconds * kIntervalSeconds;
-    const qint64 start = now - qint64(days) * 24 * 3600;
-    for (DemoStation& s : stations) {
-        qint64 last = 0;
-        for (qint64 t = start; t <= now; t += kIntervalSeconds) {
-            Step(s, t);
-            if (!WriteRecordRows(db, kCurrencyYen, s.number, 0, s.record, t, last)) {
+    const qint64 last = nowMs / kMsPerSecond / kIntervalSeconds * kIntervalSeconds;
+    const qint64 first = last - qint64(days) * kSecondsPerDay;
+    for (const DemoStation& s : stations) {
+        qint64 previous = 0;
+        for (qint64 t = first; t <= last; t += kIntervalSeconds) {
+            if (!WriteRecordRows(db, kCurrencyYen, s.number, kGeneralRows, s.meter.RecordAt(t * kMsPerSecond), t,
+                                 previous)) {
                 std::fprintf(stderr, "writing station %d failed: %s\n", s.number, qPrintable(db.LastError()));
                 return 1;
             }
-            last = t;
+            previous = t;
         }
     }
     std::printf("wrote %d days of rows for %zu stations\n", days, stations.size());

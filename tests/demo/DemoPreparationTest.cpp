@@ -1,0 +1,263 @@
+// The demonstration folder after scripts/run.sh's preparation: demo/ copied
+// into a working folder and ordova_demodb run on it. Then the program logs
+// the meters that the simulator plays for that folder, and their first
+// live rows follow the history's last rows without a step that the loads
+// could not have made.
+
+#include "comm/CChannelLinks.h"
+#include "comm/CPollingEngine.h"
+#include "comm/CPollingThread.h"
+#include "comm/CViewRegistry.h"
+#include "comm/CommLinks.h"
+#include "comm/IEngineView.h"
+#include "config/TerminalIni.h"
+#include "model/COrdovaApp.h"
+#include "model/DatabaseFiles.h"
+#include "model/MeasurementSchema.h"
+#include "platform/CAdoConnection.h"
+#include "platform/CCommChannel.h"
+#include "platform/MeasTime.h"
+#include "recorder/CLogRecorder.h"
+#include "tools/metersim/MeterSimulator.h"
+#include "tools/metersim/SimConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <map>
+#include <optional>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One day of history is as good a join as run.sh's three, and quicker.
+constexpr int kHistoryDays = 1;
+
+constexpr double kSecondsPerHour = 3600;
+// More than any simulated load draws: at most 10.5 kW swinging by a
+// quarter, at a power factor of at least 0.83; at most 2.2 counts a second.
+constexpr double kMostPower = 20;
+constexpr double kMostCounts = 2.2;
+// A load that swings by a quarter around its base, its power factor by
+// 0.02, never moves by more than this share of itself; a voltage by 1 %.
+constexpr double kLoadShare = 0.6;
+constexpr double kVoltageShare = 0.02;
+// The coarsest last digit of a column: a QZ6D's energy and the on time
+// in tenths, counts whole.
+constexpr double kTenth = 0.1;
+constexpr double kOne = 1;
+constexpr double kHundredth = 0.01;
+
+// The columns of a Daily row that the graphs read, and the on and off
+// times: a counter may rise by what the loads make in the time between the
+// rows, an instantaneous value may move by a share of itself.
+struct Column {
+    enum Kind { Counter, Instant };
+    int column;
+    Kind kind;
+    double perSecond;  // a counter's most a second; an instantaneous value's share
+    double digit;
+};
+constexpr double kMostPerSecond = kMostPower / kSecondsPerHour;
+constexpr double kHourPerSecond = 1 / kSecondsPerHour;
+constexpr Column kColumns[] = {
+    {1, Column::Instant, kLoadShare, kHundredth},        // active power
+    {2, Column::Counter, kMostPerSecond, kTenth},        // active energy
+    {3, Column::Instant, kLoadShare, kTenth},            // currents
+    {4, Column::Instant, kLoadShare, kTenth},
+    {11, Column::Instant, kLoadShare, kTenth},
+    {5, Column::Instant, kVoltageShare, kTenth},         // voltages
+    {6, Column::Instant, kVoltageShare, kTenth},
+    {12, Column::Instant, kVoltageShare, kTenth},
+    {8, Column::Counter, kHourPerSecond, kTenth},        // on and off time
+    {9, Column::Counter, kHourPerSecond, kTenth},
+    {10, Column::Counter, kMostCounts, kOne},            // count
+    {13, Column::Instant, kLoadShare, kHundredth},       // reactive and apparent power
+    {14, Column::Instant, kLoadShare, kHundredth},
+    {15, Column::Counter, kMostPerSecond, kHundredth},   // reactive and apparent energy
+    {16, Column::Counter, kMostPerSecond, kHundredth},
+};
+
+class LogView : public IEngineView
+{
+public:
+    void OnEngineMessage(unsigned, quintptr) override {}
+};
+
+// A row of Daily<n>: its time and MeasValue1..16.
+struct Row {
+    QDateTime time;
+    std::array<double, MeasurementSchema::kDailyValues> values{};
+    double value(int column) const { return values[size_t(column - 1)]; }
+};
+
+std::optional<Row> ReadRow(CAdoConnection& db, int station, const char* order, const QString& after = {})
+{
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(MeasurementSchema::DailyTableName(station));
+    SqlParams params;
+    if (!after.isEmpty()) {
+        sql += QStringLiteral(" WHERE MeasTime > ?");
+        params.emplace_back(after);
+    }
+    sql += QStringLiteral(" ORDER BY MeasTime %1 LIMIT 1").arg(QLatin1String(order));
+    const RecordsetPtr rows = db.OpenForwardOnly(sql, params);
+    if (!rows || rows->IsEOF())
+        return std::nullopt;
+    Row row;
+    row.time = MeasTime::ToDateTime(rows->GetText(QStringLiteral("MeasTime")));
+    for (int k = 1; k <= MeasurementSchema::kDailyValues; ++k)
+        row.values[size_t(k - 1)] = rows->GetDouble(MeasurementSchema::ValueColumn(k));
+    return row;
+}
+
+class DemoPreparation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QDir source(QStringLiteral(ORDOVA_DEMO_SOURCE));
+        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("work")));
+        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("db")));
+        for (const QString& name : source.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), QDir(Work()).filePath(name))) << name.toStdString();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORDOVA_DB_TEMPLATE), LogTemplatePath(Work())));
+    }
+
+    void TearDown() override
+    {
+        if (m_thread)
+            m_thread->Stop();
+        m_registry.Unregister(ViewRole::Log, &m_view);
+    }
+
+    QString Work() const { return m_root.filePath(QStringLiteral("work")); }
+
+    // What scripts/run.sh does before it starts the simulator.
+    void Prepare()
+    {
+        QProcess demodb;
+        demodb.start(QStringLiteral(ORDOVA_DEMODB), {Work(), QString::number(kHistoryDays)});
+        ASSERT_TRUE(demodb.waitForFinished(120000));
+        ASSERT_EQ(demodb.exitCode(), 0) << demodb.readAllStandardError().toStdString();
+    }
+
+    // The meters of the folder's metersim.conf, as the metersim program
+    // plays them, behind a TCP port of their own.
+    void StartSimulator()
+    {
+        QString error;
+        ASSERT_TRUE(m_simConfig.loadFile(QDir(Work()).filePath(QStringLiteral("metersim.conf")), &error))
+            << error.toStdString();
+        m_sim = std::make_unique<metersim::MeterSimulator>(m_simConfig.seed);
+        for (const metersim::StationSpec& spec : m_simConfig.stations)
+            ASSERT_TRUE(m_sim->addStation(spec));
+        m_port = m_sim->listenTcp(0);
+        ASSERT_NE(m_port, 0);
+    }
+
+    // The program logs every registered station of the folder's
+    // Terminal.ini, every second, into the folder's database.
+    void StartLogging()
+    {
+        m_app.m_workFolder = Work();
+        LoadStationTable(m_app);
+        m_app.m_timeoutSec = 3;
+        m_app.m_retryMax = 1;
+        ChannelSettings settings;
+        const uint32_t waitMs = LinkTimeoutMs(m_app.m_timeoutSec);
+        settings.connectTimeoutMs = settings.sendTimeoutMs = settings.receiveTimeoutMs = waitMs;
+        settings.readTimeoutMs = settings.writeTimeoutMs = waitMs;
+        m_app.m_netType = settings.type = NetworkType::Ethernet;
+        settings.remoteAddress = "127.0.0.1";
+        settings.remotePort = m_port;
+        m_app.m_channels[0]->Configure(settings);
+        int failure = 0;
+        OpenCommLinks(m_app, [&](int error) { failure = error; });
+        ASSERT_EQ(failure, 0);
+        ASSERT_TRUE(m_recorder.OpenLogDatabase());
+        m_engine.SetViews(&m_registry);
+        m_engine.SetRecorder(&m_recorder);
+        m_registry.Register(ViewRole::Log, &m_view, ViewReport{{}, 1, 0});
+        {
+            const auto lock = m_app.LockModel();
+            m_app.m_logging = true;
+            m_app.m_logViewOpen = true;
+            m_app.m_logInterval = 1;
+        }
+        m_thread = std::make_unique<CPollingThread>(m_app, m_engine, &m_registry);
+        m_thread->Start();
+    }
+
+    QTemporaryDir m_root;
+    metersim::SimConfig m_simConfig;
+    std::unique_ptr<metersim::MeterSimulator> m_sim;
+    quint16 m_port = 0;
+    COrdovaApp m_app;
+    CChannelLinks m_links{m_app};
+    CPollingEngine m_engine{m_app, m_links};
+    CViewRegistry m_registry;
+    LogView m_view;
+    CLogRecorder m_recorder{m_app, &m_registry};
+    std::unique_ptr<CPollingThread> m_thread;
+};
+
+TEST_F(DemoPreparation, TheHistoryEndsWhereTheSimulatorsMetersBegin)
+{
+    Prepare();
+    StartSimulator();
+    CAdoConnection db;
+    ASSERT_EQ(db.Open(LogConnectionString(Work())), 1);
+    std::map<int, Row> history;
+    for (const metersim::StationSpec& spec : m_simConfig.stations) {
+        const std::optional<Row> last = ReadRow(db, spec.number, "DESC");
+        ASSERT_TRUE(last) << "no history of station " << spec.number;
+        history[spec.number] = *last;
+    }
+    db.Close();
+
+    StartLogging();
+    std::map<int, Row> live;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    CAdoConnection reader;
+    ASSERT_EQ(reader.Open(LogConnectionString(Work())), 1);
+    while (live.size() < history.size() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (const auto& [station, last] : history)
+            if (!live.count(station))
+                if (const std::optional<Row> first = ReadRow(reader, station, "ASC", MeasTime::FromDateTime(last.time)))
+                    live[station] = *first;
+    }
+    ASSERT_EQ(live.size(), history.size());
+
+    for (const auto& [station, last] : history) {
+        const Row& first = live[station];
+        const double seconds = static_cast<double>(last.time.secsTo(first.time));
+        ASSERT_GT(seconds, 0) << station;
+        for (const Column& c : kColumns) {
+            const double step = first.value(c.column) - last.value(c.column);
+            const std::string what = "station " + std::to_string(station) + " MeasValue" + std::to_string(c.column)
+                                     + ": " + std::to_string(last.value(c.column)) + " -> "
+                                     + std::to_string(first.value(c.column));
+            if (c.kind == Column::Counter) {
+                EXPECT_GE(step, -c.digit) << what;
+                EXPECT_LE(step, c.perSecond * seconds + c.digit) << what;
+            } else {
+                const double larger = std::max(std::abs(last.value(c.column)), std::abs(first.value(c.column)));
+                EXPECT_LE(std::abs(step), c.perSecond * larger + c.digit) << what;
+            }
+        }
+    }
+}
+
+} // namespace
