@@ -4,21 +4,15 @@
 // live rows follow the history's last rows without a step that the loads
 // could not have made.
 
-#include "comm/CChannelLinks.h"
-#include "comm/CPollingEngine.h"
-#include "comm/CPollingThread.h"
-#include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "comm/IEngineView.h"
 #include "config/TerminalIni.h"
-#include "model/COrdovaApp.h"
 #include "model/DatabaseFiles.h"
 #include "model/MeasurementSchema.h"
 #include "platform/CAdoConnection.h"
-#include "platform/CCommChannel.h"
 #include "platform/MeasTime.h"
 #include "recorder/CLogRecorder.h"
-#include "tools/metersim/MeterSimulator.h"
+#include "support/MeterLine.h"
 #include "tools/metersim/SimConfig.h"
 
 #include <QCoreApplication>
@@ -30,12 +24,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
-#include <string>
 #include <map>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -136,9 +131,10 @@ protected:
 
     void TearDown() override
     {
-        if (m_thread)
-            m_thread->Stop();
-        m_registry.Unregister(ViewRole::Log, &m_view);
+        if (!m_line)
+            return;
+        m_line->Stop();
+        m_line->registry.Unregister(ViewRole::Log, &m_view);
     }
 
     QString Work() const { return m_root.filePath(QStringLiteral("work")); }
@@ -153,63 +149,50 @@ protected:
     }
 
     // The meters of the folder's metersim.conf, as the metersim program
-    // plays them, behind a TCP port of their own.
+    // plays them, started now, behind a TCP port of their own; the program
+    // with the folder's Terminal.ini.
     void StartSimulator()
     {
         QString error;
         ASSERT_TRUE(m_simConfig.loadFile(QDir(Work()).filePath(QStringLiteral("metersim.conf")), &error))
             << error.toStdString();
-        m_sim = std::make_unique<metersim::MeterSimulator>(m_simConfig.seed);
+        m_line = std::make_unique<MeterLine>(m_simConfig.seed);
+        // Its clock stands at the moment it starts: its first answers are
+        // those of that moment, however long the logging takes to get them.
+        m_line->sim.useManualClock(QDateTime::currentMSecsSinceEpoch());
         for (const metersim::StationSpec& spec : m_simConfig.stations)
-            ASSERT_TRUE(m_sim->addStation(spec));
-        m_port = m_sim->listenTcp(0);
-        ASSERT_NE(m_port, 0);
+            ASSERT_TRUE(m_line->sim.addStation(spec));
+        m_line->app.m_workFolder = Work();
+        LoadStationTable(m_line->app);
+        m_line->UseTcp();
     }
 
-    // The program logs every registered station of the folder's
-    // Terminal.ini, every second, into the folder's database.
+    // The program logs every registered station, every second, into the
+    // folder's database.
     void StartLogging()
     {
-        m_app.m_workFolder = Work();
-        LoadStationTable(m_app);
-        m_app.m_timeoutSec = 3;
-        m_app.m_retryMax = 1;
-        ChannelSettings settings;
-        const uint32_t waitMs = LinkTimeoutMs(m_app.m_timeoutSec);
-        settings.connectTimeoutMs = settings.sendTimeoutMs = settings.receiveTimeoutMs = waitMs;
-        settings.readTimeoutMs = settings.writeTimeoutMs = waitMs;
-        m_app.m_netType = settings.type = NetworkType::Ethernet;
-        settings.remoteAddress = "127.0.0.1";
-        settings.remotePort = m_port;
-        m_app.m_channels[0]->Configure(settings);
+        COrdovaApp& app = m_line->app;
         int failure = 0;
-        OpenCommLinks(m_app, [&](int error) { failure = error; });
+        OpenCommLinks(app, [&](int error) { failure = error; });
         ASSERT_EQ(failure, 0);
-        ASSERT_TRUE(m_recorder.OpenLogDatabase());
-        m_engine.SetViews(&m_registry);
-        m_engine.SetRecorder(&m_recorder);
-        m_registry.Register(ViewRole::Log, &m_view, ViewReport{{}, 1, 0});
+        m_recorder = std::make_unique<CLogRecorder>(app, &m_line->registry);
+        ASSERT_TRUE(m_recorder->OpenLogDatabase());
+        m_line->engine.SetRecorder(m_recorder.get());
+        m_line->registry.Register(ViewRole::Log, &m_view, ViewReport{{}, 1, 0});
         {
-            const auto lock = m_app.LockModel();
-            m_app.m_logging = true;
-            m_app.m_logViewOpen = true;
-            m_app.m_logInterval = 1;
+            const auto lock = app.LockModel();
+            app.m_logging = true;
+            app.m_logViewOpen = true;
+            app.m_logInterval = 1;
         }
-        m_thread = std::make_unique<CPollingThread>(m_app, m_engine, &m_registry);
-        m_thread->Start();
+        m_line->Start();
     }
 
     QTemporaryDir m_root;
     metersim::SimConfig m_simConfig;
-    std::unique_ptr<metersim::MeterSimulator> m_sim;
-    quint16 m_port = 0;
-    COrdovaApp m_app;
-    CChannelLinks m_links{m_app};
-    CPollingEngine m_engine{m_app, m_links};
-    CViewRegistry m_registry;
     LogView m_view;
-    CLogRecorder m_recorder{m_app, &m_registry};
-    std::unique_ptr<CPollingThread> m_thread;
+    std::unique_ptr<MeterLine> m_line;
+    std::unique_ptr<CLogRecorder> m_recorder;
 };
 
 TEST_F(DemoPreparation, TheHistoryEndsWhereTheSimulatorsMetersBegin)
