@@ -1,5 +1,5 @@
 // The demonstration folder after scripts/run.sh's preparation: demo/ copied
-// into a working folder and ordova_demodb run on it. Then the program logs
+// into a working folder and its history written, as ordova_demodb does. Then the program logs
 // the meters that the simulator plays for that folder, and their first
 // live rows follow the history's last rows without a step that the loads
 // could not have made.
@@ -13,12 +13,12 @@
 #include "platform/MeasTime.h"
 #include "recorder/CLogRecorder.h"
 #include "support/MeterLine.h"
+#include "tools/demodb/DemoHistory.h"
 #include "tools/metersim/SimConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,13 +139,14 @@ protected:
 
     QString Work() const { return m_root.filePath(QStringLiteral("work")); }
 
-    // What scripts/run.sh does before it starts the simulator.
+    // What scripts/run.sh has ordova_demodb do before it starts the
+    // simulator.
     void Prepare()
     {
-        QProcess demodb;
-        demodb.start(QStringLiteral(ORDOVA_DEMODB), {Work(), QString::number(kHistoryDays)});
-        ASSERT_TRUE(demodb.waitForFinished(120000));
-        ASSERT_EQ(demodb.exitCode(), 0) << demodb.readAllStandardError().toStdString();
+        QString message;
+        EXPECT_EQ(DemoHistory::Write(Work(), kHistoryDays, QDateTime::currentMSecsSinceEpoch(), &message),
+                  DemoHistory::Result::Written)
+            << message.toStdString();
     }
 
     // The meters of the folder's metersim.conf, as the metersim program
