@@ -18,7 +18,8 @@
 // empty result).
 //
 // Two ways to read the slots of a series (FirstValue, LastValue,
-// FirstValueFrom, Averages and the Monthly ones), with the same results:
+// FirstValueFrom, RangeReadings, Averages and the Monthly ones), with the
+// same results:
 // - Reads::PerSlot: one SQL statement each; the first or last row of a range
 //   is one indexed LIMIT 1 query.
 // - Reads::WholeDays: the rows of a table's day (of a station's month in the
