@@ -1,5 +1,7 @@
 #include "graphs/CCsvSampleBuilder.h"
 
+#include "graphs/CCounterWalk.h"
+
 namespace {
 
 // Values per sample of an energy: the increase and the running total.
@@ -68,23 +70,25 @@ CsvSampleSet InstantSamples(const CCsvTable& table, const std::vector<int>& colu
     return set;
 }
 
-// One sample per reading that a later reading follows: its increase to that
-// reading, at the time of the earlier one. Missing readings are passed over.
-template <class Increase>
-CsvSampleSet CounterSamples(const CCsvTable& table, int column, int width, Increase increase)
+// One sample per reading that a later reading follows: its use up to that
+// reading by the counter rule, times scale, at the time of the earlier one.
+// Missing readings are passed over; a pair with a reset or a preset between
+// its readings measures nothing and gives no sample.
+CsvSampleSet CounterSamples(const CCsvTable& table, int column, int width, const CCounterRule& rule, double scale)
 {
     CsvSampleSet set;
     set.width = width;
     set.Reserve(table.RowCount());
+    CCounterWalk walk(rule);
     int previous = -1;
     for (int i = 0; i < table.RowCount(); ++i) {
         const int row = table.RowInTimeOrder(i);
         const double value = table.Value(row, column);
         if (CCsvTable::IsMissing(value))
             continue;
-        if (previous >= 0) {
+        if (const std::optional<double> use = walk.Next(value)) {
             set.Add(table.Time(previous));
-            set.Last(0) = increase(table.Value(previous, column), value);
+            set.Last(0) = *use * scale;
         }
         previous = row;
     }
@@ -115,35 +119,18 @@ int CountWidth(const CsvChannelScale& channel)
 
 CsvSampleSet CountSamples(const CCsvTable& table, int column, const CsvChannelScale& channel)
 {
-    const double prescale = channel.prescale;
-    return CounterSamples(table, column, CountWidth(channel),
-                          [prescale](double from, double to) { return CCsvSampleBuilder::CountIncrease(from, to, prescale); });
+    return CounterSamples(table, column, CountWidth(channel), CCounterRule::ForCount(), channel.prescale);
 }
 
+// A log does not say which model wrote it, so an energy may wrap at either
+// range.
 CsvSampleSet EnergySamples(const CCsvTable& table, int column)
 {
-    return CounterSamples(table, column, kCounterWithTotal, &CCsvSampleBuilder::EnergyIncrease);
+    constexpr double kNoScale = 1.0;
+    return CounterSamples(table, column, kCounterWithTotal, CCounterRule::ForAnyEnergy(), kNoScale);
 }
 
 } // namespace
-
-double CCsvSampleBuilder::EnergyIncrease(double from, double to)
-{
-    const double increase = to - from;
-    if (increase < kEnergySmallWrapLimit)
-        return increase + kEnergyLargeWrap;
-    if (increase < 0.0)
-        return increase + kEnergySmallWrap;
-    return increase;
-}
-
-double CCsvSampleBuilder::CountIncrease(double from, double to, double prescale)
-{
-    double increase = to - from;
-    if (increase < 0.0)
-        increase += kCountWrap;
-    return increase * prescale;
-}
 
 int CCsvSampleBuilder::LogChannel(const CCsvTable& table, int column)
 {

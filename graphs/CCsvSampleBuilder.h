@@ -12,7 +12,8 @@
 //
 // A cell without a value (empty, or "Error" of a failed poll) is a missing
 // sample: it is left out of the means, and a counter's increase is taken
-// across it, from the reading before to the reading after.
+// across it, from the reading before to the reading after. Counters follow
+// the rule of CCounterRule: a true wrap counts, a reset or a preset does not.
 class CCsvSampleBuilder
 {
 public:
@@ -31,10 +32,6 @@ public:
 
     // The channel (0 or 1) of a count or digital column of a log file.
     static int LogChannel(const CCsvTable& table, int column);
-
-    // An increase corrected for a counter that wrapped.
-    static double EnergyIncrease(double from, double to);
-    static double CountIncrease(double from, double to, double prescale);
 
 private:
     // What the two kinds of file decide about the chosen item.

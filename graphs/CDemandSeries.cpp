@@ -1,7 +1,7 @@
 #include "graphs/CDemandSeries.h"
 
+#include "graphs/CCounterWalk.h"
 #include "graphs/CGraphConfig.h"
-#include "graphs/GraphMath.h"
 #include "platform/MeasTime.h"
 
 #include <algorithm>
@@ -88,18 +88,25 @@ QDateTime CDemandSeries::CurrentWindowStart() const
 
 // The base reading (the newest one before the end of the window's first
 // minute, at most half an hour older than its start), then every reading
-// of the window in time order.
-std::vector<CGraphQueries::Reading> CDemandSeries::Readings(int terminal, const QDateTime& start) const
+// of the window in time order; and the reading before the first of them.
+CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, const QDateTime& start) const
 {
-    std::vector<CGraphQueries::Reading> readings;
+    WindowReadings window{start, {}, std::nullopt};
+    auto& readings = window.readings;
     const auto base = m_queries.LastEnergyReadingBefore(terminal, MeasTime::FromDateTime(start.addSecs(-kWindowSeconds)),
                                                         MeasTime::FromDateTime(start.addSecs(kFirstMinuteEnd)));
     if (base)
         readings.push_back(*base);
-    const auto window =
+    const auto inWindow =
         m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start), MeasTime::FromDateTime(start.addSecs(kWindowSeconds)));
-    readings.insert(readings.end(), window.begin(), window.end());
-    return readings;
+    readings.insert(readings.end(), inWindow.begin(), inWindow.end());
+    if (!readings.empty()) {
+        const QDateTime first = readings.front().time;
+        if (const auto before = m_queries.LastEnergyReadingBefore(
+                terminal, MeasTime::FromDateTime(first.addSecs(-kWindowSeconds)), MeasTime::FromDateTime(first)))
+            window.before = before->value;
+    }
+    return window;
 }
 
 CDemandSeries::WindowReadings CDemandSeries::ReadWindow(int terminal) const
@@ -120,12 +127,13 @@ CDemandSeries::WindowReadings CDemandSeries::ReadNewWindow(int terminal) const
                                                 MeasTime::FromDateTime(start.addSecs(kWindowSeconds)), kProbeRows);
     const bool onlyTheStartReading = probe.size() == 1 && probe.front().time == start;
     if (!probe.empty() && !onlyTheStartReading)
-        return {start, Readings(terminal, start)};
+        return Readings(terminal, start);
 
-    const QDateTime previous = start.addSecs(-kWindowSeconds);
-    std::vector<CGraphQueries::Reading> readings = Readings(terminal, previous);
+    WindowReadings previous = Readings(terminal, start.addSecs(-kWindowSeconds));
     // Nothing in the window before either: the current window it is, empty.
-    return {readings.empty() ? start : previous, std::move(readings)};
+    if (previous.readings.empty())
+        previous.start = start;
+    return previous;
 }
 
 DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& window) const
@@ -152,20 +160,28 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
         times.push_back(reading.time.toSecsSinceEpoch());
     SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
     const int stationType = m_config.m_terminals[static_cast<size_t>(terminal)].m_type;
-    double slope = 0;
+    CCounterWalk walk(CCounterRule::ForTerminal(stationType, GraphItem::ActiveEnergy));
+    if (window.before)
+        walk.Next(*window.before);
+    walk.Next(readings.front().value);
+    double forecastSlope = 0;
     for (size_t j = 1; j < readings.size(); ++j) {
-        const double increment = kDemandPerKWh * CounterDifference(stationType, GraphItem::ActiveEnergy,
-                                                                   readings[j - 1].value, readings[j].value);
+        // A pair with a reset or a preset between its readings adds nothing:
+        // the window goes on from the readings after it, and the forecast
+        // keeps the rate of the last pair that measured use.
+        const std::optional<double> use = walk.Next(readings[j].value);
         // The rate over the real time between the readings, so that a pair
         // across a full hour, or one that begins before the window, counts.
         const double elapsedMinutes = static_cast<double>(times[j] - times[j - 1]) / kSecondsPerMinute;
-        slope = elapsedMinutes > 0 ? increment / elapsedMinutes : 0;
+        const double slope = use && elapsedMinutes > 0 ? kDemandPerKWh * *use / elapsedMinutes : 0;
+        if (use)
+            forecastSlope = slope;
         const int lastMinute = std::min(WholeMinutes(start, times[j]), kLastMinute);
         const int firstMinute = times[j - 1] < start ? 1 : WholeMinutes(start, times[j - 1]) + 1;
         for (int i = std::max(firstMinute, 1); i <= lastMinute; ++i)
             series.measured[static_cast<size_t>(i)] = series.measured[static_cast<size_t>(i - 1)] + slope;
     }
-    Predict(series, slope);
+    Predict(series, forecastSlope);
     series.lastReading = readings.back().time;
     series.result = kDemandPoints;
     return series;
@@ -196,7 +212,7 @@ DemandSeries CDemandSeries::GetGroupDemand(int group) const
     int smallest = kDemandPoints;
     for (auto& [terminal, window] : windows) {
         if (window.start != start)
-            window = {start, Readings(terminal, start)};
+            window = Readings(terminal, start);
         const DemandSeries member = SeriesInWindow(terminal, window);
         int k = FirstMissingMinute(member.measured);
         if (k == kDemandPoints)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class CGraphConfig;
@@ -13,6 +14,9 @@ class CGraphConfig;
 // The 30-minute demand of a terminal or group: the demand accumulated from
 // the window's start minute by minute (twice the kWh consumed so far) and
 // its prediction to the window's end at the rate of the last two readings.
+// Increases follow the counter rule of CCounterRule: two readings with a
+// reset or a preset between them add nothing, and the prediction goes on at
+// the rate of the last two readings that measured use.
 //
 // The window is the half hour that holds now (at minute 0 of an hour or a
 // half hour, the one that has just ended); while it has no reading yet, or
@@ -37,11 +41,14 @@ private:
     struct WindowReadings {
         QDateTime start;
         std::vector<CGraphQueries::Reading> readings;
+        // The reading before the first one: it measures nothing in the
+        // window, but tells whether the first one was a false reading.
+        std::optional<double> before;
     };
 
     WindowReadings ReadWindow(int terminal) const;
     WindowReadings ReadNewWindow(int terminal) const;
-    std::vector<CGraphQueries::Reading> Readings(int terminal, const QDateTime& start) const;
+    WindowReadings Readings(int terminal, const QDateTime& start) const;
     DemandSeries SeriesInWindow(int terminal, const WindowReadings& window) const;
 
     const CGraphConfig& m_config;

@@ -1,5 +1,6 @@
 #include "graphs/CEnergySeries.h"
 
+#include "graphs/CCounterRule.h"
 #include "graphs/CGraphConfig.h"
 #include "graphs/CGraphQueries.h"
 #include "graphs/GraphMath.h"
@@ -7,6 +8,7 @@
 #include "model/CodeSpaces.h"
 #include "platform/MeasTime.h"
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -163,34 +165,34 @@ CEnergySeries::CEnergySeries(const CGraphConfig& config, const CGraphQueries& qu
 double CEnergySeries::GetDailyDifference(int table, const QString& from, const QString& to, int column,
                                          int stationType, int item) const
 {
-    const std::optional<double> first = m_queries.FirstValue(table, column, from, to);
-    if (!first)
-        return kMissingValue;
-    std::optional<double> end = m_queries.FirstValueFrom(table, column, to);
-    if (!end)
-        end = m_queries.LastValue(table, column, from, to);
-    return CounterDifference(stationType, item, *first, end.value_or(*first));
+    const CGraphQueries::CounterReadings readings = m_queries.RangeReadings(table, column, from, to);
+    return CCounterRule::ForTerminal(stationType, item).IncreaseOver(readings.before, readings.values);
 }
 
 double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyColumn, int dailyColumn,
                                            int stationType, int item) const
 {
+    const CCounterRule rule = CCounterRule::ForTerminal(stationType, item);
     const QString dayText = MeasTime::FromDate(day);
     double result = kMissingValue;
     bool fromPreviousDay = false;
     const std::optional<double> first = m_queries.MonthlyFirstValue(station, monthlyColumn, dayText, dayText);
     if (first) {
         const double last = m_queries.MonthlyLastValue(station, monthlyColumn, dayText, dayText).value_or(*first);
-        result = CounterDifference(stationType, item, *first, last);
-        const QString previousDay = MeasTime::FromDate(day.addDays(-1));
-        const std::optional<double> before = result == kMissingValue
-            ? std::nullopt
-            : m_queries.MonthlyLastValue(station, monthlyColumn, previousDay, previousDay);
+        result = rule.IncreaseOver(std::nullopt, std::array{*first, last});
+        const std::optional<double> before =
+            result == kMissingValue ? std::nullopt : MonthlyDayValue(station, monthlyColumn, day.addDays(-1));
         if (before) {
-            result = CounterDifference(stationType, item, *before, last);
+            // The day before that tells whether the previous day closed on a
+            // false reading.
+            const std::optional<double> context = MonthlyDayValue(station, monthlyColumn, day.addDays(-2));
+            result = rule.IncreaseOver(context, std::array{*before, last});
             fromPreviousDay = true;
         }
     }
+    // A day that measured nothing from the Monthly rows (a reset or a
+    // preset between the two days' readings) is measured from the Daily
+    // rows, which show the readings on either side of it.
     if (result > 0)
         return result;
     const double daily = GetDailyDifference(station, DailyTimeText(day, 0), DailyTimeText(day, kMinutesPerDay - 1),
@@ -200,6 +202,12 @@ double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyCo
     if (daily == kMissingValue && fromPreviousDay && result == 0)
         return 0;
     return daily;
+}
+
+std::optional<double> CEnergySeries::MonthlyDayValue(int station, int column, QDate day) const
+{
+    const QString dayText = MeasTime::FromDate(day);
+    return m_queries.MonthlyLastValue(station, column, dayText, dayText);
 }
 
 double CEnergySeries::GetDailyAverage(int table, const QString& from, const QString& to, int column,

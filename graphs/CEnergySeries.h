@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class CGraphConfig;
@@ -20,13 +21,16 @@ public:
 
     // The increase of MeasValue<column> of Daily<table> from the first
     // reading of the range to the first reading at or after its end (to its
-    // last reading while no later one exists); -1 when the range has none.
+    // last reading while no later one exists), step by step by the counter
+    // rule of CCounterRule; -1 when the range has no reading, or when every
+    // step in it measures nothing (only a reset or a preset).
     double GetDailyDifference(int table, const QString& from, const QString& to, int column, int stationType,
                               int item) const;
 
     // The increase of a day: from the previous day's last reading to the
-    // day's last reading in Monthly; when that gives nothing above 0, from
-    // the station's Daily table (dailyColumn). -1 when neither has data.
+    // day's last reading in Monthly, by the counter rule; when that gives
+    // nothing above 0 (a reset or a preset between them included), from the
+    // station's Daily table (dailyColumn). -1 when neither has data.
     double GetMonthlyDifference(int station, QDate day, int monthlyColumn, int dailyColumn, int stationType,
                                 int item) const;
 
@@ -49,6 +53,8 @@ public:
     static EnergySeries SumOfMembers(const std::vector<GroupMemberSeries>& members, int count, bool fill);
 
 private:
+    // The last value of a day of a station's Monthly rows: the day's close.
+    std::optional<double> MonthlyDayValue(int station, int column, QDate day) const;
     template <class TerminalSeries>
     std::vector<GroupMemberSeries> MemberSeries(int group, int count, TerminalSeries terminalSeries) const;
 

@@ -223,6 +223,57 @@ std::optional<double> CGraphQueries::FirstValueFrom(int table, int column, const
                        {from});
 }
 
+std::vector<double> CGraphQueries::RangeValues(int table, int column, const QString& from, const QString& to,
+                                               bool* endHasRow) const
+{
+    *endHasRow = false;
+    return Query(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %3 ORDER BY %4")
+                     .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
+                 {from, to}, [&](CAdoRecordset* rows) {
+                     std::vector<double> values;
+                     for (bool row = true; row; row = rows->MoveNext()) {
+                         if (const std::optional<double> reading = MeasReading(rows->GetValue(1)))
+                             values.push_back(*reading);
+                         *endHasRow = rows->GetText(0) == to;
+                     }
+                     return values;
+                 });
+}
+
+std::optional<double> CGraphQueries::LastValueBefore(int table, int column, const QString& before) const
+{
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime < ? AND %3 ORDER BY %4 LIMIT 1")
+                           .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("DESC")),
+                       {before});
+}
+
+// A kept day answers for the rows inside it; the reading before the day's
+// first one, and the one after its last, are asked of the database.
+CGraphQueries::CounterReadings CGraphQueries::RangeReadings(int table, int column, const QString& from,
+                                                            const QString& to) const
+{
+    CounterReadings readings;
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return readings;
+    bool endHasRow = false;
+    const int columns[] = {column};
+    if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to)) {
+        readings.values = piece->Values(column, TimeKey(from), TimeKey(to));
+        endHasRow = piece->First(column, TimeKey(to), TimeKey(to)).has_value();
+        readings.before = piece->LastBefore(column, TimeKey(from));
+    } else {
+        readings.values = RangeValues(table, column, from, to, &endHasRow);
+    }
+    if (readings.values.empty())
+        return {};
+    if (!readings.before)
+        readings.before = LastValueBefore(table, column, from);
+    if (!endHasRow)
+        if (const std::optional<double> end = FirstValueFrom(table, column, to))
+            readings.values.push_back(*end);
+    return readings;
+}
+
 std::optional<std::vector<double>> CGraphQueries::Values(const QString& sql, const SqlParams& params,
                                                          size_t count) const
 {

@@ -19,7 +19,8 @@
 // says, whichever way the slots are read.
 //
 // Two ways to read the slots of a series (FirstValue, LastValue,
-// FirstValueFrom, Averages and the Monthly ones), with the same results:
+// FirstValueFrom, RangeReadings, Averages and the Monthly ones), with the
+// same results:
 // - Reads::PerSlot: one SQL statement each; the first or last row of a range
 //   is one indexed LIMIT 1 query.
 // - Reads::WholeDays: the rows of a table's day (of a station's month in the
@@ -50,6 +51,16 @@ public:
     std::optional<double> LastValue(int table, int column, const QString& from, const QString& to) const;
     // The first value at or after from.
     std::optional<double> FirstValueFrom(int table, int column, const QString& from) const;
+    // What measures a counter's use over a range: its values in time order,
+    // then the first value after it when no row lies at its end (the
+    // reading that closes the range); and the last value before the range,
+    // which tells where counting goes on from. Nothing when the range has no
+    // value.
+    struct CounterReadings {
+        std::optional<double> before;
+        std::vector<double> values;
+    };
+    CounterReadings RangeReadings(int table, int column, const QString& from, const QString& to) const;
     // The averages of the columns over the range, in one query; empty when
     // the range has no row.
     std::optional<std::vector<double>> Averages(int table, std::span<const int> columns, const QString& from,
@@ -88,6 +99,10 @@ private:
     DateSpan Span(const QString& table) const;
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
                                         bool first) const;
+    // The values of [from, to] from the database, and whether a row lies at to.
+    std::vector<double> RangeValues(int table, int column, const QString& from, const QString& to,
+                                    bool* endHasRow) const;
+    std::optional<double> LastValueBefore(int table, int column, const QString& before) const;
     std::optional<double> MonthlyEndValue(int station, int column, const QString& fromDay, const QString& toDay,
                                           bool first) const;
     // The kept rows that hold [from, to] of Daily<table> with columns (of

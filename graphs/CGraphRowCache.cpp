@@ -75,6 +75,26 @@ std::optional<double> CGraphRowCache::Piece::FirstFrom(int column, const QByteAr
     return First(column, from, m_last);
 }
 
+std::optional<double> CGraphRowCache::Piece::LastBefore(int column, const QByteArray& before) const
+{
+    const auto end = std::lower_bound(m_times.begin(), m_times.end(), before);
+    for (auto row = static_cast<size_t>(end - m_times.begin()); row > 0; --row)
+        if (const double v = Value(row - 1, column); !std::isnan(v))
+            return v;
+    return std::nullopt;
+}
+
+std::vector<double> CGraphRowCache::Piece::Values(int column, const QByteArray& from, const QByteArray& to) const
+{
+    const RowRange rows = Rows(from, to);
+    std::vector<double> values;
+    values.reserve(rows.end - rows.begin);
+    for (size_t row = rows.begin; row < rows.end; ++row)
+        if (const double v = Value(row, column); !std::isnan(v))
+            values.push_back(v);
+    return values;
+}
+
 std::optional<std::vector<double>> CGraphRowCache::Piece::Averages(std::span<const int> columns,
                                                                    const QByteArray& from,
                                                                    const QByteArray& to) const

@@ -53,6 +53,10 @@ public:
         std::optional<double> Last(int column, const QByteArray& from, const QByteArray& to) const;
         // The first reading at or after from up to the piece's end.
         std::optional<double> FirstFrom(int column, const QByteArray& from) const;
+        // The last reading before `before` from the piece's start.
+        std::optional<double> LastBefore(int column, const QByteArray& before) const;
+        // Every reading of the column in [from, to], in time order.
+        std::vector<double> Values(int column, const QByteArray& from, const QByteArray& to) const;
         // The average of each column's readings over [from, to], summed in
         // row order (CReadingAverages); a column without readings is
         // kMissingValue, all of them without: empty.

@@ -97,11 +97,3 @@ inline constexpr int kRqxTitleLine = 2;
 inline constexpr int kRqxCodeLine = 4;
 inline constexpr int kRqxDifferenceLine = 5;
 inline constexpr int kRqxFirstDataLine = 8;
-
-// Where an integrating counter wraps: an energy that falls by more than
-// kEnergySmallWrapLimit wrapped at the large limit, any other fall at the
-// small one; a count wraps at kCountWrap.
-inline constexpr double kEnergyLargeWrap = 9999999.99;
-inline constexpr double kEnergySmallWrap = 99999.9;
-inline constexpr double kEnergySmallWrapLimit = -99999.9;
-inline constexpr double kCountWrap = 999999.0;

@@ -1,7 +1,6 @@
 #include "graphs/GraphMath.h"
 
 #include "graphs/GraphCodes.h"
-#include "model/CodeSpaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +8,7 @@
 
 namespace {
 
-// The largest value each kind of counter shows before it starts from 0.
-constexpr double kCountMaximum = 999999.0;
-constexpr double kQZ6DEnergyMaximum = 99999.9;
-constexpr double kEnergyMaximum = 9999999.99;
-
 constexpr double kWattsPerKilowatt = 1000.0;
-
-bool IsKnownStationType(int type)
-{
-    return type >= 0 && type < StationType::kCount;
-}
 
 // The apparent power in kVA by wiring; -1 for an unknown wiring.
 double ApparentPower(double i1, double i2, double v1, double v2, double i3, double v3, int lineType)
@@ -39,19 +28,6 @@ double ApparentPower(double i1, double i2, double v1, double v2, double i3, doub
 }
 
 } // namespace
-
-double CounterDifference(int stationType, int item, double start, double end)
-{
-    const double d = end - start;
-    if (d >= 0)
-        return d;
-    if (item == GraphItem::CountValue)
-        return end + kCountMaximum - start;
-    if (!IsKnownStationType(stationType))
-        return kMissingValue;
-    const double maximum = stationType == StationType::QZ6D ? kQZ6DEnergyMaximum : kEnergyMaximum;
-    return end + maximum - start;
-}
 
 void FillMissingValues(std::span<double> series, bool fill, double marker, GapFill rule)
 {

@@ -2,15 +2,9 @@
 
 #include <span>
 
-// The stateless arithmetic of the graph series: counter increases with
-// wrap-around, gap filling, the power factor by wiring, rounding for display
-// and reports, and the scale limits of a chart.
-
-// The increase of an integrating counter from start to end. A counter that
-// went backwards passed its largest value (999999 for counts, 99999.9 for a
-// QZ6D, 9999999.99 for the other models) and started again from 0. A
-// backwards counter of an unknown station type gives -1 (no value).
-double CounterDifference(int stationType, int item, double start, double end);
+// The stateless arithmetic of the graph series: gap filling, the power
+// factor by wiring, rounding for display and reports, and the scale limits
+// of a chart. Counter increases follow CCounterRule.
 
 // How a gap filled by FillMissingValues takes its value from the first real
 // value after it.

@@ -22,6 +22,8 @@ mkdir -p "$work"
 cp -rn demo/. "$work/"
 # A few days of logging, so that the graph windows have something to show
 # before the first logging run; a database that holds rows is left alone.
+# The history is that of the meters the simulator plays (demo/metersim.conf)
+# and ends where their counters begin, so the simulator starts right after.
 if [ -x build/bin/ordova_demodb ]; then
   build/bin/ordova_demodb "$work" || echo "no demonstration rows were written" >&2
 fi

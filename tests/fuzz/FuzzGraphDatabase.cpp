@@ -164,6 +164,14 @@ void Add(Results& results, const std::optional<double>& value)
     results.push_back(value);
 }
 
+void Add(Results& results, const CGraphQueries::CounterReadings& readings)
+{
+    results.push_back(readings.before);
+    results.push_back(double(readings.values.size()));
+    for (double v : readings.values)
+        results.push_back(v);
+}
+
 void Add(Results& results, const std::optional<std::vector<double>>& values)
 {
     results.push_back(values ? std::optional(double(values->size())) : std::nullopt);
@@ -184,6 +192,7 @@ Results ReadEverySlot(CAdoConnection& connection, CGraphQueries::Reads reads)
             Add(results, queries.FirstValue(kTable, column, from, to));
             Add(results, queries.LastValue(kTable, column, from, to));
             Add(results, queries.FirstValueFrom(kTable, column, to));
+            Add(results, queries.RangeReadings(kTable, column, from, to));
         }
         Add(results, queries.Averages(kTable, averaged, from, to));
     }

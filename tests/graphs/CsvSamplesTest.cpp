@@ -234,13 +234,30 @@ TEST_F(CsvSamplesTest, CountersTakeTheirIncreaseAcrossAFailedReading)
               Lines({"01 40.000 40.000"}));
 }
 
-TEST_F(CsvSamplesTest, WrappedCountersAddTheirLimit)
+// A log does not name the meter's model: an energy wraps at whichever range
+// the drop plausibly passed. A count that was reset measures nothing from
+// its last reading to the reset one.
+TEST_F(CsvSamplesTest, WrappedCountersAddTheirLimitAndResetOnesMeasureNothingAcrossTheReset)
 {
-    EXPECT_NEAR(CCsvSampleBuilder::EnergyIncrease(99999.5, 0.3), 0.7, 1e-6);
-    EXPECT_NEAR(CCsvSampleBuilder::EnergyIncrease(9999999.5, 0.2), 0.69, 1e-6);
-    EXPECT_DOUBLE_EQ(CCsvSampleBuilder::EnergyIncrease(10.0, 12.5), 2.5);
-    EXPECT_DOUBLE_EQ(CCsvSampleBuilder::CountIncrease(5, 3, 2.0), (3 - 5 + 999999) * 2.0);
-    EXPECT_DOUBLE_EQ(CCsvSampleBuilder::CountIncrease(3, 5, 0.5), 1.0);
+    const CCsvTable table = ReadText(QStringLiteral("'測定日時,積算電力量[kWh],CNT\r\n"
+                                                    "2024/05/01 10:00:00,99999.50,5\r\n"
+                                                    "2024/05/01 10:10:00,0.30,3\r\n"
+                                                    "2024/05/01 10:20:00,1.30,4\r\n"
+                                                    "2024/05/01 10:30:00,9999999.50,6\r\n"
+                                                    "2024/05/01 10:40:00,0.20,999998\r\n"),
+                                     kCsvProgramLog);
+    const qint64 start = At(2024, 5, 1, 10);
+    const qint64 end = At(2024, 5, 1, 10, 59, 59);
+    EXPECT_EQ(Table(CCsvSlots::Aggregate(LogSamples(table, 1), start, end, kCsvTenMinutes), kCsvTenMinutes),
+              Lines({"10:00 0.700 0.700", "10:10 1.000 1.700", "10:20 0.000 1.700", "10:30 0.690 2.390",
+                     "10:40 0.000 2.390", "10:50 0.000 2.390"}))
+        << "the preset up from 1.30 to 9999999.50 measures nothing";
+    CsvChannelScales channels;
+    channels[0].prescale = 2.0;
+    EXPECT_EQ(Table(CCsvSlots::Aggregate(LogSamples(table, 2, channels), start, end, kCsvTenMinutes), kCsvTenMinutes),
+              Lines({"10:00 0.000 0.000", "10:10 2.000 2.000", "10:20 4.000 6.000", "10:30 0.000 6.000",
+                     "10:40 0.000 6.000", "10:50 0.000 6.000"}))
+        << "neither the reset from 5 to 3 nor the preset up to 999998 counts";
 }
 
 TEST_F(CsvSamplesTest, CountAndDigitalColumnsBelongToTheChannelOfTheirPlace)

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -418,32 +420,58 @@ TEST_F(DbGraphWindowTest, TheSavePathComesFromTheStationsPatternAndFolder)
 
 // --- Screenshots --------------------------------------------------------------------------
 
+// The largest value a chart draws, over every series and row it shows.
+double LargestDrawnValue(const CPlotrix& chart)
+{
+    const CChartModel& model = ChartModel(chart);
+    double largest = 0;
+    for (int c = 0; c < model.ColumnCount(); ++c)
+        for (int r = 0; r < model.RowCount() && r < static_cast<int>(model.Values()[size_t(c)].size()); ++r)
+            if (const double v = model.Values()[size_t(c)][size_t(r)]; !std::isnan(v))
+                largest = std::max(largest, v);
+    return largest;
+}
+
+// The stations log a counter that rises by n kWh a half hour (at most 9 on
+// the page), and station 6 writes its electrical values in rows of their
+// own whose energy is 0, a false reading between every two true ones: what
+// the charts draw stays within what those loads can make.
 TEST_F(DbGraphWindowTest, APageOfNineGraphsOfEachKindIsDrawn)
 {
     terminal(6).m_pfLimit = 0.85;
+    constexpr double kLargestStep = 9;  // kWh a half hour, station 9
+    constexpr double kDayTotal = kLargestStep * kHalfHourSlots;
+    constexpr double kGroupDayTotal = (1 + 2 + 3) * kHalfHourSlots;
     struct Shot {
         const char* name;
         int kind;
         int item;
         bool isGroup;
         std::vector<int> numbers;
+        double largest;  // no chart draws more
     };
     const Shot shots[] = {
-        {"daily", GraphKind::Daily, 0, false, Stations(9)},
-        {"daily-group", GraphKind::Daily, 0, true, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"monthly", GraphKind::Monthly, 0, false, Stations(9)},
-        {"demand", GraphKind::Demand, 0, false, Stations(9)},
-        {"historical", GraphKind::Historical, HistoricalQuantity::Current, false, {6, 6, 6, 6, 6, 6, 6, 6, 6}},
-        {"power-factor", GraphKind::PowerFactor, 0, false, {6, 6, 6, 6, 6, 6, 6, 6, 6}},
+        {"daily", GraphKind::Daily, 0, false, Stations(9), kDayTotal},
+        {"daily-group", GraphKind::Daily, 0, true, {1, 1, 1, 1, 1, 1, 1, 1, 1}, kGroupDayTotal},
+        {"monthly", GraphKind::Monthly, 0, false, Stations(9), kDayTotal},
+        {"demand", GraphKind::Demand, 0, false, Stations(9), 2 * kLargestStep},
+        {"historical", GraphKind::Historical, HistoricalQuantity::Current, false, {6, 6, 6, 6, 6, 6, 6, 6, 6}, 12},
+        {"power-factor", GraphKind::PowerFactor, 0, false, {6, 6, 6, 6, 6, 6, 6, 6, 6}, 1},
     };
     for (const Shot& shot : shots) {
         show(shot.kind, shot.numbers, shot.item, shot.isGroup, shot.kind == GraphKind::Monthly ? QDate(2024, 4, 1) : kDay,
              shot.kind == GraphKind::Monthly ? QDate(2024, 4, 30) : kDay);
         const QImage image = GraphWindowsKit::SaveScreenshot(m_window.get(), QStringLiteral("dbgraph-%1").arg(QLatin1String(shot.name)));
         EXPECT_FALSE(image.isNull()) << shot.name;
-        for (int k = 0; k < 9; ++k)
+        for (int k = 0; k < 9; ++k) {
             EXPECT_FALSE(chartTitle(k).isEmpty()) << shot.name << " " << k;
+            EXPECT_LE(LargestDrawnValue(m_window->Chart(k)), shot.largest + 1e-9) << shot.name << " " << k;
+        }
     }
+    // Station 6's demand: its true readings at 09:00 and 09:30 are 6 kWh
+    // apart, the false 0 at 09:01 between them measures nothing.
+    show(GraphKind::Demand, {6});
+    EXPECT_NEAR(LargestDrawnValue(m_window->Chart(0)), 12.0, 1e-9);
 }
 
 } // namespace

@@ -94,6 +94,26 @@ TEST(DemandSeries, ATableWithoutRowsMeasuresZeroUpToNowAndPredictsZero)
     EXPECT_EQ(f.config->GetLatestDemand(false, 5), 0.0);
 }
 
+// The counter was cleared between 10:05 and 10:10: the pair across the
+// clear adds nothing to the window, the readings after it go on from 0, and
+// the forecast goes on at the rate of the last pair that measured use.
+TEST(DemandSeries, AResetAddsNothingAndTheForecastKeepsTheRateOfTheLastPairThatMeasured)
+{
+    DemandFixture f;
+    f.energy(5, Text("10:00:00"), 1000.0);
+    f.energy(5, Text("10:05:00"), 1001.0);
+    f.energy(5, Text("10:10:00"), 0.0);
+    const DemandSeries justReset = f.demand("10:12:00");
+    EXPECT_NEAR(justReset.measured[5], 2.0, 1e-9);
+    EXPECT_NEAR(justReset.measured[10], 2.0, 1e-9);
+    EXPECT_NEAR(justReset.predicted[30], 2.0 + 20 * 0.4, 1e-9);
+
+    f.energy(5, Text("10:15:00"), 0.5);
+    const DemandSeries after = f.demand("10:17:00");
+    EXPECT_NEAR(after.measured[15], 3.0, 1e-9);
+    EXPECT_NEAR(after.predicted[30], 3.0 + 15 * 0.2, 1e-9);
+}
+
 // Minute-of-hour differences made a pair across a full hour (10:59 and
 // 11:00) or a base reading from the previous hour lose their increase.
 TEST(DemandSeries, APairOfReadingsAcrossAFullHourKeepsItsIncrease)

@@ -7,25 +7,6 @@
 #include <cmath>
 #include <vector>
 
-TEST(CounterDifference, AWrappedCounterAddsTheLargestValueOfItsKind)
-{
-    struct Case { int type; int item; double start; double end; double expected; };
-    const Case cases[] = {
-        {StationType::QZ6C, GraphItem::ActiveEnergy, 10.0, 12.5, 2.5},
-        {StationType::QZ6C, GraphItem::CountValue, 999990.0, 15.0, 24.0},
-        {StationType::QZ6D, GraphItem::CountValue, 999990.0, 15.0, 24.0},
-        {StationType::QZ6D, GraphItem::ActiveEnergy, 99999.0, 0.5, 1.4},
-        {StationType::QZ6C, GraphItem::ActiveEnergy, 9999999.00, 0.99, 1.98},
-        {StationType::QZ5P, GraphItem::ReactiveEnergy, 9999999.00, 0.99, 1.98},
-        {StationType::QZ9H, GraphItem::ActiveEnergy, 5.0, 5.0, 0.0},
-        {7, GraphItem::ActiveEnergy, 5.0, 4.0, -1.0},
-        {7, GraphItem::ActiveEnergy, 4.0, 5.0, 1.0},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(CounterDifference(c.type, c.item, c.start, c.end), c.expected, 1e-6)
-            << "type " << c.type << " item " << c.item << " " << c.start << " -> " << c.end;
-}
-
 TEST(FillMissingValues, EnergySpreadsTheNextIncreaseAndAveragesCarryTheNextAverageWhole)
 {
     const double A = kMissingAnalog;

@@ -48,26 +48,32 @@ Numbers Flat(const std::vector<GroupMemberSeries>& members)
 }
 
 // A series of a station (number: the station) or of a group (number: the
-// group), read in one call.
+// group), read in one call. A station's counter series reads the day (the
+// month) and the reading (the day's close) before it, which tells whether
+// the first one was a false reading.
 struct SeriesCall {
     const char* name;
     bool group;
     std::function<Numbers(const CGraphConfig&, int number)> read;
+    int stationQueries = 1;  // with whole days read, for station 6
 };
 
 const SeriesCall kCalls[] = {
     {"daily energy, half hours", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::HalfHour, false, GraphItem::ActiveEnergy, 0, 0));
-     }},
+     },
+     2},
     {"daily energy, hours, gaps filled", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::Hour, true, GraphItem::ActiveEnergy, 0, 0));
-     }},
+     },
+     2},
     {"daily count", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::HalfHour, false, GraphItem::CountValue, 0, 0));
-     }},
+     },
+     2},
     {"historical current", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetHistoricalData(false, n, kDay, TimeUnit::HalfHour, HistoricalQuantity::Current, 0));
@@ -77,7 +83,8 @@ const SeriesCall kCalls[] = {
     {"monthly energy of December", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetMonthlyData(false, n, kDay, QDate(2024, 12, 31), false, GraphItem::ActiveEnergy, 0, 0));
-     }},
+     },
+     2},
     {"historical power of a group", true,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetHistoricalData(true, n, kDay, TimeUnit::HalfHour, HistoricalQuantity::Power, 0));
@@ -188,7 +195,8 @@ TEST(WholeDayReads, GiveTheSameNumbersAsReadsPerSlot)
 }
 
 // Station 6 logged without a gap: one query for its day, or for its month
-// of Monthly rows; a group reads each member once.
+// of Monthly rows, and one for what came before; a group reads each member
+// once.
 TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
 {
     TwoStations f;
@@ -196,15 +204,16 @@ TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
         const int number = call.group ? kGroup : 6;
         f.config->SetWholeDayReads(true);
         if (!call.group) {
-            EXPECT_EQ(f.queriesOf(call, number), 1) << call.name;
+            EXPECT_EQ(f.queriesOf(call, number), call.stationQueries) << call.name;
         }
         f.config->SetWholeDayReads(false);
         EXPECT_GT(f.queriesOf(call, number), 20) << call.name << " per slot";
     }
     f.config->SetWholeDayReads(true);
-    // Station 5 has no reading at the next midnight: the reading after its
-    // last slot is asked for once more.
-    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 3);
+    // Each member's day and the reading before it; station 5 has no reading
+    // at the next midnight: the reading after its last slot is asked for
+    // once more.
+    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 5);
 }
 
 TEST(WholeDayReads, ARowWrittenAfterASeriesWasReadIsInTheNextSeries)

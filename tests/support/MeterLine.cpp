@@ -7,7 +7,8 @@
 #include <QDateTime>
 #include <QFile>
 
-MeterLine::MeterLine()
+MeterLine::MeterLine(std::uint64_t seed)
+    : sim(seed)
 {
     // Values follow the simulator's clock, which moves only when told: what
     // the meters answer stays the same from run to run.

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,8 @@ bool SpinUntil(Condition condition, std::chrono::milliseconds limit = std::chron
 class MeterLine
 {
 public:
-    MeterLine();
+    // seed: of the simulated loads.
+    explicit MeterLine(std::uint64_t seed = 1);
     ~MeterLine();
     MeterLine(const MeterLine&) = delete;
     MeterLine& operator=(const MeterLine&) = delete;
