@@ -133,6 +133,10 @@ public:
     void UpdateSettingPane();
     // The recorder's notice of a database it could not write, once.
     void ShowRecorderNotice();
+    // While a monitored station does not answer, the status bar names it.
+    void ShowSilentStation();
+    // The monitored station that does not answer, 0 when none.
+    int SilentMonitoredStation() const;
 
     // --- Views -----------------------------------------------------------
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -249,6 +253,7 @@ private:
     QTimer m_settingTimer;
     QTimer m_deviceTimer;
     QString m_trayTip;
+    QString m_silentStationText;  // the status bar's message of a silent station, while shown
     QMenu* m_trayContextMenu = nullptr;
     QPointer<QMenu> m_windowMenu;
     CWindowMenuModel m_windowMenuModel;

@@ -402,7 +402,7 @@ QString CFrmLogView::TempLogPath(int station, int unit) const
     return JoinPath(folder, TempLogFileName(station, unit, StationType() == StationType::QZ5P));
 }
 
-void CFrmLogView::LoadLogFile()
+void CFrmLogView::LoadLogFile(bool byUser)
 {
     m_nStation = StationOfCombo();
     QString comment;
@@ -440,7 +440,7 @@ void CFrmLogView::LoadLogFile()
     m_listModel.SetRows(lines, tail.records - static_cast<std::int64_t>(lines.size()) + 1);
     m_nRowNo = tail.records;
     EnableItem(this, kStationCombo, true);
-    if (QWidget* combo = GetDlgItem(this, kStationCombo))
+    if (QWidget* combo = GetDlgItem(this, kStationCombo); combo && byUser)
         combo->setFocus();
 }
 
@@ -478,7 +478,7 @@ void CFrmLogView::ShowNewRecord(int station)
     if (station == m_nStation)
         InsertRecordRow(station);
     else
-        LoadLogFile();
+        LoadLogFile(false);
 }
 
 // The station's newest record from the station table, as its log line has

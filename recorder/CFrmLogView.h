@@ -34,7 +34,10 @@ public:
 
     // --- Handlers -------------------------------------------------------------------------
     void OnInitialUpdate();
-    void LoadLogFile();
+    // byUser: the user chose the station; a reload for the polling engine
+    // leaves the keyboard focus where it is, so that no other window being
+    // edited loses it to this view.
+    void LoadLogFile(bool byUser = true);
     void OnUnitChange();
     void OnCurrencyChange();
     void OnRowsChange();

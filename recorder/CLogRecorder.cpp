@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+#include <pthread.h>
+
 namespace {
 
 std::int64_t WholeSeconds(std::chrono::system_clock::time_point when)
@@ -25,12 +27,13 @@ std::int64_t WholeSeconds(std::chrono::system_clock::time_point when)
 } // namespace
 
 CLogRecorder::CLogRecorder(COrdovaApp& app, const CViewRegistry* views, Timing timing)
-    : m_app(app), m_views(views), m_timing(std::move(timing))
+    : m_app(app), m_views(views), m_timing(std::move(timing)), m_periodStart(m_timing.steadyNow())
 {
 }
 
 CLogRecorder::~CLogRecorder()
 {
+    StopWorker();
     CloseLogDatabase();
 }
 
@@ -54,40 +57,116 @@ bool CLogRecorder::IsLogViewOpen() const
 
 CLogRecorder::RecordResult CLogRecorder::WriteRecord(const LogRecordSnapshot& record)
 {
-    RecordResult result;
     if (!IsLogViewOpen())
-        return result;
-    result.taken = true;
-    const Settings settings = ReadSettings();
-    // The record's time, before any part of it is written: the clock once
-    // the station's previous record is a second behind. Moving the pass's
-    // own time on instead, without waiting, would let the records of a
-    // QZ5P's units, made faster than one a second, run ahead of the clock.
-    result.time = WholeSeconds(Pace(record.station));
+        return {};
+    return WriteStamped(Stamp(record));
+}
+
+void CLogRecorder::WriteLogRecord(const LogRecordSnapshot& record)
+{
+    if (!IsLogViewOpen())
+        return;
+    LogRecordSnapshot stamped = Stamp(record);
+    StartWorker();
     {
-        const auto lock = m_app.LockModel();
-        m_app.m_stationTable.Record(record.station, 0).lastRecordTime = result.time;
+        const std::lock_guard lock(m_queueMutex);
+        m_queue.push_back(std::move(stamped));
     }
+    m_queueChanged.notify_all();
+}
+
+// The polling thread hands over a pass's records under the model's lock, so
+// it never waits there; it waits here, unlocked, while the backlog is full.
+void CLogRecorder::WaitForRoom()
+{
+    std::unique_lock lock(m_queueMutex);
+    m_queueChanged.wait(lock, [this] { return m_queue.size() < kQueueCapacity || m_stopping; });
+}
+
+bool CLogRecorder::Flush(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_queueMutex);
+    return m_queueChanged.wait_for(lock, limit, [this] { return m_queue.empty() && !m_writing; });
+}
+
+// The second is given when the record is handed over, so that the logging
+// view, which hears of the pass next, shows the time the line will carry.
+LogRecordSnapshot CLogRecorder::Stamp(const LogRecordSnapshot& record)
+{
+    LogRecordSnapshot stamped = record;
+    const std::int64_t now = WholeSeconds(m_timing.now());
+    const auto lock = m_app.LockModel();
+    StationRecord& unitRecord = m_app.m_stationTable.Record(record.station, record.unit);
+    const std::int64_t second = NextRecordSecond(unitRecord.lastRecordSystemTime.ToEpochSeconds(), now);
+    stamped.time = SystemTime::FromTimePoint(std::chrono::system_clock::time_point(std::chrono::seconds(second)));
+    unitRecord.lastRecordSystemTime = stamped.time;
+    m_app.m_stationTable.Record(record.station, 0).lastRecordTime = second;
+    return stamped;
+}
+
+CLogRecorder::RecordResult CLogRecorder::WriteStamped(const LogRecordSnapshot& record)
+{
+    RecordResult result;
+    result.taken = true;
+    result.time = record.time.ToEpochSeconds();
+    WaitUntilNotAhead(result.time);
+    const Settings settings = ReadSettings();
     if (!record.pollFailed)
         result.rows = WriteRows(record, result.time);
     WriteLines(record, settings, result.time, result);
     return result;
 }
 
-// Waits, while the previous record of the station fell into this very
-// second, until the next second begins; the records of all units of a QZ5P
-// share the wait. The model is not locked meanwhile.
-std::chrono::system_clock::time_point CLogRecorder::Pace(int station)
+// A record is never written more than a second before its time. Records
+// that a logging cycle makes never are (NextRecordSecond); this keeps the
+// promise should one come faster all the same.
+void CLogRecorder::WaitUntilNotAhead(std::int64_t second)
 {
-    SystemTime last;
+    constexpr std::chrono::milliseconds kStep{50};
+    while (WholeSeconds(m_timing.now()) + 1 < second)
+        m_timing.sleep(kStep);
+}
+
+// --- The worker ---------------------------------------------------------------------------
+
+void CLogRecorder::StartWorker()
+{
+    const std::lock_guard lock(m_queueMutex);
+    if (m_worker.joinable() || m_stopping)
+        return;
+    m_worker = std::thread([this] { RunWorker(); });
+}
+
+// Whatever was handed over is written before the worker ends.
+void CLogRecorder::StopWorker()
+{
     {
-        const auto lock = m_app.LockModel();
-        last = m_app.m_stationTable.Record(station, 0).lastRecordSystemTime;
+        const std::lock_guard lock(m_queueMutex);
+        m_stopping = true;
     }
-    const std::chrono::system_clock::time_point now = WaitForNewSecond(last, m_timing.now, m_timing.sleep);
-    const auto lock = m_app.LockModel();
-    m_app.m_stationTable.Record(station, 0).lastRecordSystemTime = SystemTime::FromTimePoint(now);
-    return now;
+    m_queueChanged.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CLogRecorder::RunWorker()
+{
+    pthread_setname_np(pthread_self(), "ordova-record");
+    std::unique_lock lock(m_queueMutex);
+    for (;;) {
+        m_queueChanged.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+        if (m_queue.empty())
+            return;  // stopping, and all written
+        LogRecordSnapshot record = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_writing = true;
+        lock.unlock();
+        m_queueChanged.notify_all();  // room for the polling thread
+        WriteStamped(record);
+        lock.lock();
+        m_writing = false;
+        m_queueChanged.notify_all();  // a flush may be waiting
+    }
 }
 
 bool CLogRecorder::WriteRows(const LogRecordSnapshot& record, std::int64_t time)
@@ -158,6 +237,7 @@ bool CLogRecorder::OpenLogDatabase()
 
 void CLogRecorder::CloseLogDatabase()
 {
+    Flush();
     const std::lock_guard lock(m_databaseMutex);
     m_database.Close();
 }
@@ -196,17 +276,29 @@ QDateTime CLogRecorder::LocalNow() const
 
 bool CLogRecorder::AutoSaveTick()
 {
+    const std::chrono::steady_clock::time_point now = m_timing.steadyNow();
+    int periodSeconds = 0;
+    {
+        const auto lock = m_app.LockModel();
+        periodSeconds = AutoSavePeriodSeconds(m_app.m_autoSavePeriod);
+    }
+    const std::chrono::seconds period(periodSeconds);
+    {
+        const std::lock_guard lock(m_periodMutex);
+        if (now - m_periodStart < period)
+            return false;
+        // The next period ends a whole period after this one should have,
+        // not after this late call: the periods keep their length.
+        m_periodStart += period * ((now - m_periodStart) / period);
+    }
     const auto lock = m_app.LockModel();
-    const int period = AutoSavePeriodSeconds(m_app.m_autoSavePeriod);
-    if (++m_autoSaveTicks < period)
-        return false;
     m_app.m_logPeriodStart = WholeSeconds(m_timing.now());
-    m_autoSaveTicks = 0;
     return true;
 }
 
 int CLogRecorder::AutoSaveLogs()
 {
+    Flush();
     const Settings settings = ReadSettings();
     const std::lock_guard lock(m_filesMutex);
     return MoveTwinsToCsv(settings.workFolder, settings.saveFolder, [this] { return LocalNow(); });
@@ -214,6 +306,7 @@ int CLogRecorder::AutoSaveLogs()
 
 void CLogRecorder::DeleteTmpLogs()
 {
+    Flush();
     const Settings settings = ReadSettings();
     const std::lock_guard lock(m_filesMutex);
     if (settings.autoSave && HasTwins(settings.workFolder)) {
