@@ -206,7 +206,7 @@ void CPollingEngine::QueueMonitorPolls(const SystemTime& now)
         if (unlocked && (!m_app.m_monitoring || m_app.m_monitorStation != station))
             return;
         if (!revived) {
-            NotifyMonitorOfFailure(station);
+            NotifyMonitorOfState(station);
             m_app.m_monitorUpdateNow = false;
             return;
         }
@@ -216,7 +216,7 @@ void CPollingEngine::QueueMonitorPolls(const SystemTime& now)
         if (OpenLinkOrFail(station) && (!m_app.m_monitoring || m_app.m_monitorStation != station))
             return;
         if (m_app.m_stationTable.Record(station, 0).pollState >= PollState::Failed)
-            NotifyMonitorOfFailure(station);
+            NotifyMonitorOfState(station);
         else
             QueueStation(station, PollTag::Monitor);
     }
@@ -351,8 +351,9 @@ bool CPollingEngine::ReviveFailedStation(int station, bool& unlocked)
     return true;
 }
 
-// The monitor view shows the failed station's panels as old (blank).
-void CPollingEngine::NotifyMonitorOfFailure(int station)
+// The monitor view shows the station's panels afresh: blank while it has
+// failed, its values once it is back.
+void CPollingEngine::NotifyMonitorOfState(int station)
 {
     const auto monitor = Registered(ViewRole::Monitor);
     if (monitor && m_app.m_monitoring && m_app.m_monitorStation == station
@@ -971,6 +972,7 @@ void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
 void CPollingEngine::EndPoll(int station, const PollEntry& head)
 {
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    const bool cameBack = record.connState == ConnState::Failed;
     MarkConnected(station);
     MarkPollBusy(true);
     // Each QZ5P unit has a monitor set of its own.
@@ -978,6 +980,10 @@ void CPollingEngine::EndPoll(int station, const PollEntry& head)
     if (m_app.m_logViewOpen)
         RecordLoggingPoll(head, false, false);
     NotifyMonitorViews(station);
+    // A monitored station that another poll found back shows its values now,
+    // not only at the monitor's next cycle.
+    if (cameBack && head.tag != PollTag::Monitor)
+        NotifyMonitorOfState(station);
     m_app.m_pollQueue.PopHead();
 }
 

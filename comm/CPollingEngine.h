@@ -156,7 +156,7 @@ private:
     void RecordLoggingPoll(const PollEntry& head, bool error, bool anyStation);
     void MakeLogRecord(int station, int unit, bool failed);
     void NoticeLogUpdate(int station, int unit, bool anyStation);
-    void NotifyMonitorOfFailure(int station);
+    void NotifyMonitorOfState(int station);
     // Tells the connection-status window when a station's state changed.
     void NoticeConnStates();
     std::optional<ViewReport> Registered(ViewRole role) const;
