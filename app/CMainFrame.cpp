@@ -802,8 +802,19 @@ void CMainFrame::AutoSaveLogs()
 
 void CMainFrame::ShowRecorderNotice()
 {
-    if (m_pRecorder && m_pRecorder->TakeDatabaseNotice() && m_wndStatusBar)
+    if (!m_pRecorder || !m_wndStatusBar)
+        return;
+    if (m_pRecorder->TakeDatabaseNotice())
         m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kDatabaseFailureString), kRecorderNoticeMs);
+    // Once when the log files fail, once when they take lines again.
+    const bool failing = m_pRecorder->LogFilesFailing();
+    if (failing == m_logFilesFailing)
+        return;
+    m_logFilesFailing = failing;
+    if (failing)
+        m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kLogFilesFailingString));
+    else
+        m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kLogFilesBackString), kRecorderNoticeMs);
 }
 
 void CMainFrame::OpenDatabase()

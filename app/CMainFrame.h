@@ -131,7 +131,8 @@ public:
     void OnTimer(int timerId);
     void UpdateStatusBar();
     void UpdateSettingPane();
-    // The recorder's notice of a database it could not write, once.
+    // The recorder's notice of a database it could not write, once, and of
+    // log files that cannot be written and then can again.
     void ShowRecorderNotice();
     // While a monitored station does not answer, the status bar names it.
     void ShowSilentStation();
@@ -253,7 +254,8 @@ private:
     QTimer m_settingTimer;
     QTimer m_deviceTimer;
     QString m_trayTip;
-    QString m_silentStationText;  // the status bar's message of a silent station, while shown
+    QString m_silentStationText;
+    bool m_logFilesFailing = false;  // as the status bar last said  // the status bar's message of a silent station, while shown
     QMenu* m_trayContextMenu = nullptr;
     QPointer<QMenu> m_windowMenu;
     CWindowMenuModel m_windowMenuModel;

@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -57,6 +58,9 @@ constexpr int kSaveSelectedButton = 1854;
 constexpr int kSaveAllButton = 1855;
 constexpr int kSaveGroupButton = 1856;
 constexpr int kStartStopButton = 1857;
+// Where the view says that the log files cannot be written.
+constexpr int kLogFileStateLabel = 20310;
+constexpr int kFileStateCheckMs = 500;
 constexpr int kCloseButton = 2;
 constexpr int kList = 1901;
 
@@ -116,6 +120,19 @@ CFrmLogView::CFrmLogView(LogViewContext context, QWidget* parent)
     m_list = ReplaceReportList(this, kList, &m_listModel, kListFontPixels);
     ShowOnCyan(this, kCommentLabel);
     ConnectControls();
+    m_fileStateTimer = new QTimer(this);
+    connect(m_fileStateTimer, &QTimer::timeout, this, [this] { ShowLogFileState(); });
+    m_fileStateTimer->start(kFileStateCheckMs);
+}
+
+void CFrmLogView::ShowLogFileState()
+{
+    const bool failing = m_context.recorder && m_context.recorder->LogFilesFailing();
+    if (failing == m_logFilesFailing)
+        return;
+    m_logFilesFailing = failing;
+    SetDlgItemText(this, kLogFileStateLabel,
+                   LoadResString(failing ? CLogRecorder::kLogFilesFailingString : CLogRecorder::kLogFilesBackString));
 }
 
 CFrmLogView::~CFrmLogView()

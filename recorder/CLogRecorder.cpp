@@ -149,12 +149,25 @@ void CLogRecorder::StopWorker()
         m_worker.join();
 }
 
+// Lines that wait for room are tried again now and then, also when no new
+// record comes (logging stopped while the disk was full).
 void CLogRecorder::RunWorker()
 {
+    constexpr std::chrono::seconds kRetryWaitingLines{2};
     pthread_setname_np(pthread_self(), "ordova-record");
     std::unique_lock lock(m_queueMutex);
     for (;;) {
-        m_queueChanged.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+        const auto ready = [this] { return !m_queue.empty() || m_stopping; };
+        if (m_linesWaiting && !m_queueChanged.wait_for(lock, kRetryWaitingLines, ready)) {
+            lock.unlock();
+            {
+                const std::lock_guard files(m_filesMutex);
+                WriteWaitingLines();
+            }
+            lock.lock();
+            continue;
+        }
+        m_queueChanged.wait(lock, ready);
         if (m_queue.empty())
             return;  // stopping, and all written
         LogRecordSnapshot record = std::move(m_queue.front());
@@ -207,10 +220,42 @@ void CLogRecorder::WriteLines(const LogRecordSnapshot& record, const Settings& s
     const QString name = TempLogFileName(record.station, record.unit, record.stationType == StationType::QZ5P);
 
     const std::lock_guard lock(m_filesMutex);
-    result.tempLog = AppendLogRecord(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTempLogFolder)), name),
-                                     line, header);
+    result.tempLog = AppendOrKeep(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTempLogFolder)), name),
+                                  line, header);
     result.twin =
-        AppendLogRecord(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTwinFolder)), name), line, header);
+        AppendOrKeep(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTwinFolder)), name), line, header);
+}
+
+bool CLogRecorder::AppendOrKeep(const QString& path, const QByteArray& line, const std::function<QByteArray()>& header)
+{
+    const auto waiting = m_waitingLines.find(path);
+    if (waiting == m_waitingLines.end()) {
+        if (AppendLogRecord(path, line, header))
+            return true;
+        m_waitingLines[path] = {header(), line};
+        m_linesWaiting = true;
+        return false;
+    }
+    // Behind the lines that wait, in one write: a file never holds a newer
+    // line before an older one, and never half of them.
+    waiting->second.lines += line;
+    if (!AppendLogRecord(path, waiting->second.lines, header))
+        return false;
+    m_waitingLines.erase(waiting);
+    m_linesWaiting = !m_waitingLines.empty();
+    return true;
+}
+
+void CLogRecorder::WriteWaitingLines()
+{
+    for (auto waiting = m_waitingLines.begin(); waiting != m_waitingLines.end();) {
+        const QByteArray header = waiting->second.header;
+        if (AppendLogRecord(waiting->first, waiting->second.lines, [&header] { return header; }))
+            waiting = m_waitingLines.erase(waiting);
+        else
+            ++waiting;
+    }
+    m_linesWaiting = !m_waitingLines.empty();
 }
 
 void CLogRecorder::NoteDatabaseFailure()
@@ -301,6 +346,9 @@ int CLogRecorder::AutoSaveLogs()
     Flush();
     const Settings settings = ReadSettings();
     const std::lock_guard lock(m_filesMutex);
+    // Lines that wait for a twin go into it first, when there is room now;
+    // otherwise they go into the next one, after the lines it holds now.
+    WriteWaitingLines();
     return MoveTwinsToCsv(settings.workFolder, settings.saveFolder, [this] { return LocalNow(); });
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -120,6 +121,17 @@ public:
     // kDatabaseFailureString then. An open database starts a new run.
     bool TakeDatabaseNotice() { return m_noticePending.exchange(false); }
 
+    // --- Log files that cannot be written ------------------------------------
+    // A line that a log file cannot take (a full disk, a file size limit)
+    // is kept and written before the next line of that file, or on its own
+    // once there is room again, in order and once: lines that wait for a
+    // twin moved away meanwhile go into the next one. The messages the user
+    // is shown meanwhile.
+    static constexpr int kLogFilesFailingString = 20310;
+    static constexpr int kLogFilesBackString = 20311;
+    // True while lines wait for a file that could not take them.
+    bool LogFilesFailing() const { return m_linesWaiting.load(); }
+
     // --- The log folders -------------------------------------------------------------
     // Moves every twin to its CSV file; returns how many stayed behind.
     int AutoSaveLogs();
@@ -148,6 +160,11 @@ private:
     void WriteLines(const LogRecordSnapshot& record, const Settings& settings, std::int64_t time,
                     RecordResult& result);
     void NoteDatabaseFailure();
+    // Appends the line, after whatever waits for that file; false when it
+    // waits too. Call with m_filesMutex held.
+    bool AppendOrKeep(const QString& path, const QByteArray& line, const std::function<QByteArray()>& header);
+    // Writes what waits; call with m_filesMutex held.
+    void WriteWaitingLines();
     QDateTime LocalNow() const;
 
     COrdovaApp& m_app;
@@ -155,6 +172,14 @@ private:
     const Timing m_timing;
     // The lines of a record against the moves and deletions of the folders.
     std::mutex m_filesMutex;
+    // Lines that their file could not take yet, by the file's path, with
+    // the header a new file of that name gets (guarded by m_filesMutex).
+    struct WaitingLines {
+        QByteArray header;
+        QByteArray lines;
+    };
+    std::map<QString, WaitingLines> m_waitingLines;
+    std::atomic<bool> m_linesWaiting{false};
     // The connection against its closing and reopening.
     std::mutex m_databaseMutex;
     // The recorder's database connection, open while the main frame lives.

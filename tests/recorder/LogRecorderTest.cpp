@@ -294,7 +294,7 @@ TEST_F(LogRecorder, DatabaseThatCannotBeMadeLeavesLoggingToTheFiles)
     EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
 }
 
-TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndLoggingResumesAfterwards)
+TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndKeepsTheNewLinesForLater)
 {
     Record(5);
     const QByteArray before = Read(WorkFile(QStringLiteral("tmp/tmp05.dat")));
@@ -317,10 +317,72 @@ TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndLoggingResumesAfterward
     EXPECT_EQ(NextId(5), 2);
     EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
 
+    // The lines kept meanwhile come first, whole and once.
     m_clock.Advance(10s);
     const CLogRecorder::RecordResult resumed = Record(5);
     EXPECT_TRUE(resumed.tempLog && resumed.twin && resumed.rows);
-    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 6);
+    QStringList stamps;
+    for (const QString& line : LogLines(QStringLiteral("tmp/tmp05.dat")).mid(4))
+        stamps << line.mid(11, 8);
+    EXPECT_EQ(stamps, (QStringList{"10:15:30", "10:15:40", "10:15:50", "10:16:00", "10:16:10"}));
+    EXPECT_EQ(Read(WorkFile(QStringLiteral("tmp_auto/tmp05.dat"))), Read(WorkFile(QStringLiteral("tmp/tmp05.dat"))));
     EXPECT_EQ(NextId(5), 3);
     EXPECT_EQ(Query(QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+}
+
+// The working folder fills up while records keep coming and auto-save goes
+// on; then there is room again. Every record ends in exactly one CSV file,
+// in order; no CSV file is empty; the failure is told and then its end.
+TEST_F(LogRecorder, RecordsOnAFullDiskReachTheCsvFilesOnceWhenThereIsRoomAgain)
+{
+    CViewRegistry registry;
+    NoView view;
+    registry.Register(ViewRole::Log, &view);
+    CLogRecorder recorder(*m_app, &registry, m_clock.Timing());
+    m_app->m_autoSave = true;
+    std::vector<QString> stamps;
+    const auto record = [&] {
+        m_clock.Advance(1s);
+        stamps.push_back(QDateTime::fromSecsSinceEpoch(m_clock.Seconds()).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        const auto lock = m_app->LockModel();
+        recorder.WriteLogRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
+    };
+    for (int i = 0; i < 3; ++i)
+        record();
+    ASSERT_TRUE(recorder.Flush());
+    EXPECT_FALSE(recorder.LogFilesFailing());
+    {
+        const FileSizeLimit full(1);  // no file may grow
+        for (int i = 0; i < 20; ++i) {
+            record();
+            if (i == 10)
+                recorder.AutoSaveLogs();  // moves the twin; its successor stays empty
+        }
+        ASSERT_TRUE(recorder.Flush());
+        EXPECT_TRUE(recorder.LogFilesFailing());
+        recorder.AutoSaveLogs();
+    }
+    // Room again: the kept lines are written without waiting for a record.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (recorder.LogFilesFailing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(recorder.LogFilesFailing());
+    record();
+    recorder.AutoSaveLogs();
+    registry.Unregister(ViewRole::Log, &view);
+
+    QStringList inCsv;
+    const QDir log(WorkFile(QStringLiteral("log")));
+    for (const QString& name : log.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
+        const QStringList lines = LogLines(QStringLiteral("log/") + name);
+        ASSERT_GE(lines.size(), 5) << name.toStdString() << ": a CSV file without records";
+        EXPECT_EQ(lines[0], QStringLiteral("'局番:5")) << name.toStdString();
+        for (const QString& line : lines.mid(4))
+            inCsv << line.left(19);
+    }
+    EXPECT_EQ(inCsv, QStringList(stamps.begin(), stamps.end()));
+    QStringList inTempLog;
+    for (const QString& line : LogLines(QStringLiteral("tmp/tmp05.dat")).mid(4))
+        inTempLog << line.left(19);
+    EXPECT_EQ(inTempLog, QStringList(stamps.begin(), stamps.end()));
 }
