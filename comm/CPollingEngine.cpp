@@ -584,6 +584,9 @@ void CPollingEngine::FailPollHead()
 {
     const PollEntry head = m_app.m_pollQueue.Head();
     MarkConnectionFailed(head.station);
+    // The monitor tries the station again a few seconds after this failure.
+    if (head.tag == PollTag::Monitor)
+        m_app.m_monitorCycleTime = m_clock();
     for (;;) {
         const PollEntry entry = m_app.m_pollQueue.Head();
         RecordLoggingPoll(entry, true, true);

@@ -691,6 +691,51 @@ TEST_F(Scheduler, AStationWhoseLinkCannotBeOpenedFailsAndItsEntriesLeaveUnsent)
     EXPECT_EQ(record.connState, ConnState::Connected);
 }
 
+// A monitored station whose link failed is tried again every few seconds
+// by itself (its interval is 30 s), the monitor and the connection-status
+// window hear of the failure and of the return, and a station that had
+// failed is sent its request once, without resends.
+TEST_F(Scheduler, AFailedMonitoredStationIsTriedAgainByItselfAndTheWindowsHearOfIt)
+{
+    app.m_netType = NetworkType::Ethernet;
+    AddStation(7, ST::QZ6C);
+    links.open.fill(false);
+    links.openResult[0] = 125;
+    OpenView(ViewRole::Monitor);
+    OpenView(ViewRole::ConnStatus);
+    StartMonitor(7);
+    app.m_monitorInterval = 30;
+    Serve(1100ms);
+    const StationRecord& record = app.m_stationTable.Record(7, 0);
+    ASSERT_EQ(record.pollState, PS::Failed);
+    EXPECT_EQ(TakeViewLog(), (QStringList{"monitor:100:0", "connstatus:105:0"}));
+    const int opensBefore = links.opens;
+    Serve(6s);
+    EXPECT_GT(links.opens, opensBefore);  // tried again well before 30 s
+    EXPECT_EQ(record.connState, ConnState::Failed);
+
+    // The link opens again, but the meter is silent: one send a try, no
+    // resends (with two resends a try would send three frames).
+    links.openResult[0] = 0;
+    silent = true;
+    app.m_retryMax = 2;
+    TakeSent();
+    TakeViewLog();
+    Serve(9s);
+    const std::size_t sends = TakeSent().size();
+    EXPECT_GE(sends, 1u);
+    EXPECT_LE(sends, 2u);
+    EXPECT_EQ(record.connState, ConnState::Failed);
+    // It answers again: connected, and both windows hear of it.
+    silent = false;
+    TakeViewLog();
+    Serve(6s);
+    EXPECT_EQ(record.connState, ConnState::Connected);
+    const QStringList heard = TakeViewLog();
+    EXPECT_TRUE(heard.contains("monitor:100:0"));
+    EXPECT_TRUE(heard.contains("connstatus:105:0"));
+}
+
 TEST_F(Scheduler, WhatChangedWhileALinkConnectedDecidesWhatThePassDoesNext)
 {
     // The pass lets go of the model while a link connects; the user may
