@@ -34,6 +34,11 @@ CLogRecorder::CLogRecorder(COrdovaApp& app, const CViewRegistry* views, Timing t
 CLogRecorder::~CLogRecorder()
 {
     StopWorker();
+    {
+        // A last try for lines that waited for room.
+        const std::lock_guard lock(m_filesMutex);
+        WriteWaitingLines();
+    }
     CloseLogDatabase();
 }
 
@@ -357,6 +362,12 @@ void CLogRecorder::DeleteTmpLogs()
     Flush();
     const Settings settings = ReadSettings();
     const std::lock_guard lock(m_filesMutex);
+    // Lines that still wait belong to the logs about to go: their twins'
+    // lines reach the CSV files with them when there is room; the rest go
+    // with the folders.
+    WriteWaitingLines();
+    m_waitingLines.clear();
+    m_linesWaiting = false;
     if (settings.autoSave && HasTwins(settings.workFolder)) {
         MoveTwinsToCsv(settings.workFolder, settings.saveFolder, [this] { return LocalNow(); });
     }

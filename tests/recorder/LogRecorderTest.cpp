@@ -338,12 +338,17 @@ TEST_F(LogRecorder, RecordsOnAFullDiskReachTheCsvFilesOnceWhenThereIsRoomAgain)
     CViewRegistry registry;
     NoView view;
     registry.Register(ViewRole::Log, &view);
-    CLogRecorder recorder(*m_app, &registry, m_clock.Timing());
+    // A clock the worker may read while the test moves it.
+    std::atomic<std::int64_t> seconds{m_clock.Seconds()};
+    const RecorderTiming timing{
+        [&seconds] { return std::chrono::system_clock::time_point(std::chrono::seconds(seconds.load())); },
+        [](std::chrono::milliseconds) {}};
+    CLogRecorder recorder(*m_app, &registry, timing);
     m_app->m_autoSave = true;
     std::vector<QString> stamps;
     const auto record = [&] {
-        m_clock.Advance(1s);
-        stamps.push_back(QDateTime::fromSecsSinceEpoch(m_clock.Seconds()).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        ++seconds;
+        stamps.push_back(QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
         const auto lock = m_app->LockModel();
         recorder.WriteLogRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
     };
