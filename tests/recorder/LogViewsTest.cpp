@@ -7,6 +7,7 @@
 #include "comm/CommLinks.h"
 #include "model/CodeSpaces.h"
 #include "platform/CAsyncMsgBox.h"
+#include "platform/CResources.h"
 #include "platform/CodePage.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
@@ -15,6 +16,7 @@
 #include "recorder/CLogRecorder.h"
 #include "recorder/CSaveOptionDlg.h"
 #include "recorder/FormViewItems.h"
+#include "recorder/LogRecordSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +280,32 @@ TEST_F(LogViews, AFailingLineLeavesTheKeyboardInTheFormBeingEdited)
     EXPECT_EQ(area.activeSubWindow(), formWindow);
     EXPECT_EQ(edit->text(), QStringLiteral("COM5"));
     logView->OnStartStop();
+}
+
+// The view says that the log files cannot be written, and later that they
+// can again, while logging goes on.
+TEST_F(LogViews, SaysWhenTheLogFilesCannotBeWrittenAndWhenTheyCanAgain)
+{
+    Register(5, StationType::QZ6D);
+    auto view = OpenLogView();
+    const auto stateText = [&] { return GetDlgItemText(view.get(), CLogRecorder::kLogFilesFailingString); };
+    EXPECT_TRUE(stateText().isEmpty());
+    QFile blocker(Work(QStringLiteral("tmp")));  // the folder's name taken by a file
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto record = [&] {
+        const auto lock = rig.app.LockModel();
+        return recorder->WriteRecord(TakeLogRecordSnapshot(rig.app, 5, 0, false));
+    };
+    EXPECT_FALSE(record().tempLog);
+    const QString failing = LoadResString(CLogRecorder::kLogFilesFailingString);
+    EXPECT_TRUE(SpinUntil([&] { return stateText() == failing; }));
+    Screenshot(*view, QStringLiteral("logging-view-log-files-failing.png"));
+    ASSERT_TRUE(QFile::remove(Work(QStringLiteral("tmp"))));
+    EXPECT_TRUE(record().tempLog);
+    const QString back = LoadResString(CLogRecorder::kLogFilesBackString);
+    EXPECT_TRUE(SpinUntil([&] { return stateText() == back; }));
+    EXPECT_EQ(LogRecords(Work(QStringLiteral("tmp/tmp05.dat"))).size(), 2);
 }
 
 TEST_F(LogViews, OpeningEmptiesTheTemporaryLogsAndClosingAsksBeforeItClearsThem)
