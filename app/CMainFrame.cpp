@@ -25,6 +25,7 @@
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
 #include "recorder/CLogRecorder.h"
+#include "recorder/FormViewItems.h"
 #include "recorder/InitDatabaseCommand.h"
 #include "reports/CExcelReport.h"
 
@@ -73,6 +74,7 @@ constexpr int kFilePopupIndex = 0;
 
 // How long the recorder's notice stands in the status bar.
 constexpr int kRecorderNoticeMs = 60000;
+constexpr int kSilentStationString = 20201;
 
 // The commands that are always there.
 constexpr std::array kBuiltInCommands{
@@ -147,8 +149,10 @@ CMainFrame::~CMainFrame()
     // A frame that goes without its confirmed close (start-up failed, a
     // test) still leaves no polling behind.
     m_pollingThread->Stop();
-    // The graph menu window reaches the frame as it goes.
+    // The graph menu window reaches the frame as it goes; the
+    // connection-status window leaves the registry while it is there.
     delete m_pGraphMenuDlg.data();
+    delete m_pConnMonitorDlg.data();
     // The views leave the frame while it is whole: they may still reach it.
     if (m_mdiArea) {
         const auto windows = m_mdiArea->subWindowList();
@@ -747,10 +751,41 @@ void CMainFrame::OnTimer(int timerId)
         UpdateStatusBar();
     else if (timerId == kSettingTimer)
         UpdateSettingPane();
+    // The period ends on the clock, looked at here as well as on the polling
+    // thread, so that neither thread's delays move it.
+    if (m_pRecorder && m_pRecorder->AutoSaveTick())
+        g_bAutoSaveDue = true;
     // The period is due once, whether auto-save is on or not.
     if (g_bAutoSaveDue.exchange(false))
         AutoSaveLogs();
     ShowRecorderNotice();
+    ShowSilentStation();
+}
+
+int CMainFrame::SilentMonitoredStation() const
+{
+    const auto lock = m_app.LockModel();
+    const int station = m_app.m_monitorStation;
+    if (!m_app.m_monitoring || !StationTable::IsStation(station))
+        return 0;
+    const StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    return record.connState == ConnState::Failed ? station : 0;
+}
+
+void CMainFrame::ShowSilentStation()
+{
+    if (!m_wndStatusBar)
+        return;
+    const int station = SilentMonitoredStation();
+    const QString text = station ? WithTwoDigits(LoadResString(kSilentStationString), station) : QString();
+    if (text == m_silentStationText)
+        return;
+    // Another message that came meanwhile is not taken away.
+    if (!m_silentStationText.isEmpty() && m_wndStatusBar->currentMessage() == m_silentStationText)
+        m_wndStatusBar->clearMessage();
+    if (!text.isEmpty())
+        m_wndStatusBar->showMessage(text);
+    m_silentStationText = text;
 }
 
 void CMainFrame::AutoSaveLogs()
@@ -770,8 +805,19 @@ void CMainFrame::AutoSaveLogs()
 
 void CMainFrame::ShowRecorderNotice()
 {
-    if (m_pRecorder && m_pRecorder->TakeDatabaseNotice() && m_wndStatusBar)
+    if (!m_pRecorder || !m_wndStatusBar)
+        return;
+    if (m_pRecorder->TakeDatabaseNotice())
         m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kDatabaseFailureString), kRecorderNoticeMs);
+    // Once when the log files fail, once when they take lines again.
+    const bool failing = m_pRecorder->LogFilesFailing();
+    if (failing == m_logFilesFailing)
+        return;
+    m_logFilesFailing = failing;
+    if (failing)
+        m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kLogFilesFailingString));
+    else
+        m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kLogFilesBackString), kRecorderNoticeMs);
 }
 
 void CMainFrame::OpenDatabase()

@@ -131,8 +131,13 @@ public:
     void OnTimer(int timerId);
     void UpdateStatusBar();
     void UpdateSettingPane();
-    // The recorder's notice of a database it could not write, once.
+    // The recorder's notice of a database it could not write, once, and of
+    // log files that cannot be written and then can again.
     void ShowRecorderNotice();
+    // While a monitored station does not answer, the status bar names it.
+    void ShowSilentStation();
+    // The monitored station that does not answer, 0 when none.
+    int SilentMonitoredStation() const;
 
     // --- Views -----------------------------------------------------------
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -249,6 +254,8 @@ private:
     QTimer m_settingTimer;
     QTimer m_deviceTimer;
     QString m_trayTip;
+    QString m_silentStationText;
+    bool m_logFilesFailing = false;  // as the status bar last said  // the status bar's message of a silent station, while shown
     QMenu* m_trayContextMenu = nullptr;
     QPointer<QMenu> m_windowMenu;
     CWindowMenuModel m_windowMenuModel;

@@ -43,7 +43,7 @@ void ShowConnectionStatus(CMainFrame& frame, COrdovaApp& app)
         open->activateWindow();
         return;
     }
-    auto* dialog = new CConnMonitorDlg(app, &frame);
+    auto* dialog = new CConnMonitorDlg(app, &frame, &frame.ViewRegistry());
     frame.m_pConnMonitorDlg = dialog;
     if (!dialog->Create())
         delete dialog;

@@ -1,7 +1,8 @@
 // What the polling thread costs and what bounds a logging cycle.
 //
 //     bench_polling_cycle cycle [cycles] [pty|tcp] [stations]
-//         99 meters (or as many as given) on one line answering at once: the cycle time against
+//         99 meters (or as many as given) on one line answering at once, logged through the
+//         program's own recorder with a logging view registered: the cycle time against
 //         the pass bound (one frame per 50 ms pass), and the CPU the engine
 //         spends per poll and per frame apart from the thread's own cost.
 //     bench_polling_cycle wire [cycles] [stations] [8N1|8O1] [turnaround ms]
@@ -14,14 +15,18 @@
 #include "comm/CChannelLinks.h"
 #include "comm/CPollingEngine.h"
 #include "comm/CPollingThread.h"
+#include "comm/CViewRegistry.h"
+#include "comm/IEngineView.h"
 #include "comm/CommLinks.h"
 #include "comm/IRecordWriter.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CCommChannel.h"
+#include "recorder/CLogRecorder.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -57,19 +62,24 @@ constexpr Meter kMix[] = {
     {metersim::Model::QZ5P, "BCD"},
 };
 
-// Counts the logging records, and keeps when each of station 1's came.
+// The program's own recorder, with what it is handed counted on the way:
+// the records and when each of station 1's came.
 class CycleClock : public IRecordWriter
 {
 public:
+    explicit CycleClock(CLogRecorder& recorder) : m_recorder(recorder) {}
+
     void WriteLogRecord(const LogRecordSnapshot& record) override
     {
+        m_recorder.WriteLogRecord(record);
         const std::lock_guard lock(m_mutex);
         ++m_records;
         m_errors += record.pollFailed ? 1 : 0;
         if (record.station == 1)
             m_firstStation.push_back(Clock::now());
     }
-    bool AutoSaveTick() override { return false; }
+    void WaitForRoom() override { m_recorder.WaitForRoom(); }
+    bool AutoSaveTick() override { return m_recorder.AutoSaveTick(); }
 
     std::vector<Clock::time_point> FirstStationRecords() const
     {
@@ -88,10 +98,18 @@ public:
     }
 
 private:
+    CLogRecorder& m_recorder;
     mutable std::mutex m_mutex;
     std::vector<Clock::time_point> m_firstStation;
     long m_records = 0;
     long m_errors = 0;
+};
+
+// The logging view as the engine sees it: registered, told of every record.
+class LogViewStandIn : public IEngineView
+{
+public:
+    void OnEngineMessage(unsigned, quintptr) override {}
 };
 
 double Seconds(Clock::duration d)
@@ -173,15 +191,26 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
 
     CChannelLinks links(*app);
     CPollingEngine engine(*app, links);
-    CycleClock recorder;
+    // The real recorder, writing its logs and rows into a folder of the run,
+    // with a logging view registered, as the program runs it.
+    QTemporaryDir work;
+    app->m_workFolder = work.filePath(QStringLiteral("work"));
+    QDir().mkpath(app->m_workFolder);
+    CViewRegistry registry;
+    LogViewStandIn logView;
+    registry.Register(ViewRole::Log, &logView, ViewReport{{}, 1, 0});
+    CLogRecorder logRecorder(*app, &registry);
+    logRecorder.OpenLogDatabase();
+    CycleClock recorder(logRecorder);
     engine.SetRecorder(&recorder);
+    engine.SetViews(&registry);
     {
         const auto lock = app->LockModel();
         app->m_logging = true;
         app->m_logViewOpen = true;
         app->m_logInterval = 1;
     }
-    CPollingThread thread(*app, engine, nullptr);
+    CPollingThread thread(*app, engine, &registry);
     thread.MeasureTickCpu(true);
     thread.Start();
 
@@ -191,7 +220,9 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
     long recordsAtStart = 0;
     CPollingThread::Counters atStart;
     for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The logging view's notices are handed over on this thread.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const std::size_t seen = recorder.FirstStationRecords().size();
         if (measuredFrom == 0 && seen >= 2) {
             measuredFrom = seen;
@@ -206,6 +237,7 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
     const long polls = recorder.Records() - recordsAtStart;
     const CPollingThread::Counters atEnd = thread.CountersNow();
     thread.Stop();
+    registry.Unregister(ViewRole::Log, &logView);
 
     const auto schedule = static_cast<std::size_t>(CPollingThread::Timer::Schedule);
     const std::vector<Clock::time_point> times = recorder.FirstStationRecords();

@@ -88,6 +88,12 @@ void CPollingEngine::WriteRecords(const std::vector<LogRecordSnapshot>& records)
         m_recorder->WriteLogRecord(record);
 }
 
+void CPollingEngine::WaitForRecorder()
+{
+    if (m_recorder)
+        m_recorder->WaitForRoom();
+}
+
 std::optional<ViewReport> CPollingEngine::Registered(ViewRole role) const
 {
     return m_views ? m_views->ReportOf(role) : std::nullopt;
@@ -115,10 +121,11 @@ void CPollingEngine::ScheduleRequests()
     if (DropStoppedPolls()) {
         MarkPollBusy(false);
         DropPollHead();
-        return;
+    } else {
+        SendSettingRequest(now);
+        SendPollStep(now);
     }
-    SendSettingRequest(now);
-    SendPollStep(now);
+    NoticeConnStates();
 }
 
 int CPollingEngine::QueueStation(int station, std::string_view tag)
@@ -185,18 +192,44 @@ void CPollingEngine::QueueMonitorPolls(const SystemTime& now)
         m_app.m_monitorCycleTime = SystemTime{};
         return;
     }
-    const bool due = IsCycleDue(m_app.m_monitorInterval, m_app.m_monitorCycleTime, now);
     const int station = m_app.m_monitorStation;
-    if ((!due && !m_app.m_monitorUpdateNow) || !StationTable::IsStation(station)
-        || m_app.m_stationTable.Record(station, 0).pollState >= PollState::Failed)
+    bool due = IsCycleDue(m_app.m_monitorInterval, m_app.m_monitorCycleTime, now);
+    if (!due && StationTable::IsStation(station) && IsDueAgainAfterFailure(station, m_app.m_monitorCycleTime, now)) {
+        m_app.m_monitorCycleTime = now;
+        due = true;
+    }
+    if ((!due && !m_app.m_monitorUpdateNow) || !StationTable::IsStation(station))
         return;
+    if (m_app.m_stationTable.Record(station, 0).pollState >= PollState::Failed) {
+        bool unlocked = false;
+        const bool revived = ReviveFailedStation(station, unlocked);
+        if (unlocked && (!m_app.m_monitoring || m_app.m_monitorStation != station))
+            return;
+        if (!revived) {
+            NotifyMonitorOfState(station);
+            m_app.m_monitorUpdateNow = false;
+            return;
+        }
+    }
     if (m_app.m_pollQueue.IsPollNotPending(station, PollKind::Monitor)) {
         // The view may have stopped or moved on while a link connected.
         if (OpenLinkOrFail(station) && (!m_app.m_monitoring || m_app.m_monitorStation != station))
             return;
-        QueueStation(station, PollTag::Monitor);
+        if (m_app.m_stationTable.Record(station, 0).pollState >= PollState::Failed)
+            NotifyMonitorOfState(station);
+        else
+            QueueStation(station, PollTag::Monitor);
     }
     m_app.m_monitorUpdateNow = false;
+}
+
+// A monitored station that did not answer is not left to a long interval:
+// the user watches it, and it is tried again every few seconds.
+bool CPollingEngine::IsDueAgainAfterFailure(int station, const SystemTime& reference, const SystemTime& now) const
+{
+    const StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    const bool failed = record.connState == ConnState::Failed || record.pollState >= PollState::Failed;
+    return failed && !reference.IsZero() && MillisecondsSince(reference, now) >= kFailedRetryMs;
 }
 
 void CPollingEngine::QueueGroupMonitorPolls(const SystemTime& now)
@@ -212,9 +245,18 @@ void CPollingEngine::QueueGroupMonitorPolls(const SystemTime& now)
     // monitor hears of the cycle once.
     int lastQueued = -1;
     for (const int station : m_app.m_groupMonitorStations) {
-        if (!StationTable::IsStation(station)
-            || m_app.m_stationTable.Record(station, 0).pollState >= PollState::Failed
-            || !m_app.m_pollQueue.IsPollNotPending(station, PollKind::GroupMonitor))
+        if (!StationTable::IsStation(station))
+            continue;
+        if (m_app.m_stationTable.Record(station, 0).pollState >= PollState::Failed) {
+            // Tried again at every cycle of the group.
+            bool unlocked = false;
+            const bool revived = ReviveFailedStation(station, unlocked);
+            if (unlocked && !m_app.m_groupMonitoring)
+                return;
+            if (!revived)
+                continue;
+        }
+        if (!m_app.m_pollQueue.IsPollNotPending(station, PollKind::GroupMonitor))
             continue;
         if (lastQueued >= 0 && !IsQZ5P(m_app.m_stationTable.Record(station, 0)))
             m_app.m_pollQueue.SetTag(lastQueued, PollTag::GroupMonitorContinued);
@@ -240,15 +282,16 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
         if (!record.registered)
             continue;
         if (record.pollState >= PollState::Failed) {
-            // A station that cannot be polled still gets its line in the log.
-            if (Registered(ViewRole::Log)) {
-                const int lastUnit = IsQZ5P(record) ? StationTable::kLastUnit : 0;
-                for (int unit = 0; unit <= lastUnit; ++unit)
-                    MakeLogRecord(station, unit, true);
-                if (!queuedAny && station == m_app.m_logStation)
-                    Notify(EngineNotice::ShowNewRecord(station));
+            // Tried again at every cycle; until its link opens, the station
+            // gets its lines of errors instead of a poll.
+            bool unlocked = false;
+            const bool revived = ReviveFailedStation(station, unlocked);
+            if (unlocked && !m_app.m_logging)
+                return;
+            if (!revived) {
+                LogFailedStation(station, queuedAny);
+                continue;
             }
-            continue;
         }
         if (!IsLoggable(station))
             continue;
@@ -270,6 +313,65 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
         if (QueueStation(station, PollTag::Logging) > 0)
             queuedAny = true;
     }
+}
+
+// A station that cannot be polled still gets its line in the log: a QZ5P one
+// for each unit it is known to have, all eight while they are not known.
+void CPollingEngine::LogFailedStation(int station, bool queuedAny)
+{
+    if (!Registered(ViewRole::Log))
+        return;
+    const StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    int lastUnit = 0;
+    if (IsQZ5P(record))
+        lastUnit = record.highestUnit >= 0 ? std::min(record.highestUnit, StationTable::kLastUnit)
+                                           : StationTable::kLastUnit;
+    for (int unit = 0; unit <= lastUnit; ++unit)
+        MakeLogRecord(station, unit, true);
+    if (!queuedAny && station == m_app.m_logStation)
+        Notify(EngineNotice::ShowNewRecord(station));
+}
+
+bool CPollingEngine::ReviveFailedStation(int station, bool& unlocked)
+{
+    unlocked = false;
+    const int channel = LinkOfStation(m_app, station);
+    if (channel < 0)
+        return false;
+    int result = 0;
+    if (!m_links.IsOpen(channel))
+        unlocked = OpenLink(channel, result);
+    if (result != 0 || !m_links.IsOpen(channel))
+        return false;
+    // Its state and error flag stay until it answers; the chain starts
+    // again from the unit count, as after the links were opened.
+    StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    if (record.pollState >= PollState::Failed)
+        record.pollState = PollState::ReadHighestUnit;
+    return true;
+}
+
+// The monitor view shows the station's panels afresh: blank while it has
+// failed, its values once it is back.
+void CPollingEngine::NotifyMonitorOfState(int station)
+{
+    const auto monitor = Registered(ViewRole::Monitor);
+    if (monitor && m_app.m_monitoring && m_app.m_monitorStation == station
+        && monitor->windowText.contains(LoadResString(kMonitorTitleString)))
+        Notify(EngineNotice::Message(ViewRole::Monitor, WM_MONITOR_UPDATE, 0));
+}
+
+void CPollingEngine::NoticeConnStates()
+{
+    bool changed = false;
+    for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
+        const int state = m_app.m_stationTable.Record(station, 0).connState;
+        int& noticed = m_noticedConnStates[static_cast<std::size_t>(station)];
+        changed = changed || noticed != state;
+        noticed = state;
+    }
+    if (changed && Registered(ViewRole::ConnStatus))
+        Notify(EngineNotice::Message(ViewRole::ConnStatus, WM_CONNSTATE_UPDATE, 0));
 }
 
 // On Ethernet, the link of a station about to be logged is opened; a failed
@@ -438,7 +540,7 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
 {
     if (!m_app.m_awaitingAnswer || WholeSecondsSince(m_app.m_requestTime, now) <= m_app.m_timeoutSec)
         return;
-    if (m_app.m_retryCount < m_app.m_retryMax) {
+    if (m_app.m_retryCount < m_app.m_retryMax && !IsProbeOfFailedStation()) {
         // The builders of this pass send the head again.
         m_app.m_requestTime = now;
         ++m_app.m_retryCount;
@@ -476,14 +578,34 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
 
 // The poll of the queue's head failed: the station shows as failed, a
 // logging poll gets its error line, the views hear of it, and the head goes.
+// The entries of the station's other units right behind it fail with it,
+// so that a silent QZ5P costs the others one time-out, not one per unit.
 void CPollingEngine::FailPollHead()
 {
     const PollEntry head = m_app.m_pollQueue.Head();
     MarkConnectionFailed(head.station);
-    RecordLoggingPoll(head, true, true);
-    NotifyMonitorViews(head.station);
-    MarkPollBusy(false);
-    DropPollHead();
+    // The monitor tries the station again a few seconds after this failure.
+    if (head.tag == PollTag::Monitor)
+        m_app.m_monitorCycleTime = m_clock();
+    for (;;) {
+        const PollEntry entry = m_app.m_pollQueue.Head();
+        RecordLoggingPoll(entry, true, true);
+        NotifyMonitorViews(entry.station);
+        MarkPollBusy(false);
+        DropPollHead();
+        if (m_app.m_pollQueue.IsEmpty() || m_app.m_pollQueue.Head().station != head.station
+            || m_app.m_pollQueue.Head().unit == 0)
+            return;
+    }
+}
+
+// A station that failed is tried once a cycle; resending to it would hold
+// every other station for the resends' time-outs as well.
+bool CPollingEngine::IsProbeOfFailedStation() const
+{
+    if (m_app.m_requestKind != RequestKind::PollStep || m_app.m_pollQueue.IsEmpty())
+        return false;
+    return m_app.m_stationTable.Record(m_app.m_pollQueue.Head().station, 0).connState == ConnState::Failed;
 }
 
 // --- Queue helpers ------------------------------------------------------------------------------------
@@ -691,7 +813,10 @@ void CPollingEngine::RecordLoggingPoll(const PollEntry& head, bool error, bool a
 // recorder gets it once the pass has let the lock go.
 void CPollingEngine::MakeLogRecord(int station, int unit, bool failed)
 {
-    if (!m_recorder)
+    // A logging poll that ends after logging stopped makes no record: the
+    // final auto-save at the stop has been made, and a lone line would
+    // become a CSV file of its own.
+    if (!m_recorder || !m_app.m_logging)
         return;
     LogRecordSnapshot record;
     record.station = station;
@@ -850,6 +975,7 @@ void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
 void CPollingEngine::EndPoll(int station, const PollEntry& head)
 {
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    const bool cameBack = record.connState == ConnState::Failed;
     MarkConnected(station);
     MarkPollBusy(true);
     // Each QZ5P unit has a monitor set of its own.
@@ -857,6 +983,10 @@ void CPollingEngine::EndPoll(int station, const PollEntry& head)
     if (m_app.m_logViewOpen)
         RecordLoggingPoll(head, false, false);
     NotifyMonitorViews(station);
+    // A monitored station that another poll found back shows its values now,
+    // not only at the monitor's next cycle.
+    if (cameBack && head.tag != PollTag::Monitor)
+        NotifyMonitorOfState(station);
     m_app.m_pollQueue.PopHead();
 }
 

@@ -32,9 +32,10 @@ struct ViewReport;
 //
 // What a pass has for others it collects in the order it makes it: log
 // records for the recorder and notices for the views. The caller takes both
-// after the pass, lets go of the model, hands the records to the recorder
-// (WriteRecords) and then the notices to the views (CPollingThread does so),
-// so that neither a disk nor a view is ever waited for under the model's lock.
+// after the pass, hands the records to the recorder (WriteRecords, which
+// only queues them), lets go of the model and then hands the notices to the
+// views (CPollingThread does so), so that neither a disk nor a view is ever
+// waited for under the model's lock.
 class CPollingEngine
 {
 public:
@@ -47,6 +48,9 @@ public:
     static constexpr long kSettingPauseMs = 100;
     // Retry rounds of a memory initialisation before it fails.
     static constexpr int kMemoryInitRounds = 3;
+    // A monitored station that does not answer is tried again at least this
+    // often, whatever the monitor's interval.
+    static constexpr long kFailedRetryMs = 5000;
 
     CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock = &SystemTime::Now);
     ~CPollingEngine();
@@ -79,8 +83,11 @@ public:
 
     std::vector<EngineNotice> TakeNotices();
     std::vector<LogRecordSnapshot> TakeRecords();
-    // Hands records to the recorder; call it without the model locked.
+    // Hands records to the recorder, which queues them; call it with the
+    // model locked, as the pass that made them left it.
     void WriteRecords(const std::vector<LogRecordSnapshot>& records);
+    // Waits while the recorder's backlog is full; call it without the lock.
+    void WaitForRecorder();
 
     // --- The parts of a scheduler pass ------------------------------------------
     void DecodeResponse();
@@ -112,6 +119,12 @@ private:
     bool OpenLink(int channel, int& result);
     bool IsLoggable(int station) const;
     bool OpenLoggingLink(int station);
+    // A station whose link failed is tried again: true when its link is
+    // open (opened now if need be) and its poll chain starts afresh.
+    // unlocked tells whether the model's lock was let go meanwhile.
+    bool ReviveFailedStation(int station, bool& unlocked);
+    void LogFailedStation(int station, bool queuedAny);
+    bool IsDueAgainAfterFailure(int station, const SystemTime& reference, const SystemTime& now) const;
 
     // Decoder branches.
     void DiscardAnswer();
@@ -126,6 +139,9 @@ private:
     void OnDeviceLogBlock(int station, std::string_view answer);
     void EndPoll(int station, const PollEntry& head);
     void FailPollHead();
+    // The request in flight goes to a station that had already failed: it
+    // is sent once, without resends.
+    bool IsProbeOfFailedStation() const;
 
     // Queue removals.
     void DropPollHead();
@@ -140,6 +156,9 @@ private:
     void RecordLoggingPoll(const PollEntry& head, bool error, bool anyStation);
     void MakeLogRecord(int station, int unit, bool failed);
     void NoticeLogUpdate(int station, int unit, bool anyStation);
+    void NotifyMonitorOfState(int station);
+    // Tells the connection-status window when a station's state changed.
+    void NoticeConnStates();
     std::optional<ViewReport> Registered(ViewRole role) const;
     void Notify(EngineNotice notice) { m_notices.push_back(std::move(notice)); }
 
@@ -153,5 +172,7 @@ private:
     std::vector<LogRecordSnapshot> m_records;
     int m_requestChannel = -1;  // the channel of the request in flight
     std::array<int, StationTable::kRecords> m_restarts{};
+    // The connection states the connection-status window last heard of.
+    std::array<int, StationTable::kLastStation + 1> m_noticedConnStates{};
     long m_framesSent = 0;
 };

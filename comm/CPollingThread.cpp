@@ -172,22 +172,24 @@ void CPollingThread::MultimediaTimerProc(Timer timer)
     m_bTimerBusy = false;
 }
 
-// The pass runs under the model's lock; its log records go to the recorder
-// and its notices to the views once the lock is let go.
+// The pass runs under the model's lock and hands its log records to the
+// recorder before it lets the lock go, so that whoever stops logging under
+// the lock knows every record made so far is with the recorder. The
+// recorder only queues them; its backlog and the views are waited for once
+// the lock is let go.
 void CPollingThread::Schedule()
 {
-    std::vector<LogRecordSnapshot> records;
     std::vector<EngineNotice> notices;
     {
         auto lock = m_app.LockModel();
         m_engine.SetPassLock(&lock);
         m_engine.ScheduleRequests();
         m_engine.SetPassLock(nullptr);
-        records = m_engine.TakeRecords();
+        m_engine.WriteRecords(m_engine.TakeRecords());
         notices = m_engine.TakeNotices();
         m_readChannel = m_engine.ChannelToRead();
     }
-    m_engine.WriteRecords(records);
+    m_engine.WaitForRecorder();
     Deliver(std::move(notices));
 }
 

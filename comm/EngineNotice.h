@@ -13,8 +13,9 @@ enum class ViewRole : int {
     Log2E = 3,         // the QZ2E device-log read-out view
     SetTerm = 4,       // the terminal settings view
     SetValue = 5,      // the measured-value reset view
+    ConnStatus = 6,    // the connection-status window
 };
-inline constexpr int kViewRoles = 6;
+inline constexpr int kViewRoles = 7;
 
 // One hand-over from the polling thread to a view: a window message with its
 // number and wParam, or one of the direct calls the engine makes into a view.

@@ -14,10 +14,10 @@ struct LogRecordSnapshot {
     int stationType = 0;       // StationType of the station (its unit-0 record)
     // The poll failed: a line of error cells and no database rows.
     bool pollFailed = false;
-    // When the pass made the record (UTC, milliseconds), read once from the
-    // engine's clock: the line's time stamp and the rows' time both come
-    // from it. A writer that keeps one station's records a second apart
-    // moves it on by whole seconds and uses the moved time for both.
+    // When the pass made the record (UTC, milliseconds). The writer gives
+    // the record its own second (no two records of a unit in one second)
+    // and puts it here: the line's time stamp and the rows' time both come
+    // from it.
     SystemTime time;
     int logIntervalSec = 0;    // the logging interval, for a new file's header
     int currency = 0;          // CurrencyIndex of the charge columns and rows
@@ -30,15 +30,15 @@ struct LogRecordSnapshot {
 
 // What the polling engine asks of the recorder.
 //
-// Threads: both calls come on the polling thread and never with the model's
-// lock held, so that the user-interface thread never waits for a disk. The
-// pass copies what a record needs into a LogRecordSnapshot under the lock and
-// hands the snapshots over once it has let the lock go, in the order the pass
-// made them and before the views hear of the pass. A writer that must store
-// something back into the model (the time of the record the logging view
-// shows) takes the model's lock for that store only, never across file or
-// database work. Records that come while no logging view is registered are
-// dropped by the writer.
+// Threads: WriteLogRecord comes on the polling thread at the end of the
+// pass that made the records, with the model's lock held, in the order the
+// pass made them and before the views hear of the pass: a writer takes the
+// record (and stores the time it gives it into the model, whose lock it may
+// take again) and returns without touching a disk or the database, so that
+// nobody waits on the model meanwhile. WaitForRoom follows without the
+// lock: a writer whose backlog is full lets the polling thread wait there.
+// AutoSaveTick comes without the lock. Records that come while no logging
+// view is registered are dropped by the writer.
 class IRecordWriter
 {
 public:
@@ -50,8 +50,11 @@ public:
     // rows.
     virtual void WriteLogRecord(const LogRecordSnapshot& record) = 0;
 
-    // Called once a second, whether logging runs or not; true when the
-    // auto-save period has elapsed.
+    // Returns once the writer has room for another pass's records.
+    virtual void WaitForRoom() {}
+
+    // Called about once a second, whether logging runs or not; true when
+    // the auto-save period has elapsed.
     virtual bool AutoSaveTick() = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 
 // A broken-down UTC time with milliseconds. Pacing and time-outs compare the
@@ -50,4 +51,20 @@ struct SystemTime {
         return time;
     }
     static SystemTime Now() { return FromTimePoint(std::chrono::system_clock::now()); }
+
+    // Whole seconds since 1970 of a time that FromTimePoint made; 0 for a
+    // cleared one.
+    std::int64_t ToEpochSeconds() const
+    {
+        if (IsZero())
+            return 0;
+        std::tm utc{};
+        utc.tm_year = year - 1900;
+        utc.tm_mon = month - 1;
+        utc.tm_mday = day;
+        utc.tm_hour = hour;
+        utc.tm_min = minute;
+        utc.tm_sec = second;
+        return static_cast<std::int64_t>(timegm(&utc));
+    }
 };

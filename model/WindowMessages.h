@@ -16,6 +16,9 @@ inline constexpr unsigned WM_SETTERM_RESULT = kWmUser + 102;   // 0x466
 inline constexpr unsigned WM_SETVALUE_RESULT = kWmUser + 103;  // 0x467
 // Logging view: a logging poll of the shown station ended; wParam the station.
 inline constexpr unsigned WM_LOG_UPDATE = kWmUser + 104;       // 0x468
+// Connection-status window: the connection state of a station changed;
+// wParam 0.
+inline constexpr unsigned WM_CONNSTATE_UPDATE = kWmUser + 105;  // 0x469
 // The tray icon's callback to the main frame shares the monitor's number;
 // the two go to different windows.
 inline constexpr unsigned WM_TRAYICON = WM_MONITOR_UPDATE;

@@ -1,5 +1,7 @@
 #include "monitor/CConnMonitorDlg.h"
 
+#include "comm/CViewRegistry.h"
+#include "model/WindowMessages.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "monitor/MonitorViewHelpers.h"
@@ -35,12 +37,33 @@ int StationOfCell(int id)
 
 } // namespace
 
-CConnMonitorDlg::CConnMonitorDlg(COrdovaApp& app, QWidget* parent)
-    : CTemplateDialog(kDialogId, parent), m_app(app)
+CConnMonitorDlg::CConnMonitorDlg(COrdovaApp& app, QWidget* parent, CViewRegistry* views)
+    : CTemplateDialog(kDialogId, parent), m_app(app), m_views(views)
 {
     // Modeless: OK, Escape and the close box end it, and it goes.
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    if (m_views)
+        m_views->Register(ViewRole::ConnStatus, this);
+}
+
+CConnMonitorDlg::~CConnMonitorDlg()
+{
+    if (m_views)
+        m_views->Unregister(ViewRole::ConnStatus, this);
+}
+
+void CConnMonitorDlg::OnEngineMessage(unsigned message, quintptr /*wParam*/)
+{
+    if (message == WM_CONNSTATE_UPDATE)
+        RepaintCells();
+}
+
+void CConnMonitorDlg::RepaintCells()
+{
+    update();
+    for (QLabel* cell : findChildren<QLabel*>())
+        cell->update();
 }
 
 bool CConnMonitorDlg::Create()
@@ -151,9 +174,7 @@ void CConnMonitorDlg::OnCellDblClk(int id)
         const auto lock = m_app.LockModel();
         ResetStation(StationOfCell(id));
     }
-    update();
-    for (QLabel* cell : findChildren<QLabel*>())
-        cell->update();
+    RepaintCells();
 }
 
 void CConnMonitorDlg::OnClearAll()
@@ -163,7 +184,5 @@ void CConnMonitorDlg::OnClearAll()
         for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station)
             ResetStation(station);
     }
-    update();
-    for (QLabel* cell : findChildren<QLabel*>())
-        cell->update();
+    RepaintCells();
 }

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "comm/IEngineView.h"
 #include "platform/CTemplateDialog.h"
 
 #include <QFont>
 
 class COrdovaApp;
+class CViewRegistry;
 class QLabel;
 
 // The connection state of stations 01..99 at a glance: green for a station
 // that answers, red for one whose link or requests failed, dark grey for one
 // not reached yet or not registered. A double click on a station's cell
-// starts its polls afresh; "clear all" does so for every station. The cells
-// show the station table as of their last paint. Modeless; it deletes
-// itself when it closes.
-class CConnMonitorDlg : public CTemplateDialog
+// starts its polls afresh; "clear all" does so for every station. The
+// polling engine tells it when a station's state changes, so the cells
+// follow the stations without a reopen. Modeless; it deletes itself when it
+// closes.
+class CConnMonitorDlg : public CTemplateDialog, public IEngineView
 {
     Q_OBJECT
 public:
@@ -22,7 +25,12 @@ public:
     static constexpr int kLastStationCell = 1569;
     static constexpr int kClearAllButton = 2113;
 
-    explicit CConnMonitorDlg(COrdovaApp& app, QWidget* parent = nullptr);
+    // views: where the window hears of the stations' changes (none: it
+    // shows them at its next paint).
+    explicit CConnMonitorDlg(COrdovaApp& app, QWidget* parent = nullptr, CViewRegistry* views = nullptr);
+    ~CConnMonitorDlg() override;
+
+    void OnEngineMessage(unsigned message, quintptr wParam) override;
 
     // Creates the window on its parent, centred on it, and shows it.
     bool Create();
@@ -46,7 +54,9 @@ private:
     void ResetStation(int station);
     void PaintCell(QLabel* cell, int station);
     void PaintSwatch(QLabel* swatch, const QColor& colour);
+    void RepaintCells();
 
     COrdovaApp& m_app;
+    CViewRegistry* m_views;
     QFont m_boldFont;
 };

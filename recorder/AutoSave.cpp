@@ -69,6 +69,10 @@ int MoveTwinsToCsv(const QString& workFolder, const QString& saveFolder, const s
     const QString twinFolder = JoinPath(workFolder, QLatin1String(kTwinFolder));
     int stayed = 0;
     for (const QString& name : TwinNames(workFolder)) {
+        // A twin left empty by a write that did not fit carries no record:
+        // it makes no CSV file, and the next record writes into it.
+        if (QFileInfo(JoinPath(twinFolder, name)).size() == 0)
+            continue;
         const QString folder = TargetFolder(workFolder, saveFolder);
         const QString part = CsvStationPart(name);
         const QDateTime stamp = now();

@@ -25,7 +25,8 @@ QString CsvFileName(const QString& stationPart, const QDateTime& localTime, int 
 // Whether tmp_auto holds any twin.
 bool HasTwins(const QString& workFolder);
 
-// Moves every twin to its CSV file; returns how many stayed (a target that
+// Moves every twin that holds anything to its CSV file (an empty one stays
+// where it is); returns how many stayed (a target that
 // cannot be written: they wait for the next period). Makes the folder log on
 // every call and a chosen save folder (one level) when it is missing.
 int MoveTwinsToCsv(const QString& workFolder, const QString& saveFolder, const std::function<QDateTime()>& now);

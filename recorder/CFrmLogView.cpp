@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -57,6 +58,9 @@ constexpr int kSaveSelectedButton = 1854;
 constexpr int kSaveAllButton = 1855;
 constexpr int kSaveGroupButton = 1856;
 constexpr int kStartStopButton = 1857;
+// Where the view says that the log files cannot be written.
+constexpr int kLogFileStateLabel = 20310;
+constexpr int kFileStateCheckMs = 500;
 constexpr int kCloseButton = 2;
 constexpr int kList = 1901;
 
@@ -116,6 +120,19 @@ CFrmLogView::CFrmLogView(LogViewContext context, QWidget* parent)
     m_list = ReplaceReportList(this, kList, &m_listModel, kListFontPixels);
     ShowOnCyan(this, kCommentLabel);
     ConnectControls();
+    m_fileStateTimer = new QTimer(this);
+    connect(m_fileStateTimer, &QTimer::timeout, this, [this] { ShowLogFileState(); });
+    m_fileStateTimer->start(kFileStateCheckMs);
+}
+
+void CFrmLogView::ShowLogFileState()
+{
+    const bool failing = m_context.recorder && m_context.recorder->LogFilesFailing();
+    if (failing == m_logFilesFailing)
+        return;
+    m_logFilesFailing = failing;
+    SetDlgItemText(this, kLogFileStateLabel,
+                   LoadResString(failing ? CLogRecorder::kLogFilesFailingString : CLogRecorder::kLogFilesBackString));
 }
 
 CFrmLogView::~CFrmLogView()
@@ -402,7 +419,7 @@ QString CFrmLogView::TempLogPath(int station, int unit) const
     return JoinPath(folder, TempLogFileName(station, unit, StationType() == StationType::QZ5P));
 }
 
-void CFrmLogView::LoadLogFile()
+void CFrmLogView::LoadLogFile(bool byUser)
 {
     m_nStation = StationOfCombo();
     QString comment;
@@ -440,7 +457,7 @@ void CFrmLogView::LoadLogFile()
     m_listModel.SetRows(lines, tail.records - static_cast<std::int64_t>(lines.size()) + 1);
     m_nRowNo = tail.records;
     EnableItem(this, kStationCombo, true);
-    if (QWidget* combo = GetDlgItem(this, kStationCombo))
+    if (QWidget* combo = GetDlgItem(this, kStationCombo); combo && byUser)
         combo->setFocus();
 }
 
@@ -478,7 +495,7 @@ void CFrmLogView::ShowNewRecord(int station)
     if (station == m_nStation)
         InsertRecordRow(station);
     else
-        LoadLogFile();
+        LoadLogFile(false);
 }
 
 // The station's newest record from the station table, as its log line has

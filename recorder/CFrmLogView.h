@@ -10,6 +10,7 @@
 
 class CAsyncMsgBox;
 class QTableView;
+class QTimer;
 
 // The logging view: where logging starts and stops, with its interval, the
 // currency of the charge column, auto-save and the saving of the temporary
@@ -34,7 +35,10 @@ public:
 
     // --- Handlers -------------------------------------------------------------------------
     void OnInitialUpdate();
-    void LoadLogFile();
+    // byUser: the user chose the station; a reload for the polling engine
+    // leaves the keyboard focus where it is, so that no other window being
+    // edited loses it to this view.
+    void LoadLogFile(bool byUser = true);
     void OnUnitChange();
     void OnCurrencyChange();
     void OnRowsChange();
@@ -91,6 +95,9 @@ private:
     int ShownUnit() const;
     QString TempLogPath(int station, int unit) const;
     bool AskToClearData();
+    // Says in the view when the log files cannot be written, and when they
+    // can again.
+    void ShowLogFileState();
 
     LogViewContext m_context;
     COrdovaApp& m_app;
@@ -104,4 +111,6 @@ private:
     bool m_bLogging = false;
     bool m_bMinuteUnit = false;
     std::unique_ptr<CAsyncMsgBox> m_pNotice;
+    QTimer* m_fileStateTimer = nullptr;
+    bool m_logFilesFailing = false;  // as the view last said
 };

@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+#include <pthread.h>
+
 namespace {
 
 std::int64_t WholeSeconds(std::chrono::system_clock::time_point when)
@@ -25,12 +27,18 @@ std::int64_t WholeSeconds(std::chrono::system_clock::time_point when)
 } // namespace
 
 CLogRecorder::CLogRecorder(COrdovaApp& app, const CViewRegistry* views, Timing timing)
-    : m_app(app), m_views(views), m_timing(std::move(timing))
+    : m_app(app), m_views(views), m_timing(std::move(timing)), m_periodStart(m_timing.steadyNow())
 {
 }
 
 CLogRecorder::~CLogRecorder()
 {
+    StopWorker();
+    {
+        // A last try for lines that waited for room.
+        const std::lock_guard lock(m_filesMutex);
+        WriteWaitingLines();
+    }
     CloseLogDatabase();
 }
 
@@ -54,40 +62,129 @@ bool CLogRecorder::IsLogViewOpen() const
 
 CLogRecorder::RecordResult CLogRecorder::WriteRecord(const LogRecordSnapshot& record)
 {
-    RecordResult result;
     if (!IsLogViewOpen())
-        return result;
-    result.taken = true;
-    const Settings settings = ReadSettings();
-    // The record's time, before any part of it is written: the clock once
-    // the station's previous record is a second behind. Moving the pass's
-    // own time on instead, without waiting, would let the records of a
-    // QZ5P's units, made faster than one a second, run ahead of the clock.
-    result.time = WholeSeconds(Pace(record.station));
+        return {};
+    return WriteStamped(Stamp(record));
+}
+
+void CLogRecorder::WriteLogRecord(const LogRecordSnapshot& record)
+{
+    if (!IsLogViewOpen())
+        return;
+    LogRecordSnapshot stamped = Stamp(record);
+    StartWorker();
     {
-        const auto lock = m_app.LockModel();
-        m_app.m_stationTable.Record(record.station, 0).lastRecordTime = result.time;
+        const std::lock_guard lock(m_queueMutex);
+        m_queue.push_back(std::move(stamped));
     }
+    m_queueChanged.notify_all();
+}
+
+// The polling thread hands over a pass's records under the model's lock, so
+// it never waits there; it waits here, unlocked, while the backlog is full.
+void CLogRecorder::WaitForRoom()
+{
+    std::unique_lock lock(m_queueMutex);
+    m_queueChanged.wait(lock, [this] { return m_queue.size() < kQueueCapacity || m_stopping; });
+}
+
+bool CLogRecorder::Flush(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_queueMutex);
+    return m_queueChanged.wait_for(lock, limit, [this] { return m_queue.empty() && !m_writing; });
+}
+
+// The second is given when the record is handed over, so that the logging
+// view, which hears of the pass next, shows the time the line will carry.
+LogRecordSnapshot CLogRecorder::Stamp(const LogRecordSnapshot& record)
+{
+    LogRecordSnapshot stamped = record;
+    const std::int64_t now = WholeSeconds(m_timing.now());
+    const auto lock = m_app.LockModel();
+    StationRecord& unitRecord = m_app.m_stationTable.Record(record.station, record.unit);
+    const std::int64_t second = NextRecordSecond(unitRecord.lastRecordSystemTime.ToEpochSeconds(), now);
+    stamped.time = SystemTime::FromTimePoint(std::chrono::system_clock::time_point(std::chrono::seconds(second)));
+    unitRecord.lastRecordSystemTime = stamped.time;
+    m_app.m_stationTable.Record(record.station, 0).lastRecordTime = second;
+    return stamped;
+}
+
+CLogRecorder::RecordResult CLogRecorder::WriteStamped(const LogRecordSnapshot& record)
+{
+    RecordResult result;
+    result.taken = true;
+    result.time = record.time.ToEpochSeconds();
+    WaitUntilNotAhead(result.time);
+    const Settings settings = ReadSettings();
     if (!record.pollFailed)
         result.rows = WriteRows(record, result.time);
     WriteLines(record, settings, result.time, result);
     return result;
 }
 
-// Waits, while the previous record of the station fell into this very
-// second, until the next second begins; the records of all units of a QZ5P
-// share the wait. The model is not locked meanwhile.
-std::chrono::system_clock::time_point CLogRecorder::Pace(int station)
+// A record is never written more than a second before its time. Records
+// that a logging cycle makes never are (NextRecordSecond); this keeps the
+// promise should one come faster all the same.
+void CLogRecorder::WaitUntilNotAhead(std::int64_t second)
 {
-    SystemTime last;
+    constexpr std::chrono::milliseconds kStep{50};
+    while (WholeSeconds(m_timing.now()) + 1 < second)
+        m_timing.sleep(kStep);
+}
+
+// --- The worker ---------------------------------------------------------------------------
+
+void CLogRecorder::StartWorker()
+{
+    const std::lock_guard lock(m_queueMutex);
+    if (m_worker.joinable() || m_stopping)
+        return;
+    m_worker = std::thread([this] { RunWorker(); });
+}
+
+// Whatever was handed over is written before the worker ends.
+void CLogRecorder::StopWorker()
+{
     {
-        const auto lock = m_app.LockModel();
-        last = m_app.m_stationTable.Record(station, 0).lastRecordSystemTime;
+        const std::lock_guard lock(m_queueMutex);
+        m_stopping = true;
     }
-    const std::chrono::system_clock::time_point now = WaitForNewSecond(last, m_timing.now, m_timing.sleep);
-    const auto lock = m_app.LockModel();
-    m_app.m_stationTable.Record(station, 0).lastRecordSystemTime = SystemTime::FromTimePoint(now);
-    return now;
+    m_queueChanged.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+// Lines that wait for room are tried again now and then, also when no new
+// record comes (logging stopped while the disk was full).
+void CLogRecorder::RunWorker()
+{
+    constexpr std::chrono::seconds kRetryWaitingLines{2};
+    pthread_setname_np(pthread_self(), "ordova-record");
+    std::unique_lock lock(m_queueMutex);
+    for (;;) {
+        const auto ready = [this] { return !m_queue.empty() || m_stopping; };
+        if (m_linesWaiting && !m_queueChanged.wait_for(lock, kRetryWaitingLines, ready)) {
+            lock.unlock();
+            {
+                const std::lock_guard files(m_filesMutex);
+                WriteWaitingLines();
+            }
+            lock.lock();
+            continue;
+        }
+        m_queueChanged.wait(lock, ready);
+        if (m_queue.empty())
+            return;  // stopping, and all written
+        LogRecordSnapshot record = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_writing = true;
+        lock.unlock();
+        m_queueChanged.notify_all();  // room for the polling thread
+        WriteStamped(record);
+        lock.lock();
+        m_writing = false;
+        m_queueChanged.notify_all();  // a flush may be waiting
+    }
 }
 
 bool CLogRecorder::WriteRows(const LogRecordSnapshot& record, std::int64_t time)
@@ -128,10 +225,42 @@ void CLogRecorder::WriteLines(const LogRecordSnapshot& record, const Settings& s
     const QString name = TempLogFileName(record.station, record.unit, record.stationType == StationType::QZ5P);
 
     const std::lock_guard lock(m_filesMutex);
-    result.tempLog = AppendLogRecord(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTempLogFolder)), name),
-                                     line, header);
+    result.tempLog = AppendOrKeep(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTempLogFolder)), name),
+                                  line, header);
     result.twin =
-        AppendLogRecord(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTwinFolder)), name), line, header);
+        AppendOrKeep(JoinPath(JoinPath(settings.workFolder, QLatin1String(kTwinFolder)), name), line, header);
+}
+
+bool CLogRecorder::AppendOrKeep(const QString& path, const QByteArray& line, const std::function<QByteArray()>& header)
+{
+    const auto waiting = m_waitingLines.find(path);
+    if (waiting == m_waitingLines.end()) {
+        if (AppendLogRecord(path, line, header))
+            return true;
+        m_waitingLines[path] = {header(), line};
+        m_linesWaiting = true;
+        return false;
+    }
+    // Behind the lines that wait, in one write: a file never holds a newer
+    // line before an older one, and never half of them.
+    waiting->second.lines += line;
+    if (!AppendLogRecord(path, waiting->second.lines, header))
+        return false;
+    m_waitingLines.erase(waiting);
+    m_linesWaiting = !m_waitingLines.empty();
+    return true;
+}
+
+void CLogRecorder::WriteWaitingLines()
+{
+    for (auto waiting = m_waitingLines.begin(); waiting != m_waitingLines.end();) {
+        const QByteArray header = waiting->second.header;
+        if (AppendLogRecord(waiting->first, waiting->second.lines, [&header] { return header; }))
+            waiting = m_waitingLines.erase(waiting);
+        else
+            ++waiting;
+    }
+    m_linesWaiting = !m_waitingLines.empty();
 }
 
 void CLogRecorder::NoteDatabaseFailure()
@@ -158,6 +287,7 @@ bool CLogRecorder::OpenLogDatabase()
 
 void CLogRecorder::CloseLogDatabase()
 {
+    Flush();
     const std::lock_guard lock(m_databaseMutex);
     m_database.Close();
 }
@@ -196,26 +326,48 @@ QDateTime CLogRecorder::LocalNow() const
 
 bool CLogRecorder::AutoSaveTick()
 {
+    const std::chrono::steady_clock::time_point now = m_timing.steadyNow();
+    int periodSeconds = 0;
+    {
+        const auto lock = m_app.LockModel();
+        periodSeconds = AutoSavePeriodSeconds(m_app.m_autoSavePeriod);
+    }
+    const std::chrono::seconds period(periodSeconds);
+    {
+        const std::lock_guard lock(m_periodMutex);
+        if (now - m_periodStart < period)
+            return false;
+        // The next period ends a whole period after this one should have,
+        // not after this late call: the periods keep their length.
+        m_periodStart += period * ((now - m_periodStart) / period);
+    }
     const auto lock = m_app.LockModel();
-    const int period = AutoSavePeriodSeconds(m_app.m_autoSavePeriod);
-    if (++m_autoSaveTicks < period)
-        return false;
     m_app.m_logPeriodStart = WholeSeconds(m_timing.now());
-    m_autoSaveTicks = 0;
     return true;
 }
 
 int CLogRecorder::AutoSaveLogs()
 {
+    Flush();
     const Settings settings = ReadSettings();
     const std::lock_guard lock(m_filesMutex);
+    // Lines that wait for a twin go into it first, when there is room now;
+    // otherwise they go into the next one, after the lines it holds now.
+    WriteWaitingLines();
     return MoveTwinsToCsv(settings.workFolder, settings.saveFolder, [this] { return LocalNow(); });
 }
 
 void CLogRecorder::DeleteTmpLogs()
 {
+    Flush();
     const Settings settings = ReadSettings();
     const std::lock_guard lock(m_filesMutex);
+    // Lines that still wait belong to the logs about to go: their twins'
+    // lines reach the CSV files with them when there is room; the rest go
+    // with the folders.
+    WriteWaitingLines();
+    m_waitingLines.clear();
+    m_linesWaiting = false;
     if (settings.autoSave && HasTwins(settings.workFolder)) {
         MoveTwinsToCsv(settings.workFolder, settings.saveFolder, [this] { return LocalNow(); });
     }

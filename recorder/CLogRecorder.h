@@ -8,6 +8,9 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -16,12 +19,16 @@
 class COrdovaApp;
 class CViewRegistry;
 
-// The clock of the records and the pacing wait (tests and the benchmark run
-// a clock of their own).
+// The clocks of the recorder (tests and the benchmark run clocks of their
+// own): the wall clock of the records, the wait of a record that would run
+// ahead of it, and the steady clock of the auto-save period.
 struct RecorderTiming {
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
     std::function<void(std::chrono::milliseconds)> sleep = [](std::chrono::milliseconds wait) {
         std::this_thread::sleep_for(wait);
+    };
+    std::function<std::chrono::steady_clock::time_point()> steadyNow = [] {
+        return std::chrono::steady_clock::now();
     };
 };
 
@@ -37,12 +44,18 @@ struct RecorderTiming {
 // does not advance, and the first failure is offered once to the status
 // bar (TakeDatabaseNotice).
 //
-// Threads: records are written on the polling thread, the twins are moved
-// and the database re-created on the user-interface thread. The recorder's
-// own locks serialise them (a move never takes a half-written twin, a
+// Threads: the polling engine hands records over at the end of its pass
+// (WriteLogRecord); the recorder gives each its second at once and queues
+// it for a worker thread of its own, which writes the rows and the lines.
+// So neither a disk nor the database ever holds a poll, and no pass waits
+// for a second to pass. The queue holds at most kQueueCapacity records;
+// the polling thread waits for room beyond that (WaitForRoom), which only
+// a disk far slower than the meters brings about. The twins are moved and
+// the database re-created on the user-interface thread, after the records
+// handed over so far are written (Flush). The recorder's own locks
+// serialise the writers (a move never takes a half-written twin, a
 // re-creation never pulls the connection from under a record); the model's
-// lock is taken only to copy values in and out, never across a write or
-// the pacing wait.
+// lock is taken only to copy values in and out, never across a write.
 class CLogRecorder : public IRecordWriter
 {
 public:
@@ -60,6 +73,9 @@ public:
         bool twin = false;      // the line in the twin
     };
 
+    // Records that may wait for the worker: a full poll queue's worth.
+    static constexpr std::size_t kQueueCapacity = 10240;
+
     // views: where the logging view registers; records are made only while
     // it is there. Without a registry (tools, tests) every record is made.
     CLogRecorder(COrdovaApp& app, const CViewRegistry* views, Timing timing = {});
@@ -68,11 +84,20 @@ public:
     CLogRecorder& operator=(const CLogRecorder&) = delete;
 
     // --- The polling engine's calls -----------------------------------------
-    void WriteLogRecord(const LogRecordSnapshot& record) override { WriteRecord(record); }
+    // Gives the record its second and queues it for the worker.
+    void WriteLogRecord(const LogRecordSnapshot& record) override;
+    void WaitForRoom() override;
+    // True once the auto-save period has passed on the steady clock since
+    // the program started (or the last period ended), however late the
+    // call comes; any thread may ask, and each period is due once.
     bool AutoSaveTick() override;
 
-    // One record from a copy of the station table's records.
+    // One record from a copy of the station table's records, given its
+    // second and written on the calling thread (tools, tests).
     RecordResult WriteRecord(const LogRecordSnapshot& record);
+    // Waits until the records handed over so far are written, at most the
+    // time given; true when they are. Call it without the model locked.
+    bool Flush(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // The minutes unit chosen for the logging interval when logging starts:
     // the header of a new log shows the interval in minutes.
@@ -96,6 +121,17 @@ public:
     // kDatabaseFailureString then. An open database starts a new run.
     bool TakeDatabaseNotice() { return m_noticePending.exchange(false); }
 
+    // --- Log files that cannot be written ------------------------------------
+    // A line that a log file cannot take (a full disk, a file size limit)
+    // is kept and written before the next line of that file, or on its own
+    // once there is room again, in order and once: lines that wait for a
+    // twin moved away meanwhile go into the next one. The messages the user
+    // is shown meanwhile.
+    static constexpr int kLogFilesFailingString = 20310;
+    static constexpr int kLogFilesBackString = 20311;
+    // True while lines wait for a file that could not take them.
+    bool LogFilesFailing() const { return m_linesWaiting.load(); }
+
     // --- The log folders -------------------------------------------------------------
     // Moves every twin to its CSV file; returns how many stayed behind.
     int AutoSaveLogs();
@@ -113,11 +149,22 @@ private:
     };
     Settings ReadSettings() const;
     bool IsLogViewOpen() const;
-    std::chrono::system_clock::time_point Pace(int station);
+    // The record with its second (NextRecordSecond) in its time.
+    LogRecordSnapshot Stamp(const LogRecordSnapshot& record);
+    RecordResult WriteStamped(const LogRecordSnapshot& record);
+    void WaitUntilNotAhead(std::int64_t second);
+    void StartWorker();
+    void StopWorker();
+    void RunWorker();
     bool WriteRows(const LogRecordSnapshot& record, std::int64_t time);
     void WriteLines(const LogRecordSnapshot& record, const Settings& settings, std::int64_t time,
                     RecordResult& result);
     void NoteDatabaseFailure();
+    // Appends the line, after whatever waits for that file; false when it
+    // waits too. Call with m_filesMutex held.
+    bool AppendOrKeep(const QString& path, const QByteArray& line, const std::function<QByteArray()>& header);
+    // Writes what waits; call with m_filesMutex held.
+    void WriteWaitingLines();
     QDateTime LocalNow() const;
 
     COrdovaApp& m_app;
@@ -125,6 +172,14 @@ private:
     const Timing m_timing;
     // The lines of a record against the moves and deletions of the folders.
     std::mutex m_filesMutex;
+    // Lines that their file could not take yet, by the file's path, with
+    // the header a new file of that name gets (guarded by m_filesMutex).
+    struct WaitingLines {
+        QByteArray header;
+        QByteArray lines;
+    };
+    std::map<QString, WaitingLines> m_waitingLines;
+    std::atomic<bool> m_linesWaiting{false};
     // The connection against its closing and reopening.
     std::mutex m_databaseMutex;
     // The recorder's database connection, open while the main frame lives.
@@ -132,5 +187,16 @@ private:
     std::atomic<bool> m_minuteUnit{false};
     std::atomic<bool> m_failureNoticed{false};
     std::atomic<bool> m_noticePending{false};
-    int m_autoSaveTicks = 0;  // the polling thread's count of seconds
+
+    // The worker and its queue.
+    std::mutex m_queueMutex;  // guards what follows
+    std::condition_variable m_queueChanged;
+    std::deque<LogRecordSnapshot> m_queue;
+    bool m_writing = false;  // the worker holds a record it took from the queue
+    bool m_stopping = false;
+    std::thread m_worker;
+
+    // The auto-save period on the steady clock.
+    std::mutex m_periodMutex;
+    std::chrono::steady_clock::time_point m_periodStart;
 };

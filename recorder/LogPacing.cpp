@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr long kPacingWindowMs = 2000;
-constexpr std::chrono::milliseconds kPacingStep{10};
+// A previous record further ahead than this means the clock was set back.
+constexpr std::int64_t kMostSecondsAhead = 1;
 
 } // namespace
 
@@ -13,17 +13,9 @@ long SystemTimeDiffMs(const SystemTime& a, const SystemTime& b)
     return difference < 0 ? difference + SystemTime::kMillisecondsPerDay : difference;
 }
 
-std::chrono::system_clock::time_point WaitForNewSecond(
-    const SystemTime& last, const std::function<std::chrono::system_clock::time_point()>& now,
-    const std::function<void(std::chrono::milliseconds)>& sleep)
+std::int64_t NextRecordSecond(std::int64_t lastSecond, std::int64_t nowSecond)
 {
-    std::chrono::system_clock::time_point reading = now();
-    const SystemTime first = SystemTime::FromTimePoint(reading);
-    if (last.IsZero() || first.second != last.second || SystemTimeDiffMs(first, last) >= kPacingWindowMs)
-        return reading;
-    while (SystemTime::FromTimePoint(reading).second == first.second) {
-        sleep(kPacingStep);
-        reading = now();
-    }
-    return reading;
+    if (lastSecond <= 0 || lastSecond < nowSecond || lastSecond > nowSecond + kMostSecondsAhead)
+        return nowSecond;
+    return lastSecond + 1;
 }

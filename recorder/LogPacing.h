@@ -2,17 +2,17 @@
 
 #include "model/SystemTime.h"
 
-#include <chrono>
-#include <functional>
+#include <cstdint>
 
 // The milliseconds from b to a within one day, the dates ignored: a time
 // of day just after midnight counts as after one just before it.
 long SystemTimeDiffMs(const SystemTime& a, const SystemTime& b);
 
-// The time of a station's next record: now, unless the previous record (at
-// last, zero when there was none) fell into the same second less than two
-// seconds ago; then the clock is read again every step until its second
-// changes, so that two records of one station never share a second.
-std::chrono::system_clock::time_point WaitForNewSecond(
-    const SystemTime& last, const std::function<std::chrono::system_clock::time_point()>& now,
-    const std::function<void(std::chrono::milliseconds)>& sleep);
+// The second of a logged unit's next record (seconds since 1970), so that
+// no log file and no database table of the unit gets two records in one
+// second: the clock's second, or the second after the unit's previous
+// record (lastSecond, 0 when there was none) when that one already took
+// it. Nobody waits for it. A logging cycle lasts at least a second and a
+// unit has one record a cycle, so a record is at most one second ahead of
+// its clock; a clock set back by more than that is followed as it is.
+std::int64_t NextRecordSecond(std::int64_t lastSecond, std::int64_t nowSecond);

@@ -787,8 +787,12 @@ TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
         const auto lock = line.app.LockModel();
         line.app.m_monitorUpdateNow = true;
     }
-    ASSERT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) > notifiedBefore && line.Idle(); }));
-    EXPECT_EQ(line.Record(1).connState, ConnState::Connected);
+    // The monitor also hears of the tries that fail while the link is
+    // away; the poll that finds the station back is the one waited for.
+    ASSERT_TRUE(line.SpinUntil([&] {
+        return monitor.Count(WM_MONITOR_UPDATE) > notifiedBefore && line.Idle()
+               && line.Record(1).connState == ConnState::Connected;
+    }));
     EXPECT_FALSE(line.Record(1).errorFlag);
     EXPECT_TRUE(line.SpinUntil([&] {
         return group.Count(WM_GMONITOR_UPDATE) > groupBefore && line.Record(2).connState == ConnState::Connected;

@@ -227,7 +227,7 @@ void EngineFixture::AddStation(int station, int type, std::string_view unitKinds
 
 TestView& EngineFixture::OpenView(ViewRole role, int shownStation, int shownUnit)
 {
-    static const char* kNames[kViewRoles] = {"monitor", "group", "log", "log2e", "setterm", "setvalue"};
+    static const char* kNames[kViewRoles] = {"monitor", "group", "log", "log2e", "setterm", "setvalue", "connstatus"};
     auto view = std::make_unique<TestView>(kNames[static_cast<int>(role)], viewLog);
     ViewReport report;
     report.windowText = role == ViewRole::Monitor        ? LoadResString(kMonitorTitleString)

@@ -169,40 +169,61 @@ public:
 
     void WriteLogRecord(const LogRecordSnapshot& record) override
     {
+        const bool free = IsModelFree();
+        const std::lock_guard lock(m_mutex);
+        m_records.push_back(record);
+        m_modelFreeWhenHandedOver.push_back(free);
+    }
+    void WaitForRoom() override
+    {
+        const bool free = IsModelFree();
+        const std::lock_guard lock(m_mutex);
+        m_modelFreeWhenWaitedFor.push_back(free);
+    }
+    bool AutoSaveTick() override { return false; }
+
+    // From another thread, since the model's lock is recursive.
+    bool IsModelFree() const
+    {
         bool free = false;
-        // From another thread, since the model's lock is recursive.
         std::thread([&] {
             free = m_model->try_lock();
             if (free)
                 m_model->unlock();
         }).join();
-        const std::lock_guard lock(m_mutex);
-        m_records.push_back(record);
-        m_modelFree.push_back(free);
+        return free;
     }
-    bool AutoSaveTick() override { return false; }
 
     std::vector<LogRecordSnapshot> Records() const
     {
         const std::lock_guard lock(m_mutex);
         return m_records;
     }
-    std::vector<bool> ModelFree() const
+    std::vector<bool> ModelFreeWhenHandedOver() const
     {
         const std::lock_guard lock(m_mutex);
-        return m_modelFree;
+        return m_modelFreeWhenHandedOver;
+    }
+    std::vector<bool> ModelFreeWhenWaitedFor() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_modelFreeWhenWaitedFor;
     }
 
 private:
     std::recursive_mutex* m_model;
     mutable std::mutex m_mutex;
     std::vector<LogRecordSnapshot> m_records;
-    std::vector<bool> m_modelFree;
+    std::vector<bool> m_modelFreeWhenHandedOver;
+    std::vector<bool> m_modelFreeWhenWaitedFor;
 };
 
 }  // namespace
 
-TEST_F(PollingThread, WritesLogRecordsWithTheModelUnlockedBeforeTheLoggingViewHearsOfThem)
+// The records reach the recorder under the pass's lock, so that logging
+// stopped under the lock leaves none on the way; the recorder's backlog is
+// waited for with the model free; both before the view hears of the pass.
+TEST_F(PollingThread, HandsLogRecordsOverUnderTheModelsLockAndWaitsForTheRecorderWithItFree)
 {
     LockProbeWriter writer(app);
     engine.SetRecorder(&writer);
@@ -229,7 +250,10 @@ TEST_F(PollingThread, WritesLogRecordsWithTheModelUnlockedBeforeTheLoggingViewHe
 
     const std::vector<LogRecordSnapshot> records = writer.Records();
     ASSERT_FALSE(records.empty());
-    for (const bool free : writer.ModelFree())
+    for (const bool free : writer.ModelFreeWhenHandedOver())
+        EXPECT_FALSE(free);
+    ASSERT_FALSE(writer.ModelFreeWhenWaitedFor().empty());
+    for (const bool free : writer.ModelFreeWhenWaitedFor())
         EXPECT_TRUE(free);
     EXPECT_GE(writtenWhenHeard, 1u);
     const LogRecordSnapshot& record = records.front();

@@ -439,10 +439,16 @@ TEST_F(Scheduler, AQZ5PUnitThatLeavesBeforeItsMonitorAnswerSendsTheNextUnitToIts
     silent = true;
     Serve(1100ms);
     ASSERT_EQ(app.m_pollQueue.Count(), 3);
-    Serve(2100ms);  // the unit-0 entry times out
-    EXPECT_EQ(app.m_pollQueue.Count(), 2);
+    Serve(2100ms);  // the unit-0 entry times out, and the other units' entries go with it
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
     EXPECT_EQ(app.m_stationTable.Record(9, 0).pollState, PS::ClearMonitorSet);
-    EXPECT_EQ(TakeSent().back(), "%09#MDFFFFFF");
+    // The next poll starts with a registration of its own.
+    silent = false;
+    TakeSent();
+    Serve(5100ms);
+    const std::vector<std::string> sent = TakeSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "%09#MDFFFFFF");
 }
 
 TEST_F(Scheduler, AMonitorSetThatNeverFitsFailsAfterThreeRestarts)
@@ -611,12 +617,27 @@ TEST_F(Scheduler, AnUnansweredDeviceLogReadFailsItsStationAndAFailedStationsRead
     EXPECT_EQ(app.m_settingQueue.Count(), 1);
 }
 
+// Stations 2 and 6 on a link that is open, station 5 on one that cannot be
+// opened.
+void PutStationFiveBehindADeadLink(COrdovaApp& app, FakeLinks& links)
+{
+    app.m_netType = NetworkType::Ethernet;
+    app.m_groups[0].channel = 1;
+    app.m_groups[1].channel = 2;
+    for (const int station : {2, 6})
+        app.m_stationTable.Record(station, 0).group = 0;
+    app.m_stationTable.Record(5, 0).group = 1;
+    links.open[2] = false;
+    links.openResult[2] = 125;
+}
+
 TEST_F(Scheduler, LoggingWritesARecordPerPollAndErrorRecordsForFailedStations)
 {
     AddStation(2, ST::QZ6C);
     AddStation(5, ST::QZ5P);
     app.m_stationTable.Record(5, 0).pollState = PS::Failed;
     AddStation(6, ST::QZ2E);
+    PutStationFiveBehindADeadLink(app, links);
     OpenView(ViewRole::Log, 2);
     app.m_logging = true;
     app.m_logInterval = 60;
@@ -640,6 +661,7 @@ TEST_F(Scheduler, AFailedStationShownInTheLoggingViewGetsItsNewRecordShown)
 {
     AddStation(5, ST::QZ6C);
     app.m_stationTable.Record(5, 0).pollState = PS::Failed;
+    PutStationFiveBehindADeadLink(app, links);
     OpenView(ViewRole::Log, 5);
     app.m_logging = true;
     app.m_logInterval = 60;
@@ -667,6 +689,51 @@ TEST_F(Scheduler, AStationWhoseLinkCannotBeOpenedFailsAndItsEntriesLeaveUnsent)
     app.m_stationTable.Record(7, 0).pollState = PS::ReadHighestUnit;
     Serve(5500ms);
     EXPECT_EQ(record.connState, ConnState::Connected);
+}
+
+// A monitored station whose link failed is tried again every few seconds
+// by itself (its interval is 30 s), the monitor and the connection-status
+// window hear of the failure and of the return, and a station that had
+// failed is sent its request once, without resends.
+TEST_F(Scheduler, AFailedMonitoredStationIsTriedAgainByItselfAndTheWindowsHearOfIt)
+{
+    app.m_netType = NetworkType::Ethernet;
+    AddStation(7, ST::QZ6C);
+    links.open.fill(false);
+    links.openResult[0] = 125;
+    OpenView(ViewRole::Monitor);
+    OpenView(ViewRole::ConnStatus);
+    StartMonitor(7);
+    app.m_monitorInterval = 30;
+    Serve(1100ms);
+    const StationRecord& record = app.m_stationTable.Record(7, 0);
+    ASSERT_EQ(record.pollState, PS::Failed);
+    EXPECT_EQ(TakeViewLog(), (QStringList{"monitor:100:0", "connstatus:105:0"}));
+    const int opensBefore = links.opens;
+    Serve(6s);
+    EXPECT_GT(links.opens, opensBefore);  // tried again well before 30 s
+    EXPECT_EQ(record.connState, ConnState::Failed);
+
+    // The link opens again, but the meter is silent: one send a try, no
+    // resends (with two resends a try would send three frames).
+    links.openResult[0] = 0;
+    silent = true;
+    app.m_retryMax = 2;
+    TakeSent();
+    TakeViewLog();
+    Serve(9s);
+    const std::size_t sends = TakeSent().size();
+    EXPECT_GE(sends, 1u);
+    EXPECT_LE(sends, 2u);
+    EXPECT_EQ(record.connState, ConnState::Failed);
+    // It answers again: connected, and both windows hear of it.
+    silent = false;
+    TakeViewLog();
+    Serve(6s);
+    EXPECT_EQ(record.connState, ConnState::Connected);
+    const QStringList heard = TakeViewLog();
+    EXPECT_TRUE(heard.contains("monitor:100:0"));
+    EXPECT_TRUE(heard.contains("connstatus:105:0"));
 }
 
 TEST_F(Scheduler, WhatChangedWhileALinkConnectedDecidesWhatThePassDoesNext)

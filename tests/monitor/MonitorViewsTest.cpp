@@ -599,3 +599,64 @@ TEST(ConnectionStatus, DoubleClickStartsOneStationAfreshAndClearAllEveryStation)
         return dialog.isNull();
     }));
 }
+
+namespace {
+
+// The connection-status window, counting what the polling engine told it.
+class CountingConnMonitor : public CConnMonitorDlg
+{
+public:
+    using CConnMonitorDlg::CConnMonitorDlg;
+    void OnEngineMessage(unsigned message, quintptr wParam) override
+    {
+        ++told;
+        CConnMonitorDlg::OnEngineMessage(message, wParam);
+    }
+    QColor CellColour(int station)
+    {
+        QWidget* cell = ::GetDlgItem(this, kFirstCell + station - 1);
+        return QColor(cell->grab().toImage().pixel(2, 2));
+    }
+    int told = 0;
+};
+
+} // namespace
+
+// The meters' converter goes away and comes back while the one-station
+// monitor and the connection-status window are open: the panels go blank
+// and the cell red as the failure is found, and without any reopening both
+// show the station live again once it answers.
+TEST(OneStationMonitor, AStationWhoseLineDropsGoesBlankAndComesBackByItselfAsTheStatusWindowShows)
+{
+    MeterRig rig;
+    rig.app.m_timeoutSec = 1;
+    rig.AddMeter(7, Model::QZ6C);
+    rig.UseTcp();
+    rig.Start();
+    QWidget owner;
+    QPointer<CountingConnMonitor> status = new CountingConnMonitor(rig.app, &owner, &rig.registry);
+    ASSERT_TRUE(status->Create());
+    auto view = OpenMonitor(rig);
+    view->OnStartStop();
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }));
+    ASSERT_TRUE(SpinUntil([&] { return status->told > 0; }));
+    EXPECT_EQ(status->CellColour(7), QColor(0, 255, 0));
+
+    const quint16 port = rig.app.m_channels[0]->Settings().remotePort;
+    rig.sim.closeEndpoints();
+    view->OnUpdateNow();
+    const int toldBefore = status->told;
+    ASSERT_TRUE(SpinUntil([&] { return PanelValue(view->Panel(0)).isEmpty(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(SpinUntil([&] { return status->told > toldBefore; }));
+    EXPECT_EQ(status->CellColour(7), QColor(255, 0, 0));
+
+    const int toldWhileDown = status->told;
+    ASSERT_EQ(rig.sim.listenTcp(port), port);
+    // The interval is 5 s: the view's own cycle brings it back, no click needed.
+    EXPECT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(SpinUntil([&] { return status->told > toldWhileDown; }));
+    EXPECT_EQ(status->CellColour(7), QColor(0, 255, 0));
+    view->OnStartStop();
+    rig.Stop();
+    delete status.data();
+}

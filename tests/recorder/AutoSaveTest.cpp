@@ -42,20 +42,46 @@ TEST(AutoSaveNames, TakeTheStationPartAndTheStamp)
         EXPECT_EQ(AutoSavePeriodSeconds(index < 6 ? index : index * 10 - 70), periods[index]) << index;
 }
 
-TEST_F(AutoSave, TickCountsSecondsToThePeriodAndAShorterPeriodTakesEffectAtOnce)
+// The ticks come late and irregularly, as from a polling thread that waits
+// for a link; the periods still end on the clock, each within a second.
+TEST_F(AutoSave, PeriodsFollowTheSteadyClockHoweverLateTheTicksCome)
 {
+    using Steady = std::chrono::steady_clock;
+    Steady::time_point steady{};
+    RecorderTiming timing = m_clock.Timing();
+    timing.steadyNow = [&steady] { return steady; };
+    CLogRecorder recorder(*m_app, nullptr, timing);
     m_app->m_autoSavePeriod = 0;
-    int due = 0;
-    for (int second = 1; second <= 150; ++second)
-        due += m_recorder->AutoSaveTick() ? 1 : 0;
-    EXPECT_EQ(due, 2);
+    const std::chrono::milliseconds gaps[] = {900ms, 4300ms, 50ms, 1700ms, 6100ms, 20ms, 999ms};
+    std::vector<Steady::duration> dues;
+    for (int tick = 0; dues.size() < 3; ++tick) {
+        steady += tick % 10 == 3 ? 8s : gaps[tick % std::size(gaps)];  // now and then a long stall
+        if (recorder.AutoSaveTick())
+            dues.push_back(steady.time_since_epoch());
+    }
+    for (std::size_t period = 0; period < dues.size(); ++period) {
+        const auto end = std::chrono::seconds(60 * (period + 1));
+        EXPECT_GE(dues[period], end) << period;
+        // The ticks above are at most 8 s apart: what is tested is that a
+        // late period does not push the next one back.
+        EXPECT_LT(dues[period], end + 8s + 1ms) << period;
+    }
     EXPECT_EQ(m_app->m_logPeriodStart, m_clock.Seconds());
-    // 30 seconds counted; then 30 minutes chosen and later 1 minute again.
+
+    // Checked as often as the window timer does it, a period is due within
+    // a second of its end.
+    steady = Steady::time_point{} + 240s - 50ms;
+    EXPECT_FALSE(recorder.AutoSaveTick());
+    steady += 100ms;
+    EXPECT_TRUE(recorder.AutoSaveTick());
+    EXPECT_FALSE(recorder.AutoSaveTick());  // once
+
+    // 30 minutes chosen, then 1 minute again: due at once after a minute.
     m_app->m_autoSavePeriod = 1;
-    for (int second = 0; second < 40; ++second)
-        EXPECT_FALSE(m_recorder->AutoSaveTick());
+    steady += 70s;
+    EXPECT_FALSE(recorder.AutoSaveTick());
     m_app->m_autoSavePeriod = 0;
-    EXPECT_TRUE(m_recorder->AutoSaveTick());
+    EXPECT_TRUE(recorder.AutoSaveTick());
 }
 
 TEST_F(AutoSave, TwinsMoveToCsvFilesAndTheNextRecordStartsANewTwin)

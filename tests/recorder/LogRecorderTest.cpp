@@ -142,46 +142,46 @@ TEST_F(LogRecorder, TwinMovedAwayStartsAgainWithItsHeaderWhileTheTemporaryLogGoe
     EXPECT_EQ(twin[4], QStringLiteral("2024/05/01 10:15:40,100.25,0,0,200.50"));
 }
 
-TEST_F(LogRecorder, RecordsOfOneStationFallIntoDifferentSecondsWithoutHoldingTheModel)
+TEST(LogPacing, ARecordThatWouldShareItsUnitsSecondTakesTheNextOne)
 {
-    m_clock.Advance(400ms);  // 10:15:30.400
-    Record(5);
-    // A second record 300 ms later waits for the next second, with the
-    // model free for the user-interface thread meanwhile.
-    m_clock.Advance(300ms);
-    std::atomic<bool> modelFree{true};
-    RecorderTiming timing = m_clock.Timing();
-    const auto sleep = timing.sleep;
-    timing.sleep = [&](std::chrono::milliseconds wait) {
-        // Another thread takes the model; were it held here, the deadline
-        // would pass first.
-        auto taken = std::make_shared<std::atomic<bool>>(false);
-        std::thread other([app = m_app.get(), taken] {
-            const auto lock = app->LockModel();
-            *taken = true;
-        });
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!*taken && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
-        modelFree = modelFree && *taken;
-        if (*taken)
-            other.join();
-        else
-            other.detach();  // it gets the model once the record is done
-        sleep(wait);
+    struct Case {
+        std::int64_t last, now, expected;
+        const char* what;
     };
-    CLogRecorder recorder(*m_app, nullptr, timing);
-    ASSERT_TRUE(recorder.OpenLogDatabase());
-    const int sleepsBefore = m_clock.sleeps;
-    const CLogRecorder::RecordResult second = recorder.WriteRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
-    EXPECT_EQ(second.time, QDateTime::fromString(QLatin1String(kStart), Qt::ISODate).toSecsSinceEpoch() + 1);
-    EXPECT_GT(m_clock.sleeps, sleepsBefore);
-    EXPECT_TRUE(modelFree);
-    // Another station does not wait for this one.
-    AddMeter(6, StationType::QZ6D);
-    const int sleepsNow = m_clock.sleeps;
-    Record(6);
-    EXPECT_EQ(m_clock.sleeps, sleepsNow);
+    const Case cases[] = {
+        {0, 100, 100, "the unit's first record"},
+        {99, 100, 100, "the previous record a second before"},
+        {100, 100, 101, "the previous record in the same second"},
+        {101, 100, 102, "the previous record already took the next second"},
+        {160, 100, 100, "the clock was set back: followed"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextRecordSecond(c.last, c.now), c.expected) << c.what;
+}
+
+TEST_F(LogRecorder, RecordsOfOneUnitGetSecondsOfTheirOwnAndOtherUnitsDoNotWaitForThem)
+{
+    StationRecord& qz5p = AddMeter(7, StationType::QZ5P);
+    qz5p.unitKind = {'B', 'B', 'B', 'B', 'B', 'B', 'B', 'B'};
+    qz5p.highestUnit = 1;
+    const std::int64_t start = m_clock.Seconds();
+    m_clock.Advance(100ms);
+    std::vector<std::int64_t> times;
+    for (const auto step : {0ms, 300ms, 300ms}) {
+        m_clock.Advance(step);
+        times.push_back(Record(7, 0).time);
+    }
+    // The third is two seconds ahead: it is written only once it is one.
+    EXPECT_EQ(times, (std::vector<std::int64_t>{start, start + 1, start + 2}));
+    EXPECT_GE(m_clock.Seconds(), start + 1);
+    // The other unit and another station have files and tables of their own.
+    EXPECT_EQ(Record(7, 1).time, m_clock.Seconds());
+    EXPECT_EQ(Record(5).time, m_clock.Seconds());
+    QStringList stamps;
+    for (const QString& line : LogLines(QStringLiteral("tmp/tmp07(M).dat")).mid(4))
+        stamps << line.left(19);
+    EXPECT_EQ(stamps, (QStringList{"2024/05/01 10:15:30", "2024/05/01 10:15:31", "2024/05/01 10:15:32"}));
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(DISTINCT MeasTime) FROM Daily7")), QStringList{"3"});
 }
 
 TEST(LogPacing, ComparesTheTimeOfDayAcrossMidnight)
@@ -194,7 +194,7 @@ TEST(LogPacing, ComparesTheTimeOfDayAcrossMidnight)
     EXPECT_EQ(SystemTimeDiffMs(before, after), 86'400'000 - 700);
 }
 
-TEST_F(LogRecorder, FailedQZ5PStationGetsEightErrorLinesInEightSeconds)
+TEST_F(LogRecorder, FailedQZ5PStationGetsAnErrorLineInEachUnitFile)
 {
     StationRecord& station = AddMeter(7, StationType::QZ5P);
     station.unitKind = {'B', 'E', 'C', 'D', 'B', 'B', 'B', 'B'};
@@ -202,17 +202,15 @@ TEST_F(LogRecorder, FailedQZ5PStationGetsEightErrorLinesInEightSeconds)
         Record(7, unit, true);
     const std::array<const char*, 8> names = {"tmp07(M).dat", "tmp07(1).dat", "tmp07(2).dat", "tmp07(3).dat",
                                               "tmp07(4).dat", "tmp07(5).dat", "tmp07(6).dat", "tmp07(7).dat"};
-    QStringList times;
     for (std::size_t unit = 0; unit < names.size(); ++unit) {
         const QStringList lines = LogLines(QStringLiteral("tmp/") + QLatin1String(names[unit]));
         ASSERT_EQ(lines.size(), 5) << names[unit];
         EXPECT_EQ(lines[0], unit == 0 ? QStringLiteral("'局番:7(M)") : QStringLiteral("'局番:7(%1)").arg(unit));
-        times << lines[4].left(19);
+        // The units' files are paced each on its own: no unit waits for another.
+        EXPECT_EQ(lines[4].left(19), QStringLiteral("2024/05/01 10:15:30")) << names[unit];
         // As many error cells as the unit's layout has columns.
         EXPECT_EQ(lines[4].count(QStringLiteral(",Error")), lines[3].count(u',')) << names[unit];
     }
-    times.removeDuplicates();
-    EXPECT_EQ(times.size(), 8);
 }
 
 TEST_F(LogRecorder, TemporaryLogTwinAndRowsSucceedOrFailEachOnTheirOwn)
@@ -296,7 +294,7 @@ TEST_F(LogRecorder, DatabaseThatCannotBeMadeLeavesLoggingToTheFiles)
     EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
 }
 
-TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndLoggingResumesAfterwards)
+TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndKeepsTheNewLinesForLater)
 {
     Record(5);
     const QByteArray before = Read(WorkFile(QStringLiteral("tmp/tmp05.dat")));
@@ -319,10 +317,77 @@ TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndLoggingResumesAfterward
     EXPECT_EQ(NextId(5), 2);
     EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
 
+    // The lines kept meanwhile come first, whole and once.
     m_clock.Advance(10s);
     const CLogRecorder::RecordResult resumed = Record(5);
     EXPECT_TRUE(resumed.tempLog && resumed.twin && resumed.rows);
-    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 6);
+    QStringList stamps;
+    for (const QString& line : LogLines(QStringLiteral("tmp/tmp05.dat")).mid(4))
+        stamps << line.mid(11, 8);
+    EXPECT_EQ(stamps, (QStringList{"10:15:30", "10:15:40", "10:15:50", "10:16:00", "10:16:10"}));
+    EXPECT_EQ(Read(WorkFile(QStringLiteral("tmp_auto/tmp05.dat"))), Read(WorkFile(QStringLiteral("tmp/tmp05.dat"))));
     EXPECT_EQ(NextId(5), 3);
     EXPECT_EQ(Query(QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+}
+
+// The working folder fills up while records keep coming and auto-save goes
+// on; then there is room again. Every record ends in exactly one CSV file,
+// in order; no CSV file is empty; the failure is told and then its end.
+TEST_F(LogRecorder, RecordsOnAFullDiskReachTheCsvFilesOnceWhenThereIsRoomAgain)
+{
+    CViewRegistry registry;
+    NoView view;
+    registry.Register(ViewRole::Log, &view);
+    // A clock the worker may read while the test moves it.
+    std::atomic<std::int64_t> seconds{m_clock.Seconds()};
+    const RecorderTiming timing{
+        [&seconds] { return std::chrono::system_clock::time_point(std::chrono::seconds(seconds.load())); },
+        [](std::chrono::milliseconds) {}};
+    CLogRecorder recorder(*m_app, &registry, timing);
+    m_app->m_autoSave = true;
+    std::vector<QString> stamps;
+    const auto record = [&] {
+        ++seconds;
+        stamps.push_back(QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        const auto lock = m_app->LockModel();
+        recorder.WriteLogRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
+    };
+    for (int i = 0; i < 3; ++i)
+        record();
+    ASSERT_TRUE(recorder.Flush());
+    EXPECT_FALSE(recorder.LogFilesFailing());
+    {
+        const FileSizeLimit full(1);  // no file may grow
+        for (int i = 0; i < 20; ++i) {
+            record();
+            if (i == 10)
+                recorder.AutoSaveLogs();  // moves the twin; its successor stays empty
+        }
+        ASSERT_TRUE(recorder.Flush());
+        EXPECT_TRUE(recorder.LogFilesFailing());
+        recorder.AutoSaveLogs();
+    }
+    // Room again: the kept lines are written without waiting for a record.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (recorder.LogFilesFailing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(recorder.LogFilesFailing());
+    record();
+    recorder.AutoSaveLogs();
+    registry.Unregister(ViewRole::Log, &view);
+
+    QStringList inCsv;
+    const QDir log(WorkFile(QStringLiteral("log")));
+    for (const QString& name : log.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
+        const QStringList lines = LogLines(QStringLiteral("log/") + name);
+        ASSERT_GE(lines.size(), 5) << name.toStdString() << ": a CSV file without records";
+        EXPECT_EQ(lines[0], QStringLiteral("'局番:5")) << name.toStdString();
+        for (const QString& line : lines.mid(4))
+            inCsv << line.left(19);
+    }
+    EXPECT_EQ(inCsv, QStringList(stamps.begin(), stamps.end()));
+    QStringList inTempLog;
+    for (const QString& line : LogLines(QStringLiteral("tmp/tmp05.dat")).mid(4))
+        inTempLog << line.left(19);
+    EXPECT_EQ(inTempLog, QStringList(stamps.begin(), stamps.end()));
 }

@@ -7,6 +7,7 @@
 #include "comm/CommLinks.h"
 #include "model/CodeSpaces.h"
 #include "platform/CAsyncMsgBox.h"
+#include "platform/CResources.h"
 #include "platform/CodePage.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
@@ -15,6 +16,7 @@
 #include "recorder/CLogRecorder.h"
 #include "recorder/CSaveOptionDlg.h"
 #include "recorder/FormViewItems.h"
+#include "recorder/LogRecordSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -224,6 +229,83 @@ TEST_F(LogViews, LiveRowsAreTheLogLinesJustWrittenAndAReloadShowsTheSame)
     EXPECT_EQ(list.rowCount(), qz3t.size());
     EXPECT_EQ(list.RowNumber(0), qz3t.size());
     EXPECT_EQ(list.CellText(0, 1) + u',' + list.CellText(0, 2), qz3t.constLast().section(u',', 0, 1));
+}
+
+// While the line is down the logging view reloads its station's log at
+// every failed poll; the form the user types into keeps the keyboard and
+// stays in front.
+TEST_F(LogViews, AFailingLineLeavesTheKeyboardInTheFormBeingEdited)
+{
+    rig.app.m_timeoutSec = 1;
+    rig.app.m_retryMax = 0;
+    rig.AddMeter(1, Model::QZ6C);
+    rig.AddMeter(2, Model::QZ6D);
+    rig.UseTcp();
+    StartPolling();
+    QMdiArea area;
+    area.resize(kViewSize);
+    auto* logView = new CFrmLogView(Context());
+    area.addSubWindow(logView)->show();
+    auto* form = new QWidget;
+    auto* edit = new QLineEdit(form);
+    QMdiSubWindow* formWindow = area.addSubWindow(form);
+    formWindow->show();
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    CheckDlgButton(logView, kSecondsRadio, true);
+    logView->OnCycleUnit(kSecondsRadio);
+    CheckDlgButton(logView, kFirstPeriodRadio, true);  // 1 s
+    logView->OnStartStop();
+    ASSERT_TRUE(SpinUntil([&] { return LogRecords(Work(QStringLiteral("tmp/tmp02.dat"))).size() >= 1; }));
+
+    // The user leaves the seconds notice aside and types into the form.
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(formWindow);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(edit, QStringLiteral("COM"));
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    rig.sim.closeEndpoints();
+    const auto failed = [&](const char* name) {
+        const QStringList records = LogRecords(Work(QLatin1String(name)));
+        return !records.isEmpty() && records.constLast().contains(QStringLiteral("Error"));
+    };
+    ASSERT_TRUE(SpinUntil([&] { return failed("tmp/tmp01.dat") && failed("tmp/tmp02.dat"); }));
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    rig.Settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(area.activeSubWindow(), formWindow);
+    EXPECT_EQ(edit->text(), QStringLiteral("COM5"));
+    logView->OnStartStop();
+}
+
+// The view says that the log files cannot be written, and later that they
+// can again, while logging goes on.
+TEST_F(LogViews, SaysWhenTheLogFilesCannotBeWrittenAndWhenTheyCanAgain)
+{
+    Register(5, StationType::QZ6D);
+    auto view = OpenLogView();
+    const auto stateText = [&] { return GetDlgItemText(view.get(), CLogRecorder::kLogFilesFailingString); };
+    EXPECT_TRUE(stateText().isEmpty());
+    QFile blocker(Work(QStringLiteral("tmp")));  // the folder's name taken by a file
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto record = [&] {
+        const auto lock = rig.app.LockModel();
+        return recorder->WriteRecord(TakeLogRecordSnapshot(rig.app, 5, 0, false));
+    };
+    EXPECT_FALSE(record().tempLog);
+    const QString failing = LoadResString(CLogRecorder::kLogFilesFailingString);
+    EXPECT_TRUE(SpinUntil([&] { return stateText() == failing; }));
+    Screenshot(*view, QStringLiteral("logging-view-log-files-failing.png"));
+    ASSERT_TRUE(QFile::remove(Work(QStringLiteral("tmp"))));
+    EXPECT_TRUE(record().tempLog);
+    const QString back = LoadResString(CLogRecorder::kLogFilesBackString);
+    EXPECT_TRUE(SpinUntil([&] { return stateText() == back; }));
+    EXPECT_EQ(LogRecords(Work(QStringLiteral("tmp/tmp05.dat"))).size(), 2);
 }
 
 TEST_F(LogViews, OpeningEmptiesTheTemporaryLogsAndClosingAsksBeforeItClearsThem)

@@ -10,10 +10,15 @@
 #include "recorder/AutoSave.h"
 #include "recorder/LogFiles.h"
 #include "recorder/LogLayout.h"
+#include "model/WindowMessages.h"
+#include "platform/CResources.h"
 #include "platform/MeasTime.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <mutex>
 
 // A logging run of the polling thread against the meter simulator over TCP,
 // with the real recorder: the temporary logs, the twins, the database rows
@@ -209,4 +214,211 @@ TEST_F(RecorderEndToEnd, LoggingRunLeavesLogsTwinsRowsAndCsvFiles)
     EXPECT_EQ(m_recorder.AutoSaveLogs(), 0);
     EXPECT_EQ(QDir(Work() + QStringLiteral("/log")).entryList(QDir::Files).size(), static_cast<int>(std::size(kFiles)));
     EXPECT_TRUE(QDir(Work() + QStringLiteral("/tmp_auto")).entryList(QDir::Files).isEmpty());
+}
+
+namespace {
+
+// The monitor as it refreshes: how often it heard of its station, and how
+// often the station then had live values (no error flag); safe to read
+// from the test.
+class MonitorProbe : public IEngineView
+{
+public:
+    MonitorProbe(const COrdovaApp& app, int station) : m_app(app), m_station(station) {}
+    void OnEngineMessage(unsigned message, quintptr) override
+    {
+        if (message != WM_MONITOR_UPDATE)
+            return;
+        bool live = false;
+        {
+            const auto lock = m_app.LockModel();
+            live = !m_app.m_stationTable.Record(m_station, 0).errorFlag;
+        }
+        const std::lock_guard lock(m_mutex);
+        ++m_heard;
+        m_live += live ? 1 : 0;
+    }
+    int Heard() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_heard;
+    }
+    int Live() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_live;
+    }
+
+private:
+    const COrdovaApp& m_app;
+    const int m_station;
+    mutable std::mutex m_mutex;
+    int m_heard = 0;
+    int m_live = 0;
+};
+
+// The record lines of a log file (its time stamps and whether they are errors).
+struct RecordLine {
+    QDateTime time;
+    bool error;
+};
+
+class RecordingInRealTime : public RecorderEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        RecorderEndToEnd::SetUp();
+        m_app.m_timeoutSec = 1;
+    }
+
+    std::vector<RecordLine> RecordLines(const LoggedFile& file) const
+    {
+        std::vector<RecordLine> records;
+        for (const QString& line : Lines(FilePath(kTempLogFolder, file)).mid(4))
+            records.push_back({QDateTime::fromString(line.left(19), QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                               line.contains(QStringLiteral("Error"))});
+        return records;
+    }
+
+    void StartLogging()
+    {
+        {
+            const auto lock = m_app.LockModel();
+            m_app.m_logging = true;
+            m_app.m_logViewOpen = true;
+            m_app.m_logInterval = 1;
+        }
+        m_thread = std::make_unique<CPollingThread>(m_app, m_engine, &m_registry);
+        m_thread->Start();
+    }
+
+    template <class Condition>
+    bool WaitFor(Condition condition, std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    void RunFor(std::chrono::milliseconds span)
+    {
+        const auto until = std::chrono::steady_clock::now() + span;
+        WaitFor([&] { return std::chrono::steady_clock::now() >= until; }, 600s);
+    }
+
+    int GoodRecordsAfter(const LoggedFile& file, const QDateTime& since) const
+    {
+        int count = 0;
+        for (const RecordLine& record : RecordLines(file))
+            count += !record.error && record.time > since ? 1 : 0;
+        return count;
+    }
+    bool AllAnsweringUnitsRecordedAfter(const QDateTime& since) const
+    {
+        return std::all_of(std::begin(kFiles), std::end(kFiles),
+                           [&](const LoggedFile& file) { return !file.answers || GoodRecordsAfter(file, since) > 0; });
+    }
+};
+
+} // namespace
+
+// Logging at 1 s with a meter that never answers: every answering unit gets
+// a record at each cycle, and a cycle lasts what its frames need on the wire
+// (one frame a 50 ms pass) plus the silent meter's one time-out, not a
+// second per unit. No file gets two records in one second.
+TEST_F(RecordingInRealTime, EveryUnitIsRecordedAtTheCycleTheWireAllowsBesideASilentMeter)
+{
+    constexpr int kCycles = 3;
+    StartLogging();
+    // From one record of station 1 to the one kCycles cycles later.
+    ASSERT_TRUE(WaitFor([&] { return Records(kFiles[0]) >= 2; }, 60s));
+    const int first = Records(kFiles[0]);
+    ASSERT_TRUE(WaitFor([&] { return Records(kFiles[0]) > first; }, 30s));
+    const qint64 framesBefore = m_sim.frameCount();
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return Records(kFiles[0]) >= first + 1 + kCycles; }, 60s));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const qint64 frames = m_sim.frameCount() - framesBefore;
+    {
+        const auto lock = m_app.LockModel();
+        m_app.m_logging = false;
+    }
+    m_thread->Stop();
+    ASSERT_TRUE(m_recorder.Flush());
+
+    // What one cycle may take: its frames one a pass, and the silent
+    // meter's time-out (TIMEOUT up to TIMEOUT + 1 s, sent once: it had
+    // failed before), with half a second of slack for a busy machine.
+    const double passBound = static_cast<double>(frames) / kCycles * 0.050;
+    const double allowed = std::max(1.0, passBound + m_app.m_timeoutSec + 1.0) + 0.5;
+    EXPECT_LE(seconds / kCycles, allowed) << frames << " frames in " << kCycles << " cycles, " << seconds << " s";
+    for (const LoggedFile& file : kFiles) {
+        const std::vector<RecordLine> records = RecordLines(file);
+        const std::string name = TempLogFileName(file.station, file.unit, file.qz5p).toStdString();
+        ASSERT_GE(records.size(), 3u) << name;
+        for (std::size_t i = 1; i < records.size(); ++i)
+            EXPECT_LT(records[i - 1].time, records[i].time) << name << " record " << i;
+        // Every unit keeps the cycle of station 1 (a record more or less at the edges).
+        EXPECT_GE(static_cast<int>(records.size()), Records(kFiles[0]) - 1) << name;
+    }
+}
+
+// The meters' converter goes away for a while and comes back: the stations
+// fail (error lines, the monitor told), and every one of them, the one the
+// monitor shows included, is recorded and monitored again by itself.
+TEST_F(RecordingInRealTime, StationsComeBackByThemselvesWhenTheirLineReturns)
+{
+    constexpr int kMonitored = 3;
+    MonitorProbe monitor(m_app, kMonitored);
+    m_registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), kMonitored, 0});
+    {
+        const auto lock = m_app.LockModel();
+        m_app.m_monitoring = true;
+        m_app.m_monitorStation = kMonitored;
+        m_app.m_monitorInterval = 30;  // failed, it is tried far more often than this
+    }
+    StartLogging();
+    ASSERT_TRUE(WaitFor([&] { return AllAnsweringUnitsRecordedAfter({}); }, 60s));
+
+    const quint16 port = m_app.m_channels[0]->Settings().remotePort;
+    m_sim.closeEndpoints();
+    const auto stationFailed = [&](int station) {
+        const auto lock = m_app.LockModel();
+        return m_app.m_stationTable.Record(station, 0).connState == ConnState::Failed;
+    };
+    ASSERT_TRUE(WaitFor([&] { return stationFailed(1) && stationFailed(kMonitored) && stationFailed(7); }, 30s));
+    const int monitorHeardBefore = monitor.Heard();
+    RunFor(6s);
+    // The monitor hears of its silent station, so that its panels go blank.
+    EXPECT_GT(monitor.Heard(), monitorHeardBefore);
+    const std::vector<RecordLine> station1 = RecordLines(kFiles[0]);
+    EXPECT_TRUE(std::any_of(station1.begin(), station1.end(), [](const RecordLine& r) { return r.error; }));
+
+    const int liveBefore = monitor.Live();
+    ASSERT_EQ(m_sim.listenTcp(port), port);
+    const QDateTime back = QDateTime::currentDateTime();
+    const auto recovered = [&] {
+        const auto lock = m_app.LockModel();
+        for (const Meter& meter : kMeters) {
+            const StationRecord& record = m_app.m_stationTable.Record(meter.station, 0);
+            if (record.connState != ConnState::Connected || record.errorFlag)
+                return false;
+        }
+        return true;
+    };
+    // Two cycles of the silent station 9's time-out and the frames, with room to spare.
+    EXPECT_TRUE(WaitFor([&] { return recovered() && AllAnsweringUnitsRecordedAfter(back); }, 20s));
+    // The monitor shows live values again, long before its 30 s interval.
+    EXPECT_TRUE(WaitFor([&] { return monitor.Live() > liveBefore; }, 5s));
+    {
+        const auto lock = m_app.LockModel();
+        m_app.m_logging = false;
+        m_app.m_monitoring = false;
+    }
+    m_thread->Stop();
+    m_registry.Unregister(ViewRole::Monitor, &monitor);
 }

@@ -76,6 +76,13 @@ protected:
         ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
         twin.write(bytes);
     }
+    // Station 5, a QZ6D, in the station table.
+    void RegisterMeterFive()
+    {
+        StationRecord& meter = m_app->m_stationTable.Record(5, 0);
+        meter.registered = true;
+        meter.type = StationType::QZ6D;
+    }
     int CsvFiles() const { return static_cast<int>(QDir(Work() + QStringLiteral("/log")).entryList(QDir::Files).size()); }
 
     int DailyRows() const
@@ -168,9 +175,7 @@ TEST_F(RecorderFrame, ShowsTheFirstDatabaseFailureInTheStatusBar)
 {
     LogView view;
     m_frame->ViewRegistry().Register(ViewRole::Log, &view);
-    StationRecord& meter = m_app->m_stationTable.Record(5, 0);
-    meter.registered = true;
-    meter.type = StationType::QZ6D;
+    RegisterMeterFive();
     m_frame->Recorder()->CloseLogDatabase();
     const CLogRecorder::RecordResult result =
         m_frame->Recorder()->WriteRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
@@ -182,4 +187,40 @@ TEST_F(RecorderFrame, ShowsTheFirstDatabaseFailureInTheStatusBar)
     m_frame->statusBar()->clearMessage();
     m_frame->OnTimer(CMainFrame::kStatusTimer);
     EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+}
+
+// Log files that cannot be written are said once in the status bar, and so
+// is their return; logging goes on meanwhile.
+TEST_F(RecorderFrame, SaysInTheStatusBarWhenTheLogFilesFailAndWhenTheyWorkAgain)
+{
+    LogView view;
+    m_frame->ViewRegistry().Register(ViewRole::Log, &view);
+    RegisterMeterFive();
+    // Both log folders' names are taken by files: no line can be written.
+    for (const char* folder : {"/tmp", "/tmp_auto"}) {
+        QFile blocker(Work() + QLatin1String(folder));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const auto record = [&] {
+        return m_frame->Recorder()->WriteRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
+    };
+    const CLogRecorder::RecordResult blocked = record();
+    EXPECT_FALSE(blocked.tempLog || blocked.twin);
+    EXPECT_TRUE(blocked.rows);
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(CLogRecorder::kLogFilesFailingString));
+    m_frame->statusBar()->clearMessage();
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());  // once
+
+    for (const char* folder : {"/tmp", "/tmp_auto"})
+        ASSERT_TRUE(QFile::remove(Work() + QLatin1String(folder)));
+    const CLogRecorder::RecordResult back = record();
+    m_frame->ViewRegistry().Unregister(ViewRole::Log, &view);
+    EXPECT_TRUE(back.tempLog && back.twin);
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(CLogRecorder::kLogFilesBackString));
+    QFile log(Work() + QStringLiteral("/tmp/tmp05.dat"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("\r\n"), 4 + 2);  // the header and both records
 }
