@@ -778,8 +778,13 @@ void CMainFrame::ShowSilentStation()
         return;
     const int station = SilentMonitoredStation();
     const QString text = station ? WithTwoDigits(LoadResString(kSilentStationString), station) : QString();
-    if (text == m_silentStationText)
+    if (text == m_silentStationText) {
+        // A menu's or button's tip clears the message when the pointer
+        // leaves; a station that is still silent is said again.
+        if (!text.isEmpty() && m_wndStatusBar->currentMessage().isEmpty())
+            m_wndStatusBar->showMessage(text);
         return;
+    }
     // Another message that came meanwhile is not taken away.
     if (!m_silentStationText.isEmpty() && m_wndStatusBar->currentMessage() == m_silentStationText)
         m_wndStatusBar->clearMessage();

@@ -254,8 +254,8 @@ private:
     QTimer m_settingTimer;
     QTimer m_deviceTimer;
     QString m_trayTip;
-    QString m_silentStationText;
-    bool m_logFilesFailing = false;  // as the status bar last said  // the status bar's message of a silent station, while shown
+    QString m_silentStationText;     // the status bar's message of a silent station, while shown
+    bool m_logFilesFailing = false;  // as the status bar last said
     QMenu* m_trayContextMenu = nullptr;
     QPointer<QMenu> m_windowMenu;
     CWindowMenuModel m_windowMenuModel;

@@ -19,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 
 // The main frame with the real recorder: the database opened with the frame,
@@ -223,4 +225,33 @@ TEST_F(RecorderFrame, SaysInTheStatusBarWhenTheLogFilesFailAndWhenTheyWorkAgain)
     QFile log(Work() + QStringLiteral("/tmp/tmp05.dat"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count("\r\n"), 4 + 2);  // the header and both records
+}
+
+// The monitored station that does not answer stays named in the status bar,
+// also after a tip that passed over took the message away, until it answers.
+TEST_F(RecorderFrame, NamesTheSilentMonitoredStationUntilItAnswersAgain)
+{
+    RegisterMeterFive();
+    const auto setState = [&](int state) {
+        const auto lock = m_app->LockModel();
+        m_app->m_monitoring = true;
+        m_app->m_monitorStation = 5;
+        m_app->m_stationTable.Record(5, 0).connState = state;
+    };
+    setState(ConnState::Failed);
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    const QString said = m_frame->statusBar()->currentMessage();
+    EXPECT_TRUE(said.contains(QStringLiteral("05"))) << said.toStdString();
+
+    QStatusTipEvent tip(QStringLiteral("a menu's tip"));
+    QApplication::sendEvent(m_frame.get(), &tip);
+    QStatusTipEvent tipGone{QString()};
+    QApplication::sendEvent(m_frame.get(), &tipGone);
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), said);
+
+    setState(ConnState::Connected);
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
 }
