@@ -5,6 +5,7 @@
 #include "platform/CResources.h"
 #include "platform/DialogData.h"
 #include "platform/DialogResources.h"
+#include "platform/ListColumns.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
 
@@ -228,13 +229,15 @@ void CGTermSetupDlg::FillList()
         auto* header = new QTableWidgetItem(column.headerString ? LoadResString(column.headerString) : kNumberHeader);
         header->setTextAlignment(column.alignment | Qt::AlignVCenter);
         list->setHorizontalHeaderItem(c, header);
-        list->setColumnWidth(c, column.width);
+        SetListColumnWidth(list, c, column.width);
     }
     m_rows = Table().Rows();
     list->setRowCount(static_cast<int>(m_rows.size()));
     for (int r = 0; r < static_cast<int>(m_rows.size()); ++r)
         for (int c = 0; c < static_cast<int>(m_rows[static_cast<size_t>(r)].cells.size()); ++c)
             SetCell(r, c, m_rows[static_cast<size_t>(r)].cells[static_cast<size_t>(c)]);
+    // Wiring texts and comments run longer than the columns in some languages.
+    WidenListColumnsToCells(list);
     list->setUpdatesEnabled(true);
     m_clickRow = -1;
     m_clickColumn = -1;
