@@ -8,10 +8,8 @@
 #include "config/SettingsCommands.h"
 #include "model/COrdovaApp.h"
 #include "platform/AppFont.h"
-#include "platform/CControlHost.h"
 #include "platform/CRegistry.h"
 #include "platform/CSingleInstance.h"
-#include "platform/DialogResources.h"
 #include "platform/FontSubstitutions.h"
 #include "platform/LocalizedMessageBox.h"
 
@@ -67,9 +65,6 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
     if (!CheckSingleInstance())
         return false;
     SetApplicationFont();
-    // The front panels and charts of the dialog templates come from their
-    // control libraries, found by class id.
-    RegisterCustomControlFactory(&CControlHost::CreateControl);
     RegisterSettingsCommands(m_app);
 
     m_app.m_splashWait = true;

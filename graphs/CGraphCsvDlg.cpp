@@ -11,8 +11,10 @@
 #include "graphs/CGraphConfig.h"
 #include "graphs/CGraphCsvSetupDlg.h"
 #include "graphs/CsvGraphReport.h"
+#include "graphs/GraphPrinting.h"
 #include "model/COrdovaApp.h"
 #include "platform/CLocaleNumber.h"
+#include "platform/CBusyWindow.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
@@ -31,7 +33,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTableView>
@@ -50,7 +51,6 @@ constexpr int kAutoSavedFilter = 10248;      // 自動保存
 constexpr int kSavedByHandFilter = 10249;    // 手動保存
 constexpr int kRqxLogFilter = 10263;         // RQXログ
 constexpr int kExcelFileFilter = 10173;      // Excel ファイル
-constexpr int kPrintSent = 10229;            // プリンタにデータを送信しました。
 constexpr int kCancelCaption = 2901;
 constexpr int kNotTextFile = 21102;
 constexpr int kFileTooLarge = 21103;
@@ -266,6 +266,7 @@ QString CGraphCsvDlg::FileFilter(int fileKind, int station) const
 void CGraphCsvDlg::OnOpenFile()
 {
     UpdateData();
+    const CBusyWindow busy(this);
     const int station = ParseLeadingInt(GetDlgItemText(this, kStationEdit));
     const QString path =
         QFileDialog::getOpenFileName(this, QString(), WorkFolder(), FileFilter(m_fileKind, station));
@@ -597,9 +598,12 @@ void CGraphCsvDlg::SetPenColor(int pen, unsigned colorRef)
 
 void CGraphCsvDlg::OnPenColor(int pen)
 {
-    const QColor chosen = QColorDialog::getColor(ColorOf(m_penColor[size_t(pen)]), this);
-    if (chosen.isValid())
-        SetPenColor(pen, ColorRefOf(chosen));
+    {
+        const CBusyWindow busy(this);
+        const QColor chosen = QColorDialog::getColor(ColorOf(m_penColor[size_t(pen)]), this);
+        if (chosen.isValid())
+            SetPenColor(pen, ColorRefOf(chosen));
+    }
     OnShowGraph();
 }
 
@@ -614,6 +618,7 @@ void CGraphCsvDlg::OnGraphSettings()
 {
     if (!m_config)
         return;
+    const CBusyWindow busy(this);
     CGraphCsvSetupDlg dialog(m_config, this);
     dialog.DoModal();
 }
@@ -660,16 +665,7 @@ void CGraphCsvDlg::OnCloseWindow()
 
 void CGraphCsvDlg::OnPrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!PrintChart(printer)) {
-        AppMessageBox(QString::fromLatin1(kPrintError), MB_ICONERROR);
-        return;
-    }
-    LocalizedMessageBoxId(MB_ICONINFORMATION, kPrintSent);
+    RunGraphPrint(this, WorkFolder(), [this](QPrinter& printer) { return PrintChart(printer); });
 }
 
 bool CGraphCsvDlg::PrintChart(QPrinter& printer)
@@ -679,7 +675,7 @@ bool CGraphCsvDlg::PrintChart(QPrinter& printer)
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setPageSize(QPageSize(QPageSize::A4));
     }
-    printer.setDocName(QString::fromLatin1(kPrintDocument));
+    printer.setDocName(QString::fromLatin1(kGraphPrintDocument));
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -698,7 +694,7 @@ void CGraphCsvDlg::OnSave()
 {
     if (m_filePath.isEmpty())
         return;
-    setEnabled(false);
+    const CBusyWindow busy(this);
     const QString folder =
         m_config && QFileInfo(m_config->m_stationFolder).isDir() ? m_config->m_stationFolder : WorkFolder();
     QString path = QFileDialog::getSaveFileName(this, QString(),
@@ -711,7 +707,6 @@ void CGraphCsvDlg::OnSave()
         if (!failure.isEmpty())
             LocalizedMessageBox(MB_ICONERROR, failure);
     }
-    setEnabled(true);
 }
 
 CsvGraphReport CGraphCsvDlg::WorkbookReport() const

@@ -40,7 +40,7 @@ DIALOG 406 460 334 "グラフ用設定" | "Graph Settings" | "图表设置" | "�
   GROUPBOX  2509 14 56 432 58 "保存オプション" | "Save options" | "保存选项" | "저장 옵션"
   STATIC    2510 22 70 54 8 "ファイル名：" | "File name:" | "文件名：" | "파일 이름:" nowrap
   EDIT      2511 78 68 200 12 limit=100
-  STATIC    2512 282 70 20 8 ".xls" nowrap
+  STATIC    2512 282 70 24 8 ".xlsx" nowrap
   STATIC    2513 22 86 54 8 "保存フォルダ：" | "Folder:" | "保存文件夹：" | "저장 폴더:" nowrap
   EDIT      2514 78 84 300 12 readonly
   BUTTON    2515 382 83 50 14 "参照" | "Browse..." | "浏览" | "찾아보기"

@@ -3,15 +3,10 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
-#include "app/CBatchWorkbookWriter.h"
 #include "app/CMainFrame.h"
 #include "app/CreateAppFont.h"
-#include "app/CsvGraphWindow.h"
-#include "app/DbGraphWindow.h"
-#include "app/GraphCommands.h"
-#include "app/LogViews.h"
 #include "app/MonitorViews.h"
-#include "app/SettingsViews.h"
+#include "app/ProgramParts.h"
 #include "config/CInpCommentDlg.h"
 #include "config/CSetCommDlg.h"
 #include "config/CSetGroupDlg.h"
@@ -31,7 +26,6 @@
 #include "model/FrameExtensions.h"
 #include "model/ViewKinds.h"
 #include "platform/AppFont.h"
-#include "platform/CControlHost.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/FontSubstitutions.h"
@@ -100,14 +94,7 @@ protected:
         ClearFrameExtensions();
         ClearGraphWindowFactories();
         ClearCustomControlFactories();
-        RegisterCustomControlFactory(&CControlHost::CreateControl);
-        RegisterMonitorViews(m_app);
-        RegisterGraphCommands();
-        CBatchWorkbookWriter::Register();
-        RegisterDatabaseGraphWindow();
-        RegisterLogViews(m_app);
-        RegisterCsvGraphWindow(m_app);
-        RegisterSettingsViews(m_app);
+        RegisterProgramParts(m_app);
         // The frame applies the application's language when it is made.
         m_app.m_language = GetParam().index;
         m_frame = std::make_unique<CMainFrame>(m_app);
