@@ -600,6 +600,12 @@ QWidget* CMainFrame::ShowGraphChild(GraphWindowKind kind, int titleString, const
         child->setGeometry(0, 0, m_mdiArea->width() - kGraphFrameMargin, m_mdiArea->height() - kGraphFrameMargin);
         frame = child;
         dialog = window;
+        // Listed in the Window menu while it exists, as the views are: the
+        // way back to it from behind them.
+        connect(child, &CChildFrmDlg::frameDestroying, this, [this, titleString](CChildFrmDlg* leaving) {
+            RemoveWindowMenuItemOf(titleString, leaving);
+        });
+        AddWindowMenuItem(titleString);
     }
     frame->setWindowTitle(LoadResString(titleString));
     ActivateFrame(frame);
@@ -668,6 +674,17 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
         if (window && window == ViewFrame(info.kind) && info.titleStringId != 0)
             CheckWindowMenuItem(info.titleStringId);
     }
+    if (const int graphTitle = GraphTitleOf(window))
+        CheckWindowMenuItem(graphTitle);
+}
+
+int CMainFrame::GraphTitleOf(const QMdiSubWindow* frame) const
+{
+    if (frame && frame == m_pGraphFrame.data())
+        return kGraphWindowTitle;
+    if (frame && frame == m_pCsvGraphFrame.data())
+        return kCsvGraphWindowTitle;
+    return 0;
 }
 
 // --- Window menu --------------------------------------------------------------------
@@ -714,6 +731,9 @@ QString CMainFrame::ActiveViewText(const QMdiSubWindow* leaving) const
     const QMdiSubWindow* active = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr;
     if (!active || active == leaving || !active->widget())
         return QString();
+    // A graph window's caption names its graphs; its entry, the window.
+    if (const int graphTitle = GraphTitleOf(active))
+        return LoadResString(graphTitle);
     return active->widget()->windowTitle();
 }
 
@@ -731,7 +751,12 @@ void CMainFrame::CheckWindowMenuItem(int titleId)
 
 void CMainFrame::OnWindowMenuItem(int entryId)
 {
-    const ViewKindInfo* kind = FindViewKindByTitle(m_windowMenuModel.TitleOfEntry(entryId));
+    const int title = m_windowMenuModel.TitleOfEntry(entryId);
+    if (title == kGraphWindowTitle || title == kCsvGraphWindowTitle) {
+        ActivateFrame(title == kGraphWindowTitle ? m_pGraphFrame.data() : m_pCsvGraphFrame.data());
+        return;
+    }
+    const ViewKindInfo* kind = FindViewKindByTitle(title);
     if (kind && ViewPointer(kind->kind))
         ActivateFrame(ViewFrame(kind->kind));
 }

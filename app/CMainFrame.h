@@ -230,6 +230,8 @@ private:
     void UpdateViewArea();
     void FitFrameToWorkArea();
     QString ActiveViewText(const QMdiSubWindow* leaving) const;
+    // The title string of a graph window's frame; 0 for any other.
+    int GraphTitleOf(const QMdiSubWindow* frame) const;
     QWidget* ShowGraphChild(GraphWindowKind kind, int titleString, const QString& icon, QPointer<CChildFrmDlg>& frame,
                             QPointer<QWidget>& dialog);
 
