@@ -444,6 +444,24 @@ void CMainFrame::ApplyResident(bool resident)
     m_app.m_resident = resident;
     SaveResidentSetting(CRegistry(), resident ? 1 : 0);
     UpdateStartupShortcut(resident, QCoreApplication::applicationFilePath(), m_app.m_workFolder);
+    UpdateResidentText();
+}
+
+// A desktop without a tray (or a panel that starts after the program) is
+// found out when the option shows.
+void CMainFrame::UpdateResidentText()
+{
+    QAction* on = FindCommandAction(menuBar(), kResidentOnCommand);
+    if (!on)
+        return;
+    constexpr auto kMenuText = "menuText";
+    if (!on->property(kMenuText).isValid()) {
+        on->setProperty(kMenuText, on->text());
+        if (auto* popup = qobject_cast<QMenu*>(on->parent()))
+            connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateResidentText);
+    }
+    const QString text = on->property(kMenuText).toString();
+    on->setText(IsTrayAvailable() ? text : text + LoadResString(kNoTrayNote));
 }
 
 void CMainFrame::OnResidentOn()
@@ -459,6 +477,16 @@ void CMainFrame::OnResidentOff()
 void CMainFrame::OnTrayRestore()
 {
     showNormal();
+    raise();
+    activateWindow();
+}
+
+// The window comes back as it was left (maximised or not), from the tray or
+// from the task bar, in front of the others.
+void CMainFrame::ShowFromSecondStart()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
 }

@@ -8,6 +8,7 @@
 #include "config/SettingsCommands.h"
 #include "model/COrdovaApp.h"
 #include "platform/AppFont.h"
+#include "platform/CInstanceHandOver.h"
 #include "platform/CRegistry.h"
 #include "platform/CSingleInstance.h"
 #include "platform/FontSubstitutions.h"
@@ -21,7 +22,11 @@ COrdovaProgram::COrdovaProgram(COrdovaApp& app, FrameServices services)
 {
 }
 
-COrdovaProgram::~COrdovaProgram() = default;
+COrdovaProgram::~COrdovaProgram()
+{
+    // No later start may reach a frame that is going.
+    m_handOver.reset();
+}
 
 void COrdovaProgram::ChooseLanguage()
 {
@@ -38,8 +43,20 @@ bool COrdovaProgram::CheckSingleInstance()
     m_instanceMutex = std::make_unique<CSingleInstance>();
     if (m_instanceMutex->TryAcquire())
         return true;
+    if (CInstanceHandOver(QLatin1String(CSingleInstance::kDefaultName)).AskToShow())
+        return false;
     LocalizedMessageBoxId(MB_OK | MB_ICONEXCLAMATION, kAlreadyRunningString);
     return false;
+}
+
+void COrdovaProgram::ListenForLaterStarts()
+{
+    if (!m_instanceMutex || !m_instanceMutex->IsHeld())
+        return;
+    m_handOver = std::make_unique<CInstanceHandOver>(QLatin1String(CSingleInstance::kDefaultName));
+    QObject::connect(m_handOver.get(), &CInstanceHandOver::showRequested, m_pMainFrame.get(),
+                     &CMainFrame::ShowFromSecondStart);
+    m_handOver->Listen();
 }
 
 void COrdovaProgram::SetApplicationFont()
@@ -86,6 +103,7 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
     m_pMainFrame->showMaximized();
     m_pMainFrame->raise();
     m_pMainFrame->activateWindow();
+    ListenForLaterStarts();
 
     m_app.m_vsLog.stNo = -1;
     m_app.m_vsLog.exNo = -1;
