@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,15 @@ constexpr double kWriterChartHeight = 288;
 constexpr auto kTemporaryNameTemplate = "/.ordova-report-XXXXXX";
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kUsualUmask = 022;
+
+// A column width in characters as the spreadsheet draws it, in pixels: the
+// digit width of its standard font per character, and the cell padding.
+int ColumnPixels(double characters)
+{
+    constexpr double kDigitPixels = 7;
+    constexpr int kPaddingPixels = 5;
+    return static_cast<int>(characters * kDigitPixels + 0.5) + kPaddingPixels;
+}
 
 constexpr auto kTextFormatCode = "@";
 constexpr auto kTwoDecimalsFormatCode = "0.00";
@@ -178,11 +188,18 @@ ReportResult CExcelReport::CommitSheet(const CReportSheet& sheet)
         return ReportResult::Fail(ReportError::WriterFailed, sheet.Name());
     m_sheetNames.append(sheet.Name());
     worksheet_set_zoom(worksheet, static_cast<uint16_t>(sheet.Zoom()));
-    for (const auto& [column, width] : sheet.ColumnWidths())
-        worksheet_set_column(worksheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr);
+    // A column narrower than a title it holds (the header block's "Comment:"
+    // in column A, say) grows to it, in every language; the chart beside the
+    // table moves right by as much.
+    int widenedPixels = 0;
+    for (const auto& [column, width] : sheet.ColumnWidths()) {
+        const double shown = std::max(width, sheet.WidthOfTextsBeforeFilledCells(column));
+        widenedPixels += ColumnPixels(shown) - ColumnPixels(width);
+        worksheet_set_column(worksheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), shown, nullptr);
+    }
     ReportResult result = WriteCells(worksheet, sheet);
     if (result.IsOk() && sheet.HasChart())
-        result = PlaceChart(worksheet, sheet);
+        result = PlaceChart(worksheet, sheet, widenedPixels);
     // The sheet added last is the one the workbook opens on.
     worksheet_activate(worksheet);
     return result;
@@ -241,7 +258,7 @@ lxw_format* CExcelReport::CellFormat(const ReportCell& cell)
     return format;
 }
 
-ReportResult CExcelReport::PlaceChart(lxw_worksheet* worksheet, const CReportSheet& sheet)
+ReportResult CExcelReport::PlaceChart(lxw_worksheet* worksheet, const CReportSheet& sheet, int shiftPixels)
 {
     // A placeholder of the right place and size: the writer files it with its
     // drawing and relationships, and the chart part is replaced by ours when
@@ -253,7 +270,7 @@ ReportResult CExcelReport::PlaceChart(lxw_worksheet* worksheet, const CReportShe
     chart_series_set_values(series, sheet.Name().toUtf8().constData(), 0, 0, 0, 0);
     const ChartPlacement& place = sheet.Chart().placement;
     lxw_chart_options options{};
-    options.x_offset = static_cast<int32_t>(std::lround(place.left * kPixelsPerPoint));
+    options.x_offset = static_cast<int32_t>(std::lround(place.left * kPixelsPerPoint)) + shiftPixels;
     options.y_offset = static_cast<int32_t>(std::lround(place.top * kPixelsPerPoint));
     options.x_scale = place.width * kPixelsPerPoint / kWriterChartWidth;
     options.y_scale = place.height * kPixelsPerPoint / kWriterChartHeight;

@@ -133,7 +133,8 @@ private:
     // Writes a complete sheet into the workbook.
     ReportResult CommitSheet(const CReportSheet& sheet);
     ReportResult WriteCells(lxw_worksheet* worksheet, const CReportSheet& sheet);
-    ReportResult PlaceChart(lxw_worksheet* worksheet, const CReportSheet& sheet);
+    // shiftPixels: how far the columns left of the chart grew beyond their set widths.
+    ReportResult PlaceChart(lxw_worksheet* worksheet, const CReportSheet& sheet, int shiftPixels);
     lxw_format* CellFormat(const ReportCell& cell);
     ReportResult WritePackage(const QString& temporaryPath);
     ReportResult AddGroupSheet(bool monthly, const QDate& reportDate, int group, const QString& name, int timeUnit,

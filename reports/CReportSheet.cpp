@@ -1,5 +1,6 @@
 #include "reports/CReportSheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -7,6 +8,24 @@ namespace {
 constexpr int kLettersInAlphabet = 26;
 
 } // namespace
+
+double TextWidthInCharacters(QStringView text)
+{
+    constexpr double kNarrow = 1.2;
+    constexpr double kWide = 2.2;
+    constexpr double kPadding = 1.0;
+    double width = kPadding;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // The wide blocks: Hangul Jamo, CJK radicals to Yi, Hangul
+        // syllables, compatibility ideographs, forms and full-width forms.
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+                       || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+                       || (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? kWide : kNarrow;
+    }
+    return width;
+}
 
 QString ColumnLetters(int column)
 {
@@ -48,6 +67,19 @@ void CReportSheet::WriteNumber(int row, int column, double value)
     cell.kind = ReportCell::Kind::Number;
     cell.number = value;
     cell.text.clear();
+}
+
+double CReportSheet::WidthOfTextsBeforeFilledCells(int column) const
+{
+    double width = 0;
+    for (const auto& [address, cell] : m_cells) {
+        if (address.second != column || cell.kind != ReportCell::Kind::Text)
+            continue;
+        const ReportCell* next = Cell(address.first, column + 1);
+        if (next && next->kind != ReportCell::Kind::Blank)
+            width = std::max(width, TextWidthInCharacters(cell.text));
+    }
+    return width;
 }
 
 void CReportSheet::WriteText(int row, int column, const QString& text)

@@ -26,6 +26,12 @@ struct CellRef {
     int column = 0;
 };
 
+// The width, in the spreadsheet's characters (those of the digit 0 of its
+// standard font), that a text takes in a cell, padding included: letters
+// and digits a little more than one, the ideographs and kana of Japanese,
+// Chinese and Korean about two.
+double TextWidthInCharacters(QStringView text);
+
 // "A1" style address of a 0-based cell; ColumnLetters(0) is "A".
 QString ColumnLetters(int column);
 QString CellAddress(int row, int column);
@@ -70,6 +76,10 @@ public:
     const ReportCell* Cell(int row, int column) const;
     const std::map<std::pair<int, int>, ReportCell>& Cells() const { return m_cells; }
     const std::map<int, double>& ColumnWidths() const { return m_columnWidths; }
+    // The width that the texts of a column need so that none is cut: a text
+    // runs on into the next cell when that one is empty, and is cut where it
+    // holds something. 0 when no text of the column is cut that way.
+    double WidthOfTextsBeforeFilledCells(int column) const;
     int Zoom() const { return m_zoom; }
 
 private:
