@@ -13,10 +13,11 @@
 #include "graphs/CsvGraphReport.h"
 #include "graphs/GraphPrinting.h"
 #include "model/COrdovaApp.h"
-#include "platform/CLocaleNumber.h"
 #include "platform/CBusyWindow.h"
+#include "platform/CLocaleNumber.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
+#include "platform/ListColumns.h"
 #include "platform/LocalizedMessageBox.h"
 
 #include <QAbstractButton>
@@ -308,6 +309,9 @@ bool CGraphCsvDlg::ReadCsvFile(const QString& path)
     // The time of a line is read in full; the fields keep the list's width.
     m_rowList->setColumnWidth(0, m_rowList->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00"))
                                      + kTimeColumnPadding);
+    // The column titles of the file show whole.
+    for (int column = 1; column < m_rowModel->columnCount(); ++column)
+        SetListColumnWidth(m_rowList, column, m_rowList->columnWidth(column));
     SetDlgItemText(this, kDataStartEdit, m_table.RowCount() ? CCsvLocalClock::FormatStamp(m_table.FirstTime()) : QString());
     SetDlgItemText(this, kDataEndEdit, m_table.RowCount() ? CCsvLocalClock::FormatStamp(m_table.LastTime()) : QString());
     GetDlgItem(kShowGraphButton)->setEnabled(true);

@@ -1,4 +1,5 @@
 #include "ScopedUserFolders.h"
+#include "config/DialogDriver.h"
 #include "support/CaptionFit.h"
 
 #include "app/CAboutDlg.h"
@@ -316,9 +317,15 @@ void OpenCsvGraph(CaptionFit& fit, const Check& check)
     ASSERT_NE(menu, nullptr);
     menu->OnCsvGraphButton();
     QApplication::processEvents();
-    QWidget* window = fit.m_frame->CsvGraphWindow();
+    auto* window = dynamic_cast<CGraphCsvDlg*>(fit.m_frame->CsvGraphWindow());
     ASSERT_NE(window, nullptr);
     check(window, QString());
+    // A log read: its column titles in the list (a file of another
+    // language's code page reads garbled, and then names no item).
+    DialogDriver::MessageOf(
+        [window] { window->ReadCsvFile(QStringLiteral(ORDOVA_CSV_TEST_DATA "/No05_20240301003000.csv")); });
+    QApplication::processEvents();
+    check(window, QStringLiteral("with a log"));
     fit.m_frame->CloseGraphWindows();
 }
 
