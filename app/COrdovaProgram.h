@@ -47,8 +47,8 @@ public:
 private:
     void ChooseLanguage();
     void SetApplicationFont();
-    void WaitForSplash();
     void ListenForLaterStarts();
+    void WaitForSplash();
 
     COrdovaApp& m_app;
     FrameServices m_services;
