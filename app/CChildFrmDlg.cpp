@@ -6,6 +6,11 @@ CChildFrmDlg::CChildFrmDlg(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+CChildFrmDlg::~CChildFrmDlg()
+{
+    emit frameDestroying(this);
+}
+
 void CChildFrmDlg::SetDialog(QWidget* dialog)
 {
     // A dialog window would float on its own; inside the frame it is a child.

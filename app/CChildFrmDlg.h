@@ -14,6 +14,12 @@ public:
     // Hosts the dialog; the frame owns it from now on.
     void SetDialog(QWidget* dialog);
 
+    ~CChildFrmDlg() override;
+
     // The hosted dialog, or none.
     QPointer<QWidget> m_pDialog;
+
+signals:
+    // From the destructor: the frame and its dialog still exist.
+    void frameDestroying(CChildFrmDlg* frame);
 };

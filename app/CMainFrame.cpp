@@ -451,6 +451,24 @@ void CMainFrame::ApplyResident(bool resident)
     m_app.m_resident = resident;
     SaveResidentSetting(CRegistry(), resident ? 1 : 0);
     UpdateStartupShortcut(resident, QCoreApplication::applicationFilePath(), m_app.m_workFolder);
+    UpdateResidentText();
+}
+
+// A desktop without a tray (or a panel that starts after the program) is
+// found out when the option shows.
+void CMainFrame::UpdateResidentText()
+{
+    QAction* on = FindCommandAction(menuBar(), kResidentOnCommand);
+    if (!on)
+        return;
+    constexpr auto kMenuText = "menuText";
+    if (!on->property(kMenuText).isValid()) {
+        on->setProperty(kMenuText, on->text());
+        if (auto* popup = qobject_cast<QMenu*>(on->parent()))
+            connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateResidentText);
+    }
+    const QString text = on->property(kMenuText).toString();
+    on->setText(IsTrayAvailable() ? text : text + LoadResString(kNoTrayNote));
 }
 
 void CMainFrame::OnResidentOn()
@@ -466,6 +484,16 @@ void CMainFrame::OnResidentOff()
 void CMainFrame::OnTrayRestore()
 {
     showNormal();
+    raise();
+    activateWindow();
+}
+
+// The window comes back as it was left (maximised or not), from the tray or
+// from the task bar, in front of the others.
+void CMainFrame::ShowFromSecondStart()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
 }
@@ -607,6 +635,12 @@ QWidget* CMainFrame::ShowGraphChild(GraphWindowKind kind, int titleString, const
         child->setGeometry(0, 0, m_mdiArea->width() - kGraphFrameMargin, m_mdiArea->height() - kGraphFrameMargin);
         frame = child;
         dialog = window;
+        // Listed in the Window menu while it exists, as the views are: the
+        // way back to it from behind them.
+        connect(child, &CChildFrmDlg::frameDestroying, this, [this, titleString](CChildFrmDlg* leaving) {
+            RemoveWindowMenuItemOf(titleString, leaving);
+        });
+        AddWindowMenuItem(titleString);
     }
     frame->setWindowTitle(LoadResString(titleString));
     ActivateFrame(frame);
@@ -675,6 +709,17 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
         if (window && window == ViewFrame(info.kind) && info.titleStringId != 0)
             CheckWindowMenuItem(info.titleStringId);
     }
+    if (const int graphTitle = GraphTitleOf(window))
+        CheckWindowMenuItem(graphTitle);
+}
+
+int CMainFrame::GraphTitleOf(const QMdiSubWindow* frame) const
+{
+    if (frame && frame == m_pGraphFrame.data())
+        return kGraphWindowTitle;
+    if (frame && frame == m_pCsvGraphFrame.data())
+        return kCsvGraphWindowTitle;
+    return 0;
 }
 
 // --- Window menu --------------------------------------------------------------------
@@ -721,6 +766,9 @@ QString CMainFrame::ActiveViewText(const QMdiSubWindow* leaving) const
     const QMdiSubWindow* active = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr;
     if (!active || active == leaving || !active->widget())
         return QString();
+    // A graph window's caption names its graphs; its entry, the window.
+    if (const int graphTitle = GraphTitleOf(active))
+        return LoadResString(graphTitle);
     return active->widget()->windowTitle();
 }
 
@@ -738,7 +786,12 @@ void CMainFrame::CheckWindowMenuItem(int titleId)
 
 void CMainFrame::OnWindowMenuItem(int entryId)
 {
-    const ViewKindInfo* kind = FindViewKindByTitle(m_windowMenuModel.TitleOfEntry(entryId));
+    const int title = m_windowMenuModel.TitleOfEntry(entryId);
+    if (title == kGraphWindowTitle || title == kCsvGraphWindowTitle) {
+        ActivateFrame(title == kGraphWindowTitle ? m_pGraphFrame.data() : m_pCsvGraphFrame.data());
+        return;
+    }
+    const ViewKindInfo* kind = FindViewKindByTitle(title);
     if (kind && ViewPointer(kind->kind))
         ActivateFrame(ViewFrame(kind->kind));
 }

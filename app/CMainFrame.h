@@ -72,6 +72,8 @@ public:
     static constexpr int kTrayRestoreCommand = 32875;
     static constexpr int kTrayExitCommand = 32876;
     static constexpr int kQuitQuestion = 3000;
+    // What the resident option adds to its text where no tray exists.
+    static constexpr int kNoTrayNote = 20110;
     // The graph windows' frames: titles, and how long a note stays in the status bar.
     static constexpr int kGraphWindowTitle = 10275;
     static constexpr int kCsvGraphWindowTitle = 10276;
@@ -102,6 +104,8 @@ public:
     void OnResidentOff();
     void OnTrayRestore();
     void OnTrayExit();
+    // A second start of the program asked for this window.
+    void ShowFromSecondStart();
     void OnAppAbout();
     void OnFileNew();
     // The command of a view kind: activates its open view, else opens it.
@@ -219,6 +223,9 @@ private:
     // resources do not load.
     bool SwitchLanguage(int language);
     void ApplyResident(bool resident);
+    // The resident option says whether a resident close hides to the tray
+    // or, without one, minimises.
+    void UpdateResidentText();
     void UpdateCommandStates();
     void SyncWindowMenu();
     void OnInitMenuPopup(QMenu* popup, int index);
@@ -235,6 +242,8 @@ private:
     void UpdateViewArea();
     void FitFrameToWorkArea();
     QString ActiveViewText(const QMdiSubWindow* leaving) const;
+    // The title string of a graph window's frame; 0 for any other.
+    int GraphTitleOf(const QMdiSubWindow* frame) const;
     QWidget* ShowGraphChild(GraphWindowKind kind, int titleString, const QString& icon, QPointer<CChildFrmDlg>& frame,
                             QPointer<QWidget>& dialog);
 

@@ -8,12 +8,11 @@
 #include "config/SettingsCommands.h"
 #include "model/COrdovaApp.h"
 #include "platform/AppFont.h"
-#include "platform/CControlHost.h"
+#include "platform/CInstanceHandOver.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/CResources.h"
 #include "platform/CRegistry.h"
 #include "platform/CSingleInstance.h"
-#include "platform/DialogResources.h"
 #include "platform/FontSubstitutions.h"
 #include "platform/LocalizedMessageBox.h"
 
@@ -26,7 +25,11 @@ COrdovaProgram::COrdovaProgram(COrdovaApp& app, FrameServices services)
 {
 }
 
-COrdovaProgram::~COrdovaProgram() = default;
+COrdovaProgram::~COrdovaProgram()
+{
+    // No later start may reach a frame that is going.
+    m_handOver.reset();
+}
 
 void COrdovaProgram::ChooseLanguage()
 {
@@ -43,8 +46,20 @@ bool COrdovaProgram::CheckSingleInstance()
     m_instanceMutex = std::make_unique<CSingleInstance>();
     if (m_instanceMutex->TryAcquire())
         return true;
+    if (CInstanceHandOver(QLatin1String(CSingleInstance::kDefaultName)).AskToShow())
+        return false;
     LocalizedMessageBoxId(MB_OK | MB_ICONEXCLAMATION, kAlreadyRunningString);
     return false;
+}
+
+void COrdovaProgram::ListenForLaterStarts()
+{
+    if (!m_instanceMutex || !m_instanceMutex->IsHeld())
+        return;
+    m_handOver = std::make_unique<CInstanceHandOver>(QLatin1String(CSingleInstance::kDefaultName));
+    QObject::connect(m_handOver.get(), &CInstanceHandOver::showRequested, m_pMainFrame.get(),
+                     &CMainFrame::ShowFromSecondStart);
+    m_handOver->Listen();
 }
 
 void COrdovaProgram::SetApplicationFont()
@@ -70,9 +85,6 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
     if (!CheckSingleInstance())
         return false;
     SetApplicationFont();
-    // The front panels and charts of the dialog templates come from their
-    // control libraries, found by class id.
-    RegisterCustomControlFactory(&CControlHost::CreateControl);
     RegisterSettingsCommands(m_app);
 
     m_app.m_splashWait = true;
@@ -94,6 +106,7 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
     m_pMainFrame->showMaximized();
     m_pMainFrame->raise();
     m_pMainFrame->activateWindow();
+    ListenForLaterStarts();
 
     m_app.m_vsLog.stNo = -1;
     m_app.m_vsLog.exNo = -1;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+class CInstanceHandOver;
 class CMainFrame;
 class COrdovaApp;
 class CSingleInstance;
@@ -33,8 +34,9 @@ public:
     bool InitInstance(const QStringList& arguments);
     int ExitInstance(int exitCode) { return exitCode; }
 
-    // Refuses a second running instance with message 3715; true when this
-    // one may run.
+    // Refuses a second running instance: the running one is asked to show
+    // its main window, and only when it does not answer message 3715 says
+    // why this start ends. True when this one may run.
     bool CheckSingleInstance();
 
     CMainFrame* Frame() const { return m_pMainFrame.get(); }
@@ -47,6 +49,7 @@ public:
 private:
     void ChooseLanguage();
     void SetApplicationFont();
+    void ListenForLaterStarts();
     void WaitForSplash();
     // Names the settings files of the working folder that could not be read.
     void ReportUnreadableSettings();
@@ -55,4 +58,6 @@ private:
     FrameServices m_services;
     std::unique_ptr<CSingleInstance> m_instanceMutex;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    // Where later starts ask for the main window, while it exists.
+    std::unique_ptr<CInstanceHandOver> m_handOver;
 };

@@ -5,11 +5,13 @@
 #include <functional>
 #include <vector>
 
-// The titles of the views, by their string ids, in the order in which the
-// Window menu looks them up.
-inline constexpr std::array<int, 6> kWindowMenuTitles{3004, 3005, 3006, 3007, 3008, 3010};
+// The titles of the views and of the two graph windows ("グラフ表示",
+// "CSVグラフ"), by their string ids, in the order in which the Window menu
+// looks them up.
+inline constexpr std::array<int, 8> kWindowMenuTitles{3004, 3005, 3006, 3007, 3008, 3010, 10275, 10276};
 
-// The entries of the Window menu that list the open views: entry k (from 1)
+// The entries of the Window menu that list the open views and graph
+// windows: entry k (from 1)
 // reads "&k) <title>" and carries command id kFirstEntryId - 1 + k; the
 // entry of the view added or activated last has the check mark.
 //

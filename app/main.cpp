@@ -1,13 +1,7 @@
-#include "app/CBatchWorkbookWriter.h"
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
-#include "app/DbGraphWindow.h"
-#include "app/CsvGraphWindow.h"
-#include "app/GraphCommands.h"
 #include "app/InstallationConfig.h"
-#include "app/LogViews.h"
-#include "app/MonitorViews.h"
-#include "app/SettingsViews.h"
+#include "app/ProgramParts.h"
 #include "app/TheApp.h"
 
 #include <QApplication>
@@ -25,13 +19,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     AddInstallationConfigFolder(QApplication::applicationDirPath());
 
-    RegisterMonitorViews(theApp);
-    RegisterGraphCommands();
-    CBatchWorkbookWriter::Register();
-    RegisterDatabaseGraphWindow();
-    RegisterLogViews(theApp);
-    RegisterCsvGraphWindow(theApp);
-    RegisterSettingsViews(theApp);
+    RegisterProgramParts(theApp);
     COrdovaProgram program(theApp);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -5,6 +5,7 @@
 #include "platform/CResources.h"
 #include "platform/DialogData.h"
 #include "platform/DialogResources.h"
+#include "platform/ListColumns.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
 
@@ -21,7 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolTip>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,9 +54,9 @@ constexpr QRgb kGreyOverlay = 0x80A0A0A0;
 constexpr int kRowPadding = 6;
 constexpr int kMaxTypedLength = 64;
 
-// A power factor 0..1 and a demand in kW, as they can be typed.
-const QString kPowerFactorPattern = QStringLiteral(R"(0?(\.\d*)?|1(\.0*)?)");
-const QString kDemandPattern = QStringLiteral(R"(\d{0,9}(\.\d*)?)");
+// A set value as it can be typed: a power factor outside 0..1 is refused
+// with a word when the cell is left, not cut short while it is typed.
+const QString kValuePattern = QStringLiteral(R"(\d{0,9}(\.\d*)?)");
 
 // Flag images in the middle of their cells, which the list's own drawing
 // puts at the left.
@@ -163,15 +164,8 @@ void CGTermSetupDlg::OnInitDialog()
         connect(browse, &QAbstractButton::clicked, this, &CGTermSetupDlg::OnBrowse);
     if (auto* subfolders = Item<QAbstractButton>(kSubfoldersCheck))
         connect(subfolders, &QAbstractButton::clicked, this, &CGTermSetupDlg::OnSubfolders);
-    if (QLineEdit* editor = CellEditor()) {
+    if (QLineEdit* editor = CellEditor())
         editor->installEventFilter(this);
-        connect(editor, &QLineEdit::inputRejected, this, [this, editor] {
-            const bool cell = m_clickRow >= 0 && m_clickRow < static_cast<int>(m_rows.size());
-            if (cell && Table().EditOf(m_rows[static_cast<size_t>(m_clickRow)], m_clickColumn) == Edit::PowerFactorLimit)
-                QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), LoadResString(kPfRangeString),
-                                   editor);
-        });
-    }
     // Enter moves on to the next control, which also ends a cell edit,
     // instead of pressing OK.
     for (QWidget* child : findChildren<QWidget*>())
@@ -182,7 +176,10 @@ void CGTermSetupDlg::OnInitDialog()
 
 void CGTermSetupDlg::UpdateMode()
 {
-    StoreCellEdit();
+    if (!StoreCellEdit()) {
+        ShowMode(m_listMode);
+        return;
+    }
     const auto* tab = Item<QTabWidget>(kTab);
     m_groupMode = GetRadioValue(this, kStationsRadio, 2) == 1 ? 1 : 0;
     m_listMode = GraphSettingsMode::Of(tab ? tab->currentIndex() : 0, m_groupMode == 1);
@@ -228,13 +225,15 @@ void CGTermSetupDlg::FillList()
         auto* header = new QTableWidgetItem(column.headerString ? LoadResString(column.headerString) : kNumberHeader);
         header->setTextAlignment(column.alignment | Qt::AlignVCenter);
         list->setHorizontalHeaderItem(c, header);
-        list->setColumnWidth(c, column.width);
+        SetListColumnWidth(list, c, column.width);
     }
     m_rows = Table().Rows();
     list->setRowCount(static_cast<int>(m_rows.size()));
     for (int r = 0; r < static_cast<int>(m_rows.size()); ++r)
         for (int c = 0; c < static_cast<int>(m_rows[static_cast<size_t>(r)].cells.size()); ++c)
             SetCell(r, c, m_rows[static_cast<size_t>(r)].cells[static_cast<size_t>(c)]);
+    // Wiring texts and comments run longer than the columns in some languages.
+    WidenListColumnsToCells(list);
     list->setUpdatesEnabled(true);
     m_clickRow = -1;
     m_clickColumn = -1;
@@ -258,7 +257,8 @@ void CGTermSetupDlg::OnListClick(int row, int column)
 {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
-    StoreCellEdit();
+    if (!StoreCellEdit())
+        return;
     m_clickRow = row;
     m_clickColumn = column;
     CGraphSettingsTable table = Table();
@@ -280,11 +280,9 @@ void CGTermSetupDlg::OpenCellEditor(int row, int column, Edit edit)
         return;
     m_clickRow = row;
     m_clickColumn = column;
-    const QString* pattern = edit == Edit::PowerFactorLimit ? &kPowerFactorPattern
-                           : edit == Edit::DemandLimit      ? &kDemandPattern
-                                                            : nullptr;
+    const bool value = edit == Edit::PowerFactorLimit || edit == Edit::DemandLimit;
     delete editor->validator();
-    editor->setValidator(pattern ? new QRegularExpressionValidator(QRegularExpression(*pattern), editor) : nullptr);
+    editor->setValidator(value ? new QRegularExpressionValidator(QRegularExpression(kValuePattern), editor) : nullptr);
     editor->setMaxLength(kMaxTypedLength);
     editor->setText(m_rows[static_cast<size_t>(row)].cells[static_cast<size_t>(column)].text);
     list->scrollToItem(list->item(row, column));
@@ -302,18 +300,59 @@ void CGTermSetupDlg::HideCellEditor()
         editor->hide();
 }
 
-void CGTermSetupDlg::StoreCellEdit()
+bool CGTermSetupDlg::StoreCellEdit()
 {
     QLineEdit* editor = CellEditor();
     if (!editor || !editor->isVisible())
-        return;
+        return true;
+    if (m_refusing)
+        return false;
     const QString text = editor->text();
     editor->hide();  // before the store: hiding takes the focus away, which calls here again
     if (m_clickRow < 0 || m_clickRow >= static_cast<int>(m_rows.size()))
-        return;
+        return true;
     CGraphSettingsTable table = Table();
-    if (const auto shown = table.StoreEdit(m_rows[static_cast<size_t>(m_clickRow)], m_clickColumn, text))
+    const GraphSettingsRow& row = m_rows[static_cast<size_t>(m_clickRow)];
+    if (table.EditOf(row, m_clickColumn) == Edit::PowerFactorLimit && !CGraphSettingsTable::IsPowerFactorInRange(text)) {
+        RefusePowerFactor(text);
+        return false;
+    }
+    if (const auto shown = table.StoreEdit(row, m_clickColumn, text))
         SetCell(m_clickRow, m_clickColumn, {*shown});
+    return true;
+}
+
+// A power factor outside 0..1 is said so, and the editor comes back with
+// what was typed, selected, so that it can be put right; nothing is stored.
+void CGTermSetupDlg::RefusePowerFactor(const QString& text)
+{
+    m_refusing = true;
+    LocalizedMessageBoxId(MB_OK | MB_ICONEXCLAMATION, kPfRangeString);
+    OpenCellEditor(m_clickRow, m_clickColumn, Edit::PowerFactorLimit);
+    if (QLineEdit* editor = CellEditor())
+        editor->setText(text);
+    // What the same click or key does once the message is answered goes by,
+    // and so does the focus that the closing message hands back elsewhere.
+    QTimer::singleShot(0, this, [this] {
+        m_refusing = false;
+        if (QLineEdit* editor = CellEditor(); editor && editor->isVisible()) {
+            editor->setFocus(Qt::OtherFocusReason);
+            editor->selectAll();
+        }
+    });
+}
+
+// The tab and the stations or groups choice of a mode, without acting on them.
+void CGTermSetupDlg::ShowMode(int listMode)
+{
+    if (auto* tab = Item<QTabWidget>(kTab)) {
+        const QSignalBlocker blocker(tab);
+        tab->setCurrentIndex(listMode == GraphSettingsMode::TerminalStations
+                                     || listMode == GraphSettingsMode::TerminalGroups
+                                 ? 1
+                                 : 0);
+    }
+    SetRadioValue(this, kStationsRadio, 2, GraphSettingsMode::IsGroupMode(listMode) ? 1 : 0);
 }
 
 void CGTermSetupDlg::OnLineTypeMenu(int row, int column, const QPoint& globalPos)
@@ -321,7 +360,8 @@ void CGTermSetupDlg::OnLineTypeMenu(int row, int column, const QPoint& globalPos
     CGraphSettingsTable table = Table();
     if (!table.HasLineTypeMenu(column) || row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
-    StoreCellEdit();
+    if (!StoreCellEdit())
+        return;
     const std::unique_ptr<QMenu> menu(LoadMenu(kLineTypeMenu));
     QMenu* popup = menu && !menu->actions().isEmpty() ? menu->actions().first()->menu() : nullptr;
     if (!popup)
@@ -377,7 +417,8 @@ void CGTermSetupDlg::OpenPowerFactorLimit(int terminal)
 
 void CGTermSetupDlg::OnOK()
 {
-    StoreCellEdit();
+    if (!StoreCellEdit())
+        return;
     OnFileNameEdited();
     const QString missing = MissingGraphSetting(*m_pConfig);
     if (!missing.isEmpty()) {

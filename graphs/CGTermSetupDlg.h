@@ -48,8 +48,9 @@ public:
     void UpdateMode();
     void OnListClick(int row, int column);
     void OnListEnter();
-    // The open cell edit into the settings; the editor goes.
-    void StoreCellEdit();
+    // The open cell edit into the settings; the editor goes. False when the
+    // edit is refused: the editor stays open on it.
+    bool StoreCellEdit();
     void OnLineTypeMenu(int row, int column, const QPoint& globalPos);
     void OnFileNameEdited();
     void OnBrowse();
@@ -84,7 +85,12 @@ private:
     void HideCellEditor();
     void ShowFileOptions();
     void OpenPowerFactorLimit(int terminal);
+    void RefusePowerFactor(const QString& text);
+    void ShowMode(int listMode);
     CGraphSettingsTable Table() const;
 
     std::array<QIcon, 4> m_images;
+    // A refused edit is being answered: the rest of the action that left
+    // the editor refuses nothing twice.
+    bool m_refusing = false;
 };

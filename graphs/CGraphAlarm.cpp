@@ -4,7 +4,10 @@
 #include "graphs/AlarmText.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 const QString kAlarmFace = QStringLiteral("MS UI Gothic");
@@ -13,6 +16,10 @@ const QString kAlarmFace = QStringLiteral("MS UI Gothic");
 CGraphAlarm::CGraphAlarm(QWidget* owner)
     : CTemplateDialog(kTemplate, owner)
 {
+    m_font = font();
+    m_font.setFamily(kAlarmFace);
+    m_font.setPixelSize(kFontPixels);
+    m_font.setBold(true);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_timer, &QTimer::timeout, this, &CGraphAlarm::OnTimer);
@@ -26,14 +33,19 @@ void CGraphAlarm::SetAlarm(int kind, int number, int isGroup, int stationType)
     m_alarmId = AlarmId(kind, isGroup != 0, number);
     m_text = AlarmText(kind, number, isGroup != 0, stationType);
     setObjectName(QStringLiteral("alarm%1").arg(m_alarmId));
+    FitToText();
+}
+
+// The template's window holds the Japanese text; a longer one in another
+// language widens it, so that the alarm is read whole.
+void CGraphAlarm::FitToText()
+{
+    const int textWidth = QFontMetrics(m_font).horizontalAdvance(m_text);
+    setFixedWidth(std::max(width(), kTextMargin + textWidth + kTextMargin));
 }
 
 void CGraphAlarm::OnInitDialog()
 {
-    m_font = font();
-    m_font.setFamily(kAlarmFace);
-    m_font.setPixelSize(kFontPixels);
-    m_font.setBold(true);
     m_timer.start(kFlashMs);
 }
 

@@ -44,5 +44,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void FitToText();
+
     QTimer m_timer;
 };

@@ -12,10 +12,13 @@
 #include "graphs/CGraphCsvSetupDlg.h"
 #include "graphs/CSaveProgress.h"
 #include "graphs/CsvGraphReport.h"
+#include "graphs/GraphPrinting.h"
 #include "model/COrdovaApp.h"
+#include "platform/CBusyWindow.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
+#include "platform/ListColumns.h"
 #include "platform/LocalizedMessageBox.h"
 
 #include <QAbstractButton>
@@ -32,7 +35,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTableView>
@@ -51,7 +53,6 @@ constexpr int kAutoSavedFilter = 10248;      // 自動保存
 constexpr int kSavedByHandFilter = 10249;    // 手動保存
 constexpr int kRqxLogFilter = 10263;         // RQXログ
 constexpr int kExcelFileFilter = 10173;      // Excel ファイル
-constexpr int kPrintSent = 10229;            // プリンタにデータを送信しました。
 constexpr int kCancelCaption = 2901;
 constexpr int kNotTextFile = 21102;
 constexpr int kFileTooLarge = 21103;
@@ -269,6 +270,7 @@ QString CGraphCsvDlg::FileFilter(int fileKind, int station) const
 void CGraphCsvDlg::OnOpenFile()
 {
     UpdateData();
+    const CBusyWindow busy(this);
     const int station = ParseLeadingInt(GetDlgItemText(this, kStationEdit));
     const QString path =
         QFileDialog::getOpenFileName(this, QString(), WorkFolder(), FileFilter(m_fileKind, station));
@@ -312,6 +314,9 @@ bool CGraphCsvDlg::ReadCsvFile(const QString& path)
     // The time of a line is read in full; the fields keep the list's width.
     m_rowList->setColumnWidth(0, m_rowList->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00"))
                                      + kTimeColumnPadding);
+    // The column titles of the file show whole.
+    for (int column = 1; column < m_rowModel->columnCount(); ++column)
+        SetListColumnWidth(m_rowList, column, m_rowList->columnWidth(column));
     SetDlgItemText(this, kDataStartEdit, m_table.RowCount() ? CCsvLocalClock::FormatStamp(m_table.FirstTime()) : QString());
     SetDlgItemText(this, kDataEndEdit, m_table.RowCount() ? CCsvLocalClock::FormatStamp(m_table.LastTime()) : QString());
     GetDlgItem(kShowGraphButton)->setEnabled(true);
@@ -626,9 +631,12 @@ void CGraphCsvDlg::SetPenColor(int pen, unsigned colorRef)
 
 void CGraphCsvDlg::OnPenColor(int pen)
 {
-    const QColor chosen = QColorDialog::getColor(ColorOf(m_penColor[size_t(pen)]), this);
-    if (chosen.isValid())
-        SetPenColor(pen, ColorRefOf(chosen));
+    {
+        const CBusyWindow busy(this);
+        const QColor chosen = QColorDialog::getColor(ColorOf(m_penColor[size_t(pen)]), this);
+        if (chosen.isValid())
+            SetPenColor(pen, ColorRefOf(chosen));
+    }
     OnShowGraph();
 }
 
@@ -643,6 +651,7 @@ void CGraphCsvDlg::OnGraphSettings()
 {
     if (!m_config)
         return;
+    const CBusyWindow busy(this);
     CGraphCsvSetupDlg dialog(m_config, this);
     dialog.DoModal();
 }
@@ -689,16 +698,7 @@ void CGraphCsvDlg::OnCloseWindow()
 
 void CGraphCsvDlg::OnPrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!PrintChart(printer)) {
-        AppMessageBox(QString::fromLatin1(kPrintError), MB_ICONERROR);
-        return;
-    }
-    LocalizedMessageBoxId(MB_ICONINFORMATION, kPrintSent);
+    RunGraphPrint(this, WorkFolder(), [this](QPrinter& printer) { return PrintChart(printer); });
 }
 
 bool CGraphCsvDlg::PrintChart(QPrinter& printer)
@@ -708,7 +708,7 @@ bool CGraphCsvDlg::PrintChart(QPrinter& printer)
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setPageSize(QPageSize(QPageSize::A4));
     }
-    printer.setDocName(QString::fromLatin1(kPrintDocument));
+    printer.setDocName(QString::fromLatin1(kGraphPrintDocument));
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -727,7 +727,7 @@ void CGraphCsvDlg::OnSave()
 {
     if (m_filePath.isEmpty())
         return;
-    setEnabled(false);
+    const CBusyWindow busy(this);
     const QString folder =
         m_config && QFileInfo(m_config->m_stationFolder).isDir() ? m_config->m_stationFolder : WorkFolder();
     QString path = QFileDialog::getSaveFileName(this, QString(),
@@ -740,7 +740,6 @@ void CGraphCsvDlg::OnSave()
         if (!failure.isEmpty())
             LocalizedMessageBox(MB_ICONERROR, failure);
     }
-    setEnabled(true);
 }
 
 CsvGraphReport CGraphCsvDlg::WorkbookReport() const

@@ -63,10 +63,8 @@ public:
     static constexpr int kSeparator = 2617;
     static constexpr int kChart = 2618;
 
-    // The print job's name, and the messages that are the same in every language.
-    static constexpr const char* kPrintDocument = "Ordova Graph print";
+    // The message of a file that cannot be opened, the same in every language.
     static constexpr const char* kFileOpenError = "File open error!";
-    static constexpr const char* kPrintError = "PRINT ERROR!";
 
     // app: the model whose interface language decides the code page of the
     // files and whose working folder the open dialog starts in.

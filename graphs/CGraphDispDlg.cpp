@@ -4,8 +4,10 @@
 #include "graphs/CSaveProgress.h"
 #include "graphs/GraphMath.h"
 #include "graphs/GraphNames.h"
+#include "graphs/GraphPrinting.h"
 #include "model/CodeSpaces.h"
 #include "model/StationTable.h"
+#include "platform/CBusyWindow.h"
 #include "platform/CResources.h"
 #include "platform/DialogData.h"
 #include "platform/DialogResources.h"
@@ -26,7 +28,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -46,7 +47,6 @@ constexpr int kWholeNumber = 10224;       // 整数値の1～20を入力して�
 constexpr int kEnterNumber = 10225;       // 数値を入力して下さい。
 constexpr int kDateNotToday = 10226;
 constexpr int kUpdateToToday = 10227;
-constexpr int kPrintSent = 10229;         // プリンタにデータを送信しました。
 constexpr int kMaxNotAboveMin = 21001;
 constexpr int kMembersNotSaved = 21002;
 constexpr int kNoWorkbookWriter = 21004;
@@ -608,6 +608,7 @@ void CGraphDispDlg::OnPenColour(int column)
 {
     if (column < 0 || column >= kOptionColumns)
         return;
+    const CBusyWindow busy(this);
     const QColor chosen = QColorDialog::getColor(ColourOf(m_pens[size_t(column)]), this);
     if (!chosen.isValid())
         return;
@@ -700,20 +701,17 @@ void CGraphDispDlg::OnUpdateGraph()
     const int graph = SelectedGraph();
     if (graph >= m_graphCount)
         return;
-    setEnabled(false);
+    const CBusyWindow busy(this);
     const QDate today = Today();
     const int terminal = m_terminals[size_t(graph)];
     if (m_kind == GraphKind::PowerFactor && !m_group && m_config && StationTable::IsIndex(terminal)
         && m_config->m_terminals[size_t(terminal)].m_type == StationType::QZ6D) {
         LocalizedMessageBoxId(MB_OK | MB_ICONEXCLAMATION, kNoQz6dPowerFactor);
         SelectListEntry(m_lastBuiltTerminal);
-        setEnabled(true);
         return;
     }
-    if (!CheckAxisRanges()) {
-        setEnabled(true);
+    if (!CheckAxisRanges())
         return;
-    }
     GraphSlot& slot = m_slots[size_t(graph)];
     if (slot.firstDate.date() < today) {
         const QString question = LoadResString(kDateNotToday) + QLatin1Char('\n') + LoadResString(kUpdateToToday);
@@ -730,7 +728,6 @@ void CGraphDispDlg::OnUpdateGraph()
     }
     StoreChartOptions();
     RebuildChart(m_selected, graph);
-    setEnabled(true);
 }
 
 void CGraphDispDlg::OnUpdateAllGraphs()
@@ -773,16 +770,8 @@ void CGraphDispDlg::StepDays(int days)
 
 void CGraphDispDlg::OnPrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!PrintGraphs(printer)) {
-        AppMessageBox(QString::fromLatin1(kPrintError), MB_ICONERROR);
-        return;
-    }
-    LocalizedMessageBoxId(MB_ICONINFORMATION, kPrintSent);
+    const QString pdfFolder = m_config && !m_config->m_workFolder.isEmpty() ? m_config->m_workFolder : QDir::currentPath();
+    RunGraphPrint(this, pdfFolder, [this](QPrinter& printer) { return PrintGraphs(printer); });
 }
 
 bool CGraphDispDlg::PrintGraphs(QPrinter& printer)
@@ -791,7 +780,7 @@ bool CGraphDispDlg::PrintGraphs(QPrinter& printer)
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setPageSize(QPageSize(QPageSize::A4));
     }
-    printer.setDocName(QString::fromLatin1(kPrintDocument));
+    printer.setDocName(QString::fromLatin1(kGraphPrintDocument));
     // The charts as they lie in the window, stretched over the page; each
     // paints itself at the printer's resolution.
     QRect area;
@@ -916,13 +905,11 @@ void CGraphDispDlg::OnSave()
     const int graph = SelectedGraph();
     if (graph >= m_graphCount)
         return;
-    setEnabled(false);
+    const CBusyWindow busy(this);
     QString path = QFileDialog::getSaveFileName(this, QString(), DefaultSavePath(graph),
                                                 LoadResString(kExcelFileFilter) + QStringLiteral(" (*.xlsx)"));
-    if (path.isEmpty()) {
-        setEnabled(true);
+    if (path.isEmpty())
         return;
-    }
     // The progress shows once the path is chosen, while the series are read
     // and the workbook is written.
     CSaveProgress progress(this);
@@ -932,7 +919,6 @@ void CGraphDispDlg::OnSave()
         LocalizedMessageBox(MB_OK | MB_ICONERROR, failure);
     else if (!m_saveNote.isEmpty())
         LocalizedMessageBox(MB_OK | MB_ICONINFORMATION, m_saveNote);
-    setEnabled(true);
 }
 
 void CGraphDispDlg::closeEvent(QCloseEvent* event)

@@ -71,10 +71,6 @@ public:
     // The group sheets of a workbook hold ten members.
     static constexpr int kMaxReportMembers = 10;
 
-    // The print job's name and the message of a print that could not start,
-    // the same in every language.
-    static constexpr const char* kPrintDocument = "Ordova Graph print";
-    static constexpr const char* kPrintError = "PRINT ERROR!";
 
     explicit CGraphDispDlg(QWidget* parent = nullptr);
 

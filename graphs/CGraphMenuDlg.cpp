@@ -301,12 +301,17 @@ void CGraphMenuDlg::OnCancel()
     close();
 }
 
+// While a window that borrows the menu's settings is in sight the menu
+// cannot go; its close box still puts it out of the way (its alarms keep
+// watching), and the graph menu command shows it again.
 void CGraphMenuDlg::closeEvent(QCloseEvent* event)
 {
-    if (CanClose())
+    if (CanClose()) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    hide();
 }
 
 void CGraphMenuDlg::changeEvent(QEvent* event)

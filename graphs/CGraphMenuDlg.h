@@ -39,8 +39,8 @@ struct GraphMenuServices {
 // the display setup and runs the alarm check and the alarm sound.
 //
 // The main frame creates it once and keeps a pointer, which goes null when
-// the window is closed and destroyed; it cannot be closed while a graph
-// window, the settings dialog or the display setup is in sight.
+// the window is closed and destroyed; while a graph window, the settings
+// dialog or the display setup is in sight, closing it only hides it.
 class CGraphMenuDlg : public CTemplateDialog
 {
     Q_OBJECT

@@ -160,6 +160,12 @@ QString CGraphSettingsTable::DemandText(int terminal) const
                  IsQz6d(terminal) ? kQz6dDemandDecimals : kLimitDecimals);
 }
 
+bool CGraphSettingsTable::IsPowerFactorInRange(const QString& text)
+{
+    const double value = ParseLeadingDouble(text);
+    return value >= 0 && value <= 1;
+}
+
 QString CGraphSettingsTable::PowerFactorText(double value)
 {
     return Fixed(value, kLimitDecimals);
@@ -336,7 +342,7 @@ std::optional<QString> CGraphSettingsTable::StoreEdit(const GraphSettingsRow& ro
         t.m_demandLimit = value;
         return DemandText(row.terminal);
     case Edit::PowerFactorLimit:
-        if (value < 0 || value > 1)
+        if (!IsPowerFactorInRange(text))
             return std::nullopt;
         t.m_pfLimit = value;
         return PowerFactorText(value);

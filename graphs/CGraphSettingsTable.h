@@ -83,6 +83,8 @@ public:
     // The text of a cell's value as the list shows it.
     QString DemandText(int terminal) const;
     static QString PowerFactorText(double value);
+    // Whether a typed power-factor set value lies within 0..1.
+    static bool IsPowerFactorInRange(const QString& text);
     static QString GroupDemandText(double value);
 
 private:

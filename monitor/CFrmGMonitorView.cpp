@@ -129,6 +129,8 @@ void CFrmGMonitorView::OnInitialUpdate()
         resume = m_app.m_resumeViews;
         state = m_app.m_vsGMonitor;
     }
+    // Without a listed group in the view-state file, as a plain start.
+    resume = resume && IsComboItem(this, kGroupCombo, state.group);
     CheckDlgButton(this, kFirstCycleRadio + (resume ? state.cycle : 0), true);
     SelectComboItem(this, kGroupCombo, resume ? state.group : 0);
     OnSelchangeGroup();

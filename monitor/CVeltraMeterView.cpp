@@ -135,6 +135,10 @@ void CVeltraMeterView::OnInitialUpdate()
         resume = m_app.m_resumeViews;
         state = m_app.m_vsMonitor;
     }
+    // A view-state file that names no listed station (one written by a plain
+    // exit, which keeps no monitor values) opens the view as a plain start
+    // does, never on an empty station.
+    resume = resume && IsComboItem(this, kStationCombo, state.stNo);
     if (resume) {
         CheckDlgButton(this, kFirstCycleRadio + state.cycle, true);
         SelectComboItem(this, kStationCombo, state.stNo);

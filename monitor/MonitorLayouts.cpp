@@ -3,6 +3,8 @@
 #include "model/CodeSpaces.h"
 #include "platform/FrontPanelCodes.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace FrontPanel;
@@ -90,16 +92,23 @@ PanelPlace PlaceThreeColumns(PanelLayout layout, int i, QSize cell, QSize panel,
     return {QRect(x, y + top, cw, ch), QPoint(x + (cw - panel.width()) / 2, y + top + kPanelBelowFrame)};
 }
 
-PanelPlace PlaceQZ2ELarge(int i, QSize cell, int top)
+// The large QZ2E face is as wide as the reference face and twice as tall.
+// Each frame holds its panel in its middle with a margin all round, and the
+// frames keep a gap between them, so that no panel touches another or
+// slides out of its frame however the faces measure.
+constexpr int kLargeFrameMargin = 8;
+constexpr int kLargeFrameGap = 8;
+
+PanelPlace PlaceQZ2ELarge(int i, QSize cell, QSize panel, int top)
 {
-    const int w = cell.width();
-    const int cw = static_cast<int>(1.1 * w);
-    const int ch = static_cast<int>(2.2 * cell.height());
+    const int cw = std::max(static_cast<int>(1.1 * cell.width()), panel.width() + 2 * kLargeFrameMargin);
+    const int ch = std::max(static_cast<int>(2.2 * cell.height()),
+                            kPanelBelowFrame + panel.height() + kLargeFrameMargin);
     const int column = i % 5;
     const int row = (i + 1) / 6;
-    const int x = static_cast<int>(column * w * 1.1);
+    const int x = 7 + column * (cw + kLargeFrameGap);
     const int y = row * ch;
-    return {QRect(x + 7, y + top, cw, ch), QPoint(column * w + 16, y + top + kPanelBelowFrame)};
+    return {QRect(x, y + top, cw, ch), QPoint(x + (cw - panel.width()) / 2, y + top + kPanelBelowFrame)};
 }
 
 // The five-column layouts of the small QZ2E, the QZ5P and the QZ3T (whose
@@ -169,7 +178,7 @@ PanelPlace PlaceMonitorPanel(PanelLayout layout, int index, QSize cell, QSize pa
     case PanelLayout::QZ6CPulse:
     case PanelLayout::QZ6D:
     case PanelLayout::QZ9H: return PlaceThreeColumns(layout, index, cell, panel, clientWidth, top);
-    case PanelLayout::QZ2ELarge: return PlaceQZ2ELarge(index, cell, top);
+    case PanelLayout::QZ2ELarge: return PlaceQZ2ELarge(index, cell, panel, top);
     default: return PlaceFiveColumns(layout, index, cell, panel, top);
     }
 }

@@ -49,6 +49,12 @@ void SelectComboItem(const QWidget* host, int id, int index)
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
+bool IsComboItem(const QWidget* host, int id, int index)
+{
+    const auto* combo = GetDlgItemAs<QComboBox>(host, id);
+    return combo && index >= 0 && index < combo->count();
+}
+
 int CycleSeconds(const QWidget* host, int firstRadio)
 {
     for (int i = 0; i < static_cast<int>(std::size(kCycleSeconds)); ++i)

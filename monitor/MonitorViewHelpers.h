@@ -28,6 +28,8 @@ void ShowDlgItem(const QWidget* host, int id, bool shown);
 // the list selects none. Neither runs the combo's handler.
 int ComboSelection(const QWidget* host, int id);
 void SelectComboItem(const QWidget* host, int id, int index);
+// Whether index names an item of the combo box.
+bool IsComboItem(const QWidget* host, int id, int index);
 
 // The poll cycle of the checked radio button of the four from firstRadio
 // (5, 10, 20 or 30 s); 0 when none is checked.

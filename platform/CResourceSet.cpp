@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -231,4 +232,11 @@ const std::vector<AcceleratorResource>* CResourceSet::Accelerators(int id) const
 const DialogTemplate* CResourceSet::Dialog(int id) const
 {
     return Find(m_dialogs, id);
+}
+
+std::vector<int> CResourceSet::DialogIds() const
+{
+    std::vector<int> ids(m_dialogs.keyBegin(), m_dialogs.keyEnd());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <vector>
 
 // The resources of one language: string table, menus, tool bars, accelerator
 // tables and dialog templates, read from the packed form that the resource
@@ -29,6 +30,8 @@ public:
     const ToolBarResource* ToolBar(int id) const;
     const std::vector<AcceleratorResource>* Accelerators(int id) const;
     const DialogTemplate* Dialog(int id) const;
+    // The ids of every dialog template, in ascending order.
+    std::vector<int> DialogIds() const;
 
 private:
     QString m_language;

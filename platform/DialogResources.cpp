@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -247,17 +248,46 @@ QWidget* MakeProgress(const ControlTemplate& c, BuildState& state)
     return bar;
 }
 
+// A click into a field of a date or time picker selects the field, as on
+// Windows, so that the digits typed next replace it; Qt would only move the
+// cursor there, and a field that is full takes no more digits.
+class PickerFieldSelector : public QObject
+{
+public:
+    explicit PickerFieldSelector(QDateTimeEdit* picker) : QObject(picker), m_picker(picker) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+            && static_cast<QLineEdit*>(watched)->selectedText().isEmpty())
+            m_picker->setSelectedSection(m_picker->currentSection());
+        return false;
+    }
+
+private:
+    QDateTimeEdit* m_picker;
+};
+
+QWidget* WithFieldSelection(QDateTimeEdit* picker)
+{
+    if (auto* field = picker->findChild<QLineEdit*>())
+        field->installEventFilter(new PickerFieldSelector(picker));
+    return picker;
+}
+
 QWidget* MakeDateTime(const ControlTemplate& c, BuildState& state)
 {
     if (c.Has(CF_Time)) {
         auto* edit = new QTimeEdit(state.host);
         edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-        return edit;
+        return WithFieldSelection(edit);
     }
     auto* edit = new QDateEdit(QDate::currentDate(), state.host);
     edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     edit->setCalendarPopup(true);
-    return edit;
+    return WithFieldSelection(edit);
 }
 
 // A class that no factory knows (its library missing, say) leaves an empty

@@ -1,6 +1,7 @@
 #include "platform/LocalizedMessageBox.h"
 
 #include "platform/AppFont.h"
+#include "platform/CBusyWindow.h"
 #include "platform/CResources.h"
 
 #include <QApplication>
@@ -74,19 +75,32 @@ const std::array<int, kMsgBoxMaxButtons>& ButtonsOf(unsigned flags)
     return kMsgBoxButtonSets[type < kMsgBoxButtonSetCount ? type : MB_OK];
 }
 
+// The window in front when a box is asked for owns it, so that the window
+// manager keeps the box over it and gives it the front back afterwards;
+// without one (the program in the background, or starting) the set owner.
+QWidget* BoxOwner()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return g_owner ? g_owner.data() : nullptr;
+}
+
 // Builds the box's buttons directly with the captions that the set asks for;
 // a button the set does not list keeps the system caption.
 int ShowMessageBox(const QString& text, unsigned flags, int captionSet)
 {
-    QMessageBox box(g_owner ? g_owner.data() : QApplication::activeWindow());
-    box.setWindowTitle(AppTitle());
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setIcon(IconOf(flags));
+    // The owner may go while the box is up (an alarm window that a check
+    // closes), and takes the box with it.
+    const QPointer<QWidget> owner = BoxOwner();
+    const QPointer<QMessageBox> box = new QMessageBox(owner);
+    box->setWindowTitle(AppTitle());
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setIcon(IconOf(flags));
     if (captionSet != kNoButtonSet)
-        box.setFont(AppFont());
+        box->setFont(AppFont());
     if ((flags & MB_MODEMASK) == MB_SYSTEMMODAL)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
 
     std::vector<std::pair<QPushButton*, int>> buttons;
     for (int id : ButtonsOf(flags)) {
@@ -94,23 +108,29 @@ int ShowMessageBox(const QString& text, unsigned flags, int captionSet)
             break;
         const QString caption = SetHolds(captionSet, id) ? LoadMsgBoxButtonText(id) : SystemCaptionOf(id);
         // One role for all keeps the buttons in the order of the box type.
-        QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
+        QPushButton* button = box->addButton(caption, QMessageBox::ActionRole);
         button->setProperty("msgBoxId", id);
         buttons.emplace_back(button, id);
     }
     const std::size_t index = (flags & MB_DEFMASK) >> kDefButtonShift;
-    box.setDefaultButton(buttons[index < buttons.size() ? index : 0].first);
+    box->setDefaultButton(buttons[index < buttons.size() ? index : 0].first);
     // Escape means Cancel; a box without one closes on Escape only when OK is
     // its single button.
     for (const auto& [button, id] : buttons)
         if (id == IDCANCEL || (buttons.size() == 1 && id == IDOK))
-            box.setEscapeButton(button);
+            box->setEscapeButton(button);
 
-    box.exec();
+    box->exec();
+    if (!box)
+        return 0;
+    int result = 0;
     for (const auto& [button, id] : buttons)
-        if (box.clickedButton() == button)
-            return id;
-    return 0;
+        if (box->clickedButton() == button)
+            result = id;
+    delete box.data();
+    // Whatever the window manager does next, the owner has the front again.
+    BringWindowToFront(owner);
+    return result;
 }
 
 } // namespace

@@ -10,7 +10,8 @@ class QWidget;
 // Message boxes whose buttons follow the program's language and font: the
 // captions come from strings 2900-2908 of the current resources, the box has
 // the application font, the application title (string 128) as caption and
-// the main window as owner. They return the id of the button that closed
+// the window in front as owner, which has the front again when the box closes
+// (without a window in front, the owner set below). They return the id of the button that closed
 // them (IDOK ... IDCONTINUE), or 0 when no button did.
 
 inline constexpr int kMsgBoxButtonSetCount = 7;
@@ -51,6 +52,6 @@ int LocalizedMessageBoxId(unsigned flags, int stringId);
 // are not localized (the communication errors, the station and group dialogs).
 int AppMessageBox(const QString& text, unsigned flags = MB_OK);
 
-// The owner of the boxes; until one is set (or after it is destroyed), the
-// active window.
+// The owner of the boxes that come while no window of the program is in
+// front (the main window).
 void SetMessageBoxOwner(QWidget* owner);

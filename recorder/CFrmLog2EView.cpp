@@ -6,6 +6,7 @@
 #include "platform/CResources.h"
 #include "platform/CodePage.h"
 #include "platform/DialogResources.h"
+#include "platform/ListColumns.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/WorkFolder.h"
 #include "recorder/DeviceLogCsv.h"
@@ -42,6 +43,9 @@ constexpr int kCaptionIds[] = {1905, 1906, kNumberRadio, kTimeRadio, kStationLab
 constexpr int kControlIds[] = {kStationCombo, kStartButton, kSaveButton, kCloseButton, kNumberRadio, kTimeRadio};
 
 constexpr int kColumnWidths[CDeviceLogModel::kColumns] = {50, 90, 140, 140, 140, 100, 100, 100, 100, 100, 100, 100};
+// The column of a record's date and time shows it whole.
+constexpr int kTimeColumn = 1;
+const QString kTimeSample = QStringLiteral("00/00/00 00:00:00");
 
 constexpr int kStartText = 3203;
 constexpr int kStopText = 3204;
@@ -160,8 +164,12 @@ void CFrmLog2EView::FillStationCombo()
 void CFrmLog2EView::BuildColumns()
 {
     m_records.Clear();
-    for (int column = 0; column < CDeviceLogModel::kColumns; ++column)
-        m_list->setColumnWidth(column, kColumnWidths[column]);
+    for (int column = 0; column < CDeviceLogModel::kColumns; ++column) {
+        if (column == kTimeColumn)
+            SetListColumnWidth(m_list, column, kColumnWidths[column], kTimeSample);
+        else
+            SetListColumnWidth(m_list, column, kColumnWidths[column]);
+    }
 }
 
 void CFrmLog2EView::OnStationChange()

@@ -10,6 +10,7 @@
 #include "platform/CResources.h"
 #include "platform/CodePage.h"
 #include "platform/DialogResources.h"
+#include "platform/ListColumns.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/WorkFolder.h"
 #include "recorder/AutoSave.h"
@@ -477,7 +478,7 @@ void CFrmLogView::BuildColumns()
         return;
     const std::vector<LogListColumn>& columns = m_listModel.Columns();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        m_list->setColumnWidth(i, columns[static_cast<std::size_t>(i)].width);
+        SetListColumnWidth(m_list, i, columns[static_cast<std::size_t>(i)].width);
 }
 
 // --- New records ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "model/CodeSpaces.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
+#include "platform/ListColumns.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/WorkFolder.h"
 #include "recorder/FormViewItems.h"
@@ -176,7 +177,7 @@ void CSaveOptionDlg::InitList()
         auto* header = new QTableWidgetItem(LoadResString(columns[i].titleId));
         header->setTextAlignment(columns[i].alignment | Qt::AlignVCenter);
         list->setHorizontalHeaderItem(i, header);
-        list->setColumnWidth(i, columns[i].width);
+        SetListColumnWidth(list, i, columns[i].width);
     }
     list->setShowGrid(true);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);

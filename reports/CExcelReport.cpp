@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -157,7 +158,10 @@ ReportResult CExcelReport::CommitSheet(const CReportSheet& sheet)
         return ReportResult::Fail(ReportError::WriterFailed, sheet.Name());
     m_sheetNames.append(sheet.Name());
     worksheet_set_zoom(worksheet, static_cast<uint16_t>(sheet.Zoom()));
-    for (const auto& [column, width] : sheet.ColumnWidths())
+    // A column narrower than a title it holds (the header block's "Comment:"
+    // in column A, say) grows to it, in every language; the chart keeps its
+    // distance from the table (ShownChartPlacement).
+    for (const auto& [column, width] : sheet.ShownColumnWidths())
         worksheet_set_column(worksheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr);
     ReportResult result = WriteCells(worksheet, sheet);
     if (result.IsOk() && sheet.HasChart())
@@ -230,7 +234,7 @@ ReportResult CExcelReport::PlaceChart(lxw_worksheet* worksheet, const CReportShe
         return ReportResult::Fail(ReportError::WriterFailed, sheet.Name());
     lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
     chart_series_set_values(series, sheet.Name().toUtf8().constData(), 0, 0, 0, 0);
-    const ChartPlacement& place = sheet.Chart().placement;
+    const ChartPlacement place = sheet.ShownChartPlacement();
     lxw_chart_options options{};
     options.x_offset = static_cast<int32_t>(std::lround(place.left * kPixelsPerPoint));
     options.y_offset = static_cast<int32_t>(std::lround(place.top * kPixelsPerPoint));

@@ -1,12 +1,42 @@
 #include "reports/CReportSheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int kLettersInAlphabet = 26;
+constexpr double kDigitPixels = 7;
+constexpr double kColumnPaddingPixels = 5;
+constexpr double kNarrowColumnPixelsPerCharacter = 12;
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 } // namespace
+
+double TextWidthInCharacters(QStringView text)
+{
+    constexpr double kNarrow = 1.2;
+    constexpr double kWide = 2.2;
+    constexpr double kPadding = 1.0;
+    double width = kPadding;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // The wide blocks: Hangul Jamo, CJK radicals to Yi, Hangul
+        // syllables, compatibility ideographs, forms and full-width forms.
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+                       || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+                       || (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? kWide : kNarrow;
+    }
+    return width;
+}
+
+double ColumnPixels(double characters)
+{
+    if (characters < 1)
+        return std::floor(characters * kNarrowColumnPixelsPerCharacter + 0.5);
+    return std::floor(characters * kDigitPixels + 0.5) + kColumnPaddingPixels;
+}
 
 QString ColumnLetters(int column)
 {
@@ -48,6 +78,45 @@ void CReportSheet::WriteNumber(int row, int column, double value)
     cell.kind = ReportCell::Kind::Number;
     cell.number = value;
     cell.text.clear();
+}
+
+double CReportSheet::WidthOfTextsBeforeFilledCells(int column) const
+{
+    double width = 0;
+    for (const auto& [address, cell] : m_cells) {
+        if (address.second != column || cell.kind != ReportCell::Kind::Text)
+            continue;
+        const ReportCell* next = Cell(address.first, column + 1);
+        if (next && next->kind != ReportCell::Kind::Blank)
+            width = std::max(width, TextWidthInCharacters(cell.text));
+    }
+    return width;
+}
+
+std::map<int, double> CReportSheet::ShownColumnWidths() const
+{
+    std::map<int, double> shown;
+    for (const auto& [column, width] : m_columnWidths)
+        shown[column] = std::max(width, WidthOfTextsBeforeFilledCells(column));
+    return shown;
+}
+
+ChartPlacement CReportSheet::ShownChartPlacement() const
+{
+    ChartPlacement placement = m_chart->placement;
+    const std::map<int, double> shown = ShownColumnWidths();
+    const auto pixels = [](const std::map<int, double>& widths, int column) {
+        const auto width = widths.find(column);
+        return width == widths.end() ? kDefaultColumnPixels : ColumnPixels(width->second);
+    };
+    double offset = placement.left * kPixelsPerPoint;
+    double growth = 0;
+    for (int column = placement.column; offset >= pixels(m_columnWidths, column); ++column) {
+        offset -= pixels(m_columnWidths, column);
+        growth += pixels(shown, column) - pixels(m_columnWidths, column);
+    }
+    placement.left += growth / kPixelsPerPoint;
+    return placement;
 }
 
 void CReportSheet::WriteText(int row, int column, const QString& text)

@@ -26,6 +26,18 @@ struct CellRef {
     int column = 0;
 };
 
+// The width, in the spreadsheet's characters (those of the digit 0 of its
+// standard font), that a text takes in a cell, padding included: letters
+// and digits a little more than one, the ideographs and kana of Japanese,
+// Chinese and Korean about two.
+double TextWidthInCharacters(QStringView text);
+
+// Column widths as spreadsheet programs lay them out: a width of n
+// characters of 7-pixel digits, plus 5 pixels of padding, at 96 pixels per
+// inch; a column without a width of its own is 64 pixels wide.
+constexpr double kDefaultColumnPixels = 64;
+double ColumnPixels(double characters);
+
 // "A1" style address of a 0-based cell; ColumnLetters(0) is "A".
 QString ColumnLetters(int column);
 QString CellAddress(int row, int column);
@@ -70,6 +82,17 @@ public:
     const ReportCell* Cell(int row, int column) const;
     const std::map<std::pair<int, int>, ReportCell>& Cells() const { return m_cells; }
     const std::map<int, double>& ColumnWidths() const { return m_columnWidths; }
+    // The width that the texts of a column need so that none is cut: a text
+    // runs on into the next cell when that one is empty, and is cut where it
+    // holds something. 0 when no text of the column is cut that way.
+    double WidthOfTextsBeforeFilledCells(int column) const;
+    // The widths the sheet is written with: each set width, grown where a
+    // title of the column would be cut (WidthOfTextsBeforeFilledCells).
+    std::map<int, double> ShownColumnWidths() const;
+    // The chart's place with its offset grown by as much as the columns it
+    // reaches over grew, so that it keeps its distance from the table
+    // whichever cell it is anchored in.
+    ChartPlacement ShownChartPlacement() const;
     int Zoom() const { return m_zoom; }
 
 private:

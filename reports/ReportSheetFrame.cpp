@@ -25,13 +25,6 @@ constexpr ChartPlacement kWideChart{0, 0, 214, 0, 648, 499};
 
 // The page a sheet should fit on across: landscape A4 (297 mm).
 constexpr double kLandscapeA4Points = 841.89;
-// Column widths as spreadsheet programs lay them out: a width of n
-// characters of 7-pixel digits, plus 5 pixels of padding, at 96 pixels per
-// inch; a column without a width of its own is 64 pixels wide.
-constexpr double kDigitPixels = 7;
-constexpr double kColumnPaddingPixels = 5;
-constexpr double kNarrowColumnPixelsPerCharacter = 12;
-constexpr double kDefaultColumnPixels = 64;
 constexpr double kPointsPerPixel = 72.0 / 96.0;
 
 constexpr int kTicksEvery = 2;
@@ -74,13 +67,6 @@ bool IsTaken(const QString& name, const QStringList& takenNames)
             return true;
     }
     return false;
-}
-
-double ColumnPixels(double characters)
-{
-    if (characters < 1)
-        return std::floor(characters * kNarrowColumnPixelsPerCharacter + 0.5);
-    return std::floor(characters * kDigitPixels + 0.5) + kColumnPaddingPixels;
 }
 
 // The width in points of the columns A up to and including lastColumn.

@@ -3,12 +3,12 @@
 
 # The graph menu: five large buttons in a row; demand and power factor
 # are switches that stay pressed.
-DIALOG 400 318 38 "グラフメニュー" | "Graph Menu" | "图表菜单" | "그래프 메뉴"
-  BUTTON    2500 4 4 60 30 "設定" | "Settings" | "设置" | "설정"
-  BUTTON    2501 66 4 60 30 "グラフ" | "Graph" | "图表" | "그래프"
-  CHECKBOX  2502 128 4 60 30 "デマンド" | "Demand" | "需量" | "디맨드" pushlike
-  CHECKBOX  2503 190 4 60 30 "力率" | "Power Factor" | "功率因数" | "역률" pushlike
-  BUTTON    2504 252 4 60 30 "CSVグラフ" | "CSV Graph" | "CSV图表" | "CSV 그래프"
+DIALOG 400 336 38 "グラフメニュー" | "Graph Menu" | "图表菜单" | "그래프 메뉴"
+  BUTTON    2500 4 4 64 30 "設定" | "Settings" | "设置" | "설정"
+  BUTTON    2501 70 4 64 30 "グラフ" | "Graph" | "图表" | "그래프"
+  CHECKBOX  2502 136 4 64 30 "デマンド" | "Demand" | "需量" | "디맨드" pushlike
+  CHECKBOX  2503 202 4 64 30 "力率" | "Power Factor" | "功率因数" | "역률" pushlike
+  BUTTON    2504 268 4 64 30 "CSVグラフ" | "CSV Graph" | "CSV图表" | "CSV 그래프"
 END
 
 # One alarm: the window paints its text itself.
@@ -40,7 +40,7 @@ DIALOG 406 460 334 "グラフ用設定" | "Graph Settings" | "图表设置" | "�
   GROUPBOX  2509 14 56 432 58 "保存オプション" | "Save options" | "保存选项" | "저장 옵션"
   STATIC    2510 22 70 54 8 "ファイル名：" | "File name:" | "文件名：" | "파일 이름:" nowrap
   EDIT      2511 78 68 200 12 limit=100
-  STATIC    2512 282 70 20 8 ".xls" nowrap
+  STATIC    2512 282 70 24 8 ".xlsx" nowrap
   STATIC    2513 22 86 54 8 "保存フォルダ：" | "Folder:" | "保存文件夹：" | "저장 폴더:" nowrap
   EDIT      2514 78 84 300 12 readonly
   BUTTON    2515 382 83 50 14 "参照" | "Browse..." | "浏览" | "찾아보기"
@@ -55,11 +55,11 @@ END
 # share the places of daily ones; the window moves them there.
 DIALOG 407 250 220 "グラフ表示セットアップ" | "Graph Display Setup" | "图表显示设置" | "그래프 표시 설정"
   GROUPBOX  2519 7 7 236 30 "グラフ種類" | "Graph kind" | "图表种类" | "그래프 종류"
-  RADIO     2520 14 19 36 10 "日報" | "Daily" | "日报" | "일보" group
-  RADIO     2521 52 19 36 10 "月報" | "Monthly" | "月报" | "월보"
+  RADIO     2520 14 19 34 10 "日報" | "Daily" | "日报" | "일보" group
+  RADIO     2521 49 19 40 10 "月報" | "Monthly" | "月报" | "월보"
   RADIO     2522 90 19 44 10 "デマンド" | "Demand" | "需量" | "디맨드"
-  RADIO     2523 136 19 58 10 "ヒストリカル" | "Historical" | "历史" | "히스토리컬"
-  RADIO     2524 196 19 44 10 "力率" | "PF" | "功率因数" | "역률"
+  RADIO     2523 135 19 59 10 "ヒストリカル" | "Historical" | "历史" | "히스토리컬"
+  RADIO     2524 195 19 44 10 "力率" | "PF" | "功率因数" | "역률"
   GROUPBOX  2525 7 41 236 48 "共通" | "Common" | "通用" | "공통"
   STATIC    2526 14 54 50 8 "集計単位：" | "Per:" | "统计单位：" | "집계 단위:" nowrap
   RADIO     2532 66 53 44 10 "個別" | "Station" | "单独" | "개별" group

@@ -151,3 +151,39 @@ TEST_F(GraphWindowsFrame, TheMenusCsvButtonOpensTheCsvWindowWithTheMenusSettings
     EXPECT_EQ(frame.CsvGraphWindow(), nullptr);
     SetCsvGraphReportWriter({});
 }
+
+// The graph windows are listed in the Window menu beside the views while
+// they exist, hidden by their own close button or not: an entry brings its
+// window back to the front.
+TEST_F(GraphWindowsFrame, TheWindowMenuListsTheGraphWindowsAndBringsThemBack)
+{
+    CMainFrame& frame = *m_frame;
+    for (GraphWindowKind kind : {GraphWindowKind::Database, GraphWindowKind::Csv})
+        RegisterGraphWindowFactory(kind, [](QWidget* parent) { return new QWidget(parent); });
+    const auto entries = [&frame] {
+        QStringList texts;
+        for (const CWindowMenuModel::Entry& entry : frame.WindowMenu().Entries())
+            texts << entry.text + (entry.checked ? QStringLiteral(" *") : QString());
+        return texts;
+    };
+
+    frame.ShowGraphWindow();
+    frame.ShowCsvGraphWindow();
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) グラフ表示"), QStringLiteral("&2) CSVグラフ *")}));
+
+    // Hidden behind the others, the graph window comes back by its entry.
+    frame.m_pGraphFrame->hide();
+    frame.OnWindowMenuItem(frame.WindowMenu().Entries().front().id);
+    EXPECT_TRUE(frame.m_pGraphFrame->isVisible());
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow(), frame.m_pGraphFrame.data());
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) グラフ表示 *"), QStringLiteral("&2) CSVグラフ")}));
+    // Its caption names its graphs still.
+    frame.m_pGraphFrame->setWindowTitle(QStringLiteral("グラフ表示 日報"));
+    frame.OnWindowMenuItem(frame.WindowMenu().Entries().front().id);
+    EXPECT_EQ(frame.m_pGraphFrame->windowTitle(), QStringLiteral("グラフ表示 日報"));
+
+    delete frame.m_pCsvGraphFrame.data();
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) グラフ表示 *")}));
+    frame.CloseGraphWindows();
+    EXPECT_TRUE(entries().isEmpty());
+}

@@ -579,14 +579,40 @@ TEST_F(MainFrame, StoredResidentModeIsAppliedAtStartAndSwitchedOffAgain)
     EXPECT_EQ(CRegistry().ReadDword(QStringLiteral("Residence")), 0u);
 }
 
-TEST_F(MainFrame, WithoutATrayAResidentCloseMinimises)
+// Without a tray (a plain window manager, a desktop without its panel) the
+// window could not come back from hiding: a resident close minimises, and
+// the resident option says so while no tray is there. Not resident, the
+// close box ends the program as ever.
+TEST_F(MainFrame, WithoutATrayAResidentCloseMinimisesAndTheOptionSaysSo)
 {
     m_folders.WriteUserRegistry("[General]\nResidence=1\n");
     TestFrame& frame = Make();
+    QAction* option = Command(frame, CMainFrame::kResidentOnCommand);
+    auto* options = qobject_cast<QMenu*>(option->parent());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(option->text(), QStringLiteral("常駐する"));
+
     frame.m_tray = false;
+    emit options->aboutToShow();
+    EXPECT_EQ(option->text(), QStringLiteral("常駐する（通知領域がないため、閉じると最小化）"));
     frame.close();
     EXPECT_FALSE(frame.IsClosed());
     EXPECT_TRUE(frame.isMinimized());
+
+    // The language changes; the note goes with it, and with the tray.
+    frame.OnCommand(32834);
+    option = Command(frame, CMainFrame::kResidentOnCommand);
+    EXPECT_EQ(option->text(), QStringLiteral("&Stay Resident (no system tray: closing minimises)"));
+    frame.m_tray = true;
+    emit qobject_cast<QMenu*>(option->parent())->aboutToShow();
+    EXPECT_EQ(option->text(), QStringLiteral("&Stay Resident"));
+
+    frame.m_tray = false;
+    frame.OnCommand(CMainFrame::kResidentOffCommand);
+    BoxAnswer yes(IDYES);
+    frame.close();
+    EXPECT_EQ(yes.Count(), 1);
+    EXPECT_TRUE(frame.IsClosed());
 }
 
 TEST_F(MainFrame, LanguageWhoseLibraryFailsChangesNothing)

@@ -186,3 +186,37 @@ TEST_F(MonitorCommands, ResidentProgramEndedFromTheTrayKeepsWhatTheMonitorShowed
     EXPECT_TRUE(state.contains("Cycle=3")) << state.toStdString();
     EXPECT_TRUE(state.contains("Monitor=1")) << state.toStdString();
 }
+
+// A plain exit marks the open views but keeps no monitor values: a start
+// with "-s" afterwards opens the monitors as a plain start does, on their
+// first station and group, without a word about an unregistered station.
+TEST_F(MonitorCommands, AStartWithSAfterAPlainExitOpensTheMonitorsOnTheirFirstEntries)
+{
+    {
+        CMainFrame& frame = Make();
+        frame.OnCommand(kMonitorCommand);
+        frame.OnCommand(kGMonitorCommand);
+        BoxAnswer yes(IDYES);
+        frame.close();
+        ASSERT_TRUE(frame.IsClosed());
+    }
+    m_frame.reset();
+    const QByteArray state = ScopedUserFolders::Read(m_work.filePath(QStringLiteral("Ordova.ini")));
+    EXPECT_TRUE(state.contains("Monitor=1")) << state.toStdString();
+    EXPECT_FALSE(state.contains("[MONITOR]")) << state.toStdString();
+
+    CMainFrame& frame = Make();
+    BoxAnswer none(IDOK);
+    m_app->m_resumeViews = true;
+    LoadViewState(*m_app);
+    frame.ReopenSavedViews();
+    m_app->m_resumeViews = false;
+    QTest::qWait(2 * BoxAnswer::kPollMs);
+    EXPECT_EQ(none.Count(), 0) << none.Text().toStdString();
+    ASSERT_TRUE(frame.m_pMonitorView);
+    ASSERT_TRUE(frame.m_pGMonitorView);
+    EXPECT_EQ(GetDlgItemText(frame.m_pMonitorView, 1010), QStringLiteral("01"));
+    EXPECT_EQ(GetDlgItemText(frame.m_pGMonitorView, 1860), QStringLiteral("Hall"));
+    EXPECT_FALSE(qobject_cast<CVeltraMeterView*>(frame.m_pMonitorView)->IsRunning());
+    EXPECT_FALSE(qobject_cast<CFrmGMonitorView*>(frame.m_pGMonitorView)->IsRunning());
+}

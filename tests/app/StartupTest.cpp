@@ -86,16 +86,32 @@ protected:
     std::unique_ptr<COrdovaProgram> m_program;
 };
 
-// Runs the helper below in a process of its own, with this process's
+// Starts the helper below in a process of its own, with this process's
 // runtime folder (the test harness gives every process a folder of its own).
-QByteArray RunHelper()
+void StartHelper(QProcess& helper)
 {
-    QProcess helper;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHelperVariable, qEnvironmentVariable("XDG_RUNTIME_DIR"));
     helper.setProcessEnvironment(env);
     helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StartupHelper.*"});
+}
+
+QByteArray RunHelper()
+{
+    QProcess helper;
+    StartHelper(helper);
     if (!helper.waitForFinished(kHelperWaitMs))
+        helper.kill();
+    return helper.readAllStandardOutput();
+}
+
+// The same while this process goes on running its windows, as a running
+// program does while it is started a second time.
+QByteArray RunHelperWhileRunning()
+{
+    QProcess helper;
+    StartHelper(helper);
+    if (!QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, kHelperWaitMs))
         helper.kill();
     return helper.readAllStandardOutput();
 }
@@ -112,7 +128,27 @@ TEST_F(Startup, SecondProcessIsRefusedWithItsMessageWhileTheFirstRuns)
     EXPECT_TRUE(RunHelper().contains("allowed"));
 }
 
-// Run by the test above in a process of its own; does nothing otherwise.
+// A second start while the program runs hidden (resident, or minimised
+// without a tray): the running program shows and raises its main window as
+// it was, and the second start ends without a word.
+TEST_F(Startup, ASecondStartBringsTheRunningProgramBackAndEndsQuietly)
+{
+    ASSERT_TRUE(Program().InitInstance({}));
+    CMainFrame* frame = m_program->Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->hide();
+    const QByteArray second = RunHelperWhileRunning();
+    EXPECT_TRUE(second.contains("refused: \n")) << second.toStdString();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+
+    frame->showMinimized();
+    EXPECT_TRUE(RunHelperWhileRunning().contains("refused: \n"));
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isMaximized());
+}
+
+// Run by the tests above in a process of its own; does nothing otherwise.
 TEST(StartupHelper, TriesToStartAsSecondInstance)
 {
     if (qEnvironmentVariableIsEmpty(kHelperVariable))

@@ -188,7 +188,7 @@ TEST(GraphMenuWindow, AnAlarmWindowFlashesBetweenWhiteOnRedAndBlackOnWhite)
     EXPECT_EQ(f.menu->m_demandAlarms[1], demand);
 }
 
-TEST(GraphMenuWindow, TheSettingsAndTheSetupOpenOnceAndTheMenuStaysWhileAGraphWindowIsInSight)
+TEST(GraphMenuWindow, TheSettingsAndTheSetupOpenOnceAndTheMenuOnlyStepsAsideWhileAGraphWindowIsInSight)
 {
     MenuFixture f;
     f.button(CGraphMenuDlg::kSettingsButton)->click();
@@ -199,8 +199,13 @@ TEST(GraphMenuWindow, TheSettingsAndTheSetupOpenOnceAndTheMenuStaysWhileAGraphWi
     f.button(CGraphMenuDlg::kGraphButton)->click();
     ASSERT_TRUE(f.menu->m_pSetupDlg);
 
+    // The close box puts the menu out of the way; its windows stay.
     f.menu->close();
-    EXPECT_TRUE(f.menu->isVisible());
+    f.deleteClosed();
+    ASSERT_TRUE(f.menu);
+    EXPECT_FALSE(f.menu->isVisible());
+    EXPECT_TRUE(settings && settings->isVisible());
+    f.menu->show();
     f.menu->m_pTermSetupDlg->hide();
     f.menu->m_pSetupDlg->hide();
 
@@ -217,6 +222,7 @@ TEST(GraphMenuWindow, TheSettingsAndTheSetupOpenOnceAndTheMenuStaysWhileAGraphWi
     f.menu->close();
     f.deleteClosed();
     ASSERT_TRUE(f.menu);
+    EXPECT_FALSE(f.menu->isVisible());
     f.frame.m_csv->hide();
     f.menu->close();
     f.deleteClosed();

@@ -4,8 +4,10 @@
 
 #include "graphs/CGTermSetupDlg.h"
 #include "model/CodeSpaces.h"
+#include "platform/DialogResources.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace GraphWindowsKit;
@@ -115,7 +118,8 @@ struct DialogFixture : GraphSettingsFixture {
 TEST(GraphSettingsDialog, CellEditsGoToTerminalIniOnOkWithEveryOtherSectionByteForByte)
 {
     DialogFixture f;
-    // Tab "保存", stations.
+    // Tab "保存", stations; the file-name pattern ends as the workbooks do.
+    EXPECT_EQ(GetDlgItemText(f.dialog, 2512), QStringLiteral(".xlsx"));
     f.click(3, 1);
     EXPECT_EQ(f.config->m_terminals[3].m_save, 1);
     f.type(3, 3, QStringLiteral("Daily[1]/A"));
@@ -180,18 +184,37 @@ TEST(GraphSettingsDialog, CellEditsGoToTerminalIniOnOkWithEveryOtherSectionByteF
     EXPECT_EQ(reread.m_stationFileName, QStringLiteral("Day%T%D"));
 }
 
-TEST(GraphSettingsDialog, APowerFactorCellTakesOnlyZeroToOneAndAQz6dHasNone)
+TEST(GraphSettingsDialog, APowerFactorOutsideZeroToOneIsRefusedWithTheRangeMessageAndAQz6dHasNone)
 {
     DialogFixture f;
     f.mode(1, kStationsRadio);
-    f.click(3, 7);
-    ASSERT_TRUE(f.editor()->isVisible());
-    QTest::keyClicks(f.editor(), QStringLiteral("1.2"));
-    EXPECT_EQ(f.editor()->text(), QStringLiteral("1."));
-    f.editor()->selectAll();
-    QTest::keyClicks(f.editor(), QStringLiteral("0.9x5"));
-    QTest::keyClick(f.editor(), Qt::Key_Return);
-    EXPECT_EQ(f.cell(3, 7), QStringLiteral("0.95"));
+    // Leaving the cell (Enter, a click on another cell, OK) with 1.5 says so,
+    // keeps the editor open on what was typed and stores nothing.
+    const std::function<void()> leaves[] = {
+        [&] { QTest::keyClick(f.editor(), Qt::Key_Return); },
+        [&] { f.click(5, 2); },
+        [&] { f.dialog->Item<QAbstractButton>(1)->click(); },
+    };
+    for (const auto& leave : leaves) {
+        const QString before = f.cell(3, 7);
+        f.click(3, 7);
+        ASSERT_TRUE(f.editor()->isVisible());
+        f.editor()->selectAll();
+        QTest::keyClicks(f.editor(), QStringLiteral("1.5"));
+        EXPECT_EQ(DialogDriver::MessageOf(leave), QStringLiteral("数値　0～1を入力して下さい。"));
+        EXPECT_TRUE(f.editor()->isVisible());
+        EXPECT_EQ(f.editor()->text(), QStringLiteral("1.5"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.editor()->hasFocus(); }));
+        EXPECT_EQ(f.editor()->selectedText(), QStringLiteral("1.5"));
+        EXPECT_EQ(f.cell(3, 7), before);
+        EXPECT_TRUE(f.dialog->isVisible());
+        // Typed letters do not go in; a value in range is stored as it shows.
+        QTest::keyClicks(f.editor(), QStringLiteral("0.9x5"));
+        QTest::keyClick(f.editor(), Qt::Key_Return);
+        EXPECT_FALSE(f.editor()->isVisible());
+        EXPECT_EQ(f.cell(3, 7), QStringLiteral("0.95"));
+        EXPECT_DOUBLE_EQ(f.config->m_terminals[3].m_pfLimit, 0.95);
+    }
 
     f.click(5, 7);
     EXPECT_FALSE(f.editor()->isVisible());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // Where the panels go, and the screens that a unit's wiring allows.
 
@@ -61,13 +62,31 @@ TEST(MonitorLayout, PlacesThreeColumnsAroundTheMiddleOfTheForm)
     EXPECT_EQ(narrow.panel, QPoint(394 + (211 - 73) / 2, 100));
 }
 
-TEST(MonitorLayout, PlacesFiveColumnsWithTheLargeQZ2EInTallCells)
+// Every panel of the large QZ2E lies inside its frame with a margin, and
+// frames and panels keep a gap between each other, for the face as drawn
+// and for one that measures wider than the reference face.
+TEST(MonitorLayout, TheLargeQZ2EKeepsEachPanelInsideItsFrameWithGapsBetween)
 {
-    const PanelPlace fifth = PlaceMonitorPanel(PanelLayout::QZ2ELarge, 4, kCell, QSize(176, 351), 1000);
-    EXPECT_EQ(fifth.frame, QRect(781, 80, 193, 387));
-    EXPECT_EQ(fifth.panel, QPoint(720, 100));
-    const PanelPlace sixth = PlaceMonitorPanel(PanelLayout::QZ2ELarge, 5, kCell, QSize(176, 351), 1000);
-    EXPECT_EQ(sixth.frame.topLeft(), QPoint(7, 467));
+    for (const QSize panelSize : {QSize(176, 351), QSize(190, 351)}) {
+        std::vector<PanelPlace> places;
+        for (int i = 0; i < static_cast<int>(LayoutOf(PanelLayout::QZ2ELarge).panels.size()); ++i)
+            places.push_back(PlaceMonitorPanel(PanelLayout::QZ2ELarge, i, kCell, panelSize, 1000));
+        for (size_t i = 0; i < places.size(); ++i) {
+            const QRect panel(places[i].panel, panelSize);
+            EXPECT_TRUE(places[i].frame.adjusted(4, 4, -4, -4).contains(panel)) << i << " " << panelSize.width();
+            for (size_t j = i + 1; j < places.size(); ++j) {
+                EXPECT_FALSE(places[i].frame.intersects(places[j].frame)) << i << " " << j;
+                EXPECT_FALSE(panel.adjusted(-4, -4, 4, 4).intersects(QRect(places[j].panel, panelSize))) << i << " " << j;
+            }
+        }
+        // Five to a row, as the small layout; the sixth starts the second.
+        EXPECT_EQ(places[5].frame.left(), places[0].frame.left());
+        EXPECT_GT(places[5].frame.top(), places[4].frame.top());
+    }
+}
+
+TEST(MonitorLayout, PlacesFiveColumnsOfTheSmallQZ2EAndTheQZ3T)
+{
     const PanelPlace small = PlaceMonitorPanel(PanelLayout::QZ2ESmall, 6, kCell, QSize(88, 176), 1000);
     EXPECT_EQ(small.frame, QRect(200, 80 + 232, 184, 211));
     EXPECT_EQ(small.panel, QPoint(200 + (184 - 88) / 2, 100 + 232));

@@ -1,3 +1,4 @@
+#include "platform/CInstanceHandOver.h"
 #include "platform/CSingleInstance.h"
 
 #include "TempFolder.h"
@@ -5,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -82,4 +86,35 @@ TEST(SingleInstanceHelper, HoldsTheLockForAnotherProcess)
     std::fputs("held\n", stdout);
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(kHelperWaitMs));
+}
+
+// A later start asks the running one to show itself and learns that it did;
+// with nobody listening (the running one is busy starting, or gone) it
+// learns that too, and in time. A socket left by a program that crashed is
+// taken over by the next holder of the lock.
+TEST(InstanceHandOver, ALaterStartAsksTheRunningOneToShowItself)
+{
+    TempFolder dir;
+    CInstanceHandOver nobody(QStringLiteral("Ordova"), dir.path());
+    EXPECT_FALSE(nobody.AskToShow(200));
+
+    QFile leftOver(nobody.SocketPath());
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.close();
+    CInstanceHandOver running(QStringLiteral("Ordova"), dir.path());
+    ASSERT_TRUE(running.Listen());
+    int requests = 0;
+    QObject::connect(&running, &CInstanceHandOver::showRequested, [&requests] { ++requests; });
+
+    // The later start blocks on its answer; the running one answers from
+    // its event loop.
+    auto asked = std::async(std::launch::async, [&dir] {
+        return CInstanceHandOver(QStringLiteral("Ordova"), dir.path()).AskToShow();
+    });
+    const QDeadlineTimer deadline(kHelperWaitMs);
+    while (asked.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(asked.wait_for(std::chrono::milliseconds(0)), std::future_status::ready);
+    EXPECT_TRUE(asked.get());
+    EXPECT_EQ(requests, 1);
 }

@@ -186,3 +186,58 @@ TEST_F(PowerFactorSheet, HourlySlotsKeepTheDefaultTicks)
 }
 
 } // namespace
+
+// The titles in column A ("Comment:", "Set value:", "Target value:") show
+// whole in every language: the column is at least as wide as a title whose
+// neighbour holds something, counting an ideograph or kana as two letters,
+// and the chart stays right of the table.
+TEST(ReportColumnA, HoldsItsTitlesWholeInEveryLanguage)
+{
+    constexpr const char* kLibraries[] = {"", "libOrdovaResEng.so", "libOrdovaResChn.so", "libOrdovaResKor.so"};
+    for (const char* library : kLibraries) {
+        if (*library)
+            ASSERT_TRUE(CResources::LoadLanguageLibrary(QLatin1String(library))) << library;
+        else
+            CResources::UseBuiltIn();
+        QTemporaryDir folder;
+        CExcelReport report;
+        ASSERT_TRUE(report.Open().IsOk());
+        QString daily = QStringLiteral("Daily");
+        QString factor = QStringLiteral("PF");
+        QString demand = QStringLiteral("Demand");
+        const std::vector<double> values(48, 0.9);
+        ASSERT_TRUE(report
+                        .AddDailyStationSheet(QDate(2024, 5, 1), 5, QStringLiteral("Main feeder"), kTimeUnitHalfHour,
+                                              values, values, 48, 0, daily, kItemActiveEnergy, 0, TerminalFacts{})
+                        .IsOk());
+        ASSERT_TRUE(report.AddPowerFactorSheet(QDate(2024, 5, 1), 5, QStringLiteral("Main"), kTimeUnitHalfHour, values,
+                                               48, factor, 0.9)
+                        .IsOk());
+        ASSERT_TRUE(report.AddDemandSheet(7, QStringLiteral("Line 7"), kWindowStart, values, 10, 0, demand, 100, 120)
+                        .IsOk());
+        QString path = folder.filePath(QStringLiteral("titles.xlsx"));
+        ASSERT_TRUE(report.SaveAndClose(path).IsOk());
+        const WorkbookReadBack book = WorkbookReadBack::Read(path);
+        ASSERT_TRUE(book.Ok()) << book.errors.toStdString();
+        for (const QString& sheet : {daily, factor, demand}) {
+            const double width = book.Sheet(sheet).value("widths").toObject().value("A").toDouble();
+            const QJsonObject cells = book.Sheet(sheet).value("cells").toObject();
+            for (auto it = cells.begin(); it != cells.end(); ++it) {
+                const QString address = it.key();
+                if (!address.startsWith(u'A') || CellType(it.value().toObject()) != "s")
+                    continue;
+                const QString next = CellType(book.Cell(sheet, u'B' + address.mid(1)));
+                if (next.isEmpty() || next == "blank")
+                    continue;
+                const QString title = CellValue(it.value().toObject()).toString();
+                double letters = 0;
+                for (const QChar c : title)
+                    letters += c.unicode() >= 0x1100 ? 2 : 1;
+                EXPECT_GE(width, letters) << library << " " << sheet.toStdString() << " " << title.toStdString();
+            }
+        }
+        EXPECT_GE(book.Chart(daily).value("anchor").toObject().value("from").toObject().value("col").toInt(), 4)
+            << library;
+    }
+    CResources::UseBuiltIn();
+}

@@ -54,8 +54,9 @@ TEST_F(StationEnergySheet, DailyHalfHoursShowColumnsAndTheRunningTotalOnTheSecon
     EXPECT_FALSE(CellBordered(book.Cell(sheet, "D5")));
     EXPECT_FALSE(CellBordered(book.Cell(sheet, "A3")));
 
+    // Column A at least 5.63 wide, wider where its titles need it.
     const QJsonObject widths = book.Sheet(sheet).value("widths").toObject();
-    EXPECT_NEAR(widths.value("A").toDouble(), StoredColumnWidth(5.63), 0.01);
+    EXPECT_GE(widths.value("A").toDouble(), StoredColumnWidth(5.63));
     EXPECT_NEAR(widths.value("D").toDouble(), StoredColumnWidth(1.75), 0.01);
 
     const QJsonObject chart = book.Chart(sheet);
@@ -91,10 +92,12 @@ TEST_F(StationEnergySheet, DailyHalfHoursShowColumnsAndTheRunningTotalOnTheSecon
     EXPECT_TRUE(ChartAxis(chart, "secondaryCategory").value("deleted").toBool());
     EXPECT_EQ(chart.value("axes").toObject().value("gapWidth").toInt(), 100);
 
-    // 160 points from the left: column E, past A (44 px), B and C (64 px each) and D (17 px).
+    // 160 points from the left when column A is 5.63 wide, and as much
+    // further as it grew: column E, past A, B and C (64 px each) and D (17 px).
+    const int columnA = static_cast<int>(std::lround(widths.value("A").toDouble() * 7));
     const QJsonObject from = chart.value("anchor").toObject().value("from").toObject();
     EXPECT_EQ(from.value("col").toInt(), 4);
-    EXPECT_NEAR(from.value("colOffPx").toDouble(), 213 - (44 + 64 + 64 + 17), 1);
+    EXPECT_NEAR(from.value("colOffPx").toDouble(), 213 + (columnA - 44) - (columnA + 64 + 64 + 17), 1);
     EXPECT_EQ(from.value("row").toInt(), 0);
 }
 

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -179,6 +180,36 @@ TEST_F(DialogResources, IpAddressControlKeepsFieldsInRange)
     EXPECT_EQ(address.text(), QStringLiteral("20.0.0.1"));
     address.ClearAddress();
     EXPECT_TRUE(address.IsBlank());
+}
+
+// As a Windows date-time picker: a click into a field selects it, and the
+// digits typed then replace it, in any field.
+TEST_F(DialogResources, ATimePickerTakesTheDigitsTypedAfterAClickIntoAField)
+{
+    QWidget host;
+    ASSERT_TRUE(CreateDialogControls(kSampleDialog, &host));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* picker = GetDlgItemAs<QTimeEdit>(&host, 1016);
+    ASSERT_NE(picker, nullptr);
+    auto* field = picker->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    struct FieldCase { int character; const char* typed; QTime expected; };
+    const FieldCase cases[] = {
+        {0, "09", QTime(9, 34, 56)},   // the hours, clicked on their first digit
+        {4, "07", QTime(12, 7, 56)},   // the minutes, clicked on their last digit
+        {7, "30", QTime(12, 34, 30)},  // the seconds
+    };
+    for (const FieldCase& c : cases) {
+        picker->setTime(QTime(12, 34, 56));
+        const QFontMetrics metrics(field->font());
+        const QString shown = field->text();
+        const int x = metrics.horizontalAdvance(shown.left(c.character)) + metrics.horizontalAdvance(shown[c.character]) / 2
+                    + field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, field->height() / 2));
+        QTest::keyClicks(field, QLatin1String(c.typed));
+        EXPECT_EQ(picker->time(), c.expected) << c.typed;
+    }
 }
 
 TEST_F(DialogResources, MissingTemplateLeavesTheHostEmpty)

@@ -208,6 +208,36 @@ TEST_F(MessageBoxes, BoxTakesTextByIdTheApplicationFontAndTheOwner)
     EXPECT_EQ(shown.owner, &owner);
 }
 
+// A window in front (a dialog over the main window) owns the box it asks
+// for and has the front again afterwards; the set owner takes the boxes that
+// come while no window of the program is in front.
+TEST_F(MessageBoxes, TheWindowInFrontOwnsTheBoxAndHasTheFrontAgainAfterIt)
+{
+    QWidget mainWindow;
+    SetMessageBoxOwner(&mainWindow);
+    mainWindow.show();
+    QWidget dialog(&mainWindow, Qt::Dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Shown shown;
+    ShowAndRecord([] { return LocalizedMessageBox(MB_OK, QStringLiteral("!")); }, shown);
+    EXPECT_EQ(shown.owner, &dialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+}
+
+// The window that owns a box may go while the box is up (an alarm that a
+// check closes); the box goes with it and answers no button.
+TEST_F(MessageBoxes, ABoxWhoseOwnerGoesClosesWithIt)
+{
+    auto* alarm = new QWidget(nullptr, Qt::Dialog);
+    alarm->show();
+    alarm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(alarm));
+    QTimer::singleShot(50, alarm, [alarm] { delete alarm; });
+    EXPECT_EQ(LocalizedMessageBox(MB_OK, QStringLiteral("!")), 0);
+}
+
 TEST_F(MessageBoxes, ResourcesWithoutCaptionsGiveEmptyButtonsAndTheBuiltInTitle)
 {
     ScopedSampleResources sample(SampleLanguage::English);

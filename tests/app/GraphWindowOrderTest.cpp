@@ -1,0 +1,303 @@
+#include "ScopedUserFolders.h"
+#include "config/DialogDriver.h"
+
+#include "app/CChildFrmDlg.h"
+#include "app/CMainFrame.h"
+#include "app/ProgramParts.h"
+#include "graphs/CGraphCsvDlg.h"
+#include "graphs/CGraphDispDlg.h"
+#include "graphs/CGraphMenuDlg.h"
+#include "graphs/CPlotrix.h"
+#include "graphs/GraphWindowFactories.h"
+#include "model/COrdovaApp.h"
+#include "model/FrameExtensions.h"
+#include "model/ViewKinds.h"
+#include "platform/CResources.h"
+#include "platform/DialogResources.h"
+#include "platform/LocalizedMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// The graph windows live among the views of the main frame. Each of their
+// dialogs (questions, file dialogs, the print dialog, the messages after a
+// save or a print) hands the front back to the window that opened it, and
+// brings no other view forward, with the logging view open beside them.
+
+namespace {
+
+constexpr int kUpdateGraphButton = 2126;
+constexpr int kDbSaveButton = 1904;
+constexpr int kDbPrintButton = 2556;
+
+QString PdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    // The text as read, with the radicals that the font maps some ideographs
+    // to made plain again.
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+// Answers the print dialog with a PDF file at path: the dialog's entry for a
+// file, whatever printers the machine has.
+void PrintToPdf(QPrintDialog* dialog, const QString& path)
+{
+    if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+        printers->setCurrentIndex(printers->count() - 1);
+    if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(path);
+    dialog->accept();
+}
+
+class GraphWindowOrder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CResources::UseBuiltIn();
+        ClearFrameExtensions();
+        ClearGraphWindowFactories();
+        ClearCustomControlFactories();
+        SetMessageBoxOwner(nullptr);
+        QDir(m_root.path()).mkpath(QStringLiteral("work"));
+        m_app.m_workFolder = QDir(m_root.path()).filePath(QStringLiteral("work"));
+        for (const char* file : {"Terminal.ini", "CommSetting.ini"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORDOVA_DEMO_FOLDER "/") + QLatin1String(file),
+                                    QDir(m_app.m_workFolder).filePath(QLatin1String(file))));
+        RegisterProgramParts(m_app);
+        m_frame = std::make_unique<CMainFrame>(m_app);
+        ASSERT_TRUE(m_frame->LoadFrame());
+        m_frame->show();
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+        // The logging view is open: it is the one that used to come forward.
+        m_frame->OpenView(ViewKind::Log);
+        ASSERT_TRUE(m_frame->m_pLogView);
+        m_frame->ShowGraphMenu();
+        ASSERT_TRUE(m_frame->m_pGraphMenuDlg);
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        ClearFrameExtensions();
+        ClearGraphWindowFactories();
+        ClearCustomControlFactories();
+    }
+
+    CGraphMenuDlg& Menu() { return *m_frame->m_pGraphMenuDlg; }
+
+    // A daily graph of station 01 for yesterday, so that "グラフ更新" asks
+    // whether to move to today.
+    CGraphDispDlg* OpenDatabaseGraph()
+    {
+        auto* window = dynamic_cast<CGraphDispDlg*>(m_frame->ShowGraphWindow());
+        if (!window)
+            return nullptr;
+        GraphRequest request;
+        request.terminals = {1};
+        request.firstDate = QDate::currentDate().addDays(-1);
+        request.secondDate = request.firstDate;
+        window->InitGraphs(Menu().m_pConfig.get(), Menu().m_pExcel.get(), request);
+        return window;
+    }
+
+    CGraphCsvDlg* OpenCsvGraph()
+    {
+        Menu().OnCsvGraphButton();
+        auto* window = dynamic_cast<CGraphCsvDlg*>(m_frame->CsvGraphWindow());
+        if (!window || !window->ReadCsvFile(QStringLiteral(ORDOVA_CSV_TEST_DATA "/No05_20240301003000.csv")))
+            return nullptr;
+        window->ItemList()->setCurrentRow(0);
+        window->OnShowGraph();
+        return window;
+    }
+
+    // Clicks a button of the window as a person does, while answer deals
+    // with what the click opens; the window is then still the one in front.
+    void ClickAndExpectInFront(QWidget* window, QMdiSubWindow* frame, int buttonId, const QString& what,
+                               const std::function<void()>& answer)
+    {
+        answer();
+        auto* button = GetDlgItemAs<QAbstractButton>(window, buttonId);
+        ASSERT_NE(button, nullptr) << buttonId;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(0);
+        EXPECT_EQ(m_frame->MdiArea()->activeSubWindow(), frame) << what.toStdString();
+        EXPECT_TRUE(window->isEnabled()) << what.toStdString();
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == frame || frame->isAncestorOf(focus))) << what.toStdString();
+    }
+
+    ScopedUserFolders m_folders;
+    QTemporaryDir m_root;
+    COrdovaApp m_app;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+// Answers the next message box with its button buttonId, keeping its text.
+std::function<void()> Answer(int buttonId, QString* text = nullptr)
+{
+    return [buttonId, text] {
+        DialogDriver::WhenShown<QMessageBox>([buttonId, text](QMessageBox* box) {
+            if (text)
+                *text = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->property("msgBoxId").toInt() == buttonId)
+                    button->click();
+        });
+    };
+}
+
+template <class Dialog>
+std::function<void()> When(std::function<void(Dialog*)> act)
+{
+    return [act] { DialogDriver::WhenShown<Dialog>(act); };
+}
+
+std::function<void()> CancelFileDialog()
+{
+    return When<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+}
+
+std::function<void()> ChooseFile(const QString& path)
+{
+    return When<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+// Prints to a PDF file at path, then answers the message that follows.
+std::function<void()> PrintTo(const QString& path, QString* message)
+{
+    return [path, message] {
+        DialogDriver::WhenShown<QPrintDialog>([path, message](QPrintDialog* dialog) {
+            Answer(IDOK, message)();
+            PrintToPdf(dialog, path);
+        });
+    };
+}
+
+} // namespace
+
+TEST_F(GraphWindowOrder, TheDatabaseGraphWindowStaysInFrontAfterEachOfItsDialogs)
+{
+    CGraphDispDlg* window = OpenDatabaseGraph();
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* frame = m_frame->m_pGraphFrame;
+    const QString workbook = QDir(m_app.m_workFolder).filePath(QStringLiteral("graph.xlsx"));
+    const QString pdf = QDir(m_app.m_workFolder).filePath(QStringLiteral("graph.pdf"));
+    QString question;
+    QString message;
+
+    ClickAndExpectInFront(window, frame, kUpdateGraphButton, QStringLiteral("update, answered No"),
+                          Answer(IDNO, &question));
+    EXPECT_FALSE(question.isEmpty());
+    question.clear();
+    ClickAndExpectInFront(window, frame, kUpdateGraphButton, QStringLiteral("update, answered Yes"),
+                          Answer(IDYES, &question));
+    EXPECT_FALSE(question.isEmpty());
+    ClickAndExpectInFront(window, frame, kDbSaveButton, QStringLiteral("save, cancelled"),
+                          CancelFileDialog());
+    ClickAndExpectInFront(window, frame, kDbSaveButton, QStringLiteral("save"),
+                          ChooseFile(workbook));
+    EXPECT_TRUE(QFile::exists(workbook));
+    ClickAndExpectInFront(window, frame, kDbPrintButton, QStringLiteral("print, cancelled"),
+                          When<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); }));
+    ClickAndExpectInFront(window, frame, kDbPrintButton, QStringLiteral("print to a PDF file"), PrintTo(pdf, &message));
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(pdf))) << message.toStdString();
+}
+
+TEST_F(GraphWindowOrder, TheCsvGraphWindowStaysInFrontAfterEachOfItsDialogs)
+{
+    CGraphCsvDlg* window = OpenCsvGraph();
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* frame = m_frame->m_pCsvGraphFrame;
+    const QString workbook = QDir(m_app.m_workFolder).filePath(QStringLiteral("csv.xlsx"));
+    const QString pdf = QDir(m_app.m_workFolder).filePath(QStringLiteral("csv.pdf"));
+    QString message;
+
+    ClickAndExpectInFront(window, frame, CGraphCsvDlg::kSaveButton, QStringLiteral("save, cancelled"),
+                          CancelFileDialog());
+    ClickAndExpectInFront(window, frame, CGraphCsvDlg::kSaveButton, QStringLiteral("save"),
+                          ChooseFile(workbook));
+    EXPECT_TRUE(QFile::exists(workbook));
+    ClickAndExpectInFront(window, frame, CGraphCsvDlg::kOpenButton, QStringLiteral("open, cancelled"),
+                          CancelFileDialog());
+    ClickAndExpectInFront(window, frame, CGraphCsvDlg::kPrintButton, QStringLiteral("print to a PDF file"),
+                          PrintTo(pdf, &message));
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// Without a printer the dialog starts on a PDF file in the working folder;
+// the file holds the chart as text, title and all.
+TEST_F(GraphWindowOrder, APrintWithoutPrinterGoesToAPdfFileThatHoldsTheChartsTitle)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    CGraphDispDlg* window = OpenDatabaseGraph();
+    ASSERT_NE(window, nullptr);
+    const QString title = window->Chart(0).GetProperty(CPlotrix::kTitle).toString();
+    ASSERT_FALSE(title.isEmpty());
+    const QString pdf = QDir(m_app.m_workFolder).filePath(QStringLiteral("Ordova Graph print.pdf"));
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+    QString proposed;
+    DialogDriver::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        proposed = dialog->printer()->outputFileName();
+        if (noPrinter)
+            dialog->accept();
+        else
+            PrintToPdf(dialog, pdf);
+    });
+    QString message;
+    DialogDriver::WhenShown<QMessageBox>([&message](QMessageBox* box) {
+        message = box->text();
+        box->buttons().first()->click();
+    });
+    window->OnPrint();
+    EXPECT_FALSE(message.isEmpty());
+    if (noPrinter) {
+        EXPECT_EQ(proposed, pdf);
+    }
+    EXPECT_TRUE(PdfText(pdf).contains(title.simplified())) << title.toStdString();
+}
+
+// A file that cannot be written is named in the message, and nothing is
+// begun on it.
+TEST_F(GraphWindowOrder, APrintThatCannotStartSaysWhy)
+{
+    CGraphDispDlg* window = OpenDatabaseGraph();
+    ASSERT_NE(window, nullptr);
+    const QString pdf = QDir(m_root.path()).filePath(QStringLiteral("missing/graph.pdf"));
+    QString error;
+    PrintTo(pdf, &error)();
+    window->OnPrint();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("PRINT ERROR!\n"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(pdf))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
