@@ -84,9 +84,7 @@ int main(int argc, char** argv)
     std::printf("check: daily total %.2f kWh (%d queries), December group total %.2f kWh (%d queries)\n",
                 daily.cumulative.back(), dailyQueries, month.cumulative.back(), monthQueries);
 
-    std::printf("| %-44s | %11s | %11s | %9s |\n", "series", "median", "worst", "target");
-    std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),
-                std::string(13, '-').c_str(), std::string(11, '-').c_str());
+    BenchTiming::PrintHeader("series");
     Report("daily station series, 48 half hours", Measure(repetitions, [&] {
                config.GetDailyData(false, 1, kReadDay, TimeUnit::HalfHour, false, 0, 0, 0);
            }), 20);
