@@ -29,11 +29,11 @@
 #include "reports/CExcelReport.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -245,8 +245,10 @@ void CMainFrame::CreateStatusBar()
         auto* label = new QLabel(m_wndStatusBar);
         label->setFont(m_statusFont);
         const int stretch = pane == kStretchPane ? 1 : 0;
+        // A pane of fixed width and height takes a new text without laying
+        // out the status bar again, as the clock does every second.
         if (!stretch)
-            label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
+            label->setFixedSize(widths[static_cast<std::size_t>(pane)], label->sizeHint().height());
         // The help texts of menus and buttons take the place of the setting
         // pane only; the states and the clock stay in sight.
         if (pane == kSettingPane)
@@ -303,13 +305,18 @@ void CMainFrame::LoadTrayMenu()
 
 void CMainFrame::StartTimers()
 {
-    connect(&m_statusTimer, &QTimer::timeout, this, [this] { OnTimer(kStatusTimer); });
+    connect(&m_clock, &CStatusClock::ticked, this, [this] { OnTimer(kStatusTimer); });
+    // The views set the states on this thread: they are shown once the
+    // thread has done its work, before it waits again, without a timer.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &CMainFrame::UpdateStates);
     connect(&m_settingTimer, &QTimer::timeout, this, [this] { OnTimer(kSettingTimer); });
     connect(&m_deviceTimer, &QTimer::timeout, this, [this] {
         if (m_services.checkSerialDevice)
             m_services.checkSerialDevice(m_app);
     });
-    m_statusTimer.start(kStatusTimerMs);
+    m_clock.Start();
+    ShowClock();
     m_settingTimer.start(kSettingTimerMs);
     m_deviceTimer.start(kDeviceCheckMs);
 }
@@ -790,6 +797,8 @@ void CMainFrame::CloseDatabase()
 void CMainFrame::SetPaneText(int pane, const QString& text)
 {
     QLabel* label = m_panes[static_cast<std::size_t>(pane)];
+    if (label && text == m_paneTexts[static_cast<std::size_t>(pane)])
+        return;
     m_paneTexts[static_cast<std::size_t>(pane)] = text;
     if (!label)
         return;
@@ -805,6 +814,12 @@ QString CMainFrame::PaneText(int pane) const
 
 void CMainFrame::UpdateStatusBar()
 {
+    UpdateStates();
+    ShowClock();
+}
+
+void CMainFrame::UpdateStates()
+{
     bool monitoring = false;
     bool groupMonitoring = false;
     bool logging = false;
@@ -818,15 +833,19 @@ void CMainFrame::UpdateStatusBar()
     const QString loggingText = LoggingText(logging);
     SetPaneText(kMonitorPane, StatePaneText(monitoringText));
     SetPaneText(kLoggingPane, StatePaneText(loggingText));
-    SetPaneText(kClockPane, ClockPaneText(QDateTime::currentDateTime()));
-    // The desktop redraws the tray at every change of the tip; it changes
-    // far less often than every 50 ms.
+    // The desktop redraws the tray at every change of the tip.
     const QString tip = TrayTipText(monitoringText, loggingText);
     if (tip != m_trayTip) {
         m_trayTip = tip;
         if (m_trayIcon)
             m_trayIcon->setToolTip(tip);
     }
+}
+
+void CMainFrame::ShowClock()
+{
+    const CStatusClock::LocalTime now = CStatusClock::Now();
+    SetPaneText(kClockPane, ClockPaneText(now.date, now.time));
 }
 
 void CMainFrame::UpdateSettingPane()
@@ -950,7 +969,7 @@ bool CMainFrame::OnClose()
     if (m_trayIcon)
         m_trayIcon->hide();
     delete m_pConnMonitorDlg.data();
-    m_statusTimer.stop();
+    m_clock.Stop();
     m_settingTimer.stop();
     m_deviceTimer.stop();
     const auto windows = m_mdiArea->subWindowList();
