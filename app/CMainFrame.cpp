@@ -245,10 +245,13 @@ void CMainFrame::CreateStatusBar()
         auto* label = new QLabel(m_wndStatusBar);
         label->setFont(m_statusFont);
         const int stretch = pane == kStretchPane ? 1 : 0;
-        // A pane of fixed width and height takes a new text without laying
-        // out the status bar again, as the clock does every second.
         if (!stretch)
-            label->setFixedSize(widths[static_cast<std::size_t>(pane)], label->sizeHint().height());
+            label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
+        // Of fixed height too, the clock's pane takes its new text every
+        // second without laying out the status bar again; its digits are as
+        // high as the font.
+        if (pane == kClockPane)
+            label->setFixedHeight(label->sizeHint().height());
         // The help texts of menus and buttons take the place of the setting
         // pane only; the states and the clock stay in sight.
         if (pane == kSettingPane)
