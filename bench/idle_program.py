@@ -143,10 +143,7 @@ def main():
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-        if not os.environ.get("KEEP_IDLE_FOLDER"):
-            shutil.rmtree(root, ignore_errors=True)
-        else:
-            print("kept", root)
+        shutil.rmtree(root, ignore_errors=True)
 
 
 if __name__ == "__main__":
