@@ -30,11 +30,11 @@
 #include "reports/CExcelReport.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -251,6 +251,11 @@ void CMainFrame::CreateStatusBar()
         const int stretch = pane == kStretchPane ? 1 : 0;
         if (!stretch)
             label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
+        // Of fixed height too, the clock's pane takes its new text every
+        // second without laying out the status bar again; its digits are as
+        // high as the font.
+        if (pane == kClockPane)
+            label->setFixedHeight(label->sizeHint().height());
         // A status bar message (a note, a notice, the help text of a menu
         // entry or a button) is drawn where the normal panes are, which it
         // hides while it stands; the stretching pane is among them, so the
@@ -310,13 +315,18 @@ void CMainFrame::LoadTrayMenu()
 
 void CMainFrame::StartTimers()
 {
-    connect(&m_statusTimer, &QTimer::timeout, this, [this] { OnTimer(kStatusTimer); });
+    connect(&m_clock, &CStatusClock::ticked, this, [this] { OnTimer(kStatusTimer); });
+    // The views set the states on this thread: they are shown once the
+    // thread has done its work, before it waits again, without a timer.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &CMainFrame::UpdateStates);
     connect(&m_settingTimer, &QTimer::timeout, this, [this] { OnTimer(kSettingTimer); });
     connect(&m_deviceTimer, &QTimer::timeout, this, [this] {
         if (m_services.checkSerialDevice)
             m_services.checkSerialDevice(m_app);
     });
-    m_statusTimer.start(kStatusTimerMs);
+    m_clock.Start();
+    ShowClock();
     m_settingTimer.start(kSettingTimerMs);
     m_deviceTimer.start(kDeviceCheckMs);
 }
@@ -897,6 +907,8 @@ void CMainFrame::CloseDatabase()
 void CMainFrame::SetPaneText(int pane, const QString& text)
 {
     QLabel* label = m_panes[static_cast<std::size_t>(pane)];
+    if (label && text == m_paneTexts[static_cast<std::size_t>(pane)])
+        return;
     m_paneTexts[static_cast<std::size_t>(pane)] = text;
     if (!label)
         return;
@@ -912,6 +924,12 @@ QString CMainFrame::PaneText(int pane) const
 
 void CMainFrame::UpdateStatusBar()
 {
+    UpdateStates();
+    ShowClock();
+}
+
+void CMainFrame::UpdateStates()
+{
     bool monitoring = false;
     bool groupMonitoring = false;
     bool logging = false;
@@ -925,15 +943,19 @@ void CMainFrame::UpdateStatusBar()
     const QString loggingText = LoggingText(logging);
     SetPaneText(kMonitorPane, StatePaneText(monitoringText));
     SetPaneText(kLoggingPane, StatePaneText(loggingText));
-    SetPaneText(kClockPane, ClockPaneText(QDateTime::currentDateTime()));
-    // The desktop redraws the tray at every change of the tip; it changes
-    // far less often than every 50 ms.
+    // The desktop redraws the tray at every change of the tip.
     const QString tip = TrayTipText(monitoringText, loggingText);
     if (tip != m_trayTip) {
         m_trayTip = tip;
         if (m_trayIcon)
             m_trayIcon->setToolTip(tip);
     }
+}
+
+void CMainFrame::ShowClock()
+{
+    const CStatusClock::LocalTime now = CStatusClock::Now();
+    SetPaneText(kClockPane, ClockPaneText(now.date, now.time));
 }
 
 void CMainFrame::UpdateSettingPane()
@@ -1057,7 +1079,7 @@ bool CMainFrame::OnClose()
     if (m_trayIcon)
         m_trayIcon->hide();
     delete m_pConnMonitorDlg.data();
-    m_statusTimer.stop();
+    m_clock.Stop();
     m_settingTimer.stop();
     m_deviceTimer.stop();
     const auto windows = m_mdiArea->subWindowList();

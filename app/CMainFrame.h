@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CStatusClock.h"
 #include "app/CWindowMenuModel.h"
 #include "app/FrameServices.h"
 #include "app/LanguageSetting.h"
@@ -46,10 +47,10 @@ class CMainFrame : public QMainWindow, public IMainFrame, public IGraphFrame
 {
     Q_OBJECT
 public:
-    // Window timers.
+    // Window timers. The status timer is the clock's tick, once a second
+    // just after the second turns; the states are shown as they change.
     static constexpr int kStatusTimer = 500;
     static constexpr int kSettingTimer = 502;
-    static constexpr int kStatusTimerMs = 50;
     static constexpr int kSettingTimerMs = 500;
     // How often the serial device of channel 0 is looked for.
     static constexpr int kDeviceCheckMs = 1000;
@@ -133,6 +134,7 @@ public:
 
     // --- Timers ----------------------------------------------------------
     void OnTimer(int timerId);
+    // The states, the tray's tip and the clock, each where it changed.
     void UpdateStatusBar();
     void UpdateSettingPane();
     // The recorder's notice of a database it could not write, once, and of
@@ -239,6 +241,11 @@ private:
     void RemoveWindowMenuItemOf(int titleId, const QMdiSubWindow* leaving);
     void OnSubWindowActivated(QMdiSubWindow* window);
     void SetPaneText(int pane, const QString& text);
+    // Monitoring and logging in their panes and the tray's tip, where they
+    // changed; looked at whenever the user-interface thread has done its
+    // work, since the views change them only there.
+    void UpdateStates();
+    void ShowClock();
     void UpdateViewArea();
     void FitFrameToWorkArea();
     QString ActiveViewText(const QMdiSubWindow* leaving) const;
@@ -259,7 +266,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     std::array<QLabel*, 5> m_panes{};
     std::array<QString, 5> m_paneTexts;
-    QTimer m_statusTimer;
+    CStatusClock m_clock;
     QTimer m_settingTimer;
     QTimer m_deviceTimer;
     QString m_trayTip;

@@ -39,8 +39,11 @@ QString TrayTipText(const QString& monitoringText, const QString& loggingText)
 
 QString ClockPaneText(const QDateTime& now)
 {
-    const QDate date = now.date();
-    const QTime time = now.time();
+    return ClockPaneText(now.date(), now.time());
+}
+
+QString ClockPaneText(const QDate& date, const QTime& time)
+{
     const QLatin1Char zero('0');
     return QStringLiteral("\t\t%1/%2/%3 %4:%5:%6")
         .arg(date.year())

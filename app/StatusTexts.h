@@ -43,6 +43,7 @@ QString TrayTipText(const QString& monitoringText, const QString& loggingText);
 
 // Two tabs and the local time as "%d/%02d/%02d %02d:%02d:%02d".
 QString ClockPaneText(const QDateTime& now);
+QString ClockPaneText(const QDate& date, const QTime& time);
 
 // The setting indicator's next text, every 500 ms: a shown indicator is
 // hidden, else it is shown while a write heads the setting queue, so that

@@ -1,6 +1,11 @@
 #pragma once
 
 // Timing and the table rows of the graph side's benchmarks.
+//
+// A user meets the first run of a step cold (files, caches and fonts not
+// yet warm): it is kept apart from the later, warm runs, whose median is
+// the figure to quote (a fastest run says how quiet the machine was, not
+// what the user waits for).
 
 #include <QString>
 
@@ -8,34 +13,57 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace BenchTiming {
 
 struct Timing {
-    double median;
-    double worst;
+    double first;   // the first, cold run
+    double median;  // of the later runs (the first when there is no other)
+    double worst;   // of the later runs
 };
 
-// Runs work repetitions times; the median and the worst wall time in ms.
-inline Timing Measure(int repetitions, const std::function<void()>& work)
+// The first of the times is the cold run.
+inline Timing Summarise(std::vector<double> ms)
+{
+    if (ms.empty())
+        return {0, 0, 0};
+    const double first = ms.front();
+    std::vector<double> warm(ms.begin() + (ms.size() > 1 ? 1 : 0), ms.end());
+    std::sort(warm.begin(), warm.end());
+    return {first, warm[warm.size() / 2], warm.back()};
+}
+
+// Runs work runs times (at least once) and times each on the wall clock, in ms.
+inline Timing Measure(int runs, const std::function<void()>& work)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
+    for (int i = 0; i < std::max(1, runs); ++i) {
         const auto t0 = Clock::now();
         work();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return Summarise(std::move(ms));
 }
 
-// One row of the table; target 0: a figure for information, without a target.
+inline void PrintHeader(const char* what)
+{
+    std::printf("| %-44s | %11s | %11s | %11s | %9s | %6s |\n", what, "first", "median", "worst", "target", "met");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),
+                std::string(13, '-').c_str(), std::string(13, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(8, '-').c_str());
+}
+
+// One row of the table; target 0: a figure for information, without a
+// target. The goal is met when the median is within the target.
 inline void Report(const char* what, Timing t, double target)
 {
     const QString goal = target > 0 ? QStringLiteral("%1 ms").arg(target) : QStringLiteral("-");
-    std::printf("| %-44s | %8.2f ms | %8.2f ms | %9s |\n", what, t.median, t.worst, qPrintable(goal));
+    const char* met = target <= 0 ? "-" : t.median <= target ? "yes" : "no";
+    std::printf("| %-44s | %8.2f ms | %8.2f ms | %8.2f ms | %9s | %6s |\n", what, t.first, t.median, t.worst,
+                qPrintable(goal), met);
 }
 
 } // namespace BenchTiming

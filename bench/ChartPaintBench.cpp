@@ -3,9 +3,13 @@
 //
 //   bench_chart_paint [paints]
 //
-// Prints one line per scene: the median and fastest paint in ms of wall
-// time, and the median CPU time of the painting thread (which the other
-// work on a shared machine disturbs less).
+// Each scene is a new chart. Its first paint is cold (nothing measured yet,
+// and for the first scene no glyph drawn yet) and printed apart; then the
+// median and the slowest of the later paints in ms of wall time, and the
+// median CPU time of the painting thread (which the other work on a shared
+// machine disturbs less). Target: a paint within 50 ms.
+
+#include "BenchTiming.h"
 
 #include "controls/chart/CPlotrixCtrl.h"
 
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,6 +32,7 @@ namespace {
 constexpr int kColumns = 16;
 constexpr int kRows = 8760;
 constexpr int kHoursPerDay = 24;
+constexpr double kTargetMs = 50;
 const QSize kImageSize(1200, 800);
 
 struct Scene
@@ -117,21 +123,27 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int paints = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     QImage image(kImageSize, QImage::Format_ARGB32_Premultiplied);
-    std::printf("%d paints of %d columns x %d rows onto %dx%d\n", paints, kColumns, kRows, kImageSize.width(),
-                kImageSize.height());
+    std::printf("%d paints after the first of %d columns x %d rows onto %dx%d\n", paints, kColumns, kRows,
+                kImageSize.width(), kImageSize.height());
+    std::printf("| %-44s | %11s | %11s | %11s | %11s | %9s | %6s |\n", "scene", "first", "median", "worst",
+                "CPU median", "target", "met");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),
+                std::string(13, '-').c_str(), std::string(13, '-').c_str(), std::string(13, '-').c_str(),
+                std::string(11, '-').c_str(), std::string(8, '-').c_str());
     for (const Scene& scene : kScenes) {
         CPlotrixCtrl chart;
         chart.SetBackColor(0x00C8D0D4);
         fill(chart, scene);
-        paint(chart, image); // fonts and glyph caches warm up once
         std::vector<double> wall, cpu;
-        for (int i = 0; i < paints; ++i) {
+        for (int i = 0; i <= paints; ++i) {
             const Timing t = paint(chart, image);
             wall.push_back(t.wallMs);
             cpu.push_back(t.cpuMs);
         }
-        std::printf("%-46s wall median %7.2f ms, fastest %7.2f ms; CPU median %7.2f ms\n", scene.name, median(wall),
-                    *std::min_element(wall.begin(), wall.end()), median(cpu));
+        const BenchTiming::Timing timing = BenchTiming::Summarise(wall);
+        cpu.erase(cpu.begin());
+        std::printf("| %-44s | %8.2f ms | %8.2f ms | %8.2f ms | %8.2f ms | %6.0f ms | %6s |\n", scene.name, timing.first,
+                    timing.median, timing.worst, median(cpu), kTargetMs, timing.median <= kTargetMs ? "yes" : "no");
     }
     return 0;
 }

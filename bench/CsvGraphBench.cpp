@@ -1,45 +1,60 @@
-// How long the CSV graph takes with a long log: reading a program log of a
-// QZ2E (19 value columns, one line a second, so a million lines span eleven
-// and a half days) and then, for each time unit, the redraw of its graph:
-// the item's samples, the slots and the chart's data.
+// How long the CSV graph window takes with a long log, as its user waits for
+// it: a program log of a QZ2E (19 value columns, one line a second, so a
+// million lines span eleven and a half days) is opened in the real window
+// (offscreen), then for each time unit the graph is shown again: the item's
+// samples when they are new, the slots, the chart's data handed to the
+// chart, and the chart's paint until the window is drawn.
 //
-//     bench_csv_graph [lines]
+//     bench_csv_graph [lines] [rounds]
+//
+// The reading is done rounds + 1 times: the first, cold, read is printed
+// beside the median of the others. An item is first shown at 1 min (its
+// samples are taken then); then each round goes through every time unit in
+// turn, so that every timed redraw is a change of unit, as when the user
+// picks another unit and shows the graph. The first round's redraws (cold:
+// the first paint of their labels) are printed beside the median and the
+// worst of the later rounds.
 
-#include "graphs/CCsvChartBuilder.h"
-#include "graphs/CCsvColumnClassifier.h"
+#include "BenchTiming.h"
+
 #include "graphs/CCsvLocalClock.h"
-#include "graphs/CCsvLogReader.h"
-#include "graphs/CCsvSampleBuilder.h"
-#include "graphs/CCsvSlots.h"
+#include "graphs/CGraphConfig.h"
+#include "graphs/CGraphCsvDlg.h"
+#include "graphs/CsvGraphCodes.h"
+#include "model/COrdovaApp.h"
+#include "platform/CControlHost.h"
 #include "platform/CodePage.h"
+#include "platform/DialogResources.h"
+#include "platform/FontSubstitutions.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kDefaultLines = 1'000'000;
+constexpr int kDefaultRounds = 5;
 constexpr int kEnergyColumn = 4;
 constexpr int kCurrentColumn = 8;
-constexpr int kRepeats = 5;
+constexpr double kRedrawTargetMs = 100;
+constexpr double kReadTargetMs = 2000;
+constexpr qint64 kSecondsPerDay = 86'400;
+const QSize kWindowSize(1280, 860);
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// CPU time of this thread: on a machine shared with other work the wall
-// time also counts the waits for a core.
-double CpuMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+const char* const kUnitNames[kCsvTimeUnitCount] = {"1 s",     "1 min", "5 min", "10 min", "15 min",
+                                                   "30 min", "1 h",   "1 day", "1 month"};
 
 // A log as the recorder writes it: four header lines, then one record a second.
 QByteArray MakeLog(int lines)
@@ -67,14 +82,112 @@ QByteArray MakeLog(int lines)
     return text;
 }
 
+// Counts the chart's paints, to be sure that every timed redraw painted it.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+class CsvWindowBench
+{
+public:
+    CsvWindowBench() : m_config(m_app)
+    {
+        m_window.InitCsvGraph(&m_config, nullptr);
+        m_window.resize(kWindowSize);
+        m_window.show();
+        QApplication::processEvents();
+    }
+
+    bool Read(const QString& path) { return m_window.ReadCsvFile(path) && m_window.Table().RowCount() > 0; }
+
+    bool ChooseItem(int column)
+    {
+        QListWidget* list = m_window.ItemList();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toInt() == column) {
+                list->setCurrentRow(i);
+                return true;
+            }
+        return false;
+    }
+
+    // The unit's radio button and the display range through the pickers, as
+    // the user sets them: the second unit shows the last day, the others
+    // the whole file.
+    void ChooseUnit(int unit)
+    {
+        for (int u = 0; u < kCsvTimeUnitCount; ++u)
+            CheckDlgButton(&m_window, CGraphCsvDlg::kFirstTimeUnitRadio + u, u == unit);
+        const qint64 last = m_window.Table().LastTime();
+        SetPickers(unit == kCsvSecond ? last - (kSecondsPerDay - 1) : m_window.Table().FirstTime(), last);
+    }
+
+    // One redraw as the user waits for it: the graph shown, and the window
+    // drawn with its new chart.
+    double Redraw()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        m_window.OnShowGraph();
+        QApplication::processEvents();
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    void WatchChart()
+    {
+        if (QWidget* chart = m_window.Chart().Control())
+            chart->installEventFilter(&m_paints);
+    }
+    int ChartPaints() const { return m_paints.paints; }
+    int Rows() const { return m_window.ChartData().rowCount; }
+
+private:
+    void SetPickers(qint64 start, qint64 end)
+    {
+        const auto set = [this](int dateId, int timeId, qint64 time) {
+            const CsvDateTime local = CCsvLocalClock::ToLocal(time);
+            Item<QDateEdit>(dateId)->setDate(QDate(local.year, local.month, local.day));
+            Item<QTimeEdit>(timeId)->setTime(QTime(local.hour, local.minute, local.second));
+        };
+        set(CGraphCsvDlg::kStartDatePicker, CGraphCsvDlg::kStartTimePicker, start);
+        set(CGraphCsvDlg::kEndDatePicker, CGraphCsvDlg::kEndTimePicker, end);
+    }
+    template <typename T>
+    T* Item(int id)
+    {
+        return qobject_cast<T*>(GetDlgItem(&m_window, id));
+    }
+
+    COrdovaApp m_app;
+    CGraphConfig m_config;
+    CGraphCsvDlg m_window{&m_app};
+    PaintCounter m_paints;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     setenv("TZ", "Asia/Tokyo", 1);
     tzset();
-    const int lines = argc > 1 ? std::atoi(argv[1]) : kDefaultLines;
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    RegisterCustomControlFactory(&CControlHost::CreateControl);
+    const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultLines;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRounds;
+
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("No05_20240501000000.csv"));
     {
@@ -82,57 +195,45 @@ int main(int argc, char** argv)
         if (!file.open(QIODevice::WriteOnly) || file.write(MakeLog(lines)) < 0)
             return 1;
     }
-    const double megabytes = QFile(path).size() / 1e6;
+    std::printf("%d lines, %.1f MB; window %dx%d; %d rounds\n", lines, QFile(path).size() / 1e6, kWindowSize.width(),
+                kWindowSize.height(), rounds);
 
-    // Reading: the file, every line parsed once (best of a few runs, so the
-    // page cache holds the file every time).
-    CCsvTable table;
-    double readMs = 1e30;
-    double readCpuMs = 1e30;
-    const CCsvColumnClassifier classifier = CCsvColumnClassifier::FromResources();
-    for (int r = 0; r < kRepeats; ++r) {
-        CCsvLogReader reader(kCsvProgramLog, kCodePageJapanese, false, classifier);
-        const auto t0 = Clock::now();
-        const double cpu0 = CpuMilliseconds();
-        if (reader.Read(path, table) != CCsvLogReader::Status::Ok)
-            return 1;
-        readMs = std::min(readMs, Milliseconds(Clock::now() - t0));
-        readCpuMs = std::min(readCpuMs, CpuMilliseconds() - cpu0);
-    }
-    std::printf("read: %d lines, %.1f MB, %d rows: %.0f ms (CPU %.0f ms)\n", lines, megabytes, table.RowCount(),
-                readMs, readCpuMs);
+    CsvWindowBench bench;
+    BenchTiming::PrintHeader("step");
+    const BenchTiming::Timing read = BenchTiming::Measure(rounds + 1, [&] {
+        if (!bench.Read(path))
+            std::exit(1);
+    });
+    BenchTiming::Report("reading the file", read, kReadTargetMs);
+    bench.WatchChart();
 
-    // A graph: the samples of the item (once per item, kept while only the
-    // time unit or the range changes), then per time unit the slots and the
-    // chart's data.
-    const CsvChannelScales channels{};
-    const qint64 first = table.FirstTime();
-    const qint64 last = table.LastTime();
     for (int column : {kEnergyColumn, kCurrentColumn}) {
-        auto t0 = Clock::now();
-        const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, column, channels, classifier);
-        std::printf("samples of column %d: %d samples: %.1f ms\n", column, samples.Count(),
-                    Milliseconds(Clock::now() - t0));
-        for (int unit = 0; unit < kCsvTimeUnitCount; ++unit) {
-            // One second over the whole file is too many slots; take its last day.
-            const qint64 start = unit == kCsvSecond ? last - 86'399 : first;
-            double best = 1e30;
-            double bestCpu = 1e30;
-            size_t slotCount = 0;
-            for (int r = 0; r < kRepeats; ++r) {
-                t0 = Clock::now();
-                const double cpu0 = CpuMilliseconds();
-                const std::vector<CsvSample> timeSlots = CCsvSlots::Aggregate(samples, start, last, unit);
-                CCsvChartBuilder::Request request;
-                request.kind = samples.kind;
-                request.unit = unit;
-                const CsvChartData data = CCsvChartBuilder::Build(timeSlots, request);
-                best = std::min(best, Milliseconds(Clock::now() - t0));
-                bestCpu = std::min(bestCpu, CpuMilliseconds() - cpu0);
-                slotCount = timeSlots.size();
+        if (!bench.ChooseItem(column))
+            return 1;
+        // The item's samples are taken once, when it is first shown.
+        bench.ChooseUnit(kCsvMinute);
+        const double firstShown = bench.Redraw();
+        const QByteArray item = QStringLiteral("column %1 shown first (samples, 1 min)").arg(column).toLatin1();
+        BenchTiming::Report(item.constData(), {firstShown, firstShown, firstShown}, 0);
+        std::vector<std::vector<double>> times(kCsvTimeUnitCount);
+        std::vector<int> rows(kCsvTimeUnitCount);
+        const int paintsBefore = bench.ChartPaints();
+        for (int round = 0; round <= rounds; ++round)
+            for (int unit = 0; unit < kCsvTimeUnitCount; ++unit) {
+                bench.ChooseUnit(unit);
+                times[size_t(unit)].push_back(bench.Redraw());
+                rows[size_t(unit)] = bench.Rows();
             }
-            std::printf("  unit %d: %zu slots: %.1f ms (CPU %.1f ms)\n", unit, slotCount, best, bestCpu);
+        for (int unit = 0; unit < kCsvTimeUnitCount; ++unit) {
+            const QByteArray what = QStringLiteral("  redraw at %1 (%2 rows)")
+                                        .arg(QLatin1String(kUnitNames[unit]))
+                                        .arg(rows[size_t(unit)])
+                                        .toLatin1();
+            BenchTiming::Report(what.constData(), BenchTiming::Summarise(times[size_t(unit)]), kRedrawTargetMs);
         }
+        const int redraws = (rounds + 1) * kCsvTimeUnitCount;
+        if (bench.ChartPaints() - paintsBefore != redraws)
+            std::printf("note: %d redraws painted the chart %d times\n", redraws, bench.ChartPaints() - paintsBefore);
     }
     return 0;
 }

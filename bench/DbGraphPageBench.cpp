@@ -78,15 +78,14 @@ int main(int argc, char** argv)
     request.isGroup = 1;
     request.firstDate = kReadDay;
     request.secondDate = kReadDay;
-    window.InitGraphs(&config, nullptr, request);
+    const BenchTiming::Timing opened = BenchTiming::Measure(1, [&] { window.InitGraphs(&config, nullptr, request); });
     window.Chart(0).SetColumn(1);
     std::printf("check: group 1 %s\n", qPrintable(window.Chart(0).GetProperty(CPlotrix::kColumnTitle).toString()
                                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-    std::printf("| %-44s | %11s | %11s | %9s |\n", "page of nine group graphs", "median", "worst", "target");
-    std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),
-                std::string(13, '-').c_str(), std::string(11, '-').c_str());
+    BenchTiming::PrintHeader("page of nine group graphs");
+    Report("build when the window opens (cold)", opened, 0);
     Report("build", Measure(repetitions, [&] { window.LayoutCharts(true); }), 0);
     Report("paint", Measure(repetitions, [&] { window.render(&image); }), 0);
     Report("build and paint", Measure(repetitions, [&] {

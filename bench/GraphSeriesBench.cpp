@@ -76,17 +76,7 @@ int main(int argc, char** argv)
         return 1;
     config.SetWholeDayReads(!perSlot);
 
-    const int queries = config.m_pDatabase->QueriesRun();
-    const auto daily = config.GetDailyData(false, 1, kReadDay, TimeUnit::HalfHour, false, 0, 0, 0);
-    const int dailyQueries = config.m_pDatabase->QueriesRun() - queries;
-    const auto month = config.GetMonthlyData(true, kGroup, kMonthStart, kLastDay, false, 0, 0, 0);
-    const int monthQueries = config.m_pDatabase->QueriesRun() - queries - dailyQueries;
-    std::printf("check: daily total %.2f kWh (%d queries), December group total %.2f kWh (%d queries)\n",
-                daily.cumulative.back(), dailyQueries, month.cumulative.back(), monthQueries);
-
-    std::printf("| %-44s | %11s | %11s | %9s |\n", "series", "median", "worst", "target");
-    std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),
-                std::string(13, '-').c_str(), std::string(11, '-').c_str());
+    BenchTiming::PrintHeader("series");
     Report("daily station series, 48 half hours", Measure(repetitions, [&] {
                config.GetDailyData(false, 1, kReadDay, TimeUnit::HalfHour, false, 0, 0, 0);
            }), 20);
@@ -106,5 +96,13 @@ int main(int argc, char** argv)
     Report("latest power factor", Measure(repetitions, [&] {
                config.GetLatestPowerFactor(1, LineType::SinglePhase3Wire, 0);
            }), 0);
+    // After the figures, so that each series' first read above is cold.
+    const int queries = config.m_pDatabase->QueriesRun();
+    const auto daily = config.GetDailyData(false, 1, kReadDay, TimeUnit::HalfHour, false, 0, 0, 0);
+    const int dailyQueries = config.m_pDatabase->QueriesRun() - queries;
+    const auto month = config.GetMonthlyData(true, kGroup, kMonthStart, kLastDay, false, 0, 0, 0);
+    const int monthQueries = config.m_pDatabase->QueriesRun() - queries - dailyQueries;
+    std::printf("check: daily total %.2f kWh (%d queries), December group total %.2f kWh (%d queries)\n",
+                daily.cumulative.back(), dailyQueries, month.cumulative.back(), monthQueries);
     return 0;
 }

@@ -8,9 +8,13 @@
 // list of 5000 rows as choosing the station does it: the file is scanned
 // for its record count and its newest 5000 lines, those are decoded from the
 // Japanese code page and become the list's rows. Each reload is timed on the
-// wall clock; the median and the slowest of the repetitions are printed.
-// The first reload of each file is left out, so the file is in the page
-// cache as it is for a log that the program has just written.
+// wall clock. The file is in the page cache, as a log that the program has
+// just written is; the first reload (the first use of the decoding and the
+// list) is printed apart, then the median and the slowest of the others.
+//
+// The records that the program writes are plain ASCII; a second file of each
+// size carries a Japanese field in every record, so that every reload goes
+// through the code page's converter.
 
 #include "platform/CodePage.h"
 #include "recorder/CLogListModel.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -34,6 +39,7 @@ constexpr int kRowsShown = 5000;
 constexpr int kFileSizes[] = {100000, 1000000};
 constexpr int kRecordsPerWrite = 10000;
 constexpr int kListColumns = 22;  // No., time and the QZ2E's twenty values
+constexpr double kTargetMs[] = {50, 200};
 
 QByteArray Header()
 {
@@ -41,7 +47,7 @@ QByteArray Header()
     return EncodeCodePage(text, kCodePageJapanese);
 }
 
-QByteArray RecordLine(int i)
+QByteArray RecordLine(int i, const QByteArray& extra)
 {
     char line[256];
     const int second = i % 60;
@@ -51,10 +57,13 @@ QByteArray RecordLine(int i)
                                      "2025/03/01 %02d:%02d:%02d,12.34,1.23,12.40,%d.50,456.70,12890.10,"
                                      "101.2,100.8,101.9,202.1,201.7,202.4,0.98,50.0,%d.25,1234.5,12.3,%d,12.8\r\n",
                                      hour, minute, second, 100000 + i, 2000000 + i, i);
-    return QByteArray(line, length);
+    QByteArray record(line, length);
+    if (!extra.isEmpty())
+        record.insert(length - 2, extra);
+    return record;
 }
 
-bool WriteLog(const QString& path, int records)
+bool WriteLog(const QString& path, int records, const QByteArray& extra)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -62,7 +71,7 @@ bool WriteLog(const QString& path, int records)
     file.write(Header());
     QByteArray block;
     for (int i = 1; i <= records; ++i) {
-        block += RecordLine(i);
+        block += RecordLine(i, extra);
         if (i % kRecordsPerWrite == 0 || i == records) {
             if (file.write(block) != block.size())
                 return false;
@@ -102,25 +111,34 @@ int main(int argc, char** argv)
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRepetitions;
     QTemporaryDir temporary;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    const QByteArray japanese = EncodeCodePage(QStringLiteral(",測定値"), kCodePageJapanese);
 
     CLogListModel list;
     list.SetColumns(Columns());
-    std::printf("%-10s %10s %12s %12s %12s\n", "records", "file MB", "median ms", "slowest ms", "rows");
-    for (int records : kFileSizes) {
-        const QString path = folder + QStringLiteral("/tmp01.dat");
-        if (!WriteLog(path, records)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+    std::printf("| %-9s | %-8s | %8s | %9s | %9s | %10s | %6s | %6s | %4s |\n", "records", "text", "file MB", "first",
+                "median", "slowest", "rows", "target", "met");
+    std::printf("|-----------|----------|----------|-----------|-----------|------------|--------|--------|------|\n");
+    for (size_t size = 0; size < std::size(kFileSizes); ++size) {
+        const int records = kFileSizes[size];
+        for (const QByteArray& extra : {QByteArray(), japanese}) {
+            const QString path = folder + QStringLiteral("/tmp01.dat");
+            if (!WriteLog(path, records, extra)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            std::vector<double> times;
+            for (int i = 0; i <= repetitions; ++i)
+                times.push_back(Reload(path, list));
+            const double first = times.front();
+            times.erase(times.begin());
+            std::sort(times.begin(), times.end());
+            const double median = times[times.size() / 2];
+            const double megabytes = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
+            std::printf("| %-9d | %-8s | %8.1f | %6.2f ms | %6.2f ms | %7.2f ms | %6d | %3.0f ms | %4s |\n", records,
+                        extra.isEmpty() ? "ASCII" : "Japanese", megabytes, first, median, times.back(), list.rowCount(),
+                        kTargetMs[size], median <= kTargetMs[size] ? "yes" : "no");
+            QFile::remove(path);
         }
-        Reload(path, list);
-        std::vector<double> times;
-        for (int i = 0; i < repetitions; ++i)
-            times.push_back(Reload(path, list));
-        std::sort(times.begin(), times.end());
-        const double megabytes = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
-        std::printf("%-10d %10.1f %12.2f %12.2f %12d\n", records, megabytes, times[times.size() / 2], times.back(),
-                    list.rowCount());
-        QFile::remove(path);
     }
     return 0;
 }

@@ -568,12 +568,7 @@ void CGraphCsvDlg::ApplyChart(const CsvChartData& data)
     font.SetBold(false);
     m_chart.SetAxisLabelFont(font);
     m_chart.SetAxisTitle(QString());
-    for (int row = 0; row < data.rowCount; ++row) {
-        m_chart.SetRow(row);
-        m_chart.SetRowLabel(data.rowLabels[row]);
-        for (int column = 0; column < data.columnCount; ++column)
-            m_chart.SetData1(column, row, data.Cell(row, column));
-    }
+    m_chart.SetRows(data.columnCount, data.cells, data.rowLabels);
     for (int column = 0; column < int(data.series.size()); ++column) {
         const CsvChartSeries& series = data.series[size_t(column)];
         m_chart.SetColumn(column);

@@ -9,6 +9,13 @@ namespace {
 
 const char* const kDispatchPutSignature = "dispatchPut(int,QVariant)";
 const char* const kSetDataSignature = "SetData1(int,int,double)";
+const char* const kSetRowsSignature = "SetRows(int,QList<double>,QStringList)";
+
+QMetaMethod FindMethod(const QWidget* control, const char* signature)
+{
+    const int index = control->metaObject()->indexOfMethod(signature);
+    return index >= 0 ? control->metaObject()->method(index) : QMetaMethod();
+}
 
 } // namespace
 
@@ -17,11 +24,12 @@ bool CPlotrix::Attach(QWidget* control)
     if (!control || control->metaObject()->indexOfMethod(kDispatchPutSignature) < 0) {
         m_control.clear();
         m_setData = QMetaMethod();
+        m_setRows = QMetaMethod();
         return false;
     }
     m_control = control;
-    const int setData = control->metaObject()->indexOfMethod(kSetDataSignature);
-    m_setData = setData >= 0 ? control->metaObject()->method(setData) : QMetaMethod();
+    m_setData = FindMethod(control, kSetDataSignature);
+    m_setRows = FindMethod(control, kSetRowsSignature);
     return true;
 }
 
@@ -51,6 +59,26 @@ void CPlotrix::SetData1(int column, int row, double value)
     // The method is looked up once: a graph writes tens of thousands of cells.
     if (m_control && m_setData.isValid())
         m_setData.invoke(m_control, Qt::DirectConnection, Q_ARG(int, column), Q_ARG(int, row), Q_ARG(double, value));
+}
+
+bool CPlotrix::SetRows(int columnCount, const std::vector<double>& cells, const QStringList& labels)
+{
+    if (!m_control || columnCount < 0 || cells.size() != size_t(labels.size()) * size_t(columnCount))
+        return false;
+    if (m_setRows.isValid()) {
+        bool written = false;
+        const QList<double> values(cells.begin(), cells.end());
+        m_setRows.invoke(m_control, Qt::DirectConnection, Q_RETURN_ARG(bool, written), Q_ARG(int, columnCount),
+                         Q_ARG(QList<double>, values), Q_ARG(QStringList, labels));
+        return written;
+    }
+    for (int row = 0; row < int(labels.size()); ++row) {
+        SetRow(row);
+        SetRowLabel(labels[row]);
+        for (int column = 0; column < columnCount; ++column)
+            SetData1(column, row, cells[size_t(row) * size_t(columnCount) + size_t(column)]);
+    }
+    return true;
 }
 
 CPlotrixFont CPlotrix::GetFont(int dispId) const

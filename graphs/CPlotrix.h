@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
+
+#include <vector>
 
 class QPainter;
 
@@ -103,6 +106,13 @@ public:
     // Stores one cell; column 0..15 and row below RowCount (the chart checks
     // nothing more). No repaint: call Repaint after the last cell.
     void SetData1(int column, int row, double value);
+    // The labels and the cells of rows 0 to labels.size() - 1 (cells row by
+    // row, columnCount of them a row) in one call, as SetRow, SetRowLabel
+    // and SetData1 row by row would set them; a chart without that call is
+    // filled row by row. False, and nothing written, when cells does not
+    // hold columnCount values a row or the chart refuses the rows (more
+    // than its RowCount, more columns than it has).
+    bool SetRows(int columnCount, const std::vector<double>& cells, const QStringList& labels);
 
     // --- The selected column --------------------------------------------------
     void SetColumnColor(unsigned colorRef) { SetProperty(kColumnColor, colorRef); }
@@ -159,4 +169,5 @@ private:
 
     QPointer<QWidget> m_control;
     QMetaMethod m_setData;
+    QMetaMethod m_setRows;
 };

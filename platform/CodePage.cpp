@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QtGlobal>
 
@@ -11,23 +12,28 @@
 #include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace {
 
 // Host-order UTF-32 is fixed-width, so an unconvertible character is always
-// exactly one unit to skip.
+// exactly one unit to skip. Text decodes into host-order UTF-16, the units of
+// a QString, so that no second conversion is needed.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 constexpr const char* kUtf32 = "UTF-32LE";
+constexpr const char* kUtf16 = "UTF-16LE";
 #else
 constexpr const char* kUtf32 = "UTF-32BE";
+constexpr const char* kUtf16 = "UTF-16BE";
 #endif
 
 // By user-interface language index: Japanese, English, Chinese, Korean.
 constexpr std::array kLanguageCodePages{kCodePageJapanese, kCodePageWestern, kCodePageChinese, kCodePageKorean};
 
-constexpr size_t kChunkBytes = 4096;
+// A character of these code pages takes at most two bytes, and two bytes at
+// most one UTF-16 unit.
+constexpr qsizetype kMaxBytesPerCharacter = 2;
 constexpr char kReplacement = '?';
+constexpr char16_t kDecodedReplacement = u'?';
 
 class IconvHandle
 {
@@ -48,11 +54,25 @@ private:
     iconv_t m_handle;
 };
 
-QByteArray iconvName(int codePage)
+int resolvedCodePage(int codePage) { return codePage == kSystemCodePage ? SystemCodePage() : codePage; }
+
+QByteArray iconvName(int codePage) { return "CP" + QByteArray::number(resolvedCodePage(codePage)); }
+
+// The program's own code pages keep the 128 ASCII bytes as they are, so
+// that text of those alone needs no converter.
+bool keepsAscii(int codePage)
 {
-    if (codePage == kSystemCodePage)
-        codePage = SystemCodePage();
-    return "CP" + QByteArray::number(codePage);
+    return std::find(kLanguageCodePages.begin(), kLanguageCodePages.end(), resolvedCodePage(codePage))
+           != kLanguageCodePages.end();
+}
+
+bool isPlainAscii(const QByteArray& bytes)
+{
+    // Without an early exit the loop runs over whole vectors of bytes.
+    unsigned char all = 0;
+    for (const char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    return all < 0x80;
 }
 
 enum class Direction { Encode, Decode };
@@ -67,42 +87,60 @@ const IconvHandle& converterFor(int codePage, Direction direction)
     std::unique_ptr<IconvHandle>& slot = converters[{name, direction}];
     if (!slot)
         slot = direction == Direction::Encode ? std::make_unique<IconvHandle>(name.constData(), kUtf32)
-                                              : std::make_unique<IconvHandle>(kUtf32, name.constData());
+                                              : std::make_unique<IconvHandle>(kUtf16, name.constData());
     else if (slot->valid())
         iconv(slot->get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     return *slot;
 }
 
-// Runs the whole input through the converter. An input unit that cannot be
-// converted (invalid or unmappable) is replaced by `replacement` and skipped,
+// Runs the whole input through the converter into a text (QByteArray or
+// QString) made once with room for expectedUnits of it; it grows only if a
+// converter writes more than that. An input unit that cannot be converted
+// (invalid or unmappable) is replaced by `replacement` and skipped,
 // `unitBytes` at a time, so that nothing after it is lost.
-std::vector<char> convert(const IconvHandle& cd, const char* input, size_t inputBytes,
-                          size_t unitBytes, const std::vector<char>& replacement)
+template <typename Text>
+Text convert(const IconvHandle& cd, const char* input, size_t inputBytes, size_t unitBytes,
+             QByteArrayView replacement, qsizetype expectedUnits)
 {
-    std::vector<char> output;
-    std::vector<char> chunk(kChunkBytes);
+    constexpr size_t kUnitBytes = sizeof(typename Text::value_type);
+    Text output(std::max<qsizetype>(expectedUnits, 1), Qt::Uninitialized);
+    size_t used = 0;
+    const auto start = [&output] { return reinterpret_cast<char*>(output.data()); };
+    const auto makeRoom = [&](size_t bytes) {
+        while (size_t(output.size()) * kUnitBytes - used < bytes)
+            output.resize(output.size() * 2);
+    };
     char* in = const_cast<char*>(input);
     size_t inLeft = inputBytes;
-    while (inLeft > 0) {
-        char* out = chunk.data();
-        size_t outLeft = chunk.size();
-        const size_t result = iconv(cd.get(), &in, &inLeft, &out, &outLeft);
-        output.insert(output.end(), chunk.data(), out);
-        if (result != size_t(-1))
+    bool flushed = false;
+    while (!flushed) {
+        char* out = start() + used;
+        size_t outLeft = size_t(output.size()) * kUnitBytes - used;
+        // With the input done, a converter with state writes what it holds
+        // back (none of ours has any, but it costs nothing).
+        const bool flushing = inLeft == 0;
+        const size_t result = flushing ? iconv(cd.get(), nullptr, nullptr, &out, &outLeft)
+                                       : iconv(cd.get(), &in, &inLeft, &out, &outLeft);
+        used = size_t(out - start());
+        if (result != size_t(-1)) {
+            flushed = flushing;
             continue;
-        if (errno == E2BIG)
+        }
+        if (errno == E2BIG) {
+            makeRoom(size_t(output.size()) * kUnitBytes - used + 1);
             continue;
+        }
+        if (flushing)
+            break;
         // EILSEQ (bad or unmappable input) or EINVAL (cut short at the end).
-        output.insert(output.end(), replacement.begin(), replacement.end());
+        makeRoom(size_t(replacement.size()));
+        std::memcpy(start() + used, replacement.data(), size_t(replacement.size()));
+        used += size_t(replacement.size());
         const size_t skip = std::min(unitBytes, inLeft);
         in += skip;
         inLeft -= skip;
     }
-    // Flush a converter with state (none of ours has any, but it costs nothing).
-    char* out = chunk.data();
-    size_t outLeft = chunk.size();
-    iconv(cd.get(), nullptr, nullptr, &out, &outLeft);
-    output.insert(output.end(), chunk.data(), out);
+    output.resize(qsizetype(used / kUnitBytes));
     return output;
 }
 
@@ -123,25 +161,19 @@ QByteArray EncodeCodePage(const QString& text, int codePage)
     if (!cd.valid())
         return QByteArray();
     const QList<uint> units = text.toUcs4();
-    const std::vector<char> bytes =
-        convert(cd, reinterpret_cast<const char*>(units.constData()), size_t(units.size()) * sizeof(uint),
-                sizeof(uint), {kReplacement});
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    return convert<QByteArray>(cd, reinterpret_cast<const char*>(units.constData()), size_t(units.size()) * sizeof(uint),
+                               sizeof(uint), QByteArrayView(&kReplacement, 1), units.size() * kMaxBytesPerCharacter);
 }
 
 QString DecodeCodePage(const QByteArray& bytes, int codePage)
 {
     if (bytes.isEmpty())
         return QString();
+    if (keepsAscii(codePage) && isPlainAscii(bytes))
+        return QString::fromLatin1(bytes);
     const IconvHandle& cd = converterFor(codePage, Direction::Decode);
     if (!cd.valid())
         return QString();
-    const char32_t replacement = U'?';
-    const std::vector<char> replacementBytes(reinterpret_cast<const char*>(&replacement),
-                                             reinterpret_cast<const char*>(&replacement) + sizeof replacement);
-    const std::vector<char> units = convert(cd, bytes.constData(), size_t(bytes.size()), 1, replacementBytes);
-    const auto count = qsizetype(units.size() / sizeof(char32_t));
-    std::vector<char32_t> text(static_cast<size_t>(count));
-    std::memcpy(text.data(), units.data(), size_t(count) * sizeof(char32_t));
-    return QString::fromUcs4(text.data(), count);
+    const QByteArrayView replacement(reinterpret_cast<const char*>(&kDecodedReplacement), sizeof kDecodedReplacement);
+    return convert<QString>(cd, bytes.constData(), size_t(bytes.size()), 1, replacement, bytes.size());
 }

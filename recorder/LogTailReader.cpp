@@ -96,16 +96,76 @@ private:
     qint64 m_crAt = -1;
 };
 
-void ReplaceControlBytes(QByteArray& line)
+void ReplaceControlBytes(char* bytes, qsizetype size)
 {
-    for (char& c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\t') || byte == 0x7f)
-            c = kReplacement;
+    for (char* c = bytes; c != bytes + size; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if ((byte < 0x20 && *c != '\t') || byte == 0x7f)
+            *c = kReplacement;
     }
 }
 
+qint64 KeptBytes(const LineSpan& span) { return std::min<qint64>(span.end - span.start, kMaxLineBytes); }
+
+// Appends what is kept of a line, of which `available` bytes could be read.
+void AppendLine(LogTail& tail, const char* bytes, qint64 available)
+{
+    tail.lineStarts.push_back(tail.text.size());
+    const qsizetype at = tail.text.size();
+    const auto kept = static_cast<qsizetype>(std::clamp<qint64>(available, 0, kMaxLineBytes));
+    tail.text.append(bytes, kept);
+    ReplaceControlBytes(tail.text.data() + at, kept);
+    tail.text.append('\n');
+}
+
+// Reads up to size bytes from offset; how many it got.
+qint64 ReadAt(QFile& file, qint64 offset, char* into, qint64 size)
+{
+    if (!file.seek(offset))
+        return 0;
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(into + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// The newest lines lie together at the end of the file, so one read brings
+// them all; only where lines far longer than what is kept of them make that
+// stretch larger than all that is kept could be, each is read on its own.
+void ReadNewestLines(QFile& file, const std::deque<LineSpan>& newest, LogTail& tail)
+{
+    qsizetype textBytes = 0;
+    for (const LineSpan& span : newest)
+        textBytes += static_cast<qsizetype>(KeptBytes(span)) + 1;
+    tail.text.reserve(textBytes);
+    tail.lineStarts.reserve(newest.size());
+    const qint64 from = newest.front().start;
+    const qint64 stretch = newest.back().end - from;
+    if (stretch <= static_cast<qint64>(newest.size()) * kMaxLineBytes) {
+        QByteArray block(static_cast<qsizetype>(stretch), Qt::Uninitialized);
+        const qint64 got = ReadAt(file, from, block.data(), stretch);
+        for (const LineSpan& span : newest)
+            AppendLine(tail, block.constData() + (span.start - from),
+                       std::min(span.end, from + got) - span.start);
+        return;
+    }
+    QByteArray line(kMaxLineBytes, Qt::Uninitialized);
+    for (const LineSpan& span : newest)
+        AppendLine(tail, line.constData(), ReadAt(file, span.start, line.data(), KeptBytes(span)));
+}
+
 } // namespace
+
+QByteArrayView LogTail::Line(std::size_t index) const
+{
+    const qsizetype start = lineStarts[index];
+    const qsizetype end = index + 1 < lineStarts.size() ? lineStarts[index + 1] : text.size();
+    return QByteArrayView(text.constData() + start, end - start - 1);
+}
 
 LogTail ReadLogTail(const QString& path, int maxRecords)
 {
@@ -128,30 +188,19 @@ LogTail ReadLogTail(const QString& path, int maxRecords)
     }
     scanner.Finish(base);
     tail.records = scanner.Records();
-    tail.lines.reserve(scanner.Newest().size());
-    for (const LineSpan& span : scanner.Newest()) {
-        QByteArray line;
-        if (file.seek(span.start))
-            line = file.read(std::min<qint64>(span.end - span.start, kMaxLineBytes));
-        ReplaceControlBytes(line);
-        tail.lines.push_back(std::move(line));
-    }
+    if (!scanner.Newest().empty())
+        ReadNewestLines(file, scanner.Newest(), tail);
     return tail;
 }
 
 std::vector<QString> DecodeLogTail(const LogTail& tail, int codePage)
 {
     // The lines hold no LF of their own: one conversion, then cut again.
-    QByteArray joined;
-    for (const QByteArray& line : tail.lines) {
-        joined += line;
-        joined += '\n';
-    }
-    const QString text = DecodeCodePage(joined, codePage);
+    const QString text = DecodeCodePage(tail.text, codePage);
     std::vector<QString> lines;
-    lines.reserve(tail.lines.size());
+    lines.reserve(tail.LineCount());
     qsizetype from = 0;
-    for (std::size_t i = 0; i < tail.lines.size(); ++i) {
+    for (std::size_t i = 0; i < tail.LineCount(); ++i) {
         const qsizetype lf = text.indexOf(u'\n', from);
         lines.push_back(text.mid(from, lf < 0 ? -1 : lf - from));
         from = lf < 0 ? text.size() : lf + 1;

@@ -452,3 +452,23 @@ bool CChartModel::SetData1(int column, int row, double value)
     m_values[size_t(column)][size_t(row)] = value;
     return true;
 }
+
+std::optional<Effect> CChartModel::SetRows(int columnCount, const QList<double>& cells, const QStringList& labels)
+{
+    const qsizetype rows = labels.size();
+    if (!inRange(columnCount, 0, kColumnSlots) || rows > qsizetype(m_rowLabels.size())
+        || cells.size() != rows * columnCount)
+        return std::nullopt;
+    if (rows == 0)
+        return Effect::None;
+    for (qsizetype r = 0; r < rows; ++r)
+        m_rowLabels[size_t(r)] = labels[r];
+    for (int c = 0; c < columnCount; ++c) {
+        std::vector<double>& run = m_values[size_t(c)];
+        for (qsizetype r = 0; r < rows; ++r)
+            run[size_t(r)] = cells[r * columnCount + c];
+    }
+    m_written.Row = int(rows - 1);
+    m_written.RowLabel = labels.back();
+    return Effect::Repaint;
+}

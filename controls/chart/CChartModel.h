@@ -3,7 +3,9 @@
 #include "controls/chart/ChartRecords.h"
 
 #include <QFont>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -110,6 +112,11 @@ public:
 
     // Stores a cell; false (and nothing changed) outside the table.
     bool SetData1(int column, int row, double value);
+    // The labels and cells of rows 0 to labels.size() - 1 (cells row by
+    // row, columnCount a row), with Row and RowLabel as the row-by-row
+    // writes would leave them; none (and nothing changed) when the rows do
+    // not fit the table or cells does not hold columnCount values a row.
+    std::optional<Effect> SetRows(int columnCount, const QList<double>& cells, const QStringList& labels);
 
 private:
     void createAxisRecords();

@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-constexpr int kCentred = Qt::AlignHCenter | Qt::AlignTop;
 constexpr int kWrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 // Numbers of the scales: two decimals and a decimal point, whatever the
@@ -27,8 +27,11 @@ QString scaleNumber(double value) { return QString::number(value, 'f', 2); }
 
 } // namespace
 
-CChartPainter::CChartPainter(QPainter& painter, const CChartModel& model)
-    : m_painter(painter), m_model(model), m_metrics(model.StockProperties().font, painter.device())
+CChartPainter::CChartPainter(QPainter& painter, const CChartModel& model, CRowLabelLayouts* labelLayouts)
+    : m_painter(painter)
+    , m_model(model)
+    , m_metrics(model.StockProperties().font, painter.device())
+    , m_labelLayouts(labelLayouts ? *labelLayouts : m_ownLabelLayouts)
 {
 }
 
@@ -399,21 +402,28 @@ void CChartPainter::paintMarkers(int column)
         raisedBox(*box, brush);
 }
 
+// Only the part of the picture that markers touched is cleared and laid
+// over the plot: the rest is transparent and would change no pixel.
 void CChartPainter::paintMarkerPixels(int column, CPixelMask& covered)
 {
     const QRect& area = covered.Area();
-    if (m_markerPicture.size() != area.size())
+    if (m_markerPicture.size() != area.size()) {
         m_markerPicture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    m_markerPicture.fill(Qt::transparent);
+        m_markerPicture.fill(Qt::transparent);
+    } else {
+        clearMarkerPicture(m_markerPictureUsed);
+    }
     uchar* bits = m_markerPicture.bits();
     const qsizetype stride = m_markerPicture.bytesPerLine();
     const QRgb fill = m_model.Slot(column).brush.color().rgba();
     const QRgb light = m_model.Fields().edgeLight.rgba();
     const QRgb shadow = m_model.Fields().edgeShadow.rgba();
+    QRect used;
     for (int r = m_layout->RowCount() - 1; r >= 0; --r) {
         const QRect box = markerBox(column, r);
         if (box.isEmpty())
             continue;
+        used |= box;
         covered.CoverPainting(box, [&](int x, int y) {
             const QRgb colour = y == box.bottom() || x == box.right() ? shadow
                                 : x == box.left() || y == box.top()  ? light
@@ -421,7 +431,16 @@ void CChartPainter::paintMarkerPixels(int column, CPixelMask& covered)
             reinterpret_cast<QRgb*>(bits + (y - area.top()) * stride)[x - area.left()] = colour;
         });
     }
-    m_painter.drawImage(area.topLeft(), m_markerPicture);
+    m_markerPictureUsed = used.translated(-area.topLeft()) & m_markerPicture.rect();
+    if (!m_markerPictureUsed.isEmpty())
+        m_painter.drawImage(area.topLeft() + m_markerPictureUsed.topLeft(), m_markerPicture, m_markerPictureUsed);
+}
+
+void CChartPainter::clearMarkerPicture(const QRect& part)
+{
+    const qsizetype rowBytes = qsizetype(part.width()) * qsizetype(sizeof(QRgb));
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memset(m_markerPicture.scanLine(y) + qsizetype(part.left()) * qsizetype(sizeof(QRgb)), 0, size_t(rowBytes));
 }
 
 QRect CChartPainter::markerBox(int column, int row) const
@@ -445,20 +464,73 @@ bool CChartPainter::paintsUnitForUnit() const
 
 // ---- texts ----
 
+// Only the labels that have room are drawn. Along the axis, a label whose
+// box would overlap the one drawn before it is left out; the last label is
+// drawn whatever it overlaps, in place of those before it that it would
+// overlap (never the first). Where the labels fit, every label is drawn as
+// it always was. A label that is left out is not laid out, unless it might
+// stand clear of the one before it.
 void CChartPainter::paintRowLabels()
 {
     const CChartLayout& l = *m_layout;
     const int top = l.Bottom() + kRowLabelGap;
     if (top >= m_height)
         return;
+    const QSize boxSize(l.RowWidth() + kRowLabelGap, m_height - top);
+    m_labelLayouts.Begin(m_painter, l.RowWidth(), boxSize);
+    const std::vector<ShownLabel> shown = shownRowLabels(top, boxSize);
     const std::vector<QString>& labels = m_model.RowLabels();
-    for (int r = 0; r < l.RowCount(); ++r) {
+    m_painter.setPen(m_textPen);
+    for (const ShownLabel& label : shown)
+        m_painter.drawText(QRect(QPoint(l.RowStart(label.row), top), boxSize), label.flags,
+                           labels[size_t(label.row)]);
+}
+
+std::vector<CChartPainter::ShownLabel> CChartPainter::shownRowLabels(int top, QSize boxSize)
+{
+    const CChartLayout& l = *m_layout;
+    const std::vector<QString>& labels = m_model.RowLabels();
+    int last = l.RowCount() - 1;
+    while (last >= 0 && labels[size_t(last)].isEmpty())
+        --last;
+    const auto overlap = [](const ShownLabel& a, const ShownLabel& b) { return a.from < b.to && b.from < a.to; };
+    std::vector<ShownLabel> shown;
+    for (int r = 0; r <= last; ++r) {
         const QString& label = labels[size_t(r)];
         if (label.isEmpty())
             continue;
-        const QRect box(l.RowStart(r), top, l.RowWidth() + kRowLabelGap, m_height - top);
-        drawText(box, l.RowWidth() > m_metrics.horizontalAdvance(label) ? kCentred : kWrapped, label);
+        const int rowStart = l.RowStart(r);
+        const bool kept = shown.empty() || r == last;
+        if (!kept && surelyOverlaps(shown.back(), rowStart, boxSize.width()))
+            continue;
+        // The drawing cuts off what reaches beyond the box: what shows of a
+        // label is what lies inside it.
+        const QRect box(QPoint(rowStart, top), boxSize);
+        const CRowLabelLayouts::Layout& layout = m_labelLayouts.Measure(m_painter, label);
+        const QRect visible = layout.laidOut.translated(box.topLeft()) & box;
+        if (visible.isEmpty())
+            continue;
+        const ShownLabel candidate{r, layout.flags, visible.left(), visible.right() + 1};
+        if (!kept && overlap(shown.back(), candidate))
+            continue;
+        while (r == last && shown.size() > 1 && overlap(shown.back(), candidate))
+            shown.pop_back();
+        shown.push_back(candidate);
     }
+    return shown;
+}
+
+// Whether a label of the row that starts at rowStart overlaps the previous
+// one whatever its text: a wrapped label starts at its row, a centred one no
+// further right than the middle of its box, and no label is centred in rows
+// without width. (A painter laid out from right to left puts the wrapped
+// labels at their boxes' right edges instead.)
+bool CChartPainter::surelyOverlaps(const ShownLabel& previous, int rowStart, int boxWidth) const
+{
+    if (m_painter.layoutDirection() == Qt::RightToLeft || previous.from > rowStart)
+        return false;
+    const int latestStart = m_layout->RowWidth() > 0 ? rowStart + boxWidth / 2 : rowStart;
+    return latestStart < previous.to;
 }
 
 // One line for each run of characters between line feeds, on the comment's

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/chart/CChartLayout.h"
+#include "controls/chart/CRowLabelLayouts.h"
 #include "controls/chart/ChartRecords.h"
 
 #include <QFontMetrics>
@@ -22,7 +23,8 @@ class QPainter;
 // X axis, bars and stacked bars, lines with markers, row labels, comment,
 // title and legend, back to front. Positions are device units of the painter
 // counted from the bounds' top-left corner; fonts take their size from the
-// device's resolution. The paint reads the chart and keeps nothing.
+// device's resolution. The paint reads the chart and keeps nothing but the
+// layouts of the row labels that it measured, in the layouts it is lent.
 class CChartPainter
 {
 public:
@@ -38,7 +40,9 @@ public:
     static constexpr int kTitleTopDivisor = 64;
     static constexpr int kLegendTitleLines = 4;
 
-    CChartPainter(QPainter& painter, const CChartModel& model);
+    // labelLayouts: the row labels measured by earlier paints, kept by the
+    // control; without them the paint measures what it needs for itself.
+    CChartPainter(QPainter& painter, const CChartModel& model, CRowLabelLayouts* labelLayouts = nullptr);
 
     void Paint(const QRect& bounds);
 
@@ -78,9 +82,20 @@ private:
     std::optional<QPoint> linePoint(int column, int row) const;
     void paintMarkers(int column);
     void paintMarkerPixels(int column, CPixelMask& covered);
+    void clearMarkerPicture(const QRect& part);
     QRect markerBox(int column, int row) const;
     bool paintsUnitForUnit() const;
+    // A row label that has room, and the units it covers along the axis.
+    struct ShownLabel
+    {
+        int row;
+        int flags;
+        int from;
+        int to;
+    };
     void paintRowLabels();
+    std::vector<ShownLabel> shownRowLabels(int top, QSize boxSize);
+    bool surelyOverlaps(const ShownLabel& previous, int rowStart, int boxWidth) const;
     int paintComment();
     void paintTitle(int commentWidth);
     void paintLegend();
@@ -113,4 +128,7 @@ private:
     QPen m_textPen;
     std::vector<int> m_members;
     QImage m_markerPicture;
+    QRect m_markerPictureUsed; // the part of it that the last column's markers touched
+    CRowLabelLayouts m_ownLabelLayouts;
+    CRowLabelLayouts& m_labelLayouts;
 };

@@ -55,6 +55,14 @@ int CPlotrixCtrl::SetData1(int Col, int Row, double dVal)
     return 0;
 }
 
+bool CPlotrixCtrl::SetRows(int columnCount, const QList<double>& cells, const QStringList& labels)
+{
+    const std::optional<CChartModel::Effect> effect = m_model.SetRows(columnCount, cells, labels);
+    if (effect)
+        apply(*effect);
+    return effect.has_value();
+}
+
 void CPlotrixCtrl::AboutBox()
 {
     CPlotrixAboutBox box;
@@ -71,7 +79,7 @@ void CPlotrixCtrl::OnDraw(QPainter* painter, const QRect& bounds) const
 {
     if (!painter || !painter->isActive())
         return;
-    CChartPainter(*painter, m_model).Paint(bounds);
+    CChartPainter(*painter, m_model, &m_labelLayouts).Paint(bounds);
 }
 
 void CPlotrixCtrl::paintEvent(QPaintEvent*)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "controls/chart/CChartModel.h"
+#include "controls/chart/CRowLabelLayouts.h"
 #include "controls/chart/CSavedChartState.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QPoint>
+#include <QList>
 #include <QRect>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -23,7 +26,8 @@ class QPainter;
 // properties write the element chosen with Column, Row or Axis; a read
 // returns the last value written. Every write repaints and sets the
 // modified flag, but Row and Axis only set the flag and SetData1 does
-// neither: write every cell, then cause one repaint.
+// neither: write every cell, then cause one repaint. Hosts of our own that
+// fill a whole chart at once hand it its rows in one call (SetRows).
 //
 // Colours are OLE colours (0x00BBGGRR, or 0x80000000 + a system colour
 // index). Font properties hold a QFont, or no value while they hold no font;
@@ -93,6 +97,16 @@ public:
     // Stores dVal in cell (Col, Row) and returns 0; a cell outside the table
     // (Col not 0..15, Row not below RowCount) is left alone. No repaint.
     Q_INVOKABLE int SetData1(int Col, int Row, double dVal);
+    // Our own write beside SetData1 and RowLabel, for a host that fills a
+    // whole chart at once (a chart of tens of thousands of rows would take
+    // hundreds of thousands of calls): rows 0 to labels.size() - 1 get their
+    // labels, and their cells in columns 0 to columnCount - 1 from cells,
+    // row by row. The chart ends as SetRow, RowLabel and SetData1 row by row
+    // would leave it (Row and RowLabel read the last row's), repainted once
+    // with the modified flag set. Refused (false, nothing changed) when
+    // there are more rows than RowCount, columnCount is not 0 to 16, or
+    // cells does not hold columnCount values for every row.
+    Q_INVOKABLE bool SetRows(int columnCount, const QList<double>& cells, const QStringList& labels);
     // Shows the About box modally.
     Q_INVOKABLE void AboutBox();
     // The properties verb: shows the property page modally.
@@ -258,6 +272,8 @@ private:
     static std::optional<QFont> fontArgument(const QVariant& value);
 
     CChartModel m_model;
+    // The row labels that paints measured, for the next paints.
+    mutable CRowLabelLayouts m_labelLayouts;
     bool m_modified = false;
     uint32_t m_loadedVersion = CSavedChartState::kVersion;
 };

@@ -1,3 +1,4 @@
+#include "BoxAnswer.h"
 #include "ScopedUserFolders.h"
 #include "config/DialogDriver.h"
 #include "support/CaptionFit.h"
@@ -29,6 +30,7 @@
 #include "platform/AppFont.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
+#include "platform/MsgBoxTypes.h"
 #include "platform/FontSubstitutions.h"
 #include "recorder/CFrmLog2EView.h"
 #include "recorder/CSaveOptionDlg.h"
@@ -195,10 +197,13 @@ void OpenMonitor(CaptionFit& fit, const Check& check)
     fit.CloseView(ViewKind::Monitor);
 }
 
-// A view in each entry of its station or group list.
+// A view in each entry of its station or group list. A settings view opens
+// the links for some meters (a QZ5P is asked for its units): no meter
+// answers here, and the link error it says is answered.
 template <ViewKind kind, int comboId>
 void OpenViewOverEntries(CaptionFit& fit, const Check& check)
 {
+    BoxAnswer linkErrors(IDOK);
     QWidget* view = fit.OpenView(kind);
     ASSERT_NE(view, nullptr);
     ForEachEntry(view, comboId, check, QStringLiteral("entry"));

@@ -3,6 +3,7 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CStatusClock.h"
 #include "app/LanguageSetting.h"
 #include "app/StatusTexts.h"
 #include "comm/CPollingThread.h"
@@ -696,6 +697,56 @@ TEST_F(MainFrame, ResumeOpensTheMarkedViewsInOrder)
     frame.ReopenSavedViews();
     EXPECT_EQ(opened, (QStringList{"モニタ", "ログ"}));
     EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ", "&2) ログ*"}));
+}
+
+// The states show in their panes and the tray's tip as soon as a view has
+// set them, with no timer running for them; a language change shows them in
+// the new language at once.
+TEST_F(MainFrame, StatesShowAsSoonAsTheViewsSetThemAndFollowTheLanguage)
+{
+    TestFrame& frame = Make();
+    ASSERT_TRUE(QTest::qWaitFor([&frame] { return frame.PaneText(kMonitorPane) == QStringLiteral("\tモニタ停止中"); }));
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_monitoring = true;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame.PaneText(kMonitorPane) == QStringLiteral("\tモニタ実行中"); }));
+    EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova - モニタ実行中, ロギング停止中"));
+    frame.OnCommand(32834);
+    EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame.PaneText(kMonitorPane) == QStringLiteral("\tMonitor running"); }));
+    EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova - Monitor running, Logging stopped"));
+}
+
+// The clock changes with the second, and a new time lays out nothing: its
+// pane keeps its size.
+TEST_F(MainFrame, TheClockFollowsTheSecondWithoutLayingOutTheStatusBar)
+{
+    TestFrame& frame = Make();
+    QStatusBar* bar = frame.m_wndStatusBar;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    int layouts = 0;
+    struct LayoutCounter : QObject
+    {
+        int& count;
+        explicit LayoutCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } counter(layouts);
+    bar->installEventFilter(&counter);
+    const QString shown = frame.PaneText(kClockPane);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.PaneText(kClockPane) != shown; }, 3000));
+    const CStatusClock::LocalTime now = CStatusClock::Now();
+    const QTime before = now.time.addSecs(-1);
+    EXPECT_TRUE(frame.PaneText(kClockPane) == ClockPaneText(now.date, now.time)
+                || frame.PaneText(kClockPane) == ClockPaneText(now.date, before))
+        << frame.PaneText(kClockPane).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layouts, 0);
+    bar->removeEventFilter(&counter);
 }
 
 TEST_F(MainFrame, ElapsedAutoSavePeriodMovesTheLogsOnlyWhenAutoSaveIsOn)

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -123,6 +125,17 @@ TEST_F(ShownChart, WritesThatChangeNothingNeitherRepaintNorSetTheFlag)
     EXPECT_EQ(effectOf([&] { chart.SetTitle(QStringLiteral("Title")); }), std::make_pair(true, true));
 }
 
+// Rows handed over at once repaint once and set the flag; none, or rows
+// refused, change nothing.
+TEST_F(ShownChart, RowsWrittenAtOnceRepaintOnceAndSetTheModifiedFlag)
+{
+    chart.SetRowCount(3);
+    const QStringList labels{QStringLiteral("a"), QStringLiteral("b")};
+    EXPECT_EQ(effectOf([&] { EXPECT_TRUE(chart.SetRows(2, {1, 2, 3, 4}, labels)); }), std::make_pair(true, true));
+    EXPECT_EQ(effectOf([&] { EXPECT_TRUE(chart.SetRows(2, {}, {})); }), std::make_pair(false, false));
+    EXPECT_EQ(effectOf([&] { EXPECT_FALSE(chart.SetRows(2, {1, 2, 3}, labels)); }), std::make_pair(false, false));
+}
+
 // A font read from the chart, changed and written back repaints it.
 TEST_F(ShownChart, AFontChangedByTheHostRepaintsWhenWrittenBack)
 {
@@ -224,6 +237,118 @@ TEST(ChartPixels, ARepaintShowsValuesWrittenCellByCell)
     EXPECT_NE(rgb(chart.grab().toImage().pixel(180, 250)), rgbOf(0x00008000));
     chart.SetData1(0, 1, 5000);
     EXPECT_EQ(rgb(chart.grab().toImage().pixel(180, 250)), rgbOf(0x00008000));
+}
+
+// A chart filled as hosts fill it cell by cell.
+void writeRowByRow(CPlotrixCtrl& chart, int columns, const QList<double>& cells, const QStringList& labels)
+{
+    for (int r = 0; r < int(labels.size()); ++r) {
+        chart.SetRow(r);
+        chart.SetRowLabel(labels[r]);
+        for (int c = 0; c < columns; ++c)
+            chart.SetData1(c, r, cells[r * columns + c]);
+    }
+}
+
+// Cells written by both ways are the same when both hold no value (NaN).
+bool sameValues(const ValueTable& a, const ValueTable& b)
+{
+    for (size_t c = 0; c < a.size(); ++c)
+        if (a[c].size() != b[c].size()
+            || !std::equal(a[c].begin(), a[c].end(), b[c].begin(),
+                           [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); }))
+            return false;
+    return true;
+}
+
+CPlotrixCtrl& barChart(CPlotrixCtrl& chart, int rows, int columns)
+{
+    chart.resize(500, 300);
+    chart.SetRowCount(rows);
+    chart.SetColumnCount(columns);
+    for (int c = 0; c < columns; ++c) {
+        chart.SetColumn(c);
+        chart.SetColumnType(c % 2);
+        chart.SetColumnColor(0x00102030u * uint(c + 1));
+    }
+    chart.SetModifiedFlag(false);
+    return chart;
+}
+
+// The rows handed over in one call leave the chart as the same rows written
+// row by row through Row, RowLabel and SetData1: labels, cells, the Row and
+// RowLabel read back, the modified flag and the picture.
+TEST(ChartRowsAtOnce, LeaveTheChartAsRowByRowWritesDo)
+{
+    struct Case
+    {
+        const char* name;
+        int rowCount;
+        int columns;
+        int rows; // handed over
+    };
+    const Case cases[] = {
+        {"some rows of two columns", 5, 2, 3},
+        {"every row of sixteen columns", 40, 16, 40},
+        {"labels without cells", 4, 0, 4},
+    };
+    for (const Case& c : cases) {
+        QStringList labels;
+        QList<double> cells;
+        for (int r = 0; r < c.rows; ++r) {
+            labels << QStringLiteral("%1:00").arg(r);
+            for (int col = 0; col < c.columns; ++col)
+                cells << 1000.0 * (col + 1) + 37.0 * r;
+        }
+        CPlotrixCtrl byRow;
+        CPlotrixCtrl atOnce;
+        writeRowByRow(barChart(byRow, c.rowCount, c.columns), c.columns, cells, labels);
+        EXPECT_TRUE(barChart(atOnce, c.rowCount, c.columns).SetRows(c.columns, cells, labels)) << c.name;
+        EXPECT_EQ(atOnce.Model().RowLabels(), byRow.Model().RowLabels()) << c.name;
+        EXPECT_TRUE(sameValues(atOnce.Model().Values(), byRow.Model().Values())) << c.name;
+        EXPECT_EQ(atOnce.GetRow(), byRow.GetRow()) << c.name;
+        EXPECT_EQ(atOnce.GetRowLabel(), byRow.GetRowLabel()) << c.name;
+        EXPECT_EQ(atOnce.IsModified(), byRow.IsModified()) << c.name;
+        EXPECT_EQ(atOnce.grab().toImage(), byRow.grab().toImage()) << c.name;
+    }
+}
+
+// Rows that do not fit the chart, or cells that do not match them, are
+// refused whole: the chart stays as it was.
+TEST(ChartRowsAtOnce, AreRefusedWholeWhenTheyDoNotFit)
+{
+    struct Case
+    {
+        const char* name;
+        int columns;
+        int rows;
+        int cells;
+    };
+    const Case cases[] = {
+        {"more rows than RowCount", 1, 5, 5},
+        {"more columns than the chart has", 17, 1, 17},
+        {"a negative column count", -1, 1, 0},
+        {"a cell short", 2, 3, 5},
+        {"a cell over", 2, 3, 7},
+    };
+    for (const Case& c : cases) {
+        CPlotrixCtrl chart;
+        barChart(chart, 4, 2);
+        chart.SetRow(1);
+        chart.SetRowLabel(QStringLiteral("kept"));
+        chart.SetModifiedFlag(false);
+        const std::vector<QString> labelsBefore = chart.Model().RowLabels();
+        const ValueTable valuesBefore = chart.Model().Values();
+        QStringList labels;
+        for (int r = 0; r < c.rows; ++r)
+            labels << QStringLiteral("new");
+        EXPECT_FALSE(chart.SetRows(c.columns, QList<double>(c.cells, 1.0), labels)) << c.name;
+        EXPECT_EQ(chart.Model().RowLabels(), labelsBefore) << c.name;
+        EXPECT_TRUE(sameValues(chart.Model().Values(), valuesBefore)) << c.name;
+        EXPECT_EQ(chart.GetRow(), 1) << c.name;
+        EXPECT_EQ(chart.GetRowLabel(), QStringLiteral("kept")) << c.name;
+        EXPECT_FALSE(chart.IsModified()) << c.name;
+    }
 }
 
 // The raised box of a bar or marker, drawn on its own.

@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
     }
     const LogTail tail = ReadLogTail(LogPath(), maxRecords);
-    if (!tail.opened || tail.lines.size() > static_cast<std::size_t>(maxRecords)
-        || tail.records < static_cast<std::int64_t>(tail.lines.size()))
+    if (!tail.opened || tail.LineCount() > static_cast<std::size_t>(maxRecords)
+        || tail.records < static_cast<std::int64_t>(tail.LineCount()))
         std::abort();
-    for (const QByteArray& line : tail.lines)
-        if (line.size() > kMaxLineBytes)
+    for (std::size_t i = 0; i < tail.LineCount(); ++i)
+        if (tail.Line(i).size() > kMaxLineBytes)
             std::abort();
-    if (DecodeLogTail(tail, codePage).size() != tail.lines.size())
+    if (DecodeLogTail(tail, codePage).size() != tail.LineCount())
         std::abort();
     return 0;
 }

@@ -180,6 +180,9 @@ TEST_F(CsvGraphWindowTest, ShowingAGraphFillsTheChartAndOffersPrintAndSave)
     EXPECT_EQ(Window().m_itemKind, kCsvEnergy);
     EXPECT_EQ(Chart(CPlotrix::kRowCount).toInt(), 3);
     EXPECT_EQ(Chart(CPlotrix::kColumnCount).toInt(), 2);
+    // The rows reach the chart as if written row by row: the last one's label is read back.
+    EXPECT_EQ(Chart(CPlotrix::kRow).toInt(), 2);
+    EXPECT_EQ(Chart(CPlotrix::kRowLabel).toString(), QStringLiteral("01:00"));
     EXPECT_EQ(Chart(CPlotrix::kTitle).toString(), QStringLiteral("2024/01/31 23:00:00 - 2024/02/01 01:00:00"));
     EXPECT_EQ(Chart(CPlotrix::kExpOfsX).toInt(), 50);
     // The chart reads back what was written last: the running total's line

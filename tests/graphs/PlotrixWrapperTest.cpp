@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <map>
+#include <utility>
+
 namespace {
 
 constexpr int kChartId = 2618;
@@ -111,6 +114,57 @@ TEST_F(PlotrixWrapperTest, DrawsWithTheChartsOwnPaintOnAnyPainter)
     EXPECT_GT(inked, 100);
 }
 
+// The chart takes whole rows in one call; rows it refuses are not written
+// cell by cell either.
+TEST_F(PlotrixWrapperTest, HandsTheChartItsRowsInOneCall)
+{
+    m_chart.SetRowCount(3);
+    m_chart.SetColumnCount(2);
+    EXPECT_TRUE(m_chart.SetRows(2, {1, 2, 3, 4, 5, 6}, {QStringLiteral("10:00"), QStringLiteral("11:00"), QStringLiteral("12:00")}));
+    EXPECT_EQ(m_chart.GetProperty(CPlotrix::kRow).toInt(), 2);
+    EXPECT_EQ(m_chart.GetProperty(CPlotrix::kRowLabel).toString(), QStringLiteral("12:00"));
+    EXPECT_FALSE(m_chart.SetRows(1, {1, 2, 3, 4}, QStringList(4, QStringLiteral("13:00"))));
+    EXPECT_FALSE(m_chart.SetRows(2, {1, 2, 3}, {QStringLiteral("13:00"), QStringLiteral("14:00")}));
+    EXPECT_EQ(m_chart.GetProperty(CPlotrix::kRowLabel).toString(), QStringLiteral("12:00"));
+}
+
+// A chart that knows only the per-cell interface: it keeps what it is given.
+class CellByCellChart : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool dispatchPut(int dispId, const QVariant& value)
+    {
+        if (dispId == CPlotrix::kRow)
+            row = value.toInt();
+        else if (dispId == CPlotrix::kRowLabel)
+            labels[row] = value.toString();
+        return true;
+    }
+    Q_INVOKABLE QVariant dispatchGet(int) const { return {}; }
+    Q_INVOKABLE int SetData1(int column, int row, double value)
+    {
+        cells[{column, row}] = value;
+        return 0;
+    }
+
+    int row = 0;
+    std::map<int, QString> labels;
+    std::map<std::pair<int, int>, double> cells;
+};
+
+TEST(PlotrixWrapper, FillsAChartWithoutTheOneCallRowByRow)
+{
+    CellByCellChart control;
+    CPlotrix chart;
+    ASSERT_TRUE(chart.Attach(&control));
+    EXPECT_TRUE(chart.SetRows(2, {1, 2, 3, 4}, {QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(control.labels, (std::map<int, QString>{{0, QStringLiteral("a")}, {1, QStringLiteral("b")}}));
+    EXPECT_EQ(control.cells,
+              (std::map<std::pair<int, int>, double>{{{0, 0}, 1}, {{1, 0}, 2}, {{0, 1}, 3}, {{1, 1}, 4}}));
+    EXPECT_EQ(control.row, 1);
+}
+
 TEST(PlotrixWrapper, WithoutAChartEveryCallDoesNothing)
 {
     CPlotrix chart;
@@ -119,6 +173,7 @@ TEST(PlotrixWrapper, WithoutAChartEveryCallDoesNothing)
     EXPECT_FALSE(chart.IsBound());
     chart.SetTitle(QStringLiteral("x"));
     chart.SetData1(0, 0, 1);
+    EXPECT_FALSE(chart.SetRows(1, {1}, {QStringLiteral("a")}));
     EXPECT_FALSE(chart.GetProperty(CPlotrix::kTitle).isValid());
     QImage page(10, 10, QImage::Format_RGB32);
     QPainter painter(&page);
@@ -137,3 +192,5 @@ TEST(PlotrixWrapper, CreatesAChartByClassId)
 }
 
 } // namespace
+
+#include "PlotrixWrapperTest.moc"

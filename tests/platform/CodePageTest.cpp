@@ -63,6 +63,24 @@ TEST(CodePage, InvalidBytesDecodeToQuestionMarksAndTheRestStays)
         EXPECT_EQ(DecodeCodePage(c.bytes, c.codePage), QString::fromUtf8(c.utf8)) << c.codePage << " " << c.utf8;
 }
 
+// Text of ASCII bytes alone is decoded without a converter; each code page
+// must give the same for them as its converter does within other text.
+TEST(CodePage, AsciiBytesDecodeAloneAsWithinTextOfTheCodePage)
+{
+    QByteArray ascii;
+    for (int byte = 0; byte < 0x80; ++byte)
+        ascii += char(byte);
+    const GoldenCase others[] = {
+        {932, "日", "\x93\xfa"}, {936, "中", "\xd6\xd0"}, {949, "한", "\xc7\xd1"}, {1252, "€", "\x80"},
+    };
+    for (const auto& c : others) {
+        const QString alone = DecodeCodePage(ascii, c.codePage);
+        EXPECT_EQ(alone.size(), ascii.size()) << c.codePage;
+        EXPECT_EQ(DecodeCodePage(ascii + c.bytes, c.codePage), alone + QString::fromUtf8(c.utf8)) << c.codePage;
+        EXPECT_EQ(DecodeCodePage(c.bytes + ascii, c.codePage), QString::fromUtf8(c.utf8) + alone) << c.codePage;
+    }
+}
+
 TEST(CodePage, UnknownCodePageGivesEmptyResults)
 {
     EXPECT_TRUE(EncodeCodePage("abc", 12345).isEmpty());

@@ -35,8 +35,10 @@ protected:
     static std::vector<int> Numbers(const LogTail& tail)
     {
         std::vector<int> numbers;
-        for (const QByteArray& line : tail.lines)
-            numbers.push_back(line.mid(line.indexOf(',') + 1).toInt());
+        for (std::size_t i = 0; i < tail.LineCount(); ++i) {
+            const QByteArrayView line = tail.Line(i);
+            numbers.push_back(line.sliced(line.indexOf(',') + 1).toInt());
+        }
         return numbers;
     }
 
@@ -69,11 +71,11 @@ TEST_P(LogTails, ShowTheNewestRowsNumberedAsTheirRecords)
     ASSERT_TRUE(tail.opened);
     EXPECT_EQ(tail.records, c.records);
     const int shown = c.records == 0 ? 0 : c.records - c.first + 1;
-    ASSERT_EQ(static_cast<int>(tail.lines.size()), shown);
+    ASSERT_EQ(static_cast<int>(tail.LineCount()), shown);
     if (shown == 0)
         return;
     // The list numbers its rows from records − shown + 1 up to records.
-    EXPECT_EQ(tail.records - static_cast<std::int64_t>(tail.lines.size()) + 1, c.first);
+    EXPECT_EQ(tail.records - static_cast<std::int64_t>(tail.LineCount()) + 1, c.first);
     EXPECT_EQ(Numbers(tail).front(), c.first);
     EXPECT_EQ(Numbers(tail).back(), c.records);
 }
@@ -86,7 +88,7 @@ TEST_F(LogTailFile, MissingFileShowsNothing)
     const LogTail tail = ReadLogTail(m_dir.filePath(QStringLiteral("none.dat")), 100);
     EXPECT_FALSE(tail.opened);
     EXPECT_EQ(tail.records, 0);
-    EXPECT_TRUE(tail.lines.empty());
+    EXPECT_EQ(tail.LineCount(), 0u);
 }
 
 TEST_F(LogTailFile, EndsLinesAtCrLfLfAndLoneCrAndKeepsAnUnendedLastLine)
@@ -96,10 +98,10 @@ TEST_F(LogTailFile, EndsLinesAtCrLfLfAndLoneCrAndKeepsAnUnendedLastLine)
     const LogTail tail = ReadLogTail(Write(mixed), 100);
     // The CR before CR LF ends an empty line of its own.
     EXPECT_EQ(tail.records, 6);
-    ASSERT_EQ(tail.lines.size(), 6u);
-    EXPECT_EQ(tail.lines[3], QByteArray("2024/05/01 10:00:04,4"));
-    EXPECT_EQ(tail.lines[4], QByteArray());
-    EXPECT_EQ(tail.lines[5], QByteArray("2024/05/01 10:00:05,5"));
+    ASSERT_EQ(tail.LineCount(), 6u);
+    EXPECT_EQ(tail.Line(3), QByteArrayView("2024/05/01 10:00:04,4"));
+    EXPECT_TRUE(tail.Line(4).isEmpty());
+    EXPECT_EQ(tail.Line(5), QByteArrayView("2024/05/01 10:00:05,5"));
 }
 
 TEST_F(LogTailFile, CrOnlyFileShowsEveryRecord)
@@ -130,8 +132,8 @@ TEST_F(LogTailFile, ControlAndBinaryBytesShowAsQuestionMarks)
     binary += QByteArray("\x00\x01\x7f\x1b", 4);
     binary += "\xff\xfe,2\r\n";
     const LogTail tail = ReadLogTail(Write(binary), 100);
-    ASSERT_EQ(tail.lines.size(), 1u);
-    EXPECT_EQ(tail.lines[0].mid(20, 4), QByteArray("????"));
+    ASSERT_EQ(tail.LineCount(), 1u);
+    EXPECT_EQ(tail.Line(0).sliced(20, 4), QByteArrayView("????"));
     const std::vector<QString> text = DecodeLogTail(tail, kCodePageJapanese);
     ASSERT_EQ(text.size(), 1u);
     EXPECT_TRUE(text[0].startsWith(QStringLiteral("2024/05/01 10:00:01,????")));
@@ -143,8 +145,8 @@ TEST_F(LogTailFile, HugeLineWithoutBreaksIsOneCutRecord)
     const QByteArray huge(50 * 1024 * 1024, 'x');
     const LogTail tail = ReadLogTail(Write(Header() + huge), 100);
     EXPECT_EQ(tail.records, 1);
-    ASSERT_EQ(tail.lines.size(), 1u);
-    EXPECT_EQ(tail.lines[0].size(), kMaxLineBytes);
+    ASSERT_EQ(tail.LineCount(), 1u);
+    EXPECT_EQ(tail.Line(0).size(), kMaxLineBytes);
 }
 
 TEST_F(LogTailFile, DecodesEveryLineInTheCodePage)
