@@ -1,8 +1,8 @@
 #include "app/CBatchWorkbookWriter.h"
 
-#include "graphs/BatchExportPlan.h"
-#include "graphs/BatchSheetData.h"
-#include "graphs/GraphCodes.h"
+#include "graphs/data/GraphCodes.h"
+#include "graphs/setup/BatchExportPlan.h"
+#include "graphs/setup/BatchSheetData.h"
 #include "reports/ReportPath.h"
 
 #include <QFileInfo>

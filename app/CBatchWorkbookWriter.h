@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphs/IBatchWorkbookWriter.h"
+#include "graphs/setup/IBatchWorkbookWriter.h"
 #include "reports/CExcelReport.h"
 
 // The batch export's workbooks written by the report builders: each graph

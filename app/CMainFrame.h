@@ -4,7 +4,7 @@
 #include "app/CWindowMenuModel.h"
 #include "app/FrameServices.h"
 #include "app/LanguageSetting.h"
-#include "graphs/IGraphFrame.h"
+#include "graphs/setup/IGraphFrame.h"
 #include "model/IMainFrame.h"
 #include "model/ViewKinds.h"
 

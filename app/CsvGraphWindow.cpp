@@ -1,9 +1,9 @@
 #include "app/CsvGraphWindow.h"
 
 #include "app/GraphReportWriters.h"
-#include "graphs/CGraphCsvDlg.h"
-#include "graphs/CsvGraphReport.h"
-#include "graphs/GraphWindowFactories.h"
+#include "graphs/csvwindow/CGraphCsvDlg.h"
+#include "graphs/csvwindow/CsvGraphReport.h"
+#include "graphs/setup/GraphWindowFactories.h"
 
 void RegisterCsvGraphWindow(const COrdovaApp& app)
 {

@@ -1,9 +1,9 @@
 #include "app/DbGraphWindow.h"
 
-#include "graphs/CGraphDispDlg.h"
-#include "graphs/DbGraphReport.h"
-#include "graphs/GraphCodes.h"
-#include "graphs/GraphWindowFactories.h"
+#include "graphs/data/GraphCodes.h"
+#include "graphs/dbwindow/CGraphDispDlg.h"
+#include "graphs/dbwindow/DbGraphReport.h"
+#include "graphs/setup/GraphWindowFactories.h"
 #include "reports/CExcelReport.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/GraphReportWriters.h"
 
-#include "graphs/CsvGraphReport.h"
+#include "graphs/csvwindow/CsvGraphReport.h"
 #include "reports/CExcelReport.h"
 
 #include <optional>

@@ -6,9 +6,9 @@
 //
 //     bench_alarm_check [repetitions]
 
-#include "graphs/CAlarmCheck.h"
-#include "graphs/CConfigAlarmReadings.h"
-#include "graphs/CGraphConfig.h"
+#include "graphs/menu/CAlarmCheck.h"
+#include "graphs/menu/CConfigAlarmReadings.h"
+#include "graphs/data/CGraphConfig.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CAdoConnection.h"

@@ -10,10 +10,10 @@
 
 #include "YearOfRows.h"
 #include "app/CBatchWorkbookWriter.h"
-#include "graphs/BatchExportPlan.h"
-#include "graphs/CBatchExportRun.h"
-#include "graphs/CGraphConfig.h"
-#include "graphs/GraphCodes.h"
+#include "graphs/data/CGraphConfig.h"
+#include "graphs/data/GraphCodes.h"
+#include "graphs/setup/BatchExportPlan.h"
+#include "graphs/setup/CBatchExportRun.h"
 #include "model/COrdovaApp.h"
 
 #include <QCoreApplication>

@@ -17,10 +17,10 @@
 
 #include "BenchTiming.h"
 
-#include "graphs/CCsvLocalClock.h"
-#include "graphs/CGraphConfig.h"
-#include "graphs/CGraphCsvDlg.h"
-#include "graphs/CsvGraphCodes.h"
+#include "graphs/csvwindow/CCsvLocalClock.h"
+#include "graphs/csvwindow/CGraphCsvDlg.h"
+#include "graphs/csvwindow/CsvGraphCodes.h"
+#include "graphs/data/CGraphConfig.h"
 #include "model/COrdovaApp.h"
 #include "platform/CControlHost.h"
 #include "platform/CodePage.h"

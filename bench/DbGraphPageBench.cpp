@@ -10,9 +10,9 @@
 #include "BenchTiming.h"
 #include "YearOfRows.h"
 
-#include "graphs/CGraphConfig.h"
-#include "graphs/CGraphDispDlg.h"
-#include "graphs/GraphCodes.h"
+#include "graphs/data/CGraphConfig.h"
+#include "graphs/data/GraphCodes.h"
+#include "graphs/dbwindow/CGraphDispDlg.h"
 #include "model/COrdovaApp.h"
 #include "model/DatabaseFiles.h"
 #include "platform/CControlHost.h"

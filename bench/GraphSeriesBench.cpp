@@ -11,8 +11,8 @@
 #include "BenchTiming.h"
 #include "YearOfRows.h"
 
-#include "graphs/CGraphConfig.h"
-#include "graphs/GraphCodes.h"
+#include "graphs/data/CGraphConfig.h"
+#include "graphs/data/GraphCodes.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CAdoConnection.h"

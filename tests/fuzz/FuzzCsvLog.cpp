@@ -2,12 +2,12 @@
 // file it read: the list's rows, the first item's samples, its slots and
 // its chart.
 
-#include "graphs/CCsvChartBuilder.h"
-#include "graphs/CCsvColumnClassifier.h"
-#include "graphs/CCsvLogReader.h"
-#include "graphs/CCsvSampleBuilder.h"
-#include "graphs/CCsvSlots.h"
-#include "graphs/CsvGraphCodes.h"
+#include "graphs/csvwindow/CCsvChartBuilder.h"
+#include "graphs/csvwindow/CCsvColumnClassifier.h"
+#include "graphs/csvwindow/CCsvLogReader.h"
+#include "graphs/csvwindow/CCsvSampleBuilder.h"
+#include "graphs/csvwindow/CCsvSlots.h"
+#include "graphs/csvwindow/CsvGraphCodes.h"
 #include "platform/CodePage.h"
 
 #include <QByteArray>

@@ -4,8 +4,8 @@
 // possibly no index on MeasTime. Whatever the rows, the slots read one
 // query each and read from whole days give the same results.
 
-#include "graphs/CGraphQueries.h"
-#include "graphs/GraphTime.h"
+#include "graphs/data/CGraphQueries.h"
+#include "graphs/data/GraphTime.h"
 #include "model/DatabaseFiles.h"
 #include "model/MeasurementSchema.h"
 #include "platform/CAdoConnection.h"

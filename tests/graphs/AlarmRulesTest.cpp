@@ -1,10 +1,10 @@
 #include "GraphDatabaseFixture.h"
 
-#include "graphs/AlarmIds.h"
-#include "graphs/AlarmText.h"
-#include "graphs/CAlarmCheck.h"
-#include "graphs/CConfigAlarmReadings.h"
-#include "graphs/CGraphMenuSchedule.h"
+#include "graphs/menu/AlarmIds.h"
+#include "graphs/menu/AlarmText.h"
+#include "graphs/menu/CAlarmCheck.h"
+#include "graphs/menu/CConfigAlarmReadings.h"
+#include "graphs/menu/CGraphMenuSchedule.h"
 #include "model/CodeSpaces.h"
 
 #include <gtest/gtest.h>

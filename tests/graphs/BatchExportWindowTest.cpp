@@ -4,9 +4,9 @@
 
 #include "app/CBatchWorkbookWriter.h"
 #include "config/TerminalIni.h"
-#include "graphs/CGraphProgressDlg.h"
-#include "graphs/CGraphSetupDlg.h"
-#include "graphs/IBatchWorkbookWriter.h"
+#include "graphs/setup/CGraphProgressDlg.h"
+#include "graphs/setup/CGraphSetupDlg.h"
+#include "graphs/setup/IBatchWorkbookWriter.h"
 #include "platform/CResources.h"
 #include "platform/MeasTime.h"
 #include "platform/MsgBoxTypes.h"

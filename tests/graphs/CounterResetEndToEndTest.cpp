@@ -7,9 +7,9 @@
 
 #include "comm/CommLinks.h"
 #include "comm/IEngineView.h"
-#include "graphs/CAlarmCheck.h"
-#include "graphs/CConfigAlarmReadings.h"
-#include "graphs/CGraphDispDlg.h"
+#include "graphs/dbwindow/CGraphDispDlg.h"
+#include "graphs/menu/CAlarmCheck.h"
+#include "graphs/menu/CConfigAlarmReadings.h"
 #include "platform/MeasTime.h"
 #include "platform/MsgBoxTypes.h"
 #include "recorder/CLogRecorder.h"

@@ -4,7 +4,7 @@
 
 #include "CounterSequences.h"
 
-#include "graphs/CCounterWalk.h"
+#include "graphs/data/CCounterWalk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphs/CCounterRule.h"
-#include "graphs/GraphCodes.h"
+#include "graphs/data/CCounterRule.h"
+#include "graphs/data/GraphCodes.h"
 #include "model/CodeSpaces.h"
 
 #include <optional>

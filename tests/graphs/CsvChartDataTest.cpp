@@ -3,9 +3,9 @@
 
 #include "CsvTestData.h"
 
-#include "graphs/CCsvChartBuilder.h"
-#include "graphs/CCsvPrescale.h"
-#include "graphs/CsvGraphCodes.h"
+#include "graphs/csvwindow/CCsvChartBuilder.h"
+#include "graphs/csvwindow/CCsvPrescale.h"
+#include "graphs/csvwindow/CsvGraphCodes.h"
 
 #include <cmath>
 #include <limits>

@@ -11,9 +11,9 @@
 #include "reports/WorkbookReadBack.h"
 
 #include "app/GraphReportWriters.h"
-#include "graphs/CGraphConfig.h"
-#include "graphs/CGraphCsvDlg.h"
-#include "graphs/CGraphCsvSetupDlg.h"
+#include "graphs/csvwindow/CGraphCsvDlg.h"
+#include "graphs/csvwindow/CGraphCsvSetupDlg.h"
+#include "graphs/data/CGraphConfig.h"
 #include "model/COrdovaApp.h"
 #include "platform/CControlHost.h"
 #include "platform/DialogResources.h"

@@ -2,9 +2,9 @@
 
 #include "CsvTestData.h"
 
-#include "graphs/CCsvColumnClassifier.h"
-#include "graphs/CCsvTimeReader.h"
-#include "graphs/CsvGraphCodes.h"
+#include "graphs/csvwindow/CCsvColumnClassifier.h"
+#include "graphs/csvwindow/CCsvTimeReader.h"
+#include "graphs/csvwindow/CsvGraphCodes.h"
 
 #include <QFile>
 #include <QTemporaryDir>

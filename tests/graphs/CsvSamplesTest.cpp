@@ -3,9 +3,9 @@
 
 #include "CsvTestData.h"
 
-#include "graphs/CCsvColumnClassifier.h"
-#include "graphs/CCsvSampleBuilder.h"
-#include "graphs/CCsvSlots.h"
+#include "graphs/csvwindow/CCsvColumnClassifier.h"
+#include "graphs/csvwindow/CCsvSampleBuilder.h"
+#include "graphs/csvwindow/CCsvSlots.h"
 
 #include <QStringList>
 

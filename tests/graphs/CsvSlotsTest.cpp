@@ -2,7 +2,7 @@
 
 #include "CsvTestData.h"
 
-#include "graphs/CCsvSlots.h"
+#include "graphs/csvwindow/CCsvSlots.h"
 
 using namespace CsvTestData;
 

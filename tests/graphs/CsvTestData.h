@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphs/CCsvLocalClock.h"
-#include "graphs/CCsvLogReader.h"
-#include "graphs/CCsvTable.h"
+#include "graphs/csvwindow/CCsvLocalClock.h"
+#include "graphs/csvwindow/CCsvLogReader.h"
+#include "graphs/csvwindow/CCsvTable.h"
 #include "platform/CResources.h"
 #include "platform/CodePage.h"
 

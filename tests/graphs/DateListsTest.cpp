@@ -1,6 +1,6 @@
 #include "GraphDatabaseFixture.h"
 
-#include "graphs/CGraphDateLists.h"
+#include "graphs/data/CGraphDateLists.h"
 #include "recorder/MeasurementRows.h"
 
 #include <gtest/gtest.h>

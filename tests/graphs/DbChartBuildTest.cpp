@@ -3,9 +3,9 @@
 
 #include "DbGraphFixture.h"
 
-#include "graphs/CDbChartBuilder.h"
-#include "graphs/CPlotrix.h"
-#include "graphs/DbGraphData.h"
+#include "graphs/dbwindow/CDbChartBuilder.h"
+#include "graphs/dbwindow/DbGraphData.h"
+#include "graphs/plot/CPlotrix.h"
 #include "reports/WorkbookReadBack.h"
 
 #include <gtest/gtest.h>

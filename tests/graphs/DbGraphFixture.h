@@ -3,9 +3,9 @@
 #include "GraphDatabaseFixture.h"
 
 #include "controls/chart/CPlotrixCtrl.h"
-#include "graphs/CPlotrix.h"
+#include "graphs/plot/CPlotrix.h"
 
-#include "graphs/GraphTime.h"
+#include "graphs/data/GraphTime.h"
 #include "model/CodeSpaces.h"
 #include "platform/CControlHost.h"
 #include "platform/DialogResources.h"

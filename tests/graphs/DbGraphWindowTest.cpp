@@ -11,8 +11,8 @@
 #include "GraphWindowsKit.h"
 #include "app/BoxAnswer.h"
 #include "app/DbGraphWindow.h"
-#include "graphs/CGraphDispDlg.h"
-#include "graphs/DbGraphReport.h"
+#include "graphs/dbwindow/CGraphDispDlg.h"
+#include "graphs/dbwindow/DbGraphReport.h"
 #include "platform/MsgBoxTypes.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "GraphDatabaseFixture.h"
 
-#include "graphs/GraphCodes.h"
+#include "graphs/data/GraphCodes.h"
 #include "model/CodeSpaces.h"
 
 #include <gtest/gtest.h>

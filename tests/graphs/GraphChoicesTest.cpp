@@ -1,7 +1,7 @@
 #include "GraphSettingsFixture.h"
 
-#include "graphs/GraphChoices.h"
-#include "graphs/GraphCodes.h"
+#include "graphs/data/GraphChoices.h"
+#include "graphs/data/GraphCodes.h"
 #include "model/CodeSpaces.h"
 
 #include <gtest/gtest.h>

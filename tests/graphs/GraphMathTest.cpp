@@ -1,5 +1,5 @@
-#include "graphs/GraphCodes.h"
-#include "graphs/GraphMath.h"
+#include "graphs/data/GraphCodes.h"
+#include "graphs/data/GraphMath.h"
 #include "model/CodeSpaces.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "GraphSettingsFixture.h"
 
-#include "graphs/GraphCodes.h"
-#include "graphs/GraphFolders.h"
+#include "graphs/data/GraphCodes.h"
+#include "graphs/data/GraphFolders.h"
 #include "model/CodeSpaces.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "GraphWindowsKit.h"
 #include "config/DialogDriver.h"
 
-#include "graphs/CGTermSetupDlg.h"
+#include "graphs/menu/CGTermSetupDlg.h"
 #include "model/CodeSpaces.h"
 #include "platform/DialogResources.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphs/CGraphConfig.h"
+#include "graphs/data/CGraphConfig.h"
 #include "model/COrdovaApp.h"
 #include "platform/TempFolder.h"
 

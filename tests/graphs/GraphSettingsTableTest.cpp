@@ -1,6 +1,6 @@
 #include "GraphSettingsFixture.h"
 
-#include "graphs/CGraphSettingsTable.h"
+#include "graphs/menu/CGraphSettingsTable.h"
 #include "model/CodeSpaces.h"
 
 #include <gtest/gtest.h>

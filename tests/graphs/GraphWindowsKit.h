@@ -1,9 +1,9 @@
 #pragma once
 
-#include "graphs/IAlarmSound.h"
-#include "graphs/ICsvGraphDisplay.h"
-#include "graphs/IGraphDisplay.h"
-#include "graphs/IGraphFrame.h"
+#include "graphs/csvwindow/ICsvGraphDisplay.h"
+#include "graphs/dbwindow/IGraphDisplay.h"
+#include "graphs/menu/IAlarmSound.h"
+#include "graphs/setup/IGraphFrame.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The host's chart wrapper over the chart control, as the graph windows use it.
 
-#include "graphs/CPlotrix.h"
+#include "graphs/plot/CPlotrix.h"
 #include "platform/CControlHost.h"
 #include "platform/DialogResources.h"
 

@@ -4,7 +4,7 @@
 
 #include "GraphDatabaseFixture.h"
 
-#include "graphs/GraphCodes.h"
+#include "graphs/data/GraphCodes.h"
 #include "model/CodeSpaces.h"
 #include "platform/MeasTime.h"
 

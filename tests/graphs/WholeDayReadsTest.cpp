@@ -1,8 +1,8 @@
 #include "GraphDatabaseFixture.h"
 
-#include "graphs/CGraphQueries.h"
-#include "graphs/GraphCodes.h"
-#include "graphs/GraphTime.h"
+#include "graphs/data/CGraphQueries.h"
+#include "graphs/data/GraphCodes.h"
+#include "graphs/data/GraphTime.h"
 #include "platform/MeasTime.h"
 
 #include <gtest/gtest.h>

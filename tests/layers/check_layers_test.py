@@ -28,7 +28,26 @@ CASES = [
     ("app/M.cpp", "monitor/V.h", False),
     ("tests/comm/T.cpp", "app/M.h", False),      # tests include anything
     ("model/Z.cpp", "../app/M.h", True),         # a relative path counts by where it leads
+    # The parts of graphs/: data < plot < dbwindow, csvwindow < setup < menu.
+    ("graphs/data/S.cpp", "graphs/dbwindow/W.h", True),      # a window from the data service
+    ("graphs/data/T.cpp", "graphs/data/S.h", False),
+    ("graphs/data/U.cpp", "../dbwindow/W.h", True),          # relative, by where it leads
+    ("graphs/dbwindow/W.cpp", "graphs/data/S.h", False),
+    ("graphs/dbwindow/X.cpp", "graphs/plot/P.h", False),
+    ("graphs/plot/P.cpp", "graphs/csvwindow/C.h", True),     # upward
+    ("graphs/csvwindow/C.cpp", "graphs/dbwindow/W.h", True), # the two windows beside each other
+    ("graphs/setup/G.cpp", "graphs/dbwindow/W.h", False),
+    ("graphs/setup/H.cpp", "graphs/menu/M.h", True),
+    ("graphs/menu/M.cpp", "graphs/setup/G.h", False),
+    ("graphs/menu/N.cpp", "model/A.h", False),
+    ("graphs/menu/O.cpp", "app/M.h", True),                  # the parts keep the folder's layer
+    ("app/N.cpp", "graphs/menu/M.h", False),
+    ("recorder/Q.cpp", "graphs/data/S.h", True),             # from outside the folder counts as one
 ]
+
+# Source files of a folder of parts that lie outside its parts: each is
+# named at its first line.
+MISPLACED = ["graphs/Loose.cpp", "graphs/other/Stray.h"]
 
 
 def write(root, path, text):
@@ -49,9 +68,13 @@ def main():
             # A comment line first, so that the reported line number is checked.
             write(root, path, f"// {target}\n#include \"{target}\"\n")
         write(root, "app/M.h", "")
+        write(root, "graphs/dbwindow/W.h", "")
+        for path in MISPLACED:
+            write(root, path, "#include \"model/A.h\"\n")
         result = run(root)
         reported = set(line.split(": ")[0] for line in result.stdout.splitlines())
         expected = {f"{path}:2" for path, _, forbidden in CASES if forbidden}
+        expected |= {f"{path}:1" for path in MISPLACED}
         if reported != expected:
             failures.append(f"reported {sorted(reported)}, expected {sorted(expected)}")
         if result.returncode != 1:

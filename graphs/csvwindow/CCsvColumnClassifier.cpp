@@ -1,0 +1,120 @@
+#include "graphs/csvwindow/CCsvColumnClassifier.h"
+
+#include "graphs/csvwindow/CsvGraphCodes.h"
+#include "platform/CResources.h"
+
+#include <initializer_list>
+
+namespace {
+
+// Column words of the string table.
+constexpr int kEnergyWord = 10246;            // 積算
+constexpr int kPowerWord = 10247;             // 瞬時
+constexpr int kCurrentWord = 10169;           // 電流
+constexpr int kVoltageWord = 10170;           // 電圧
+constexpr int kCounterWord = 3139;            // カウンタ
+constexpr int kCountCh0Title = 3785;          // CH0カウント値
+constexpr int kCountCh1Title = 3786;          // CH1カウント値
+constexpr int kDigitalCh0Title = 3781;        // CH0デジタル変換値
+constexpr int kDigitalCh1Title = 3782;        // CH1デジタル変換値
+constexpr int kReactiveEnergyWord = 10240;    // 積算無効電力
+constexpr int kApparentEnergyWord = 10241;    // 積算皮相電力
+constexpr int kKwhUnit = 10267;               // ＫＷＨ
+constexpr int kKvarhUnit = 10268;             // ＫＶＡＲＨ
+constexpr int kKvahUnit = 10269;              // ＫＶＡＨ
+constexpr int kKwUnit = 10270;                // ＫＷ
+constexpr int kKvarUnit = 10271;              // ＫＶＡＲ
+constexpr int kKvaUnit = 10272;               // ＫＶＡ
+constexpr int kAmpereUnit = 10273;            // Ａ
+constexpr int kVoltUnit = 10274;              // Ｖ
+// The recorder's titles of pulse input states (ON/OFF columns).
+constexpr int kPulseStateTitles[] = {3742, 3760, 3778, 3787, 3788};
+
+QStringList Words(std::initializer_list<const char*> literals, std::initializer_list<int> stringIds)
+{
+    QStringList words;
+    for (const char* literal : literals)
+        words << QString::fromLatin1(literal);
+    for (int id : stringIds)
+        words << LoadResString(id).toUpper();
+    return words;
+}
+
+bool ContainsAny(const QString& text, const QStringList& words)
+{
+    for (const QString& word : words)
+        if (!word.isEmpty() && text.contains(word))
+            return true;
+    return false;
+}
+
+bool EqualsAny(const QString& text, const QStringList& words)
+{
+    for (const QString& word : words)
+        if (!word.isEmpty() && text == word)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CCsvColumnClassifier CCsvColumnClassifier::FromResources()
+{
+    Keywords k;
+    k.energy = Words({"INTEGRATED"}, {kEnergyWord});
+    k.energyUnits = Words({"KWH", "KVARH", "KVAH"}, {kKwhUnit, kKvarhUnit, kKvahUnit});
+    k.power = Words({}, {kPowerWord});
+    k.powerUnits = Words({"KW", "KVAR", "KVA"}, {kKwUnit, kKvarUnit, kKvaUnit});
+    k.reactiveUnits = Words({"KVAR"}, {kKvarUnit});
+    k.apparentUnits = Words({"KVA"}, {kKvaUnit});
+    k.current = Words({"CURRENT"}, {kCurrentWord});
+    k.currentUnits = Words({"A"}, {kAmpereUnit});
+    k.voltage = Words({"VOLTAGE"}, {kVoltageWord});
+    k.voltageUnits = Words({"V"}, {kVoltUnit});
+    k.count = Words({"CNT", "PULSE"}, {kCounterWord, kCountCh0Title, kCountCh1Title});
+    k.digital = Words({"DIGITAL", "ANALOG"}, {kDigitalCh0Title, kDigitalCh1Title});
+    for (int id : kPulseStateTitles)
+        k.notGraphable << LoadResString(id).toUpper();
+    k.reactiveEnergy = Words({"INTEGRATED REACTIVE POWER"}, {kReactiveEnergyWord});
+    k.reactiveEnergyUnits = Words({"KVARH"}, {kKvarhUnit});
+    k.apparentEnergy = Words({"INTEGRATED APPARENT POWER"}, {kApparentEnergyWord});
+    k.apparentEnergyUnits = Words({"KVAH"}, {kKvahUnit});
+    return CCsvColumnClassifier(std::move(k));
+}
+
+CCsvColumnClassifier::CCsvColumnClassifier(Keywords keywords)
+    : m_words(std::move(keywords))
+{
+}
+
+CCsvColumnClassifier::Result CCsvColumnClassifier::Classify(const QString& title) const
+{
+    const QString text = title.toUpper();
+    if (EqualsAny(text, m_words.notGraphable))
+        return {};
+    if (ContainsAny(text, m_words.energy) || EqualsAny(text, m_words.energyUnits))
+        return {kCsvEnergy, -1};
+    if (ContainsAny(text, m_words.power) || EqualsAny(text, m_words.powerUnits)) {
+        const int subKind = EqualsAny(text, m_words.reactiveUnits) ? 1 : EqualsAny(text, m_words.apparentUnits) ? 2 : 0;
+        return {kCsvPower, subKind};
+    }
+    if (ContainsAny(text, m_words.current) || EqualsAny(text, m_words.currentUnits))
+        return {kCsvCurrent, -1};
+    if (ContainsAny(text, m_words.voltage) || EqualsAny(text, m_words.voltageUnits))
+        return {kCsvVoltage, -1};
+    if (ContainsAny(text, m_words.count))
+        return {kCsvCount, -1};
+    if (ContainsAny(text, m_words.digital))
+        return {kCsvDigital, -1};
+    return {};
+}
+
+int CCsvColumnClassifier::EnergySubKind(const QString& title) const
+{
+    const QString text = title.toUpper();
+    if (ContainsAny(text, m_words.reactiveEnergy) || EqualsAny(text, m_words.reactiveEnergyUnits))
+        return 1;
+    if (ContainsAny(text, m_words.apparentEnergy) || EqualsAny(text, m_words.apparentEnergyUnits))
+        return 2;
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "graphs/csvwindow/CCsvSlots.h"
+
+#include "graphs/csvwindow/CCsvLocalClock.h"
+#include "graphs/csvwindow/CCsvTable.h"
+
+#include <algorithm>
+
+namespace {
+
+int UnitSeconds(int unit)
+{
+    return unit >= 0 && unit < kCsvTimeUnitCount ? kCsvUnitSeconds[size_t(unit)] : 0;
+}
+
+std::vector<qint64> SlotStarts(qint64 first, qint64 count, int unit)
+{
+    std::vector<qint64> starts;
+    starts.reserve(size_t(count) + 1);
+    qint64 start = first;
+    for (qint64 k = 0; k <= count; ++k) {
+        starts.push_back(start);
+        start = CCsvSlots::AddOneUnit(start, unit);
+    }
+    return starts;
+}
+
+void AddSamples(const CsvSampleSet& samples, const std::vector<qint64>& starts, qint64 viewEnd,
+                std::vector<CsvSample>& timeSlots, std::vector<int>& counts)
+{
+    const size_t slotCount = timeSlots.size();
+    const bool counter = IsCounterKind(samples.kind);
+    const int width = samples.width;
+    size_t k = 0;
+    for (int s = 0; s < samples.Count(); ++s) {
+        const qint64 time = samples.times[size_t(s)];
+        if (time > viewEnd)
+            break;
+        if (time < starts[0])
+            continue;
+        while (k < slotCount && time >= starts[k + 1])
+            ++k;
+        if (k >= slotCount)
+            break;
+        std::vector<double>& values = timeSlots[k].values;
+        if (counter) {
+            values[0] += samples.Value(s, 0);
+            continue;
+        }
+        for (int i = 0; i < width; ++i) {
+            const double value = samples.Value(s, i);
+            if (CCsvTable::IsMissing(value))
+                continue;
+            values[size_t(i)] += value;
+            ++counts[k * size_t(width) + size_t(i)];
+        }
+    }
+}
+
+void FinishMeans(std::vector<CsvSample>& timeSlots, const std::vector<int>& counts, int width)
+{
+    for (size_t k = 0; k < timeSlots.size(); ++k)
+        for (int i = 0; i < width; ++i) {
+            const int n = counts[k * size_t(width) + size_t(i)];
+            if (n > 0)
+                timeSlots[k].values[size_t(i)] /= n;
+        }
+}
+
+void FinishRunningTotal(std::vector<CsvSample>& timeSlots)
+{
+    double total = 0.0;
+    for (CsvSample& slot : timeSlots) {
+        total += slot.values[0];
+        slot.values[1] = total;
+    }
+}
+
+} // namespace
+
+qint64 CCsvSlots::AlignToUnit(qint64 time, int unit)
+{
+    if (unit == kCsvSecond)
+        return time;
+    CsvDateTime local = CCsvLocalClock::ToLocal(time);
+    local.second = 0;
+    if (IsCalendarUnit(unit)) {
+        local.minute = 0;
+        local.hour = 0;
+        if (unit == kCsvMonth)
+            local.day = 1;
+    }
+    return CCsvLocalClock::ToEpoch(local);
+}
+
+qint64 CCsvSlots::AddOneUnit(qint64 time, int unit)
+{
+    if (!IsCalendarUnit(unit))
+        return time + UnitSeconds(unit);
+    CsvDateTime local = CCsvLocalClock::ToLocal(time);
+    local.hour = local.minute = local.second = 0;
+    if (unit == kCsvDay) {
+        ++local.day;
+    } else {
+        local.day = 1;
+        ++local.month;
+    }
+    return CCsvLocalClock::ToEpoch(local);
+}
+
+qint64 CCsvSlots::CountSlots(qint64 viewStart, qint64 viewEnd, int unit)
+{
+    if (viewStart > viewEnd || unit < 0 || unit >= kCsvTimeUnitCount)
+        return 0;
+    const qint64 first = AlignToUnit(viewStart, unit);
+    if (!IsCalendarUnit(unit))
+        return (viewEnd - first) / UnitSeconds(unit) + 1;
+    qint64 count = 0;
+    for (qint64 start = first; start <= viewEnd && count <= kCsvMaxSlots; start = AddOneUnit(start, unit))
+        ++count;
+    return count;
+}
+
+std::vector<CsvSample> CCsvSlots::Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit)
+{
+    const qint64 count = CountSlots(viewStart, viewEnd, unit);
+    if (count == 0 || count > kCsvMaxSlots)
+        return {};
+    const int width = samples.width > 0 ? samples.width : 1;
+    const std::vector<qint64> starts = SlotStarts(AlignToUnit(viewStart, unit), count, unit);
+    std::vector<CsvSample> timeSlots(static_cast<size_t>(count));
+    for (size_t k = 0; k < timeSlots.size(); ++k) {
+        timeSlots[k].time = starts[k];
+        timeSlots[k].values.assign(size_t(width), 0.0);
+    }
+    std::vector<int> counts(IsCounterKind(samples.kind) ? 0 : timeSlots.size() * size_t(width), 0);
+    AddSamples(samples, starts, viewEnd, timeSlots, counts);
+    if (!IsCounterKind(samples.kind))
+        FinishMeans(timeSlots, counts, width);
+    else if (width >= 2)
+        FinishRunningTotal(timeSlots);
+    return timeSlots;
+}
+
+const char* CCsvSlots::LabelFormat(int unit)
+{
+    switch (unit) {
+    case kCsvSecond:
+        return "%H:%M:%S";
+    case kCsvDay:
+        return "%d";
+    case kCsvMonth:
+        return "%m";
+    default:
+        return "%H:%M";
+    }
+}

@@ -1,0 +1,124 @@
+#include "graphs/csvwindow/CCsvTimeReader.h"
+
+#include "graphs/csvwindow/CCsvTable.h"
+#include "model/NumberFormat.h"
+
+namespace {
+
+constexpr int kTwoDigitYearBase = 2000;
+constexpr int kTwoDigitYearLimit = 100;
+constexpr int kYearDigits = 4;
+// The range of times the graph takes; outside it a time does not read.
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 3000;
+constexpr int kMaxNumberDigits = 9;
+constexpr int kHoursPerHalfDay = 12;
+
+// A cursor over the field that reads as sscanf does: %d skips blanks, takes
+// an optional sign and at least one digit; other format characters match
+// exactly; a blank in the format skips any number of blanks.
+class ScanCursor
+{
+public:
+    explicit ScanCursor(std::string_view text) : m_text(text) {}
+
+    void SkipBlanks()
+    {
+        while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
+            ++m_pos;
+    }
+
+    bool Number(int& value, int* digitCount = nullptr)
+    {
+        SkipBlanks();
+        bool negative = false;
+        if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-'))
+            negative = m_text[m_pos++] == '-';
+        int digits = 0;
+        long long number = 0;
+        while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') {
+            number = number * 10 + (m_text[m_pos++] - '0');
+            if (++digits > kMaxNumberDigits)
+                return false;
+        }
+        if (digits == 0)
+            return false;
+        value = static_cast<int>(negative ? -number : number);
+        if (digitCount)
+            *digitCount = digits;
+        return true;
+    }
+
+    bool Literal(char c)
+    {
+        if (m_pos >= m_text.size() || m_text[m_pos] != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    std::string_view Rest() const { return m_text.substr(m_pos); }
+
+private:
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+    std::string_view m_text;
+    size_t m_pos = 0;
+};
+
+// 12 AM is midnight and 12 PM noon; the other PM hours are 12 later.
+int TwentyFourHour(int hour, std::string_view rest)
+{
+    if (CCsvTable::ContainsNoCase(rest, "PM"))
+        return hour < kHoursPerHalfDay ? hour + kHoursPerHalfDay : hour;
+    if (CCsvTable::ContainsNoCase(rest, "AM") && hour == kHoursPerHalfDay)
+        return 0;
+    return hour;
+}
+
+bool Exists(const CsvDateTime& t)
+{
+    return t.year >= kFirstYear && t.year <= kLastYear && t.month >= 1 && t.month <= 12 && t.day >= 1
+           && t.day <= DaysInMonth(t.month, t.year) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0
+           && t.minute <= 59 && t.second >= 0 && t.second <= 59;
+}
+
+} // namespace
+
+std::optional<CsvDateTime> CCsvTimeReader::Parse(std::string_view field) const
+{
+    ScanCursor cursor(field);
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    int firstDigits = 0;
+    CsvDateTime t;
+    const bool read = cursor.Number(first, &firstDigits) && cursor.Literal('/') && cursor.Number(second)
+                      && cursor.Literal('/') && cursor.Number(third) && cursor.Number(t.hour) && cursor.Literal(':')
+                      && cursor.Number(t.minute) && cursor.Literal(':') && cursor.Number(t.second);
+    if (!read)
+        return std::nullopt;
+    if (m_order == DateOrder::MonthFirst && firstDigits < kYearDigits) {
+        t.month = first;
+        t.day = second;
+        t.year = third;
+    } else {
+        t.year = first;
+        t.month = second;
+        t.day = third;
+    }
+    if (t.year >= 0 && t.year < kTwoDigitYearLimit)
+        t.year += kTwoDigitYearBase;
+    t.hour = TwentyFourHour(t.hour, cursor.Rest());
+    if (!Exists(t))
+        return std::nullopt;
+    return t;
+}
+
+std::optional<qint64> CCsvTimeReader::Read(std::string_view field)
+{
+    const std::optional<CsvDateTime> local = Parse(field);
+    if (!local)
+        return std::nullopt;
+    return m_clock.Convert(*local);
+}

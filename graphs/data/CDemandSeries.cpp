@@ -1,0 +1,260 @@
+#include "graphs/data/CDemandSeries.h"
+
+#include "graphs/data/CCounterWalk.h"
+#include "graphs/data/CGraphConfig.h"
+#include "platform/MeasTime.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSecondsPerMinute = 60;
+constexpr int kWindowSeconds = kDemandWindowMinutes * kSecondsPerMinute;
+constexpr int kLastMinute = kDemandWindowMinutes;
+// The base reading may lie anywhere in the window's first minute.
+constexpr int kFirstMinuteEnd = kSecondsPerMinute - 1;
+// Demand is the average power over the half hour: twice its kWh.
+constexpr double kDemandPerKWh = 2.0;
+
+using Points = std::array<double, kDemandPoints>;
+
+// Whole minutes from `from` to `to` (seconds since 1970), rounded down.
+int WholeMinutes(qint64 from, qint64 to)
+{
+    const qint64 seconds = to - from;
+    const qint64 minutes = seconds >= 0 ? seconds / kSecondsPerMinute : -((-seconds + 59) / kSecondsPerMinute);
+    return static_cast<int>(std::clamp<qint64>(minutes, -1, kLastMinute + 1));
+}
+
+void SetZeroTo(Points& measured, int lastMinute)
+{
+    for (int i = 0; i <= std::min(lastMinute, kLastMinute); ++i)
+        measured[static_cast<size_t>(i)] = 0;
+}
+
+// The first minute without a measured value, kDemandPoints when there is none.
+int FirstMissingMinute(const Points& measured)
+{
+    const auto it = std::find(measured.begin(), measured.end(), kMissingValue);
+    return static_cast<int>(it - measured.begin());
+}
+
+// The prediction joins the measured curve at its last value and goes on
+// from there by `slope` a minute.
+void Predict(DemandSeries& series, double slope)
+{
+    series.predicted[kLastMinute] = series.measured[kLastMinute];
+    const int k = FirstMissingMinute(series.measured);
+    if (k == 0 || k >= kDemandPoints)
+        return;
+    series.predicted[static_cast<size_t>(k - 1)] = series.measured[static_cast<size_t>(k - 1)];
+    for (int j = k; j <= kLastMinute; ++j)
+        series.predicted[static_cast<size_t>(j)] = series.predicted[static_cast<size_t>(j - 1)] + slope;
+}
+
+DemandSeries EmptySeries(const QDateTime& start)
+{
+    DemandSeries series;
+    series.measured.fill(kMissingValue);
+    series.predicted.fill(kMissingValue);
+    series.measured[0] = 0;
+    series.windowStart = start;
+    series.windowEnd = start.addSecs(kWindowSeconds);
+    series.forecastTime = series.windowEnd;
+    return series;
+}
+
+} // namespace
+
+CDemandSeries::CDemandSeries(const CGraphConfig& config, const CGraphQueries& queries, QDateTime now)
+    : m_config(config)
+    , m_queries(queries)
+    , m_now(std::move(now))
+{
+}
+
+QDateTime CDemandSeries::CurrentWindowStart() const
+{
+    const QTime time = m_now.time();
+    const QDateTime wholeSecond(m_now.date(), QTime(time.hour(), time.minute(), time.second()));
+    const int minute = time.minute();
+    int minutesBack = minute;                               // 1..30: the last full hour
+    if (minute == 0)
+        minutesBack = kDemandWindowMinutes;                 // the half hour that has just ended
+    else if (minute > kDemandWindowMinutes)
+        minutesBack = minute - kDemandWindowMinutes;        // the last half hour
+    return wholeSecond.addSecs(-time.second() - qint64(minutesBack) * kSecondsPerMinute);
+}
+
+// The base reading (the newest one before the end of the window's first
+// minute, at most half an hour older than its start), then every reading
+// of the window in time order; and the reading before the first of them.
+CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, const QDateTime& start) const
+{
+    WindowReadings window{start, {}, std::nullopt};
+    auto& readings = window.readings;
+    const auto base = m_queries.LastEnergyReadingBefore(terminal, MeasTime::FromDateTime(start.addSecs(-kWindowSeconds)),
+                                                        MeasTime::FromDateTime(start.addSecs(kFirstMinuteEnd)));
+    if (base)
+        readings.push_back(*base);
+    const auto inWindow =
+        m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start), MeasTime::FromDateTime(start.addSecs(kWindowSeconds)));
+    readings.insert(readings.end(), inWindow.begin(), inWindow.end());
+    if (!readings.empty()) {
+        const QDateTime first = readings.front().time;
+        if (const auto before = m_queries.LastEnergyReadingBefore(
+                terminal, MeasTime::FromDateTime(first.addSecs(-kWindowSeconds)), MeasTime::FromDateTime(first)))
+            window.before = before->value;
+    }
+    return window;
+}
+
+CDemandSeries::WindowReadings CDemandSeries::ReadWindow(int terminal) const
+{
+    const auto known = m_windows.find(terminal);
+    if (known != m_windows.end())
+        return known->second;
+    WindowReadings window = ReadNewWindow(terminal);
+    m_windows.emplace(terminal, window);
+    return window;
+}
+
+CDemandSeries::WindowReadings CDemandSeries::ReadNewWindow(int terminal) const
+{
+    QDateTime start = CurrentWindowStart();
+    constexpr int kProbeRows = 2;
+    const auto probe = m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start),
+                                                MeasTime::FromDateTime(start.addSecs(kWindowSeconds)), kProbeRows);
+    const bool onlyTheStartReading = probe.size() == 1 && probe.front().time == start;
+    if (!probe.empty() && !onlyTheStartReading)
+        return Readings(terminal, start);
+
+    WindowReadings previous = Readings(terminal, start.addSecs(-kWindowSeconds));
+    // Nothing in the window before either: the current window it is, empty.
+    if (previous.readings.empty())
+        previous.start = start;
+    return previous;
+}
+
+DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& window) const
+{
+    DemandSeries series = EmptySeries(window.start);
+    const auto& readings = window.readings;
+    const qint64 start = window.start.toSecsSinceEpoch();
+    if (readings.empty()) {
+        series.lastReading = m_now;
+        const int elapsed = WholeMinutes(start, m_now.toSecsSinceEpoch());
+        if (elapsed >= 0)
+            SetZeroTo(series.measured, elapsed);
+        Predict(series, 0);
+        series.result = FirstMissingMinute(series.measured);
+        return series;
+    }
+
+    // Each reading's time in seconds since 1970, converted once: every
+    // comparison of local date-times goes through the C library's time-zone
+    // code, and the alarm check runs this for every watched terminal.
+    std::vector<qint64> times;
+    times.reserve(readings.size());
+    for (const CGraphQueries::Reading& reading : readings)
+        times.push_back(reading.time.toSecsSinceEpoch());
+    SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
+    const int stationType = m_config.m_terminals[static_cast<size_t>(terminal)].m_type;
+    CCounterWalk walk(CCounterRule::ForTerminal(stationType, GraphItem::ActiveEnergy));
+    if (window.before)
+        walk.Next(*window.before);
+    walk.Next(readings.front().value);
+    double forecastSlope = 0;
+    for (size_t j = 1; j < readings.size(); ++j) {
+        // A pair with a reset or a preset between its readings adds nothing:
+        // the window goes on from the readings after it, and the forecast
+        // keeps the rate of the last pair that measured use.
+        const std::optional<double> use = walk.Next(readings[j].value);
+        // The rate over the real time between the readings, so that a pair
+        // across a full hour, or one that begins before the window, counts.
+        const double elapsedMinutes = static_cast<double>(times[j] - times[j - 1]) / kSecondsPerMinute;
+        const double slope = use && elapsedMinutes > 0 ? kDemandPerKWh * *use / elapsedMinutes : 0;
+        if (use)
+            forecastSlope = slope;
+        const int lastMinute = std::min(WholeMinutes(start, times[j]), kLastMinute);
+        const int firstMinute = times[j - 1] < start ? 1 : WholeMinutes(start, times[j - 1]) + 1;
+        for (int i = std::max(firstMinute, 1); i <= lastMinute; ++i)
+            series.measured[static_cast<size_t>(i)] = series.measured[static_cast<size_t>(i - 1)] + slope;
+    }
+    Predict(series, forecastSlope);
+    series.lastReading = readings.back().time;
+    series.result = kDemandPoints;
+    return series;
+}
+
+DemandSeries CDemandSeries::GetStationDemand(int terminal) const
+{
+    return SeriesInWindow(terminal, ReadWindow(terminal));
+}
+
+// Members whose own windows differ (one has logged into the new half hour,
+// another not yet) are all read in the latest of their windows, so that
+// minute i of every member is the same minute of the clock.
+DemandSeries CDemandSeries::GetGroupDemand(int group) const
+{
+    const std::vector<GroupMember> members = m_config.GroupMembers(group);
+    std::vector<std::pair<int, WindowReadings>> windows;
+    QDateTime start = CurrentWindowStart();
+    for (size_t m = 0; m < members.size(); ++m) {
+        windows.emplace_back(members[m].terminal, ReadWindow(members[m].terminal));
+        start = m == 0 ? windows.back().second.start : std::max(start, windows.back().second.start);
+    }
+
+    DemandSeries sum = EmptySeries(start);
+    sum.measured.fill(0);
+    sum.predicted.fill(0);
+    sum.result = kDemandPoints;
+    int smallest = kDemandPoints;
+    for (auto& [terminal, window] : windows) {
+        if (window.start != start)
+            window = Readings(terminal, start);
+        const DemandSeries member = SeriesInWindow(terminal, window);
+        int k = FirstMissingMinute(member.measured);
+        if (k == kDemandPoints)
+            k = member.result;
+        smallest = std::min(smallest, k);
+        for (int i = 0; i < kDemandPoints; ++i) {
+            const auto at = static_cast<size_t>(i);
+            if (i < k)
+                sum.measured[at] += member.measured[at];
+            else
+                sum.predicted[at] += member.predicted[at];
+        }
+        if (!sum.lastReading.isValid() || member.lastReading > sum.lastReading)
+            sum.lastReading = member.lastReading;
+    }
+    if (!sum.lastReading.isValid())
+        sum.lastReading = m_now;
+
+    // The measured curve runs as far as every member has measured values;
+    // beyond, the prediction adds what some members measured and the others
+    // predicted.
+    for (int i = 0; i <= smallest - 2; ++i)
+        sum.predicted[static_cast<size_t>(i)] = kMissingValue;
+    if (smallest > 0)
+        sum.predicted[static_cast<size_t>(smallest - 1)] = sum.measured[static_cast<size_t>(smallest - 1)];
+    for (int i = smallest; i <= kLastMinute; ++i) {
+        sum.predicted[static_cast<size_t>(i)] += sum.measured[static_cast<size_t>(i)];
+        sum.measured[static_cast<size_t>(i)] = kMissingValue;
+    }
+    return sum;
+}
+
+DemandSeries CDemandSeries::GetDemandData(bool isGroup, int number) const
+{
+    return isGroup ? GetGroupDemand(number) : GetStationDemand(number);
+}
+
+double CDemandSeries::GetLatestDemand(bool isGroup, int number) const
+{
+    const DemandSeries series = GetDemandData(isGroup, number);
+    for (int i = kLastMinute; i >= 0; --i)
+        if (series.predicted[static_cast<size_t>(i)] >= 0)
+            return series.predicted[static_cast<size_t>(i)];
+    return 0.0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "graphs/data/CGraphQueries.h"
+#include "graphs/data/GraphSeries.h"
+
+#include <QDateTime>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class CGraphConfig;
+
+// The 30-minute demand of a terminal or group: the demand accumulated from
+// the window's start minute by minute (twice the kWh consumed so far) and
+// its prediction to the window's end at the rate of the last two readings.
+// Increases follow the counter rule of CCounterRule: two readings with a
+// reset or a preset between them add nothing, and the prediction goes on at
+// the rate of the last two readings that measured use.
+//
+// The window is the half hour that holds now (at minute 0 of an hour or a
+// half hour, the one that has just ended); while it has no reading yet, or
+// only the one taken exactly at its start, the window before it is shown.
+// One object reads each terminal's window once: a group's demand then reuses
+// what its members' own demands read.
+class CDemandSeries
+{
+public:
+    CDemandSeries(const CGraphConfig& config, const CGraphQueries& queries, QDateTime now);
+
+    DemandSeries GetStationDemand(int terminal) const;
+    // The members' series summed in one window, the latest of theirs.
+    DemandSeries GetGroupDemand(int group) const;
+    DemandSeries GetDemandData(bool isGroup, int number) const;
+    double GetLatestDemand(bool isGroup, int number) const;
+
+    // The window that holds now, before any reading is looked at.
+    QDateTime CurrentWindowStart() const;
+
+private:
+    struct WindowReadings {
+        QDateTime start;
+        std::vector<CGraphQueries::Reading> readings;
+        // The reading before the first one: it measures nothing in the
+        // window, but tells whether the first one was a false reading.
+        std::optional<double> before;
+    };
+
+    WindowReadings ReadWindow(int terminal) const;
+    WindowReadings ReadNewWindow(int terminal) const;
+    WindowReadings Readings(int terminal, const QDateTime& start) const;
+    DemandSeries SeriesInWindow(int terminal, const WindowReadings& window) const;
+
+    const CGraphConfig& m_config;
+    const CGraphQueries& m_queries;
+    QDateTime m_now;
+    mutable std::map<int, WindowReadings> m_windows;  // by terminal
+};

@@ -1,0 +1,300 @@
+#include "graphs/data/CEnergySeries.h"
+
+#include "graphs/data/CCounterRule.h"
+#include "graphs/data/CGraphConfig.h"
+#include "graphs/data/CGraphQueries.h"
+#include "graphs/data/GraphMath.h"
+#include "graphs/data/GraphTime.h"
+#include "model/CodeSpaces.h"
+#include "platform/MeasTime.h"
+
+#include <array>
+#include <functional>
+
+namespace {
+
+// Where a quantity lives: its MeasValue column in the Daily tables and in
+// the Monthly table.
+struct ColumnPair {
+    int daily;
+    int monthly;
+};
+
+// Integrated active, reactive and apparent energy, by GraphItem 0..2.
+constexpr ColumnPair kEnergyColumns[] = {{2, 1}, {15, 6}, {16, 7}};
+// The count of a station (channel 0) or of a pulse input unit, by channel.
+constexpr ColumnPair kCountColumns[] = {{10, 5}, {15, 6}};
+// The digital converted value of an analog input unit, by channel.
+constexpr ColumnPair kAnalogColumns[] = {{1, 1}, {3, 3}};
+
+// How a series is read: a counter increase per slot, an average per slot,
+// or nothing at all (the terminal does not have the quantity).
+struct Source {
+    enum class Kind { Counter, Average, Markers };
+    Kind kind = Kind::Markers;
+    ColumnPair columns{0, 0};
+    double scale = 1.0;
+    double marker = kMissingValue;
+};
+
+Source Markers(double marker)
+{
+    return Source{Source::Kind::Markers, {0, 0}, 1.0, marker};
+}
+
+Source Counter(ColumnPair columns, double scale = 1.0)
+{
+    return Source{Source::Kind::Counter, columns, scale, kMissingValue};
+}
+
+int ChannelIndex(int channel)
+{
+    return channel == 1 ? 1 : 0;
+}
+
+// The source of item for a terminal: number is the terminal index, unitKind
+// the UnitKind of an expansion unit (or 0).
+Source ResolveSource(const CGraphConfig& config, int number, int item, int unitKind, int channel)
+{
+    const int ch = ChannelIndex(channel);
+    if (unitKind == UnitKind::Analog) {
+        if (item != GraphItem::DigitalValue)
+            return Markers(kMissingAnalog);
+        return Source{Source::Kind::Average, kAnalogColumns[ch], 1.0, kMissingAnalog};
+    }
+    if (item == GraphItem::DigitalValue)
+        return Markers(kMissingAnalog);
+    if (unitKind == UnitKind::Pulse) {
+        if (item != GraphItem::CountValue)
+            return Markers(kMissingValue);
+        return Counter(kCountColumns[ch], config.CountScale(number, unitKind, ch));
+    }
+    if (item >= GraphItem::ActiveEnergy && item <= GraphItem::ApparentEnergy)
+        return Counter(kEnergyColumns[item]);
+    if (item == GraphItem::CountValue && StationTable::IsStation(number))
+        return Counter(kCountColumns[0], config.CountScale(number, unitKind, 0));
+    return Markers(kMissingValue);
+}
+
+// The running total of the values that are at least 0.
+std::vector<double> RunningTotal(const std::vector<double>& values)
+{
+    std::vector<double> total(values.size());
+    double sum = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] >= 0)
+            sum += values[i];
+        total[i] = sum;
+    }
+    return total;
+}
+
+// The series of one terminal: slotValue(i) is the raw value of slot i (a
+// counter increase before scaling, or an average). averageCumulative fills
+// the cumulative series of averages, which has no meaning.
+EnergySeries BuildSeries(const Source& source, int count, bool fill, double averageCumulative,
+                         const std::function<double(int)>& slotValue)
+{
+    const auto size = static_cast<size_t>(count);
+    EnergySeries series;
+    switch (source.kind) {
+    case Source::Kind::Markers:
+        series.values.assign(size, source.marker);
+        series.cumulative.assign(size, source.marker);
+        return series;
+    case Source::Kind::Average:
+        series.values.resize(size);
+        for (int i = 0; i < count; ++i)
+            series.values[static_cast<size_t>(i)] = slotValue(i);
+        series.cumulative.assign(size, averageCumulative);
+        FillMissingValues(series.values, fill, kMissingAnalog, GapFill::CarryAverage);
+        return series;
+    case Source::Kind::Counter:
+        series.values.resize(size);
+        for (int i = 0; i < count; ++i) {
+            const double value = slotValue(i);
+            series.values[static_cast<size_t>(i)] = value == kMissingValue ? value : value * source.scale;
+        }
+        FillMissingValues(series.values, fill, kMissingValue, GapFill::SpreadTotal);
+        series.cumulative = RunningTotal(series.values);
+        return series;
+    }
+    return series;
+}
+
+// Adds the values of at least 0 of `values` into `sum`, whose -1 stands for
+// "nothing added yet".
+void AddValidValues(std::vector<double>& sum, const std::vector<double>& values)
+{
+    for (size_t i = 0; i < sum.size() && i < values.size(); ++i) {
+        if (values[i] < 0)
+            continue;
+        sum[i] = sum[i] < 0 ? values[i] : sum[i] + values[i];
+    }
+}
+
+// A group's series: the sum of its members' series, filled as any energy
+// series.
+EnergySeries GroupSeries(const std::vector<GroupMemberSeries>& members, int count, bool fill)
+{
+    EnergySeries series;
+    series.values.assign(static_cast<size_t>(count), kMissingValue);
+    for (const GroupMemberSeries& member : members)
+        AddValidValues(series.values, member.values);
+    FillMissingValues(series.values, fill, kMissingValue, GapFill::SpreadTotal);
+    series.cumulative = RunningTotal(series.values);
+    return series;
+}
+
+int DayCount(QDate firstDay, QDate lastDay)
+{
+    if (!firstDay.isValid() || !lastDay.isValid())
+        return 0;
+    const qint64 days = firstDay.daysTo(lastDay) + 1;
+    return days > 0 ? static_cast<int>(days) : 0;
+}
+
+} // namespace
+
+CEnergySeries::CEnergySeries(const CGraphConfig& config, const CGraphQueries& queries)
+    : m_config(config)
+    , m_queries(queries)
+{
+}
+
+double CEnergySeries::GetDailyDifference(int table, const QString& from, const QString& to, int column,
+                                         int stationType, int item) const
+{
+    const CGraphQueries::CounterReadings readings = m_queries.RangeReadings(table, column, from, to);
+    return CCounterRule::ForTerminal(stationType, item).IncreaseOver(readings.before, readings.values);
+}
+
+double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyColumn, int dailyColumn,
+                                           int stationType, int item) const
+{
+    const CCounterRule rule = CCounterRule::ForTerminal(stationType, item);
+    const QString dayText = MeasTime::FromDate(day);
+    double result = kMissingValue;
+    bool fromPreviousDay = false;
+    const std::optional<double> first = m_queries.MonthlyFirstValue(station, monthlyColumn, dayText, dayText);
+    if (first) {
+        const double last = m_queries.MonthlyLastValue(station, monthlyColumn, dayText, dayText).value_or(*first);
+        result = rule.IncreaseOver(std::nullopt, std::array{*first, last});
+        const std::optional<double> before =
+            result == kMissingValue ? std::nullopt : MonthlyDayValue(station, monthlyColumn, day.addDays(-1));
+        if (before) {
+            // The day before that tells whether the previous day closed on a
+            // false reading.
+            const std::optional<double> context = MonthlyDayValue(station, monthlyColumn, day.addDays(-2));
+            result = rule.IncreaseOver(context, std::array{*before, last});
+            fromPreviousDay = true;
+        }
+    }
+    // A day that measured nothing from the Monthly rows (a reset or a
+    // preset between the two days' readings) is measured from the Daily
+    // rows, which show the readings on either side of it.
+    if (result > 0)
+        return result;
+    const double daily = GetDailyDifference(station, DailyTimeText(day, 0), DailyTimeText(day, kMinutesPerDay - 1),
+                                            dailyColumn, stationType, item);
+    // The day has left the Daily ring, but two days of Monthly rows show
+    // that the counter stood still: the day had no consumption, not no data.
+    if (daily == kMissingValue && fromPreviousDay && result == 0)
+        return 0;
+    return daily;
+}
+
+std::optional<double> CEnergySeries::MonthlyDayValue(int station, int column, QDate day) const
+{
+    const QString dayText = MeasTime::FromDate(day);
+    return m_queries.MonthlyLastValue(station, column, dayText, dayText);
+}
+
+double CEnergySeries::GetDailyAverage(int table, const QString& from, const QString& to, int column,
+                                      double missing) const
+{
+    const int columns[] = {column};
+    const auto averages = m_queries.Averages(table, columns, from, to);
+    return averages ? averages->front() : missing;
+}
+
+double CEnergySeries::GetMonthlyAverage(int station, QDate day, int column, double missing) const
+{
+    const QString dayText = MeasTime::FromDate(day);
+    return m_queries.MonthlyAverage(station, column, dayText, dayText).value_or(missing);
+}
+
+EnergySeries CEnergySeries::GetDailyData(bool isGroup, int number, QDate day, int timeUnit, bool fill, int item,
+                                         int unitKind, int channel) const
+{
+    const int count = SlotCount(timeUnit);
+    if (count == 0)
+        return {};
+    if (isGroup)
+        return GroupSeries(GroupDailyMembers(number, day, timeUnit, fill), count, fill);
+
+    const Source source = ResolveSource(m_config, number, item, unitKind, channel);
+    const int minutes = SlotMinutes(timeUnit);
+    const int stationType = m_config.m_terminals[static_cast<size_t>(number)].m_type;
+    return BuildSeries(source, count, fill, kMissingAnalog, [&](int slot) {
+        const QString from = DailyTimeText(day, slot * minutes);
+        const QString to = DailyTimeText(day, (slot + 1) * minutes);
+        if (source.kind == Source::Kind::Average)
+            return GetDailyAverage(number, from, to, source.columns.daily, kMissingAnalog);
+        return GetDailyDifference(number, from, to, source.columns.daily, stationType, item);
+    });
+}
+
+EnergySeries CEnergySeries::GetMonthlyData(bool isGroup, int number, QDate firstDay, QDate lastDay, bool fill,
+                                           int item, int unitKind, int channel) const
+{
+    const int count = DayCount(firstDay, lastDay);
+    if (count == 0)
+        return {};
+    if (isGroup)
+        return GroupSeries(GroupMonthlyMembers(number, firstDay, lastDay, fill), count, fill);
+
+    const Source source = ResolveSource(m_config, number, item, unitKind, channel);
+    const int stationType = m_config.m_terminals[static_cast<size_t>(number)].m_type;
+    constexpr double kAverageCumulative = 0.0;
+    return BuildSeries(source, count, fill, kAverageCumulative, [&](int i) {
+        const QDate day = firstDay.addDays(i);
+        if (source.kind == Source::Kind::Average)
+            return GetMonthlyAverage(number, day, source.columns.monthly, kMissingAnalog);
+        return GetMonthlyDifference(number, day, source.columns.monthly, source.columns.daily, stationType, item);
+    });
+}
+
+template <class TerminalSeries>
+std::vector<GroupMemberSeries> CEnergySeries::MemberSeries(int group, int count, TerminalSeries terminalSeries) const
+{
+    std::vector<GroupMemberSeries> members;
+    for (const GroupMember& terminal : m_config.GroupMembers(group)) {
+        if (members.empty() || members.back().station != terminal.station)
+            members.push_back({terminal.station, std::vector<double>(static_cast<size_t>(count), kMissingValue)});
+        AddValidValues(members.back().values, terminalSeries(terminal).values);
+    }
+    return members;
+}
+
+EnergySeries CEnergySeries::SumOfMembers(const std::vector<GroupMemberSeries>& members, int count, bool fill)
+{
+    return GroupSeries(members, count, fill);
+}
+
+std::vector<GroupMemberSeries> CEnergySeries::GroupDailyMembers(int group, QDate day, int timeUnit, bool fill) const
+{
+    return MemberSeries(group, SlotCount(timeUnit), [&](const GroupMember& terminal) {
+        return GetDailyData(false, terminal.terminal, day, timeUnit, fill, GraphItem::ActiveEnergy, terminal.unitKind,
+                            0);
+    });
+}
+
+std::vector<GroupMemberSeries> CEnergySeries::GroupMonthlyMembers(int group, QDate firstDay, QDate lastDay,
+                                                                 bool fill) const
+{
+    return MemberSeries(group, DayCount(firstDay, lastDay), [&](const GroupMember& terminal) {
+        return GetMonthlyData(false, terminal.terminal, firstDay, lastDay, fill, GraphItem::ActiveEnergy,
+                              terminal.unitKind, 0);
+    });
+}

@@ -1,0 +1,417 @@
+#include "graphs/data/CGraphQueries.h"
+
+#include "graphs/data/CReadingAverages.h"
+#include "graphs/data/GraphCodes.h"
+#include "graphs/data/GraphTime.h"
+#include "graphs/data/MeasReadings.h"
+#include "platform/CAdoConnection.h"
+#include "platform/MeasTime.h"
+#include "model/MeasurementSchema.h"
+
+#include <limits>
+
+namespace {
+
+bool IsValueColumn(int column, int columns)
+{
+    return column >= 1 && column <= columns;
+}
+
+bool IsDailyColumn(int column)
+{
+    return IsValueColumn(column, MeasurementSchema::kDailyValues);
+}
+
+bool IsMonthlyColumn(int column)
+{
+    return IsValueColumn(column, MeasurementSchema::kMonthlyValues);
+}
+
+// Table and column names are built from numbers the program checked, never
+// from outside text; every value goes in as a parameter.
+QString Daily(int table)
+{
+    return MeasurementSchema::DailyTableName(table);
+}
+
+QString Value(int column)
+{
+    return MeasurementSchema::ValueColumn(column);
+}
+
+const QString kMonthly = QString::fromLatin1(MeasurementSchema::kMonthlyTable);
+
+// MeasValue2: the integrated active energy that the demand reads.
+constexpr int kEnergyColumn = 2;
+
+// "MeasValue1, MeasValue3, ...".
+QString ColumnList(std::span<const int> columns)
+{
+    QStringList list;
+    for (int column : columns)
+        list << Value(column);
+    return list.join(QStringLiteral(", "));
+}
+
+// "ASC" or "DESC".
+const char* Direction(bool ascending)
+{
+    return ascending ? "ASC" : "DESC";
+}
+
+bool AreDailyColumns(std::span<const int> columns)
+{
+    for (int column : columns)
+        if (!IsDailyColumn(column))
+            return false;
+    return !columns.empty();
+}
+
+static_assert(CGraphRowCache::kMaxColumn >= MeasurementSchema::kDailyValues
+              && CGraphRowCache::kMaxColumn >= MeasurementSchema::kMonthlyValues);
+
+// MeasTime as the database compares it.
+QByteArray TimeKey(const QString& text)
+{
+    return text.toUtf8();
+}
+
+} // namespace
+
+CGraphQueries::CGraphQueries(CAdoConnection* connection, Reads reads)
+    : m_connection(connection)
+    , m_rows(reads == Reads::WholeDays ? std::make_unique<CGraphRowCache>() : nullptr)
+{
+}
+
+template <class Read>
+auto CGraphQueries::Query(const QString& sql, const SqlParams& params, Read read) const -> decltype(read(nullptr))
+{
+    using Result = decltype(read(nullptr));
+    if (!m_connection || !m_connection->IsOpen())
+        return Result{};
+    const RecordsetPtr recordset = m_connection->OpenForwardOnly(sql, params);
+    Result result{};
+    if (recordset && !recordset->IsEOF())
+        result = read(recordset.get());
+    m_connection->CloseRecordset();
+    return result;
+}
+
+std::optional<double> CGraphQueries::SingleValue(const QString& sql, const SqlParams& params) const
+{
+    return Query(sql, params, [](const CAdoRecordset* row) { return MeasReading(row->GetValue(0)); });
+}
+
+std::optional<std::vector<double>> CGraphQueries::AverageOfRows(const QString& sql, const SqlParams& params,
+                                                                size_t count) const
+{
+    return Query(sql, params, [count](CAdoRecordset* rows) {
+        CReadingAverages averages(count);
+        for (bool row = true; row; row = rows->MoveNext())
+            for (size_t k = 0; k < count; ++k)
+                averages.Add(k, MeasReading(rows->GetValue(static_cast<int>(k))));
+        return averages.Result();
+    });
+}
+
+const CGraphRowCache::Piece* CGraphQueries::ReadPiece(CGraphRowCache::Source source, std::span<const int> columns,
+                                                     const QString& first, const QString& last, const QString& from,
+                                                     const QString& to) const
+{
+    CGraphRowCache::Piece piece(TimeKey(first), TimeKey(last), columns);
+    if (!piece.Holds(TimeKey(from), TimeKey(to), columns))
+        return nullptr;
+    const QString sql = source.monthly
+        ? QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
+                         "ORDER BY %3")
+              .arg(kMonthly, ColumnList(columns), ReadingOrder("ASC"))
+        : QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY %3")
+              .arg(Daily(source.number), ColumnList(columns), ReadingOrder("ASC"));
+    SqlParams params{first, last};
+    if (source.monthly)
+        params.insert(params.begin(), source.number);
+    // No row, a missing table or a closed connection leave the piece empty:
+    // no data in any of its slots, as the queries per slot would find. The
+    // times come as the bytes that the database compares, whatever they hold.
+    (void)Query(sql, params, [&](CAdoRecordset* rows) {
+        std::vector<double> values(columns.size());
+        for (bool row = true; row; row = rows->MoveNext()) {
+            for (size_t k = 0; k < columns.size(); ++k)
+                values[k] = MeasReading(rows->GetValue(static_cast<int>(k) + 1))
+                                .value_or(std::numeric_limits<double>::quiet_NaN());
+            piece.Append(rows->GetValue(0).toByteArray(), values);
+        }
+        return true;
+    });
+    return &m_rows->Add(source, std::move(piece));
+}
+
+// The piece of a Daily table is one day from midnight to midnight, both
+// included, so that every slot of the day lies in it, its last one too.
+const CGraphRowCache::Piece* CGraphQueries::DailyPiece(int table, std::span<const int> columns, const QString& from,
+                                                       const QString& to) const
+{
+    if (!m_rows)
+        return nullptr;
+    const CGraphRowCache::Source source{false, table};
+    if (const CGraphRowCache::Piece* kept = m_rows->Find(source, TimeKey(from), TimeKey(to), columns))
+        return kept;
+    const QDate day = MeasTime::ToDate(from);
+    if (!day.isValid())
+        return nullptr;
+    return ReadPiece(source, columns, DailyTimeText(day, 0), DailyTimeText(day, kMinutesPerDay), from, to);
+}
+
+// The piece of the Monthly table is a station's month and the day before
+// it, which the first day's consumption starts from.
+const CGraphRowCache::Piece* CGraphQueries::MonthlyPiece(int station, int column, const QString& fromDay,
+                                                         const QString& toDay) const
+{
+    if (!m_rows)
+        return nullptr;
+    const CGraphRowCache::Source source{true, station};
+    const int columns[] = {column};
+    if (const CGraphRowCache::Piece* kept = m_rows->Find(source, TimeKey(fromDay), TimeKey(toDay), columns))
+        return kept;
+    const QDate day = MeasTime::ToDate(fromDay);
+    if (!day.isValid())
+        return nullptr;
+    const QDate firstOfMonth(day.year(), day.month(), 1);
+    return ReadPiece(source, columns, MeasTime::FromDate(firstOfMonth.addDays(-1)),
+                     MeasTime::FromDate(firstOfMonth.addDays(firstOfMonth.daysInMonth() - 1)), fromDay, toDay);
+}
+
+std::optional<double> CGraphQueries::DailyEndValue(int table, int column, const QString& from, const QString& to,
+                                                   bool first) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return std::nullopt;
+    const int columns[] = {column};
+    if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to))
+        return first ? piece->First(column, TimeKey(from), TimeKey(to)) : piece->Last(column, TimeKey(from), TimeKey(to));
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %3 ORDER BY %4 LIMIT 1")
+                           .arg(Daily(table), Value(column), ReadingCondition(Value(column)),
+                                ReadingOrder(Direction(first))),
+                       {from, to});
+}
+
+std::optional<double> CGraphQueries::FirstValue(int table, int column, const QString& from, const QString& to) const
+{
+    return DailyEndValue(table, column, from, to, true);
+}
+
+std::optional<double> CGraphQueries::LastValue(int table, int column, const QString& from, const QString& to) const
+{
+    return DailyEndValue(table, column, from, to, false);
+}
+
+// A kept day answers when a value follows within it; otherwise the next
+// value may be days later, and the database is asked.
+std::optional<double> CGraphQueries::FirstValueFrom(int table, int column, const QString& from) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return std::nullopt;
+    if (m_rows) {
+        const int columns[] = {column};
+        const CGraphRowCache::Piece* piece = m_rows->Find({false, table}, TimeKey(from), TimeKey(from), columns);
+        if (const std::optional<double> value = piece ? piece->FirstFrom(column, TimeKey(from)) : std::nullopt)
+            return value;
+    }
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime >= ? AND %3 ORDER BY %4 LIMIT 1")
+                           .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
+                       {from});
+}
+
+std::vector<double> CGraphQueries::RangeValues(int table, int column, const QString& from, const QString& to,
+                                               bool* endHasRow) const
+{
+    *endHasRow = false;
+    return Query(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %3 ORDER BY %4")
+                     .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
+                 {from, to}, [&](CAdoRecordset* rows) {
+                     std::vector<double> values;
+                     for (bool row = true; row; row = rows->MoveNext()) {
+                         if (const std::optional<double> reading = MeasReading(rows->GetValue(1)))
+                             values.push_back(*reading);
+                         *endHasRow = rows->GetText(0) == to;
+                     }
+                     return values;
+                 });
+}
+
+std::optional<double> CGraphQueries::LastValueBefore(int table, int column, const QString& before) const
+{
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime < ? AND %3 ORDER BY %4 LIMIT 1")
+                           .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("DESC")),
+                       {before});
+}
+
+// A kept day answers for the rows inside it; the reading before the day's
+// first one, and the one after its last, are asked of the database.
+CGraphQueries::CounterReadings CGraphQueries::RangeReadings(int table, int column, const QString& from,
+                                                            const QString& to) const
+{
+    CounterReadings readings;
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return readings;
+    bool endHasRow = false;
+    const int columns[] = {column};
+    if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to)) {
+        readings.values = piece->Values(column, TimeKey(from), TimeKey(to));
+        endHasRow = piece->First(column, TimeKey(to), TimeKey(to)).has_value();
+        readings.before = piece->LastBefore(column, TimeKey(from));
+    } else {
+        readings.values = RangeValues(table, column, from, to, &endHasRow);
+    }
+    if (readings.values.empty())
+        return {};
+    if (!readings.before)
+        readings.before = LastValueBefore(table, column, from);
+    if (!endHasRow)
+        if (const std::optional<double> end = FirstValueFrom(table, column, to))
+            readings.values.push_back(*end);
+    return readings;
+}
+
+std::optional<std::vector<double>> CGraphQueries::Values(const QString& sql, const SqlParams& params,
+                                                         size_t count) const
+{
+    return Query(sql, params, [count](const CAdoRecordset* row) -> std::optional<std::vector<double>> {
+        std::vector<double> values(count, kMissingValue);
+        bool any = false;
+        for (size_t i = 0; i < count; ++i) {
+            const std::optional<double> reading = MeasReading(row->GetValue(static_cast<int>(i)));
+            if (!reading)
+                continue;
+            values[i] = *reading;
+            any = true;
+        }
+        return any ? std::optional(values) : std::nullopt;
+    });
+}
+
+std::optional<std::vector<double>> CGraphQueries::Averages(int table, std::span<const int> columns, const QString& from,
+                                                           const QString& to) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !AreDailyColumns(columns))
+        return std::nullopt;
+    if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to))
+        return piece->Averages(columns, TimeKey(from), TimeKey(to));
+    return AverageOfRows(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY %3")
+                             .arg(Daily(table), ColumnList(columns), ReadingOrder("ASC")),
+                         {from, to}, columns.size());
+}
+
+std::optional<std::vector<double>> CGraphQueries::LatestValues(int table, std::span<const int> columns) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !AreDailyColumns(columns))
+        return std::nullopt;
+    return Values(QStringLiteral("SELECT %2 FROM %1 ORDER BY %3 LIMIT 1")
+                      .arg(Daily(table), ColumnList(columns), ReadingOrder("DESC")),
+                  {}, columns.size());
+}
+
+std::vector<CGraphQueries::Reading> CGraphQueries::EnergyReadings(int table, const QString& from, const QString& to,
+                                                                  int limit) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table))
+        return {};
+    QString sql = QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %2 "
+                                 "ORDER BY %3")
+                      .arg(Daily(table), ReadingCondition(Value(kEnergyColumn)), ReadingOrder("ASC"));
+    SqlParams params{from, to};
+    if (limit > 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        params.emplace_back(limit);
+    }
+    return Query(sql, params, [](CAdoRecordset* rows) {
+        std::vector<Reading> readings;
+        for (bool row = true; row; row = rows->MoveNext()) {
+            const QDateTime time = MeasTime::ToDateTime(rows->GetText(0));
+            if (time.isValid())
+                readings.push_back({time, rows->GetDouble(1)});
+        }
+        return readings;
+    });
+}
+
+std::optional<CGraphQueries::Reading> CGraphQueries::LastEnergyReadingBefore(int table, const QString& notBefore,
+                                                                             const QString& before) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table))
+        return std::nullopt;
+    return Query(QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime < ? AND MeasTime >= ? AND %2 "
+                                "ORDER BY %3 LIMIT 1")
+                     .arg(Daily(table), ReadingCondition(Value(kEnergyColumn)), ReadingOrder("DESC")),
+                 {before, notBefore}, [](const CAdoRecordset* row) -> std::optional<Reading> {
+                     const QDateTime time = MeasTime::ToDateTime(row->GetText(0));
+                     if (!time.isValid())
+                         return std::nullopt;
+                     return Reading{time, row->GetDouble(1)};
+                 });
+}
+
+DateSpan CGraphQueries::Span(const QString& table) const
+{
+    // Two sub-queries, so that each end is one look-up in the MeasTime index.
+    return Query(QStringLiteral("SELECT (SELECT MIN(MeasTime) FROM %1), (SELECT MAX(MeasTime) FROM %1)").arg(table), {},
+                 [](const CAdoRecordset* row) {
+                     DateSpan span{MeasTime::ToDate(row->GetText(0)), MeasTime::ToDate(row->GetText(1))};
+                     return span.first.isValid() && span.last.isValid() ? span : DateSpan{};
+                 });
+}
+
+DateSpan CGraphQueries::DailySpan(int table) const
+{
+    return MeasurementSchema::IsUnitNumber(table) ? Span(Daily(table)) : DateSpan{};
+}
+
+DateSpan CGraphQueries::MonthlySpan() const
+{
+    return Span(kMonthly);
+}
+
+std::optional<double> CGraphQueries::MonthlyEndValue(int station, int column, const QString& fromDay,
+                                                     const QString& toDay, bool first) const
+{
+    if (!IsMonthlyColumn(column))
+        return std::nullopt;
+    if (const CGraphRowCache::Piece* piece = MonthlyPiece(station, column, fromDay, toDay))
+        return first ? piece->First(column, TimeKey(fromDay), TimeKey(toDay))
+                     : piece->Last(column, TimeKey(fromDay), TimeKey(toDay));
+    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? AND %3 "
+                                      "ORDER BY %4 LIMIT 1")
+                           .arg(kMonthly, Value(column), ReadingCondition(Value(column)),
+                                ReadingOrder(Direction(first))),
+                       {station, fromDay, toDay});
+}
+
+std::optional<double> CGraphQueries::MonthlyFirstValue(int station, int column, const QString& fromDay,
+                                                       const QString& toDay) const
+{
+    return MonthlyEndValue(station, column, fromDay, toDay, true);
+}
+
+std::optional<double> CGraphQueries::MonthlyLastValue(int station, int column, const QString& fromDay,
+                                                      const QString& toDay) const
+{
+    return MonthlyEndValue(station, column, fromDay, toDay, false);
+}
+
+std::optional<double> CGraphQueries::MonthlyAverage(int station, int column, const QString& fromDay,
+                                                    const QString& toDay) const
+{
+    if (!IsMonthlyColumn(column))
+        return std::nullopt;
+    if (const CGraphRowCache::Piece* piece = MonthlyPiece(station, column, fromDay, toDay)) {
+        const int columns[] = {column};
+        const auto averages = piece->Averages(columns, TimeKey(fromDay), TimeKey(toDay));
+        return averages ? std::optional(averages->front()) : std::nullopt;
+    }
+    const auto average = AverageOfRows(
+        QStringLiteral("SELECT %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? ORDER BY %3")
+            .arg(kMonthly, Value(column), ReadingOrder("ASC")),
+        {station, fromDay, toDay}, 1);
+    return average ? std::optional(average->front()) : std::nullopt;
+}

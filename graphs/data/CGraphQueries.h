@@ -1,0 +1,126 @@
+#pragma once
+
+#include "graphs/data/CGraphRowCache.h"
+#include "graphs/data/GraphSeries.h"
+#include "platform/CAdoConnection.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The graph side's reads of the measurement database, values bound as
+// parameters, MeasTime compared as the recorder stores it. A missing table,
+// a closed connection, no row or no reading are all "no data" (an empty
+// result). A reading and the order of rows of one time are as MeasReadings.h
+// says, whichever way the slots are read.
+//
+// Two ways to read the slots of a series (FirstValue, LastValue,
+// FirstValueFrom, RangeReadings, Averages and the Monthly ones), with the
+// same results:
+// - Reads::PerSlot: one SQL statement each; the first or last row of a range
+//   is one indexed LIMIT 1 query.
+// - Reads::WholeDays: the rows of a table's day (of a station's month in the
+//   Monthly table) are read with one query the first time a slot needs them
+//   and kept by this object; the slots are answered from them. Meant for an
+//   object that lives as long as one series is computed, so that rows the
+//   recorder adds later are seen by the next series. A range that does not
+//   lie in one day is read from the database as per slot.
+// The newest row, the spans and the demand readings (one query per window
+// already) are always read from the database.
+//
+// table: n of Daily<n> (station + 100 x unit); column: k of MeasValue<k>;
+// ranges include both ends (MeasTime texts of GraphTime).
+class CGraphQueries
+{
+public:
+    enum class Reads { PerSlot, WholeDays };
+
+    struct Reading {
+        QDateTime time;
+        double value = 0;
+    };
+
+    explicit CGraphQueries(CAdoConnection* connection, Reads reads = Reads::PerSlot);
+
+    // --- Daily<n> ---
+    std::optional<double> FirstValue(int table, int column, const QString& from, const QString& to) const;
+    std::optional<double> LastValue(int table, int column, const QString& from, const QString& to) const;
+    // The first value at or after from.
+    std::optional<double> FirstValueFrom(int table, int column, const QString& from) const;
+    // What measures a counter's use over a range: its values in time order,
+    // then the first value after it when no row lies at its end (the
+    // reading that closes the range); and the last value before the range,
+    // which tells where counting goes on from. Nothing when the range has no
+    // value.
+    struct CounterReadings {
+        std::optional<double> before;
+        std::vector<double> values;
+    };
+    CounterReadings RangeReadings(int table, int column, const QString& from, const QString& to) const;
+    // The averages of the columns over the range, in one query; empty when
+    // the range has no row.
+    std::optional<std::vector<double>> Averages(int table, std::span<const int> columns, const QString& from,
+                                                const QString& to) const;
+    // The columns of the newest row.
+    std::optional<std::vector<double>> LatestValues(int table, std::span<const int> columns) const;
+    // MeasTime and MeasValue2 of the range in time order, at most limit rows
+    // (0: all of them).
+    std::vector<Reading> EnergyReadings(int table, const QString& from, const QString& to, int limit = 0) const;
+    // The newest MeasTime and MeasValue2 with notBefore <= MeasTime < before.
+    std::optional<Reading> LastEnergyReadingBefore(int table, const QString& notBefore, const QString& before) const;
+    DateSpan DailySpan(int table) const;
+
+    // --- Monthly, rows of station (the terminal index) ---
+    std::optional<double> MonthlyFirstValue(int station, int column, const QString& fromDay,
+                                            const QString& toDay) const;
+    std::optional<double> MonthlyLastValue(int station, int column, const QString& fromDay,
+                                           const QString& toDay) const;
+    std::optional<double> MonthlyAverage(int station, int column, const QString& fromDay, const QString& toDay) const;
+    DateSpan MonthlySpan() const;
+
+private:
+    // Runs a forward-only query and hands its first row to read; the empty
+    // result when the connection is closed, the query fails (a missing
+    // table) or there is no row.
+    template <class Read>
+    auto Query(const QString& sql, const SqlParams& params, Read read) const -> decltype(read(nullptr));
+    // The first field of the first row; empty when it is no reading.
+    std::optional<double> SingleValue(const QString& sql, const SqlParams& params) const;
+    // count fields of the first row, one that is no reading as kMissingValue;
+    // empty when none is a reading (or there is no row).
+    std::optional<std::vector<double>> Values(const QString& sql, const SqlParams& params, size_t count) const;
+    // The averages of the readings of the count fields over every row, as
+    // CReadingAverages adds them.
+    std::optional<std::vector<double>> AverageOfRows(const QString& sql, const SqlParams& params, size_t count) const;
+    DateSpan Span(const QString& table) const;
+    std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
+                                        bool first) const;
+    // The values of [from, to] from the database, and whether a row lies at to.
+    std::vector<double> RangeValues(int table, int column, const QString& from, const QString& to,
+                                    bool* endHasRow) const;
+    std::optional<double> LastValueBefore(int table, int column, const QString& before) const;
+    std::optional<double> MonthlyEndValue(int station, int column, const QString& fromDay, const QString& toDay,
+                                          bool first) const;
+    // The kept rows that hold [from, to] of Daily<table> with columns (of
+    // the Monthly rows of station with column), read now when they are not
+    // kept yet; null when rows are not kept or the range is not inside one
+    // day (one month).
+    const CGraphRowCache::Piece* DailyPiece(int table, std::span<const int> columns, const QString& from,
+                                            const QString& to) const;
+    const CGraphRowCache::Piece* MonthlyPiece(int station, int column, const QString& fromDay,
+                                              const QString& toDay) const;
+    // Reads columns of the piece of source between first and last (both
+    // included) and keeps it; null (and nothing read) when it would not hold
+    // [from, to].
+    const CGraphRowCache::Piece* ReadPiece(CGraphRowCache::Source source, std::span<const int> columns,
+                                           const QString& first, const QString& last, const QString& from,
+                                           const QString& to) const;
+
+    CAdoConnection* m_connection;
+    // Kept rows with Reads::WholeDays, null with Reads::PerSlot.
+    std::unique_ptr<CGraphRowCache> m_rows;
+};

@@ -1,0 +1,134 @@
+#include "graphs/data/CGraphRowCache.h"
+
+#include "graphs/data/CReadingAverages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNull = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+CGraphRowCache::Piece::Piece(QByteArray first, QByteArray last, std::span<const int> columns)
+    : m_first(std::move(first))
+    , m_last(std::move(last))
+    , m_width(columns.size())
+{
+    m_position.fill(-1);
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] >= 1 && columns[i] <= kMaxColumn)
+            m_position[static_cast<size_t>(columns[i])] = static_cast<int>(i);
+}
+
+bool CGraphRowCache::Piece::Holds(const QByteArray& from, const QByteArray& to, std::span<const int> columns) const
+{
+    for (int column : columns)
+        if (column < 1 || column > kMaxColumn || m_position[static_cast<size_t>(column)] < 0)
+            return false;
+    return m_first <= from && to <= m_last;
+}
+
+void CGraphRowCache::Piece::Append(QByteArray time, std::span<const double> values)
+{
+    m_times.push_back(std::move(time));
+    for (size_t i = 0; i < m_width; ++i)
+        m_values.push_back(i < values.size() ? values[i] : kNull);
+}
+
+// Rows of equal MeasTime keep the order the database read them in: by their
+// rowid (MeasReadings.h).
+CGraphRowCache::Piece::RowRange CGraphRowCache::Piece::Rows(const QByteArray& from, const QByteArray& to) const
+{
+    const auto begin = std::lower_bound(m_times.begin(), m_times.end(), from);
+    const auto end = std::upper_bound(begin, m_times.end(), to);
+    return {static_cast<size_t>(begin - m_times.begin()), static_cast<size_t>(end - m_times.begin())};
+}
+
+double CGraphRowCache::Piece::Value(size_t row, int column) const
+{
+    return m_values[row * m_width + static_cast<size_t>(m_position[static_cast<size_t>(column)])];
+}
+
+std::optional<double> CGraphRowCache::Piece::First(int column, const QByteArray& from, const QByteArray& to) const
+{
+    const RowRange rows = Rows(from, to);
+    for (size_t row = rows.begin; row < rows.end; ++row)
+        if (const double v = Value(row, column); !std::isnan(v))
+            return v;
+    return std::nullopt;
+}
+
+std::optional<double> CGraphRowCache::Piece::Last(int column, const QByteArray& from, const QByteArray& to) const
+{
+    const RowRange rows = Rows(from, to);
+    for (size_t row = rows.end; row > rows.begin; --row)
+        if (const double v = Value(row - 1, column); !std::isnan(v))
+            return v;
+    return std::nullopt;
+}
+
+std::optional<double> CGraphRowCache::Piece::FirstFrom(int column, const QByteArray& from) const
+{
+    return First(column, from, m_last);
+}
+
+std::optional<double> CGraphRowCache::Piece::LastBefore(int column, const QByteArray& before) const
+{
+    const auto end = std::lower_bound(m_times.begin(), m_times.end(), before);
+    for (auto row = static_cast<size_t>(end - m_times.begin()); row > 0; --row)
+        if (const double v = Value(row - 1, column); !std::isnan(v))
+            return v;
+    return std::nullopt;
+}
+
+std::vector<double> CGraphRowCache::Piece::Values(int column, const QByteArray& from, const QByteArray& to) const
+{
+    const RowRange rows = Rows(from, to);
+    std::vector<double> values;
+    values.reserve(rows.end - rows.begin);
+    for (size_t row = rows.begin; row < rows.end; ++row)
+        if (const double v = Value(row, column); !std::isnan(v))
+            values.push_back(v);
+    return values;
+}
+
+std::optional<std::vector<double>> CGraphRowCache::Piece::Averages(std::span<const int> columns,
+                                                                   const QByteArray& from,
+                                                                   const QByteArray& to) const
+{
+    const RowRange rows = Rows(from, to);
+    CReadingAverages averages(columns.size());
+    for (size_t row = rows.begin; row < rows.end; ++row) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const double v = Value(row, columns[c]);
+            averages.Add(c, std::isnan(v) ? std::nullopt : std::optional(v));
+        }
+    }
+    return averages.Result();
+}
+
+const CGraphRowCache::Piece* CGraphRowCache::Find(Source source, const QByteArray& from, const QByteArray& to,
+                                                  std::span<const int> columns)
+{
+    for (Entry& entry : m_entries) {
+        if (entry.source == source && entry.piece.Holds(from, to, columns)) {
+            entry.lastUse = ++m_uses;
+            return &entry.piece;
+        }
+    }
+    return nullptr;
+}
+
+const CGraphRowCache::Piece& CGraphRowCache::Add(Source source, Piece piece)
+{
+    if (m_entries.size() >= kMaxPieces) {
+        const auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
+                                             [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+        m_entries.erase(oldest);
+    }
+    m_entries.push_back({source, std::move(piece), ++m_uses});
+    return m_entries.back().piece;
+}
