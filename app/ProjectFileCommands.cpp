@@ -87,7 +87,7 @@ void OnFileOpen(CMainFrame& frame, COrdovaApp& app, const ProjectFileDialogs& di
         app.m_projectPath = path;
     }
     // The view lays itself out when first shown; the file comes after that.
-    if (!view->m_initialized)
+    if (!view->IsInitialized())
         view->OnInitialUpdate();
     Report(CFrmSetTermView::LoadProjectFile(view, path), path);
 }

@@ -1,6 +1,5 @@
 #include "monitor/CConnMonitorDlg.h"
 
-#include "comm/CViewRegistry.h"
 #include "model/WindowMessages.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
@@ -38,20 +37,15 @@ int StationOfCell(int id)
 } // namespace
 
 CConnMonitorDlg::CConnMonitorDlg(COrdovaApp& app, QWidget* parent, CViewRegistry* views)
-    : CTemplateDialog(kDialogId, parent), m_app(app), m_views(views)
+    : CTemplateDialog(kDialogId, parent), m_app(app), m_registration(ViewRole::ConnStatus, views, *this)
 {
     // Modeless: OK, Escape and the close box end it, and it goes.
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    if (m_views)
-        m_views->Register(ViewRole::ConnStatus, this);
+    m_registration.Register({});
 }
 
-CConnMonitorDlg::~CConnMonitorDlg()
-{
-    if (m_views)
-        m_views->Unregister(ViewRole::ConnStatus, this);
-}
+CConnMonitorDlg::~CConnMonitorDlg() = default;
 
 void CConnMonitorDlg::OnEngineMessage(unsigned message, quintptr /*wParam*/)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "comm/CViewRegistration.h"
 #include "comm/IEngineView.h"
 #include "platform/CTemplateDialog.h"
 
 #include <QFont>
 
 class COrdovaApp;
-class CViewRegistry;
 class QLabel;
 
 // The connection state of stations 01..99 at a glance: green for a station
@@ -57,6 +57,6 @@ private:
     void RepaintCells();
 
     COrdovaApp& m_app;
-    CViewRegistry* m_views;
+    CViewRegistration m_registration;
     QFont m_boldFont;
 };

@@ -1,6 +1,5 @@
 #include "monitor/CFrmGMonitorView.h"
 
-#include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
@@ -16,7 +15,6 @@
 #include "platform/LocalizedMessageBox.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -54,7 +52,7 @@ bool IsFirstRow(int slot)
 } // namespace
 
 CFrmGMonitorView::CFrmGMonitorView(MonitorViewContext context, QWidget* parent)
-    : QWidget(parent),
+    : CEngineFedView(ViewRole::GroupMonitor, context.registry, WM_GMONITOR_UPDATE, parent),
       m_context(std::move(context)),
       m_app(m_context.app),
       m_keys(MonitorKind::Group, m_context.app, *this)
@@ -67,15 +65,13 @@ CFrmGMonitorView::CFrmGMonitorView(MonitorViewContext context, QWidget* parent)
             PaintCyan(comment);
     }
     ConnectControls();
-    m_languageTimer.setInterval(kLanguageCheckMs);
-    connect(&m_languageTimer, &QTimer::timeout, this, &CFrmGMonitorView::FollowLanguage);
 }
 
 CFrmGMonitorView::~CFrmGMonitorView()
 {
     m_keys.Reset();
-    if (m_context.registry)
-        m_context.registry->Unregister(ViewRole::GroupMonitor, this);
+    // The engine stops feeding the view before it stops monitoring.
+    UnregisterView();
     if (m_running) {
         const auto lock = m_app.LockModel();
         m_app.m_groupMonitoring = false;
@@ -96,28 +92,11 @@ void CFrmGMonitorView::ConnectControls()
     OnClicked(this, kCloseButton, [this] { OnCloseButton(m_app, this); });
 }
 
-void CFrmGMonitorView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_initialised) {
-        m_initialised = true;
-        OnInitialUpdate();
-    }
-}
-
-void CFrmGMonitorView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 // --- Start ------------------------------------------------------------------------------------
 
 void CFrmGMonitorView::OnInitialUpdate()
 {
+    m_initialized = true;
     m_running = false;
     SetCaptions();
     FillGroupCombo();
@@ -136,8 +115,10 @@ void CFrmGMonitorView::OnInitialUpdate()
     OnSelchangeGroup();
     if (resume && state.exec == 1)
         OnStartStop();
-    Register();
-    m_languageTimer.start();
+    RegisterView();
+    // The polling engine tells the monitor views apart by their titles in
+    // the current language.
+    FollowLanguage(kTitleString);
 }
 
 void CFrmGMonitorView::SetCaptions()
@@ -159,24 +140,6 @@ void CFrmGMonitorView::FillGroupCombo()
     for (const GroupRecord& group : m_app.m_groups)
         if (!group.name.isEmpty())
             combo->addItem(group.name);
-}
-
-void CFrmGMonitorView::Register()
-{
-    if (m_context.registry)
-        m_context.registry->Register(ViewRole::GroupMonitor, this, ViewReport{windowTitle(), 0, 0});
-}
-
-// The polling engine tells the monitor views apart by their titles in the
-// current language: after a change of language the view takes the new one.
-void CFrmGMonitorView::FollowLanguage()
-{
-    const QString title = LoadResString(kTitleString);
-    if (title.isEmpty() || title == windowTitle())
-        return;
-    setWindowTitle(title);
-    if (m_context.registry)
-        m_context.registry->UpdateReport(ViewRole::GroupMonitor, this, ViewReport{title, 0, 0});
 }
 
 // --- Group and slots --------------------------------------------------------------------------
@@ -385,10 +348,9 @@ void CFrmGMonitorView::OnStartStop()
 
 // --- Refresh ---------------------------------------------------------------------------------------
 
-void CFrmGMonitorView::OnEngineMessage(unsigned message, quintptr wParam)
+void CFrmGMonitorView::OnEngineUpdate(quintptr wParam)
 {
-    if (message == WM_GMONITOR_UPDATE)
-        RefreshPanels(static_cast<int>(wParam));
+    RefreshPanels(static_cast<int>(wParam));
 }
 
 void CFrmGMonitorView::RefreshPanels(int unit)

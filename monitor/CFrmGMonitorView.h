@@ -1,13 +1,11 @@
 #pragma once
 
-#include "comm/IEngineView.h"
+#include "comm/CEngineFedView.h"
 #include "monitor/CFrontPanelKeys.h"
 #include "platform/CVeltrameter1.h"
 #include "monitor/GroupSlots.h"
 #include "monitor/MonitorViewContext.h"
 
-#include <QTimer>
-#include <QWidget>
 #include <array>
 
 // The group monitor: the stations of one station group side by side, one
@@ -16,7 +14,7 @@
 // A QZ5P slot can move from unit to unit with a long press of MODE. At most
 // one is open; it is the registered group monitor of the polling engine
 // while it exists.
-class CFrmGMonitorView : public QWidget, public IEngineView, private IPanelKeysHost
+class CFrmGMonitorView : public CEngineFedView, private IPanelKeysHost
 {
     Q_OBJECT
 public:
@@ -27,10 +25,9 @@ public:
     ~CFrmGMonitorView() override;
 
     // WM_GMONITOR_UPDATE; wParam: the unit of the poll that ended.
-    void OnEngineMessage(unsigned message, quintptr wParam) override;
 
     // --- Handlers ---------------------------------------------------------------------------
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
     void OnSelchangeGroup();
     void OnCycleRadio(int id);
     void OnUpdateNow();
@@ -48,8 +45,7 @@ public:
     bool IsRunning() const { return m_running; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void OnEngineUpdate(quintptr wParam) override;
 
 private:
     // IPanelKeysHost
@@ -68,16 +64,12 @@ private:
     int GroupQZ5PMode(int slot, int station);
     void ShowTruncation(const GroupMembers& members);
     int PanelAreaTop() const;
-    void Register();
-    void FollowLanguage();
 
     MonitorViewContext m_context;
     COrdovaApp& m_app;
     std::array<CVeltrameter1, kGroupSlots> m_panels;
     CFrontPanelKeys m_keys;
-    bool m_initialised = false;
     bool m_running = false;
     std::array<int, kGroupSlots> m_slotUnits{};  // the QZ5P unit of each slot; kept over group changes
     int m_tallSlot = 0;  // the slot of row 0 whose panel height sets row 1's top
-    QTimer m_languageTimer;
 };

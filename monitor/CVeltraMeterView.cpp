@@ -1,6 +1,5 @@
 #include "monitor/CVeltraMeterView.h"
 
-#include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
@@ -17,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
 
@@ -53,7 +51,7 @@ constexpr int kCellFace = kFaceQZ3T;
 } // namespace
 
 CVeltraMeterView::CVeltraMeterView(MonitorViewContext context, QWidget* parent)
-    : QWidget(parent),
+    : CEngineFedView(ViewRole::Monitor, context.registry, WM_MONITOR_UPDATE, parent),
       m_context(std::move(context)),
       m_app(m_context.app),
       m_keys(MonitorKind::OneStation, m_context.app, *this)
@@ -67,15 +65,13 @@ CVeltraMeterView::CVeltraMeterView(MonitorViewContext context, QWidget* parent)
     if (auto* comment = GetDlgItemAs<QLabel>(this, kCommentLabel))
         PaintCyan(comment);
     ConnectControls();
-    m_languageTimer.setInterval(kLanguageCheckMs);
-    connect(&m_languageTimer, &QTimer::timeout, this, &CVeltraMeterView::FollowLanguage);
 }
 
 CVeltraMeterView::~CVeltraMeterView()
 {
     m_keys.Reset();
-    if (m_context.registry)
-        m_context.registry->Unregister(ViewRole::Monitor, this);
+    // The engine stops feeding the view before it stops monitoring.
+    UnregisterView();
     if (m_running) {
         const auto lock = m_app.LockModel();
         m_app.m_monitoring = false;
@@ -103,29 +99,11 @@ void CVeltraMeterView::ConnectControls()
     OnClicked(this, kTestButton, [this] { OnTestPanels(); });
 }
 
-void CVeltraMeterView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_initialised) {
-        m_initialised = true;
-        OnInitialUpdate();
-    }
-}
-
-void CVeltraMeterView::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the view.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 // --- Start ------------------------------------------------------------------------------------
 
 void CVeltraMeterView::OnInitialUpdate()
 {
+    m_initialized = true;
     SetCaptions();
     FillStationCombo();
     ViewStateRecord state;
@@ -152,8 +130,10 @@ void CVeltraMeterView::OnInitialUpdate()
     }
     OnSelchangeStation();
     update();
-    Register();
-    m_languageTimer.start();
+    RegisterView();
+    // The polling engine tells the monitor views apart by their titles in
+    // the current language.
+    FollowLanguage(kTitleString);
 }
 
 void CVeltraMeterView::SetCaptions()
@@ -175,24 +155,6 @@ void CVeltraMeterView::FillStationCombo()
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station)
         if (m_app.m_stationTable.Record(station, 0).registered)
             combo->addItem(StationNumberText(station));
-}
-
-void CVeltraMeterView::Register()
-{
-    if (m_context.registry)
-        m_context.registry->Register(ViewRole::Monitor, this, ViewReport{windowTitle(), 0, 0});
-}
-
-// The polling engine tells the monitor views apart by their titles in the
-// current language: after a change of language the view takes the new one.
-void CVeltraMeterView::FollowLanguage()
-{
-    const QString title = LoadResString(kTitleString);
-    if (title.isEmpty() || title == windowTitle())
-        return;
-    setWindowTitle(title);
-    if (m_context.registry)
-        m_context.registry->UpdateReport(ViewRole::Monitor, this, ViewReport{title, 0, 0});
 }
 
 // --- Station, unit and layout --------------------------------------------------------------
@@ -455,10 +417,9 @@ void CVeltraMeterView::OnTestPanels()
 
 // --- Refresh ---------------------------------------------------------------------------------------
 
-void CVeltraMeterView::OnEngineMessage(unsigned message, quintptr /*wParam*/)
+void CVeltraMeterView::OnEngineUpdate(quintptr /*wParam*/)
 {
-    if (message == WM_MONITOR_UPDATE)
-        RefreshPanels();
+    RefreshPanels();
 }
 
 void CVeltraMeterView::StoreUnitKinds(int station, const std::array<int, 8>& kinds)

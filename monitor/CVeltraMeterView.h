@@ -1,13 +1,11 @@
 #pragma once
 
-#include "comm/IEngineView.h"
+#include "comm/CEngineFedView.h"
 #include "monitor/CFrontPanelKeys.h"
 #include "platform/CVeltrameter1.h"
 #include "monitor/MonitorLayouts.h"
 #include "monitor/MonitorViewContext.h"
 
-#include <QTimer>
-#include <QWidget>
 #include <array>
 
 class CFrontPanelKeys;
@@ -17,7 +15,7 @@ class CFrontPanelKeys;
 // after every monitor poll. While it runs, the scheduler polls the station
 // every 5, 10, 20 or 30 s. At most one is open; it is the registered
 // monitor view of the polling engine while it exists.
-class CVeltraMeterView : public QWidget, public IEngineView, private IPanelKeysHost
+class CVeltraMeterView : public CEngineFedView, private IPanelKeysHost
 {
     Q_OBJECT
 public:
@@ -28,11 +26,10 @@ public:
     ~CVeltraMeterView() override;
 
     // --- Notifications of the polling engine ------------------------------------------
-    void OnEngineMessage(unsigned message, quintptr wParam) override;
     void StoreUnitKinds(int station, const std::array<int, 8>& kinds) override;
 
     // --- Handlers ---------------------------------------------------------------------------
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
     void OnSelchangeStation();
     void OnSelchangeUnit();
     void OnCycleRadio(int id);
@@ -52,8 +49,7 @@ public:
     PanelLayout Layout() const { return m_layout; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void OnEngineUpdate(quintptr wParam) override;
 
 private:
     // IPanelKeysHost
@@ -76,14 +72,11 @@ private:
     int ViewUnitKind() const;
     void StartMonitoring();
     void StopMonitoring();
-    void Register();
-    void FollowLanguage();
 
     MonitorViewContext m_context;
     COrdovaApp& m_app;
     std::array<CVeltrameter1, kMonitorPanels> m_panels;
     CFrontPanelKeys m_keys;
-    bool m_initialised = false;
     bool m_running = false;
     int m_sizeChoice = 1;  // 0 large, 1 small QZ2E face
     int m_station = 0;
@@ -92,5 +85,4 @@ private:
     bool m_unitLayoutDone = false;
     std::array<bool, kMonitorPanels> m_panelLit{};  // online since the first update
     PanelLayout m_layout = PanelLayout::QZ6CPower;
-    QTimer m_languageTimer;
 };

@@ -16,7 +16,6 @@ inline constexpr int kStopText = 3201;          // "停止"
 inline constexpr int kCloseText = 3202;         // "閉じる"
 inline constexpr int kNotRegisteredText = 3604; // no station
 inline constexpr int kNoGroupText = 3606;       // the station has no group on Ethernet
-inline constexpr int kLanguageCheckMs = 1000;
 inline constexpr int kPanelAreaMargin = 6;      // between the top row and the panels
 
 // Runs the handler when the user clicks the button (or radio button) of that id.

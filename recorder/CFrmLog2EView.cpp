@@ -1,6 +1,5 @@
 #include "recorder/CFrmLog2EView.h"
 
-#include "comm/CViewRegistry.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CResources.h"
@@ -17,7 +16,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QTableView>
@@ -61,7 +59,7 @@ constexpr int kNoStation = 0;
 } // namespace
 
 CFrmLog2EView::CFrmLog2EView(LogViewContext context, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context)), m_app(m_context.app)
+    : CEngineFedView(ViewRole::Log2E, context.registry, 0, parent), m_context(std::move(context)), m_app(m_context.app)
 {
     CreateDialogControls(kDialogId, this);
     m_list = ReplaceReportList(this, kList, &m_records, kListFontPixels);
@@ -75,8 +73,8 @@ CFrmLog2EView::CFrmLog2EView(LogViewContext context, QWidget* parent)
 
 CFrmLog2EView::~CFrmLog2EView()
 {
-    if (m_context.registry)
-        m_context.registry->Unregister(ViewRole::Log2E, this);
+    // The engine hands over no more records once the read-out is abandoned.
+    UnregisterView();
     // A read-out without its view would keep the links open for good.
     if (m_reading)
         AbandonDeviceLogReadout(m_app);
@@ -98,25 +96,6 @@ QProgressBar* CFrmLog2EView::Progress() const
     return GetDlgItemAs<QProgressBar>(this, kProgressBar);
 }
 
-void CFrmLog2EView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_initialised) {
-        m_initialised = true;
-        OnInitialUpdate();
-    }
-}
-
-void CFrmLog2EView::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the view.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void CFrmLog2EView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -127,14 +106,14 @@ void CFrmLog2EView::resizeEvent(QResizeEvent* event)
 
 void CFrmLog2EView::OnInitialUpdate()
 {
+    m_initialized = true;
     SetCaptions();
     FillStationCombo();
     Choose(this, kStationCombo, 0);
     OnStationChange();
     CheckDlgButton(this, kNumberRadio, true);
     BuildColumns();
-    if (m_context.registry)
-        m_context.registry->Register(ViewRole::Log2E, this, ViewReport{windowTitle(), 0, 0});
+    RegisterView();
 }
 
 void CFrmLog2EView::SetCaptions()
@@ -212,8 +191,6 @@ void CFrmLog2EView::OnStartReadout()
     m_stallWatch.Reset();
     m_stallTimer.start();
 }
-
-void CFrmLog2EView::OnEngineMessage(unsigned /*message*/, quintptr /*wParam*/) {}
 
 // A record of the meter, on the user-interface thread while the polling
 // thread waits: listed unless the slot was empty, then the next one asked for.

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "comm/IEngineView.h"
+#include "comm/CEngineFedView.h"
 #include "recorder/CDeviceLogModel.h"
 #include "recorder/DeviceLogReadout.h"
 #include "recorder/LogViewContext.h"
 
 #include <QTimer>
-#include <QWidget>
 
 class QProgressBar;
 class QTableView;
@@ -17,7 +16,7 @@ class QTableView;
 // file. A read-out that stops getting answers ends with a message and keeps
 // the records it has. At most one is open; while it is, the polling engine
 // hands it each decoded record.
-class CFrmLog2EView : public QWidget, public IEngineView
+class CFrmLog2EView : public CEngineFedView
 {
     Q_OBJECT
 public:
@@ -30,11 +29,10 @@ public:
     ~CFrmLog2EView() override;
 
     // --- The polling engine's calls -----------------------------------------------------
-    void OnEngineMessage(unsigned message, quintptr wParam) override;
     void AppendRecord(const QString& row) override;
 
     // --- Handlers ---------------------------------------------------------------------------
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
     void OnStationChange();
     void OnStartReadout();
     void OnStopReadout();
@@ -50,8 +48,6 @@ public:
     bool IsReading() const { return m_reading; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -68,7 +64,6 @@ private:
     COrdovaApp& m_app;
     CDeviceLogModel m_records;
     QTableView* m_list = nullptr;
-    bool m_initialised = false;
     bool m_reading = false;
     int m_nStation = 0;
     int m_nSortColumn = CDeviceLogModel::ByNumber;

@@ -1,6 +1,5 @@
 #include "recorder/CFrmLogView.h"
 
-#include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/GroupLinks.h"
@@ -30,7 +29,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QTableView>
 #include <QTimer>
 
@@ -111,7 +109,9 @@ int ClampIndex(int index, int count)
 } // namespace
 
 CFrmLogView::CFrmLogView(LogViewContext context, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context)), m_app(m_context.app)
+    : CEngineFedView(ViewRole::Log, context.registry, WM_LOG_UPDATE, parent),
+      m_context(std::move(context)),
+      m_app(m_context.app)
 {
     {
         const auto lock = m_app.LockModel();
@@ -138,8 +138,9 @@ void CFrmLogView::ShowLogFileState()
 
 CFrmLogView::~CFrmLogView()
 {
-    if (m_context.registry)
-        m_context.registry->Unregister(ViewRole::Log, this);
+    // The recorder writes records only while the logging view holds its
+    // role: none is taken while the view goes.
+    UnregisterView();
     {
         const auto lock = m_app.LockModel();
         m_app.m_logViewOpen = false;
@@ -183,25 +184,6 @@ void CFrmLogView::ConnectControls()
     OnItemClicked(this, kCloseButton, [this] { OnCloseButton(); });
 }
 
-void CFrmLogView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_initialised) {
-        m_initialised = true;
-        OnInitialUpdate();
-    }
-}
-
-void CFrmLogView::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the view.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void CFrmLogView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -226,8 +208,7 @@ bool CFrmLogView::AskToClearData()
         return false;
     // Nothing more is recorded for a view that goes, so no record comes
     // back into the folders once they are emptied.
-    if (m_context.registry)
-        m_context.registry->Unregister(ViewRole::Log, this);
+    UnregisterView();
     if (m_bLogging) {
         const auto lock = m_app.LockModel();
         m_app.m_logging = false;
@@ -243,6 +224,7 @@ bool CFrmLogView::AskToClearData()
 
 void CFrmLogView::OnInitialUpdate()
 {
+    m_initialized = true;
     m_bLogging = false;
     // Every opening starts with empty temporary logs.
     if (m_context.recorder)
@@ -330,17 +312,13 @@ void CFrmLogView::ChooseUnit(int index)
 
 void CFrmLogView::Register()
 {
-    if (!m_context.registry)
-        return;
-    m_context.registry->Register(ViewRole::Log, this, ViewReport{windowTitle(), m_nStation, ShownUnit()});
-    m_registered = true;
+    RegisterView(ViewReport{windowTitle(), m_nStation, ShownUnit()});
 }
 
 // The polling engine notifies the view of the station and unit it shows.
 void CFrmLogView::ReportShownStation()
 {
-    if (m_context.registry && m_registered)
-        m_context.registry->UpdateReport(ViewRole::Log, this, ViewReport{windowTitle(), m_nStation, ShownUnit()});
+    UpdateViewReport(ViewReport{windowTitle(), m_nStation, ShownUnit()});
 }
 
 // --- Captions and enabled states ------------------------------------------------------------
@@ -483,10 +461,9 @@ void CFrmLogView::BuildColumns()
 
 // --- New records ----------------------------------------------------------------------------------
 
-void CFrmLogView::OnEngineMessage(unsigned message, quintptr wParam)
+void CFrmLogView::OnEngineUpdate(quintptr wParam)
 {
-    if (message == WM_LOG_UPDATE)
-        ShowNewRecord(static_cast<int>(wParam));
+    ShowNewRecord(static_cast<int>(wParam));
 }
 
 void CFrmLogView::ShowNewRecord(int station)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "comm/IEngineView.h"
+#include "comm/CEngineFedView.h"
 #include "recorder/CLogListModel.h"
 #include "recorder/LogViewContext.h"
 
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +18,7 @@ class QTimer;
 // chosen, then one row more after each logging poll of it. At most one is
 // open; the temporary logs are written only while it is, and each opening
 // starts them afresh.
-class CFrmLogView : public QWidget, public IEngineView
+class CFrmLogView : public CEngineFedView
 {
     Q_OBJECT
 public:
@@ -30,11 +29,10 @@ public:
     ~CFrmLogView() override;
 
     // --- The polling engine's notices ---------------------------------------------------
-    void OnEngineMessage(unsigned message, quintptr wParam) override;
     void ShowNewRecord(int station) override;
 
     // --- Handlers -------------------------------------------------------------------------
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
     // byUser: the user chose the station; a reload for the polling engine
     // leaves the keyboard focus where it is, so that no other window being
     // edited loses it to this view.
@@ -66,8 +64,7 @@ public:
     int RowsShown() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void OnEngineUpdate(quintptr wParam) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -103,8 +100,6 @@ private:
     COrdovaApp& m_app;
     CLogListModel m_listModel;
     QTableView* m_list = nullptr;
-    bool m_initialised = false;
-    bool m_registered = false;
     int m_nStation = 0;
     int m_nUnit = 0;
     std::int64_t m_nRowNo = 0;

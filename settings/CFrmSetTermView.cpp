@@ -1,6 +1,5 @@
 #include "settings/CFrmSetTermView.h"
 
-#include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "comm/ShowCommError.h"
 #include "model/COrdovaApp.h"
@@ -31,8 +30,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -189,7 +186,10 @@ void SelectComboItem(const QWidget* host, int id, int index)
 } // namespace
 
 CFrmSetTermView::CFrmSetTermView(SetTermViewContext context, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context)), m_app(m_context.app), m_transfer(m_app)
+    : CEngineFedView(ViewRole::SetTerm, context.registry, WM_SETTERM_RESULT, parent),
+      m_context(std::move(context)),
+      m_app(m_context.app),
+      m_transfer(m_app)
 {
     m_unitItem.fill(-1);
     CreateDialogControls(Id::kDialog, this);
@@ -228,8 +228,6 @@ CFrmSetTermView::~CFrmSetTermView()
         m_app.m_projectPath.clear();
         m_app.m_projectStationType = 0;
     }
-    if (m_context.registry)
-        m_context.registry->Unregister(ViewRole::SetTerm, this);
 }
 
 void CFrmSetTermView::BindControls()
@@ -316,39 +314,11 @@ void CFrmSetTermView::ReplaceTabControl()
     SetDlgCtrlID(m_tabs, Id::kTabs);
 }
 
-void CFrmSetTermView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_initialized)
-        OnInitialUpdate();
-}
-
-void CFrmSetTermView::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the view.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool CFrmSetTermView::eventFilter(QObject* watched, QEvent* event)
-{
-    const int id = GetDlgCtrlID(qobject_cast<QWidget*>(watched));
-    if (event->type() == QEvent::FocusIn)
-        OnValueSetFocus(id);
-    else if (event->type() == QEvent::FocusOut)
-        OnValueKillFocus(id);
-    return QWidget::eventFilter(watched, event);
-}
-
 // --- The polling engine --------------------------------------------------------------------
 
-void CFrmSetTermView::OnEngineMessage(unsigned message, quintptr wParam)
+void CFrmSetTermView::OnEngineUpdate(quintptr wParam)
 {
-    if (message == WM_SETTERM_RESULT)
-        OnSetTermResult(wParam, 0);
+    OnSetTermResult(wParam, 0);
 }
 
 void CFrmSetTermView::StoreItemValue(int unit, int item, const QString& text)
@@ -380,10 +350,7 @@ void CFrmSetTermView::OnInitialUpdate()
     if (QWidget* panel = m_panel.GetControl())
         panel->show();
     m_initialized = true;
-    if (m_context.registry) {
-        m_context.registry->Register(ViewRole::SetTerm, this, ViewReport{windowTitle(), 0, 0});
-        m_registered = true;
-    }
+    RegisterView();
     m_unitItem = DefaultUnitItems();
 }
 

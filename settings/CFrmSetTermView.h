@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/IEngineView.h"
+#include "comm/CEngineFedView.h"
 #include "platform/CVeltrameter1.h"
 #include "settings/CFrmSetTermDoc.h"
 #include "settings/CSettingTransfer.h"
@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QRect>
 #include <QTimer>
-#include <QWidget>
 #include <array>
 #include <functional>
 
@@ -40,7 +39,7 @@ class QPushButton;
 // - the inputs: the radio handlers (OnRadioClicked and the named handlers),
 //   the edit hooks OnValueSetFocus, OnValueKillFocus (the validation, which
 //   stores the value text) and PreviewItem (the panel while editing).
-class CFrmSetTermView : public QWidget, public IEngineView
+class CFrmSetTermView : public CEngineFedView
 {
     Q_OBJECT
     // The main frame asks for it to enable saving a project file.
@@ -52,11 +51,10 @@ public:
     ~CFrmSetTermView() override;
 
     // --- The polling engine ------------------------------------------------------------------
-    void OnEngineMessage(unsigned message, quintptr wParam) override;
     void StoreItemValue(int unit, int item, const QString& text) override;
 
     // --- The view ----------------------------------------------------------------------------
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
     void LoadCaptions();
     void OnApplyAll();
     void OnApplyGroup();
@@ -106,8 +104,8 @@ public:
     void OnFileRadio(int id);
     void OnAverageRadio(int id);
     void ShowFileSwitch(int index);
-    void OnValueSetFocus(int id);
-    void OnValueKillFocus(int id);
+    void OnValueSetFocus(int id) override;
+    void OnValueKillFocus(int id) override;
     void OnValueEditChange(int id);
     void OnRateSetFocus(int id);
     void OnRateChange(int id);
@@ -145,7 +143,6 @@ public:
     int m_ct1Maximum = 4000;    // the largest CT-1 primary current of the layout
     int m_settingMode = 0;      // 0 display mode, 1 setting mode
     int m_applyMode = ApplyMode::OneStation;
-    bool m_initialized = false;
     ItemTextTable m_itemText;
     int m_lastEditId = 0;
     std::array<int, SetTermId::kUnitItemPlaces> m_unitItem{};
@@ -153,9 +150,7 @@ public:
     ItemDisplayState m_display;  // moving-average counts and the unit kind shown
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnEngineUpdate(quintptr wParam) override;
 
 private:
     void BindControls();
@@ -216,7 +211,6 @@ private:
     std::array<QPushButton*, 4> m_pulseButtons{};
     QRect m_comboRect;   // the station selector as the template places it
     QRect m_panelRect;   // the front panel as the template places it
-    bool m_registered = false;
     QTimer m_previewPause;  // the moment a mnemonic stands before the value
     std::function<void()> m_afterPause;
     CBackTabCtrl* m_tabs = nullptr;  // the QZ5P pages, control 2105

@@ -1,6 +1,5 @@
 #include "settings/CFrmSetValueView.h"
 
-#include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "comm/ShowCommError.h"
 #include "model/COrdovaApp.h"
@@ -18,8 +17,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -146,7 +143,10 @@ QString RangeLabel(const RangeText& range)
 } // namespace
 
 CFrmSetValueView::CFrmSetValueView(SetTermViewContext context, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context)), m_app(m_context.app), m_transfer(m_app)
+    : CEngineFedView(ViewRole::SetValue, context.registry, WM_SETVALUE_RESULT, parent),
+      m_context(std::move(context)),
+      m_app(m_context.app),
+      m_transfer(m_app)
 {
     CreateDialogControls(kDialog, this);
     m_panel.Attach(GetDlgItem(this, kPanelId));
@@ -174,8 +174,6 @@ CFrmSetValueView::CFrmSetValueView(SetTermViewContext context, QWidget* parent)
 CFrmSetValueView::~CFrmSetValueView()
 {
     m_transfer.Cancel();
-    if (m_context.registry)
-        m_context.registry->Unregister(ViewRole::SetValue, this);
 }
 
 void CFrmSetValueView::ConnectControls()
@@ -213,37 +211,9 @@ void CFrmSetValueView::ConnectControls()
     }
 }
 
-void CFrmSetValueView::showEvent(QShowEvent* event)
+void CFrmSetValueView::OnEngineUpdate(quintptr wParam)
 {
-    QWidget::showEvent(event);
-    if (!m_initialized)
-        OnInitialUpdate();
-}
-
-void CFrmSetValueView::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the view.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool CFrmSetValueView::eventFilter(QObject* watched, QEvent* event)
-{
-    const int id = GetDlgCtrlID(qobject_cast<QWidget*>(watched));
-    if (event->type() == QEvent::FocusIn)
-        OnValueSetFocus(id);
-    else if (event->type() == QEvent::FocusOut)
-        OnValueKillFocus(id);
-    return QWidget::eventFilter(watched, event);
-}
-
-void CFrmSetValueView::OnEngineMessage(unsigned message, quintptr wParam)
-{
-    if (message == WM_SETVALUE_RESULT)
-        OnSetValueResult(wParam, 0);
+    OnSetValueResult(wParam, 0);
 }
 
 // --- The form ----------------------------------------------------------------------------------
@@ -255,8 +225,7 @@ void CFrmSetValueView::OnInitialUpdate()
     CheckDlgButton(this, kApplyOneRadio, true);
     OnApplyOneStation();
     CheckDlgButton(this, kDisplayRadio, true);
-    if (m_context.registry)
-        m_context.registry->Register(ViewRole::SetValue, this, ViewReport{windowTitle(), 0, 0});
+    RegisterView();
 }
 
 void CFrmSetValueView::LoadCaptions()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/IEngineView.h"
+#include "comm/CEngineFedView.h"
 #include "platform/CVeltrameter1.h"
 #include "settings/CFrmSetValueDoc.h"
 #include "settings/CSettingTransfer.h"
@@ -8,7 +8,6 @@
 #include "settings/ValueResetPlan.h"
 
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 
 // The measured-value reset view: reads back, clears or presets the
@@ -17,7 +16,7 @@
 // with eleven value rows; the layout of the station's model decides which
 // rows are used. At most one is open; while it is, it is the engine's
 // registered value reset view, told of every answered setting read.
-class CFrmSetValueView : public QWidget, public IEngineView
+class CFrmSetValueView : public CEngineFedView
 {
     Q_OBJECT
 public:
@@ -26,10 +25,8 @@ public:
     explicit CFrmSetValueView(SetTermViewContext context, QWidget* parent = nullptr);
     ~CFrmSetValueView() override;
 
-    void OnEngineMessage(unsigned message, quintptr wParam) override;
-
     // --- The form ------------------------------------------------------------------------
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
     void LoadCaptions();
     void OnApplyOneStation();
     void OnApplyGroup();
@@ -54,8 +51,8 @@ public:
 
     // --- Value entry and read-back ---------------------------------------------------------
     void OnValueChange(int id);
-    void OnValueKillFocus(int id);
-    void OnValueSetFocus(int id);
+    void OnValueKillFocus(int id) override;
+    void OnValueSetFocus(int id) override;
     long OnSetValueResult(quintptr wParam, qintptr lParam);
     void ShowItemValue(int code);
 
@@ -67,9 +64,7 @@ public:
     int m_applyMode = 0;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnEngineUpdate(quintptr wParam) override;
 
 private:
     void ConnectControls();
@@ -95,5 +90,4 @@ private:
     int m_bannerEdit = 0;
     QRect m_comboRect;
     QStringList m_unitNames;  // the unit choice's entries as the template gives them: "M", "1" .. "7"
-    bool m_initialized = false;
 };
