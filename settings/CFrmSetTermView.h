@@ -29,16 +29,25 @@ class QPushButton;
 // used. At most one is open; while it is, it is the engine's registered
 // terminal settings view, whose value table the answered reads fill.
 //
-// Where the parts of the view are:
-// - transfers (the Read/Set buttons and button 1581): TransferItem,
-//   OnTransferAll, which queue their requests through CSettingTransfer;
-// - the read-back display: StoreItemValue, OnSetTermResult, ShowItemValue;
-// - the model layouts: LayoutForModel and the six LayoutQZxx, each of
-//   which may add the captions, ranges, limits and options of its model;
-//   the QZ5P pages: CreateQZ5PTabs, OnTabSelChange, LayoutQZ5PTab;
-// - the inputs: the radio handlers (OnRadioClicked and the named handlers),
-//   the edit hooks OnValueSetFocus, OnValueKillFocus (the validation, which
-//   stores the value text) and PreviewItem (the panel while editing).
+// Where the parts of the view are, from the top:
+// - CFrmSetTermViewFiles.cpp: the project files;
+// - CFrmSetTermView.cpp: the form's controls, the first update, the apply
+//   modes and the station and unit choices;
+// - CFrmSetTermViewLayout.cpp: the model layouts (LayoutForModel and the six
+//   LayoutQZxx, each of which may add the captions, ranges, limits and
+//   options of its model), the QZ5P pages (CreateQZ5PTabs, OnTabSelChange,
+//   LayoutQZ5PTab), the unit selector and the front panel's place;
+// - CFrmSetTermViewTransfer.cpp: the transfers (the Read/Set buttons and
+//   button 1581: TransferItem, OnTransferAll, which queue their requests
+//   through CSettingTransfer) and the read-back display (StoreItemValue,
+//   OnSetTermResult, ShowItemValue);
+// - CFrmSetTermViewInputs.cpp: the inputs and the front panel's preview of
+//   them: the radio handlers (OnRadioClicked and the named handlers), the
+//   edit hooks OnValueSetFocus, OnValueKillFocus (the validation, which
+//   stores the value text) and PreviewItem (the panel while editing);
+// - CFrmSetTermViewStation.cpp: which station and model the form shows.
+// A part calls only the parts below it, so that the files of the view
+// depend on each other one way.
 class CFrmSetTermView : public CEngineFedView
 {
     Q_OBJECT
@@ -98,7 +107,7 @@ public:
 
     // --- Inputs -------------------------------------------------------------------------------
     void OnRadioClicked(int id);
-    void OnCtTypeRadio(int id) { OnRadioClicked(id); }
+    void OnCtTypeRadio(int id);
     void OnPulseUnitRadio(int id);
     void OnLogRadio(int id);
     void OnFileRadio(int id);
@@ -117,12 +126,12 @@ public:
     // The QZ5P channel inputs and the demand alarm inputs: the focus of
     // their edits and the change of their text, the hidden mirrors of the
     // channel radios included.
-    void OnScalingSetFocus(int id) { ShowChannelFocus(id); }
-    void OnPrescaleSetFocus(int id) { ShowChannelFocus(id); }
-    void OnDemandSetFocus(int id) { ShowChannelFocus(id); }
-    void OnAnalogEditChange(int id) { PreviewChannelEdit(id); }
-    void OnPulseEditChange(int id) { PreviewChannelEdit(id); }
-    void OnDemandEditChange(int id) { PreviewChannelEdit(id); }
+    void OnScalingSetFocus(int id);
+    void OnPrescaleSetFocus(int id);
+    void OnDemandSetFocus(int id);
+    void OnAnalogEditChange(int id);
+    void OnPulseEditChange(int id);
+    void OnDemandEditChange(int id);
 
     // --- Project files ------------------------------------------------------------------------
     // Writes the value table of the view's station to the file (callers run
