@@ -3,9 +3,9 @@
 #include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
-#include "app/CChildFrmDlg.h"
 #include "app/COrdovaView.h"
 #include "app/CreateAppFont.h"
+#include "app/MdiFrames.h"
 #include "app/ResidentSetting.h"
 #include "app/StatusTexts.h"
 #include "app/ViewStateFile.h"
@@ -15,7 +15,6 @@
 #include "comm/CViewRegistry.h"
 #include "comm/IRecordWriter.h"
 #include "graphs/menu/CGraphMenuDlg.h"
-#include "graphs/setup/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/FrameExtensions.h"
@@ -184,6 +183,8 @@ int CMainFrame::OnCreate()
     if (!CreateToolBar())
         return -1;
     CreateStatusBar();
+    HostGraphWindows({m_mdiArea, m_wndStatusBar, [this](int title) { AddWindowMenuItem(title); },
+                      [this](int title, const QMdiSubWindow* leaving) { RemoveWindowMenuItemOf(title, leaving); }});
 
     FitFrameToWorkArea();
     UpdateViewArea();
@@ -579,14 +580,7 @@ CChildFrame* CMainFrame::ViewFrame(ViewKind kind) const
 
 void CMainFrame::ActivateFrame(QMdiSubWindow* frame)
 {
-    if (!frame)
-        return;
-    if (frame->isMinimized())
-        frame->showNormal();
-    else
-        frame->show();
-    m_mdiArea->setActiveSubWindow(frame);
-    frame->raise();
+    ActivateSubWindow(frame);
 }
 
 // --- Graph windows -------------------------------------------------------------
@@ -608,65 +602,6 @@ void CMainFrame::ShowGraphMenu()
     menu->Create();
     menu->LoadGraphSettings();
     menu->m_pConfig->OpenDatabase();
-}
-
-QWidget* CMainFrame::ShowGraphWindow()
-{
-    return ShowGraphChild(GraphWindowKind::Database, kGraphWindowTitle, QStringLiteral(":/icons/graph-display.svg"),
-                          m_pGraphFrame, m_pGraphDlg);
-}
-
-QWidget* CMainFrame::ShowCsvGraphWindow()
-{
-    return ShowGraphChild(GraphWindowKind::Csv, kCsvGraphWindowTitle, QStringLiteral(":/icons/graph-csv.svg"),
-                          m_pCsvGraphFrame, m_pCsvGraphDlg);
-}
-
-// The window is made, with its frame filling the work area, when there is
-// none; the caller gets it at once (or nullptr when it cannot be made).
-QWidget* CMainFrame::ShowGraphChild(GraphWindowKind kind, int titleString, const QString& icon,
-                                    QPointer<CChildFrmDlg>& frame, QPointer<QWidget>& dialog)
-{
-    if (frame && !dialog)
-        delete frame.data();
-    if (!frame) {
-        const GraphWindowFactory* factory = FindGraphWindowFactory(kind);
-        if (!factory || !m_mdiArea)
-            return nullptr;
-        auto* child = new CChildFrmDlg;
-        QWidget* window = (*factory)(child);
-        if (!window) {
-            delete child;
-            return nullptr;
-        }
-        child->SetDialog(window);
-        child->setWindowIcon(QIcon(icon));
-        m_mdiArea->addSubWindow(child);
-        child->setGeometry(0, 0, m_mdiArea->width() - kGraphFrameMargin, m_mdiArea->height() - kGraphFrameMargin);
-        frame = child;
-        dialog = window;
-        // Listed in the Window menu while it exists, as the views are: the
-        // way back to it from behind them.
-        connect(child, &CChildFrmDlg::frameDestroying, this, [this, titleString](CChildFrmDlg* leaving) {
-            RemoveWindowMenuItemOf(titleString, leaving);
-        });
-        AddWindowMenuItem(titleString);
-    }
-    frame->setWindowTitle(LoadResString(titleString));
-    ActivateFrame(frame);
-    return dialog;
-}
-
-void CMainFrame::CloseGraphWindows()
-{
-    delete m_pGraphFrame.data();
-    delete m_pCsvGraphFrame.data();
-}
-
-void CMainFrame::ShowStatusNote(const QString& text)
-{
-    if (m_wndStatusBar)
-        m_wndStatusBar->showMessage(text, kStatusNoteMs);
 }
 
 void CMainFrame::OpenView(ViewKind kind)
@@ -721,15 +656,6 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
     }
     if (const int graphTitle = GraphTitleOf(window))
         CheckWindowMenuItem(graphTitle);
-}
-
-int CMainFrame::GraphTitleOf(const QMdiSubWindow* frame) const
-{
-    if (frame && frame == m_pGraphFrame.data())
-        return kGraphWindowTitle;
-    if (frame && frame == m_pCsvGraphFrame.data())
-        return kCsvGraphWindowTitle;
-    return 0;
 }
 
 // --- Window menu --------------------------------------------------------------------
@@ -798,7 +724,7 @@ void CMainFrame::OnWindowMenuItem(int entryId)
 {
     const int title = m_windowMenuModel.TitleOfEntry(entryId);
     if (title == kGraphWindowTitle || title == kCsvGraphWindowTitle) {
-        ActivateFrame(title == kGraphWindowTitle ? m_pGraphFrame.data() : m_pCsvGraphFrame.data());
+        ActivateFrame(GraphFrameOf(title));
         return;
     }
     const ViewKindInfo* kind = FindViewKindByTitle(title);

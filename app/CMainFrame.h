@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/CGraphWindowHost.h"
 #include "app/CStatusClock.h"
 #include "app/CWindowMenuModel.h"
 #include "app/FrameServices.h"
 #include "app/LanguageSetting.h"
-#include "graphs/setup/IGraphFrame.h"
 #include "model/IMainFrame.h"
 #include "model/ViewKinds.h"
 
@@ -19,7 +19,6 @@
 
 class CChannelLinks;
 class CChildFrame;
-class CChildFrmDlg;
 class CGraphMenuDlg;
 class CLogRecorder;
 class COrdovaApp;
@@ -33,7 +32,6 @@ class QMenu;
 class QStatusBar;
 class QSystemTrayIcon;
 class QToolBar;
-enum class GraphWindowKind;
 
 // The program's MDI main window. It owns what runs for the whole run: the
 // tool bar and status bar, the window timers, the start and stop of the
@@ -42,8 +40,9 @@ enum class GraphWindowKind;
 //
 // Views register by kind (model/FrameExtensions.h); the frame opens each kind
 // at most once in a CChildFrame, keeps its pointer while it lives, lists it
-// in the Window menu and checks its entry when it is activated.
-class CMainFrame : public QMainWindow, public IMainFrame, public IGraphFrame
+// in the Window menu and checks its entry when it is activated. It hosts
+// the graph windows as CGraphWindowHost.
+class CMainFrame : public QMainWindow, public IMainFrame, public CGraphWindowHost
 {
     Q_OBJECT
 public:
@@ -75,11 +74,6 @@ public:
     static constexpr int kQuitQuestion = 3000;
     // What the resident option adds to its text where no tray exists.
     static constexpr int kNoTrayNote = 20110;
-    // The graph windows' frames: titles, and how long a note stays in the status bar.
-    static constexpr int kGraphWindowTitle = 10275;
-    static constexpr int kCsvGraphWindowTitle = 10276;
-    static constexpr int kGraphFrameMargin = 4;
-    static constexpr int kStatusNoteMs = 15000;
 
     explicit CMainFrame(COrdovaApp& app, FrameServices services = DefaultFrameServices(), QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -117,12 +111,6 @@ public:
     // --- Graph windows ---------------------------------------------------
     // The graph menu window: created on first use, shown again later.
     void ShowGraphMenu();
-    QWidget* ShowGraphWindow() override;
-    QWidget* ShowCsvGraphWindow() override;
-    QWidget* GraphWindow() const override { return m_pGraphDlg; }
-    QWidget* CsvGraphWindow() const override { return m_pCsvGraphDlg; }
-    void CloseGraphWindows() override;
-    void ShowStatusNote(const QString& text) override;
 
     // --- Window menu -----------------------------------------------------
     void AddWindowMenuItem(int titleId);
@@ -190,12 +178,8 @@ public:
     QPointer<QWidget> m_pLogView;
     QPointer<QWidget> m_pLog2EView;
     QPointer<QWidget> m_pConnMonitorDlg;
-    // The graph menu window and the graph windows with their frames, or none.
+    // The graph menu window, or none.
     QPointer<CGraphMenuDlg> m_pGraphMenuDlg;
-    QPointer<CChildFrmDlg> m_pGraphFrame;
-    QPointer<QWidget> m_pGraphDlg;
-    QPointer<CChildFrmDlg> m_pCsvGraphFrame;
-    QPointer<QWidget> m_pCsvGraphDlg;
 
 signals:
     // The confirmed close has run: the program may end.
@@ -249,10 +233,6 @@ private:
     void UpdateViewArea();
     void FitFrameToWorkArea();
     QString ActiveViewText(const QMdiSubWindow* leaving) const;
-    // The title string of a graph window's frame; 0 for any other.
-    int GraphTitleOf(const QMdiSubWindow* frame) const;
-    QWidget* ShowGraphChild(GraphWindowKind kind, int titleString, const QString& icon, QPointer<CChildFrmDlg>& frame,
-                            QPointer<QWidget>& dialog);
 
     COrdovaApp& m_app;
     FrameServices m_services;

@@ -1,6 +1,5 @@
 #include "graphs/data/CAverageSeries.h"
 
-#include "graphs/data/CGraphConfig.h"
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphMath.h"
 #include "graphs/data/GraphTime.h"
@@ -126,8 +125,8 @@ void NormalizeHistory(HistoricalSeries& history)
 
 } // namespace
 
-CAverageSeries::CAverageSeries(const CGraphConfig& config, const CGraphQueries& queries)
-    : m_config(config)
+CAverageSeries::CAverageSeries(SeriesTerminals terminals, const CGraphQueries& queries)
+    : m_terminals(terminals)
     , m_queries(queries)
 {
 }
@@ -162,7 +161,7 @@ std::vector<double> CAverageSeries::GetPowerFactorData(bool isGroup, int termina
     // Groups have no power factor: their members' wirings differ.
     if (isGroup || IsInputUnit(unitKind) || !StationTable::IsIndex(terminal))
         return series;
-    const int lineType = m_config.m_terminals[static_cast<size_t>(terminal)].m_lineType;
+    const int lineType = m_terminals.Setting(terminal).m_lineType;
     const auto slotAverages = SlotAverages(terminal, kPowerFactorColumns, day, timeUnit);
     for (size_t i = 0; i < slotAverages.size(); ++i) {
         if (!slotAverages[i])
@@ -192,7 +191,7 @@ HistoricalSeries CAverageSeries::GetHistoricalData(bool isGroup, int number, QDa
 
 HistoricalSeries CAverageSeries::StationHistory(int terminal, QDate day, int timeUnit, int quantity) const
 {
-    const GraphTermSetting& setting = m_config.m_terminals[static_cast<size_t>(terminal)];
+    const GraphTermSetting& setting = m_terminals.Setting(terminal);
     const std::vector<int> columns = StationColumns(setting.m_type, setting.m_lineType, quantity);
     HistoricalSeries history = EmptyHistory(SlotCount(timeUnit), static_cast<int>(columns.size()));
     const auto slotAverages = SlotAverages(terminal, columns, day, timeUnit);
@@ -215,7 +214,7 @@ HistoricalSeries CAverageSeries::GroupHistory(int group, QDate day, int timeUnit
     const auto count = static_cast<int>(columns.size());
     HistoricalSeries history = EmptyHistory(rows, count);
     std::vector<std::vector<int>> contributions(columns.size(), std::vector<int>(static_cast<size_t>(rows), 0));
-    for (const GroupMember& member : m_config.GroupMembers(group)) {
+    for (const GroupMember& member : m_terminals.GroupMembers(group)) {
         const auto slotAverages = SlotAverages(member.terminal, columns, day, timeUnit);
         for (size_t i = 0; i < slotAverages.size(); ++i) {
             if (!slotAverages[i])

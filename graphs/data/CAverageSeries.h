@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/data/GraphSeries.h"
+#include "graphs/data/SeriesTerminals.h"
 
 #include <QDate>
 
@@ -8,7 +9,6 @@
 #include <span>
 #include <vector>
 
-class CGraphConfig;
 class CGraphQueries;
 
 // The series of slot averages: the historical series of power, current and
@@ -16,7 +16,7 @@ class CGraphQueries;
 class CAverageSeries
 {
 public:
-    CAverageSeries(const CGraphConfig& config, const CGraphQueries& queries);
+    CAverageSeries(SeriesTerminals terminals, const CGraphQueries& queries);
 
     float GetLatestPowerFactor(int terminal, int lineType, int unitKind) const;
     std::vector<double> GetPowerFactorData(bool isGroup, int terminal, QDate day, int timeUnit, int unitKind) const;
@@ -30,6 +30,6 @@ private:
     std::vector<std::optional<std::vector<double>>> SlotAverages(int terminal, std::span<const int> columns,
                                                                  QDate day, int timeUnit) const;
 
-    const CGraphConfig& m_config;
+    const SeriesTerminals m_terminals;
     const CGraphQueries& m_queries;
 };

@@ -1,7 +1,6 @@
 #include "graphs/data/CDemandSeries.h"
 
 #include "graphs/data/CCounterWalk.h"
-#include "graphs/data/CGraphConfig.h"
 #include "platform/MeasTime.h"
 
 #include <algorithm>
@@ -66,8 +65,8 @@ DemandSeries EmptySeries(const QDateTime& start)
 
 } // namespace
 
-CDemandSeries::CDemandSeries(const CGraphConfig& config, const CGraphQueries& queries, QDateTime now)
-    : m_config(config)
+CDemandSeries::CDemandSeries(SeriesTerminals terminals, const CGraphQueries& queries, QDateTime now)
+    : m_terminals(terminals)
     , m_queries(queries)
     , m_now(std::move(now))
 {
@@ -159,7 +158,7 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     for (const CGraphQueries::Reading& reading : readings)
         times.push_back(reading.time.toSecsSinceEpoch());
     SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
-    const int stationType = m_config.m_terminals[static_cast<size_t>(terminal)].m_type;
+    const int stationType = m_terminals.Setting(terminal).m_type;
     CCounterWalk walk(CCounterRule::ForTerminal(stationType, GraphItem::ActiveEnergy));
     if (window.before)
         walk.Next(*window.before);
@@ -197,7 +196,7 @@ DemandSeries CDemandSeries::GetStationDemand(int terminal) const
 // minute i of every member is the same minute of the clock.
 DemandSeries CDemandSeries::GetGroupDemand(int group) const
 {
-    const std::vector<GroupMember> members = m_config.GroupMembers(group);
+    const std::vector<GroupMember> members = m_terminals.GroupMembers(group);
     std::vector<std::pair<int, WindowReadings>> windows;
     QDateTime start = CurrentWindowStart();
     for (size_t m = 0; m < members.size(); ++m) {

@@ -2,6 +2,7 @@
 
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphSeries.h"
+#include "graphs/data/SeriesTerminals.h"
 
 #include <QDateTime>
 
@@ -9,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-class CGraphConfig;
 
 // The 30-minute demand of a terminal or group: the demand accumulated from
 // the window's start minute by minute (twice the kWh consumed so far) and
@@ -26,7 +26,7 @@ class CGraphConfig;
 class CDemandSeries
 {
 public:
-    CDemandSeries(const CGraphConfig& config, const CGraphQueries& queries, QDateTime now);
+    CDemandSeries(SeriesTerminals terminals, const CGraphQueries& queries, QDateTime now);
 
     DemandSeries GetStationDemand(int terminal) const;
     // The members' series summed in one window, the latest of theirs.
@@ -51,7 +51,7 @@ private:
     WindowReadings Readings(int terminal, const QDateTime& start) const;
     DemandSeries SeriesInWindow(int terminal, const WindowReadings& window) const;
 
-    const CGraphConfig& m_config;
+    const SeriesTerminals m_terminals;
     const CGraphQueries& m_queries;
     QDateTime m_now;
     mutable std::map<int, WindowReadings> m_windows;  // by terminal

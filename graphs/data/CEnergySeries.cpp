@@ -1,7 +1,6 @@
 #include "graphs/data/CEnergySeries.h"
 
 #include "graphs/data/CCounterRule.h"
-#include "graphs/data/CGraphConfig.h"
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphMath.h"
 #include "graphs/data/GraphTime.h"
@@ -54,7 +53,7 @@ int ChannelIndex(int channel)
 
 // The source of item for a terminal: number is the terminal index, unitKind
 // the UnitKind of an expansion unit (or 0).
-Source ResolveSource(const CGraphConfig& config, int number, int item, int unitKind, int channel)
+Source ResolveSource(const SeriesTerminals& terminals, int number, int item, int unitKind, int channel)
 {
     const int ch = ChannelIndex(channel);
     if (unitKind == UnitKind::Analog) {
@@ -67,12 +66,12 @@ Source ResolveSource(const CGraphConfig& config, int number, int item, int unitK
     if (unitKind == UnitKind::Pulse) {
         if (item != GraphItem::CountValue)
             return Markers(kMissingValue);
-        return Counter(kCountColumns[ch], config.CountScale(number, unitKind, ch));
+        return Counter(kCountColumns[ch], terminals.CountScale(number, unitKind, ch));
     }
     if (item >= GraphItem::ActiveEnergy && item <= GraphItem::ApparentEnergy)
         return Counter(kEnergyColumns[item]);
     if (item == GraphItem::CountValue && StationTable::IsStation(number))
-        return Counter(kCountColumns[0], config.CountScale(number, unitKind, 0));
+        return Counter(kCountColumns[0], terminals.CountScale(number, unitKind, 0));
     return Markers(kMissingValue);
 }
 
@@ -156,8 +155,8 @@ int DayCount(QDate firstDay, QDate lastDay)
 
 } // namespace
 
-CEnergySeries::CEnergySeries(const CGraphConfig& config, const CGraphQueries& queries)
-    : m_config(config)
+CEnergySeries::CEnergySeries(SeriesTerminals terminals, const CGraphQueries& queries)
+    : m_terminals(terminals)
     , m_queries(queries)
 {
 }
@@ -233,9 +232,9 @@ EnergySeries CEnergySeries::GetDailyData(bool isGroup, int number, QDate day, in
     if (isGroup)
         return GroupSeries(GroupDailyMembers(number, day, timeUnit, fill), count, fill);
 
-    const Source source = ResolveSource(m_config, number, item, unitKind, channel);
+    const Source source = ResolveSource(m_terminals, number, item, unitKind, channel);
     const int minutes = SlotMinutes(timeUnit);
-    const int stationType = m_config.m_terminals[static_cast<size_t>(number)].m_type;
+    const int stationType = m_terminals.Setting(number).m_type;
     return BuildSeries(source, count, fill, kMissingAnalog, [&](int slot) {
         const QString from = DailyTimeText(day, slot * minutes);
         const QString to = DailyTimeText(day, (slot + 1) * minutes);
@@ -254,8 +253,8 @@ EnergySeries CEnergySeries::GetMonthlyData(bool isGroup, int number, QDate first
     if (isGroup)
         return GroupSeries(GroupMonthlyMembers(number, firstDay, lastDay, fill), count, fill);
 
-    const Source source = ResolveSource(m_config, number, item, unitKind, channel);
-    const int stationType = m_config.m_terminals[static_cast<size_t>(number)].m_type;
+    const Source source = ResolveSource(m_terminals, number, item, unitKind, channel);
+    const int stationType = m_terminals.Setting(number).m_type;
     constexpr double kAverageCumulative = 0.0;
     return BuildSeries(source, count, fill, kAverageCumulative, [&](int i) {
         const QDate day = firstDay.addDays(i);
@@ -269,7 +268,7 @@ template <class TerminalSeries>
 std::vector<GroupMemberSeries> CEnergySeries::MemberSeries(int group, int count, TerminalSeries terminalSeries) const
 {
     std::vector<GroupMemberSeries> members;
-    for (const GroupMember& terminal : m_config.GroupMembers(group)) {
+    for (const GroupMember& terminal : m_terminals.GroupMembers(group)) {
         if (members.empty() || members.back().station != terminal.station)
             members.push_back({terminal.station, std::vector<double>(static_cast<size_t>(count), kMissingValue)});
         AddValidValues(members.back().values, terminalSeries(terminal).values);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/data/GraphSeries.h"
+#include "graphs/data/SeriesTerminals.h"
 
 #include <QDate>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-class CGraphConfig;
 class CGraphQueries;
 
 // The daily and monthly energy series: counter increases of the Daily and
@@ -17,7 +17,7 @@ class CGraphQueries;
 class CEnergySeries
 {
 public:
-    CEnergySeries(const CGraphConfig& config, const CGraphQueries& queries);
+    CEnergySeries(SeriesTerminals terminals, const CGraphQueries& queries);
 
     // The increase of MeasValue<column> of Daily<table> from the first
     // reading of the range to the first reading at or after its end (to its
@@ -58,6 +58,6 @@ private:
     template <class TerminalSeries>
     std::vector<GroupMemberSeries> MemberSeries(int group, int count, TerminalSeries terminalSeries) const;
 
-    const CGraphConfig& m_config;
+    const SeriesTerminals m_terminals;
     const CGraphQueries& m_queries;
 };

@@ -443,7 +443,7 @@ EnergySeries CGraphConfig::GetDailyData(bool isGroup, int number, QDate day, int
     if (!isGroup && !StationTable::IsIndex(number))
         return {};
     const CGraphQueries queries = SeriesQueries();
-    return CEnergySeries(*this, queries).GetDailyData(isGroup, number, day, timeUnit, fillGaps, item, unitKind, channel);
+    return CEnergySeries(TerminalsForSeries(), queries).GetDailyData(isGroup, number, day, timeUnit, fillGaps, item, unitKind, channel);
 }
 
 EnergySeries CGraphConfig::GetMonthlyData(bool isGroup, int number, QDate firstDay, QDate lastDay, bool fillGaps,
@@ -452,7 +452,7 @@ EnergySeries CGraphConfig::GetMonthlyData(bool isGroup, int number, QDate firstD
     if (!isGroup && !StationTable::IsIndex(number))
         return {};
     const CGraphQueries queries = SeriesQueries();
-    return CEnergySeries(*this, queries)
+    return CEnergySeries(TerminalsForSeries(), queries)
         .GetMonthlyData(isGroup, number, firstDay, lastDay, fillGaps, item, unitKind, channel);
 }
 
@@ -460,14 +460,14 @@ std::vector<GroupMemberSeries> CGraphConfig::GetGroupDailyMembers(int group, QDa
                                                                   bool fillGaps) const
 {
     const CGraphQueries queries = SeriesQueries();
-    return CEnergySeries(*this, queries).GroupDailyMembers(group, day, timeUnit, fillGaps);
+    return CEnergySeries(TerminalsForSeries(), queries).GroupDailyMembers(group, day, timeUnit, fillGaps);
 }
 
 std::vector<GroupMemberSeries> CGraphConfig::GetGroupMonthlyMembers(int group, QDate firstDay, QDate lastDay,
                                                                     bool fillGaps) const
 {
     const CGraphQueries queries = SeriesQueries();
-    return CEnergySeries(*this, queries).GroupMonthlyMembers(group, firstDay, lastDay, fillGaps);
+    return CEnergySeries(TerminalsForSeries(), queries).GroupMonthlyMembers(group, firstDay, lastDay, fillGaps);
 }
 
 EnergySeries CGraphConfig::GroupSeriesOf(const std::vector<GroupMemberSeries>& members, int count, bool fillGaps)
@@ -480,7 +480,7 @@ DemandSeries CGraphConfig::GetDemandData(bool isGroup, int number) const
     if (!isGroup && !StationTable::IsIndex(number))
         return {};
     const CGraphQueries queries = Queries();
-    return CDemandSeries(*this, queries, Now()).GetDemandData(isGroup, number);
+    return CDemandSeries(TerminalsForSeries(), queries, Now()).GetDemandData(isGroup, number);
 }
 
 DemandSeries CGraphConfig::GetStationDemand(int terminal) const
@@ -493,27 +493,27 @@ double CGraphConfig::GetLatestDemand(bool isGroup, int number) const
     if (!isGroup && !StationTable::IsIndex(number))
         return 0.0;
     const CGraphQueries queries = Queries();
-    return CDemandSeries(*this, queries, Now()).GetLatestDemand(isGroup, number);
+    return CDemandSeries(TerminalsForSeries(), queries, Now()).GetLatestDemand(isGroup, number);
 }
 
 float CGraphConfig::GetLatestPowerFactor(int terminal, int lineType, int unitKind) const
 {
     const CGraphQueries queries = Queries();
-    return CAverageSeries(*this, queries).GetLatestPowerFactor(terminal, lineType, unitKind);
+    return CAverageSeries(TerminalsForSeries(), queries).GetLatestPowerFactor(terminal, lineType, unitKind);
 }
 
 std::vector<double> CGraphConfig::GetPowerFactorData(bool isGroup, int terminal, QDate day, int timeUnit,
                                                      int unitKind) const
 {
     const CGraphQueries queries = SeriesQueries();
-    return CAverageSeries(*this, queries).GetPowerFactorData(isGroup, terminal, day, timeUnit, unitKind);
+    return CAverageSeries(TerminalsForSeries(), queries).GetPowerFactorData(isGroup, terminal, day, timeUnit, unitKind);
 }
 
 HistoricalSeries CGraphConfig::GetHistoricalData(bool isGroup, int number, QDate day, int timeUnit, int quantity,
                                                  int unitKind) const
 {
     const CGraphQueries queries = SeriesQueries();
-    return CAverageSeries(*this, queries).GetHistoricalData(isGroup, number, day, timeUnit, quantity, unitKind);
+    return CAverageSeries(TerminalsForSeries(), queries).GetHistoricalData(isGroup, number, day, timeUnit, quantity, unitKind);
 }
 
 DateSpan CGraphConfig::GetDailyDateSpan(int terminal) const
@@ -528,28 +528,6 @@ DateSpan CGraphConfig::GetMonthlyDateSpan() const
 
 // --- What the series read about a terminal ----------------------------------------
 
-std::vector<GroupMember> CGraphConfig::GroupMembers(int group) const
-{
-    std::vector<GroupMember> members;
-    auto lock = m_app.LockModel();
-    for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
-        const GraphTermSetting& station = m_terminals[static_cast<size_t>(s)];
-        if (station.m_group != group - 1 || group < 1 || group > COrdovaApp::kGroupCount)
-            continue;
-        members.push_back({s, s, 0});
-        if (station.m_type != StationType::QZ5P)
-            continue;
-        // Analog and pulse input units hold no energy in their columns.
-        const StationRecord& record = m_app.m_stationTable[s];
-        for (int u = kFirstExpansionUnit; u <= StationTable::kLastUnit; ++u) {
-            const int kind = record.unitKind[static_cast<size_t>(u)];
-            if (UnitKind::IsPower(kind))
-                members.push_back({StationTable::IndexOf(s, u), s, kind});
-        }
-    }
-    return members;
-}
-
 int CGraphConfig::UnitKindOf(int terminal) const
 {
     if (!StationTable::IsIndex(terminal) || terminal < StationTable::kStationsPerUnit)
@@ -559,14 +537,4 @@ int CGraphConfig::UnitKindOf(int terminal) const
     if (station.type != StationType::QZ5P)
         return 0;
     return station.unitKind[static_cast<size_t>(terminal / StationTable::kStationsPerUnit)];
-}
-
-double CGraphConfig::CountScale(int terminal, int unitKind, int channel) const
-{
-    if (!StationTable::IsIndex(terminal))
-        return 1.0;
-    auto lock = m_app.LockModel();
-    const StationRecord& record = m_app.m_stationTable[terminal];
-    const double scale = unitKind == UnitKind::Pulse ? record.channelScale[channel == 1 ? 1 : 0] : record.pulseScale;
-    return scale == 0 ? 1.0 : scale;
 }

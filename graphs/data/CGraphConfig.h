@@ -5,6 +5,7 @@
 #include "graphs/data/GraphGroupSetting.h"
 #include "graphs/data/GraphSeries.h"
 #include "graphs/data/GraphTermSetting.h"
+#include "graphs/data/SeriesTerminals.h"
 #include "model/COrdovaApp.h"
 #include "model/StationTable.h"
 
@@ -181,15 +182,10 @@ public:
     DateSpan GetMonthlyDateSpan() const;
 
     // --- What the series read about a terminal ------------------------------
-    // The members of group 1..16: each station in station order, followed
-    // by its power measurement units.
-    std::vector<GroupMember> GroupMembers(int group) const;
+    SeriesTerminals TerminalsForSeries() const { return {m_terminals, m_app}; }
     // The UnitKind of an expansion-unit terminal of a QZ5P station (as the
     // station table has it), 0 for a station or a unit of another model.
     int UnitKindOf(int terminal) const;
-    // The scale of a count series: PSCL of a station, the channel's scale of
-    // a pulse unit; 0 counts as 1.
-    double CountScale(int terminal, int unitKind, int channel) const;
     QDateTime Now() const;
     // The queries of the graph data service on this store's connection,
     // which is opened again when it was wanted and is closed.
@@ -203,7 +199,7 @@ public:
     // --- The records ------------------------------------------------------------
     std::unique_ptr<CAdoConnection> m_pDatabase;
     QString m_workFolder;
-    std::array<GraphTermSetting, kTerminals> m_terminals;
+    GraphTerminals m_terminals;
     int m_logInterval = 0;
     int m_logging = 0;
     std::array<GraphGroupSetting, COrdovaApp::kGroupCount> m_groups;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/StationTable.h"
+
 #include <QString>
+
+#include <array>
 #include <cstdint>
 
 // The graph settings of one terminal (a station or a QZ5P expansion unit),
@@ -18,3 +22,6 @@ struct GraphTermSetting {
     int m_type = 0;              // [TERMINAL] TYPEn, StationType (read only here)
     int m_group = -1;            // [TERMINAL] GROUPn, 0..15 or -1 (read only here)
 };
+
+// The graph settings of every terminal, by terminal index (station + 100 x unit).
+using GraphTerminals = std::array<GraphTermSetting, StationTable::kRecords>;

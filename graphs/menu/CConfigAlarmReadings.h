@@ -15,7 +15,7 @@ public:
     explicit CConfigAlarmReadings(const CGraphConfig& config)
         : m_config(config)
         , m_queries(config.Queries())
-        , m_demand(config, m_queries, config.Now())
+        , m_demand(config.TerminalsForSeries(), m_queries, config.Now())
     {
     }
 
