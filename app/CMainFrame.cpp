@@ -5,6 +5,7 @@
 #include "app/CChildFrame.h"
 #include "app/COrdovaView.h"
 #include "app/CreateAppFont.h"
+#include "app/EditCommands.h"
 #include "app/MdiFrames.h"
 #include "app/ResidentSetting.h"
 #include "app/StatusTexts.h"
@@ -24,28 +25,20 @@
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
 #include "recorder/CLogRecorder.h"
-#include "recorder/FormViewItems.h"
 #include "recorder/InitDatabaseCommand.h"
 #include "reports/CExcelReport.h"
 
-#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
@@ -58,22 +51,12 @@ CMainFrame* g_mainFrame = nullptr;
 constexpr double kStatusFontPoints = 12.0;
 constexpr auto kInitialTrayTip = "Ordova";
 
-// Commands of the accelerator table that belong to the focused edit.
-constexpr int kEditUndo = 57643;
-constexpr int kEditCut = 57635;
-constexpr int kEditCopy = 57634;
-constexpr int kEditPaste = 57637;
-
 // The check box of the terminal settings view that applies a transfer to
 // one station only, and the property that gives its selected station.
 constexpr int kOneStationOnlyRadio = 1575;
 constexpr auto kSetTermStationProperty = "station";
 
 constexpr int kFilePopupIndex = 0;
-
-// How long the recorder's notice stands in the status bar.
-constexpr int kRecorderNoticeMs = 60000;
-constexpr int kSilentStationString = 20201;
 
 // The commands that are always there.
 constexpr std::array kBuiltInCommands{
@@ -88,26 +71,6 @@ bool IsBuiltInCommand(int commandId)
     if (commandId >= kFirstLanguageCommand && commandId <= kLastLanguageCommand)
         return true;
     return std::find(kBuiltInCommands.begin(), kBuiltInCommands.end(), commandId) != kBuiltInCommands.end();
-}
-
-// A leading tab centres a pane's text, two right-align it.
-Qt::Alignment PaneAlignment(const QString& text, QString* shown)
-{
-    int tabs = 0;
-    while (tabs < text.size() && tabs < 2 && text[tabs] == QLatin1Char('\t'))
-        ++tabs;
-    *shown = text.mid(tabs);
-    switch (tabs) {
-    case 1: return Qt::AlignCenter;
-    case 2: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
-int WorkAreaWidth()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().width() : 0;
 }
 
 void EnableCommands(const QWidget* container, const std::function<bool(int)>& enabled)
@@ -136,6 +99,7 @@ CMainFrame::CMainFrame(COrdovaApp& app, FrameServices services, QWidget* parent)
       m_links(std::make_unique<CChannelLinks>(app)),
       m_engine(std::make_unique<CPollingEngine>(app, *m_links)),
       m_pollingThread(std::make_unique<CPollingThread>(app, *m_engine, m_viewRegistry.get())),
+      m_status(app),
       m_windowMenuModel(app.m_windowMenuCount)
 {
     m_engine->SetViews(m_viewRegistry.get());
@@ -244,32 +208,7 @@ void CMainFrame::CreateStatusBar()
     CreateAppFont(&m_statusFont, kStatusFontPoints, GetAppFontName());
     m_wndStatusBar->setFont(m_statusFont);
 
-    const int stateWidth = StatePaneWidth(WorkAreaWidth());
-    const std::array<int, kStatusPaneCount> widths{kSettingPaneWidth, stateWidth, stateWidth, 0, kClockPaneWidth};
-    for (int pane = 0; pane < kStatusPaneCount; ++pane) {
-        auto* label = new QLabel(m_wndStatusBar);
-        label->setFont(m_statusFont);
-        const int stretch = pane == kStretchPane ? 1 : 0;
-        if (!stretch)
-            label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
-        // Of fixed height too, the clock's pane takes its new text every
-        // second without laying out the status bar again; its digits are as
-        // high as the font.
-        if (pane == kClockPane)
-            label->setFixedHeight(label->sizeHint().height());
-        // A status bar message (a note, a notice, the help text of a menu
-        // entry or a button) is drawn where the normal panes are, which it
-        // hides while it stands; the stretching pane is among them, so the
-        // message has the width of the bar up to the clock. A stretching
-        // permanent pane would leave it no room at all.
-        if (pane == kClockPane)
-            m_wndStatusBar->addPermanentWidget(label, stretch);
-        else
-            m_wndStatusBar->addWidget(label, stretch);
-        m_panes[static_cast<std::size_t>(pane)] = label;
-    }
-    SetPaneText(kMonitorPane, StatePaneText(LoadResString(kMonitorStoppedText)));
-    SetPaneText(kLoggingPane, StatePaneText(LoadResString(kLoggingStoppedText)));
+    m_status.Create(m_wndStatusBar, m_statusFont);
 }
 
 void CMainFrame::CreateTrayIcon()
@@ -387,23 +326,7 @@ void CMainFrame::ForwardEditCommand(int commandId)
 {
     // The edits handle these keys themselves while they have the focus; the
     // commands reach here only from elsewhere, and go to the focused edit.
-    QWidget* focus = QApplication::focusWidget();
-    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
-        focus = combo->lineEdit();
-    auto run = [commandId](auto* edit) {
-        switch (commandId) {
-        case kEditUndo: edit->undo(); break;
-        case kEditCut: edit->cut(); break;
-        case kEditCopy: edit->copy(); break;
-        default: edit->paste(); break;
-        }
-    };
-    if (auto* line = qobject_cast<QLineEdit*>(focus))
-        run(line);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        run(plain);
-    else if (auto* text = qobject_cast<QTextEdit*>(focus))
-        run(text);
+    RunEditCommand(commandId);
 }
 
 void CMainFrame::UpdateCommandStates()
@@ -753,33 +676,12 @@ void CMainFrame::OnTimer(int timerId)
 
 int CMainFrame::SilentMonitoredStation() const
 {
-    const auto lock = m_app.LockModel();
-    const int station = m_app.m_monitorStation;
-    if (!m_app.m_monitoring || !StationTable::IsStation(station))
-        return 0;
-    const StationRecord& record = m_app.m_stationTable.Record(station, 0);
-    return record.connState == ConnState::Failed ? station : 0;
+    return m_status.SilentStation();
 }
 
 void CMainFrame::ShowSilentStation()
 {
-    if (!m_wndStatusBar)
-        return;
-    const int station = SilentMonitoredStation();
-    const QString text = station ? WithTwoDigits(LoadResString(kSilentStationString), station) : QString();
-    if (text == m_silentStationText) {
-        // A menu's or button's tip clears the message when the pointer
-        // leaves; a station that is still silent is said again.
-        if (!text.isEmpty() && m_wndStatusBar->currentMessage().isEmpty())
-            m_wndStatusBar->showMessage(text);
-        return;
-    }
-    // Another message that came meanwhile is not taken away.
-    if (!m_silentStationText.isEmpty() && m_wndStatusBar->currentMessage() == m_silentStationText)
-        m_wndStatusBar->clearMessage();
-    if (!text.isEmpty())
-        m_wndStatusBar->showMessage(text);
-    m_silentStationText = text;
+    m_status.ShowSilentStationMessage();
 }
 
 void CMainFrame::AutoSaveLogs()
@@ -799,19 +701,7 @@ void CMainFrame::AutoSaveLogs()
 
 void CMainFrame::ShowRecorderNotice()
 {
-    if (!m_pRecorder || !m_wndStatusBar)
-        return;
-    if (m_pRecorder->TakeDatabaseNotice())
-        m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kDatabaseFailureString), kRecorderNoticeMs);
-    // Once when the log files fail, once when they take lines again.
-    const bool failing = m_pRecorder->LogFilesFailing();
-    if (failing == m_logFilesFailing)
-        return;
-    m_logFilesFailing = failing;
-    if (failing)
-        m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kLogFilesFailingString));
-    else
-        m_wndStatusBar->showMessage(LoadResString(CLogRecorder::kLogFilesBackString), kRecorderNoticeMs);
+    m_status.ShowRecorderTrouble(m_pRecorder.get());
 }
 
 void CMainFrame::OpenDatabase()
@@ -830,22 +720,9 @@ void CMainFrame::CloseDatabase()
         m_services.closeDatabase(m_app);
 }
 
-void CMainFrame::SetPaneText(int pane, const QString& text)
-{
-    QLabel* label = m_panes[static_cast<std::size_t>(pane)];
-    if (label && text == m_paneTexts[static_cast<std::size_t>(pane)])
-        return;
-    m_paneTexts[static_cast<std::size_t>(pane)] = text;
-    if (!label)
-        return;
-    QString shown;
-    label->setAlignment(PaneAlignment(text, &shown));
-    label->setText(shown);
-}
-
 QString CMainFrame::PaneText(int pane) const
 {
-    return pane >= 0 && pane < kStatusPaneCount ? m_paneTexts[static_cast<std::size_t>(pane)] : QString();
+    return m_status.TextOf(pane);
 }
 
 void CMainFrame::UpdateStatusBar()
@@ -867,8 +744,8 @@ void CMainFrame::UpdateStates()
     }
     const QString monitoringText = MonitoringText(monitoring, groupMonitoring);
     const QString loggingText = LoggingText(logging);
-    SetPaneText(kMonitorPane, StatePaneText(monitoringText));
-    SetPaneText(kLoggingPane, StatePaneText(loggingText));
+    m_status.SetText(kMonitorPane, StatePaneText(monitoringText));
+    m_status.SetText(kLoggingPane, StatePaneText(loggingText));
     // The desktop redraws the tray at every change of the tip.
     const QString tip = TrayTipText(monitoringText, loggingText);
     if (tip != m_trayTip) {
@@ -880,19 +757,12 @@ void CMainFrame::UpdateStates()
 
 void CMainFrame::ShowClock()
 {
-    const CStatusClock::LocalTime now = CStatusClock::Now();
-    SetPaneText(kClockPane, ClockPaneText(now.date, now.time));
+    m_status.ShowTime();
 }
 
 void CMainFrame::UpdateSettingPane()
 {
-    bool writeAtHead = false;
-    {
-        const auto lock = m_app.LockModel();
-        const SettingRequestQueue& queue = m_app.m_settingQueue;
-        writeAtHead = !queue.IsEmpty() && queue.At(0).value != SettingRequest::kReadValue;
-    }
-    SetPaneText(kSettingPane, NextSettingPaneText(PaneText(kSettingPane), writeAtHead));
+    m_status.ShowSettingQueue();
 }
 
 // The normal placement is the work area with the frame inside it, so that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CFrameStatusBar.h"
 #include "app/CGraphWindowHost.h"
 #include "app/CStatusClock.h"
 #include "app/CWindowMenuModel.h"
@@ -224,7 +225,6 @@ private:
     void ForwardEditCommand(int commandId);
     void RemoveWindowMenuItemOf(int titleId, const QMdiSubWindow* leaving);
     void OnSubWindowActivated(QMdiSubWindow* window);
-    void SetPaneText(int pane, const QString& text);
     // Monitoring and logging in their panes and the tray's tip, where they
     // changed; looked at whenever the user-interface thread has done its
     // work, since the views change them only there.
@@ -244,14 +244,11 @@ private:
     std::unique_ptr<CPollingEngine> m_engine;
     std::unique_ptr<CPollingThread> m_pollingThread;
     QMdiArea* m_mdiArea = nullptr;
-    std::array<QLabel*, 5> m_panes{};
-    std::array<QString, 5> m_paneTexts;
+    CFrameStatusBar m_status;
     CStatusClock m_clock;
     QTimer m_settingTimer;
     QTimer m_deviceTimer;
     QString m_trayTip;
-    QString m_silentStationText;     // the status bar's message of a silent station, while shown
-    bool m_logFilesFailing = false;  // as the status bar last said
     QMenu* m_trayContextMenu = nullptr;
     QPointer<QMenu> m_windowMenu;
     CWindowMenuModel m_windowMenuModel;

@@ -18,6 +18,7 @@ class CViewRegistry;
 class ICommLinks;
 class IRecordWriter;
 struct LogRecordSnapshot;
+struct StationRecord;
 struct PollEntry;
 struct ZenalinkRequest;
 struct ViewReport;
@@ -36,6 +37,12 @@ struct ViewReport;
 // only queues them), lets go of the model and then hands the notices to the
 // views (CPollingThread does so), so that neither a disk nor a view is ever
 // waited for under the model's lock.
+//
+// Its members stand in three files, each calling only those below it:
+// CPollingEngine.cpp (the scheduler pass, the receiver and the time-outs),
+// CPollingEngineAnswers.cpp (the decoder of the meters' answers) and
+// CPollingEngineQueues.cpp (the heads of the request queues, the stations'
+// connection states, the notices for the views and the log records).
 class CPollingEngine
 {
 public:
@@ -160,7 +167,8 @@ private:
     // Tells the connection-status window when a station's state changed.
     void NoticeConnStates();
     std::optional<ViewReport> Registered(ViewRole role) const;
-    void Notify(EngineNotice notice) { m_notices.push_back(std::move(notice)); }
+    void Notify(EngineNotice notice);
+    static bool IsQZ5P(const StationRecord& record);
 
     COrdovaApp& m_app;
     ICommLinks& m_links;

@@ -1,7 +1,7 @@
 #include "graphs/dbwindow/CGraphDispDlg.h"
 
+#include "graphs/dbwindow/DbGraphReportData.h"
 #include "graphs/data/CGraphConfig.h"
-#include "graphs/data/GraphMath.h"
 #include "graphs/data/GraphNames.h"
 #include "graphs/plot/CSaveProgress.h"
 #include "graphs/plot/GraphPrinting.h"
@@ -86,11 +86,6 @@ constexpr double kEnergyClamp = 100000000.0;
 constexpr int kMinScaleCount = 1;
 constexpr int kMaxScaleCount = 20;
 
-// Decimals of the values in a workbook; a QZ6D counts in tenths.
-constexpr int kReportDecimals = 2;
-constexpr int kQz6dDecimals = 1;
-constexpr int kRoundHalfUp = 5;
-
 
 QColor ColourOf(unsigned colorRef)
 {
@@ -107,14 +102,6 @@ double LeadingNumber(const QString& text)
 {
     const QByteArray latin = text.toLatin1();
     return std::strtod(latin.constData(), nullptr);
-}
-
-std::vector<double> Rounded(const std::vector<double>& values, int decimals)
-{
-    std::vector<double> rounded(values.size());
-    std::transform(values.begin(), values.end(), rounded.begin(),
-                   [decimals](double v) { return RoundValue(v, decimals, kRoundHalfUp); });
-    return rounded;
 }
 
 } // namespace
@@ -825,57 +812,14 @@ QString CGraphDispDlg::DefaultSavePath(int graph) const
 
 DbGraphReport CGraphDispDlg::ReportOf(int graph) const
 {
-    DbGraphReport report;
     if (!m_config || graph < 0 || graph >= m_graphCount)
-        return report;
+        return {};
     const int number = m_terminals[size_t(graph)];
     const bool known =
         m_group ? number >= 1 && number <= int(m_config->m_groups.size()) : StationTable::IsIndex(number);
     if (!known)
-        return report;
-    // The graph's own series, whatever chart was built last.
-    const DbGraphSpec spec = SpecOf(graph);
-    DbGraphData data = FetchDbGraph(*m_config, spec);
-    const CGraphConfig& config = *m_config;
-    report.kind = m_kind;
-    report.isGroup = spec.isGroup;
-    report.number = spec.number;
-    report.displayName = GraphDisplayName(config, spec.isGroup, spec.number);
-    report.timeUnit = spec.timeUnit;
-    report.item = m_item;
-    report.channel = data.channel;
-    report.unitKind = data.unitKind;
-    report.reportDate = data.firstDate.date();
-    report.windowStart = data.firstDate;
-    report.rows = data.rows;
-    report.seriesCount = data.seriesCount;
-    int decimals = kReportDecimals;
-    if (spec.isGroup) {
-        const GraphGroupSetting& group = config.m_groups[size_t(spec.number - 1)];
-        report.sheetName = config.MakeFileName(group.m_sheetName, m_kind, true, spec.number, 0);
-        report.target = group.m_demandLimit;
-    } else {
-        const GraphTermSetting& terminal = config.m_terminals[size_t(spec.number)];
-        report.sheetName = config.MakeFileName(terminal.m_sheetName, m_kind, false, spec.number, data.channel);
-        report.stationType = terminal.m_type;
-        report.target = terminal.m_demandLimit;
-        report.setValue = terminal.m_pfLimit;
-        if (terminal.m_type == StationType::QZ6D)
-            decimals = kQz6dDecimals;
-    }
-    for (size_t j = 0; j < report.series.size(); ++j)
-        report.series[j] = Rounded(data.series[j], decimals);
-    report.target = RoundValue(report.target, decimals, kRoundHalfUp);
-    report.setValue = RoundValue(report.setValue, decimals, kRoundHalfUp);
-    if (m_kind == GraphKind::Demand && report.series[1].size() > size_t(kDemandWindowMinutes))
-        report.forecast = report.series[1][size_t(kDemandWindowMinutes)];
-    report.members = std::move(data.members);
-    for (GroupMemberSeries& member : report.members)
-        member.values = Rounded(member.values, decimals);
-    report.membersLeftOut = data.membersLeftOut;
-    if (spec.isGroup)
-        report.seriesCount = int(report.members.size());
-    return report;
+        return {};
+    return ReadDbGraphReport(*m_config, SpecOf(graph), m_kind, m_item);
 }
 
 QString CGraphDispDlg::SaveGraph(QString& path)

@@ -1,0 +1,157 @@
+#include "app/CFrameStatusBar.h"
+
+#include "app/CStatusClock.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "platform/CResources.h"
+#include "recorder/CLogRecorder.h"
+#include "recorder/FormViewItems.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+// How long the recorder's notice stands in the status bar.
+constexpr int kRecorderNoticeMs = 60000;
+constexpr int kSilentStationString = 20201;
+
+// A leading tab centres a pane's text, two right-align it.
+Qt::Alignment PaneAlignment(const QString& text, QString* shown)
+{
+    int tabs = 0;
+    while (tabs < text.size() && tabs < 2 && text[tabs] == QLatin1Char('\t'))
+        ++tabs;
+    *shown = text.mid(tabs);
+    switch (tabs) {
+    case 1: return Qt::AlignCenter;
+    case 2: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+int WorkAreaWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().width() : 0;
+}
+
+} // namespace
+
+CFrameStatusBar::CFrameStatusBar(const COrdovaApp& app) : m_app(app) {}
+
+void CFrameStatusBar::Create(QStatusBar* bar, const QFont& font)
+{
+    m_bar = bar;
+    const int stateWidth = StatePaneWidth(WorkAreaWidth());
+    const std::array<int, kStatusPaneCount> widths{kSettingPaneWidth, stateWidth, stateWidth, 0, kClockPaneWidth};
+    for (int pane = 0; pane < kStatusPaneCount; ++pane) {
+        auto* label = new QLabel(bar);
+        label->setFont(font);
+        const int stretch = pane == kStretchPane ? 1 : 0;
+        if (!stretch)
+            label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
+        // Of fixed height too, the clock's pane takes its new text every
+        // second without laying out the status bar again; its digits are as
+        // high as the font.
+        if (pane == kClockPane)
+            label->setFixedHeight(label->sizeHint().height());
+        // A status bar message (a note, a notice, the help text of a menu
+        // entry or a button) is drawn where the normal panes are, which it
+        // hides while it stands; the stretching pane is among them, so the
+        // message has the width of the bar up to the clock. A stretching
+        // permanent pane would leave it no room at all.
+        if (pane == kClockPane)
+            bar->addPermanentWidget(label, stretch);
+        else
+            bar->addWidget(label, stretch);
+        m_panes[static_cast<std::size_t>(pane)] = label;
+    }
+    SetText(kMonitorPane, StatePaneText(LoadResString(kMonitorStoppedText)));
+    SetText(kLoggingPane, StatePaneText(LoadResString(kLoggingStoppedText)));
+}
+
+void CFrameStatusBar::SetText(int pane, const QString& text)
+{
+    QLabel* label = m_panes[static_cast<std::size_t>(pane)];
+    if (label && text == m_texts[static_cast<std::size_t>(pane)])
+        return;
+    m_texts[static_cast<std::size_t>(pane)] = text;
+    if (!label)
+        return;
+    QString shown;
+    label->setAlignment(PaneAlignment(text, &shown));
+    label->setText(shown);
+}
+
+QString CFrameStatusBar::TextOf(int pane) const
+{
+    return pane >= 0 && pane < kStatusPaneCount ? m_texts[static_cast<std::size_t>(pane)] : QString();
+}
+
+void CFrameStatusBar::ShowTime()
+{
+    const CStatusClock::LocalTime now = CStatusClock::Now();
+    SetText(kClockPane, ClockPaneText(now.date, now.time));
+}
+
+void CFrameStatusBar::ShowSettingQueue()
+{
+    bool writeAtHead = false;
+    {
+        const auto lock = m_app.LockModel();
+        const SettingRequestQueue& queue = m_app.m_settingQueue;
+        writeAtHead = !queue.IsEmpty() && queue.At(0).value != SettingRequest::kReadValue;
+    }
+    SetText(kSettingPane, NextSettingPaneText(TextOf(kSettingPane), writeAtHead));
+}
+
+void CFrameStatusBar::ShowRecorderTrouble(CLogRecorder* recorder)
+{
+    if (!recorder || !m_bar)
+        return;
+    if (recorder->TakeDatabaseNotice())
+        m_bar->showMessage(LoadResString(CLogRecorder::kDatabaseFailureString), kRecorderNoticeMs);
+    // Once when the log files fail, once when they take lines again.
+    const bool failing = recorder->LogFilesFailing();
+    if (failing == m_logFilesFailing)
+        return;
+    m_logFilesFailing = failing;
+    if (failing)
+        m_bar->showMessage(LoadResString(CLogRecorder::kLogFilesFailingString));
+    else
+        m_bar->showMessage(LoadResString(CLogRecorder::kLogFilesBackString), kRecorderNoticeMs);
+}
+
+int CFrameStatusBar::SilentStation() const
+{
+    const auto lock = m_app.LockModel();
+    const int station = m_app.m_monitorStation;
+    if (!m_app.m_monitoring || !StationTable::IsStation(station))
+        return 0;
+    const StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    return record.connState == ConnState::Failed ? station : 0;
+}
+
+void CFrameStatusBar::ShowSilentStationMessage()
+{
+    if (!m_bar)
+        return;
+    const int station = SilentStation();
+    const QString text = station ? WithTwoDigits(LoadResString(kSilentStationString), station) : QString();
+    if (text == m_silentStationText) {
+        // A menu's or button's tip clears the message when the pointer
+        // leaves; a station that is still silent is said again.
+        if (!text.isEmpty() && m_bar->currentMessage().isEmpty())
+            m_bar->showMessage(text);
+        return;
+    }
+    // Another message that came meanwhile is not taken away.
+    if (!m_silentStationText.isEmpty() && m_bar->currentMessage() == m_silentStationText)
+        m_bar->clearMessage();
+    if (!text.isEmpty())
+        m_bar->showMessage(text);
+    m_silentStationText = text;
+}

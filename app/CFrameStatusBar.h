@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/StatusTexts.h"
+
+#include <QString>
+
+#include <array>
+
+class CLogRecorder;
+class COrdovaApp;
+class QFont;
+class QLabel;
+class QStatusBar;
+
+// The main frame's status bar: the panes of the setting requests, the
+// monitoring and logging states, a stretching pane and the clock, and the
+// messages that stand over the panes while they are true (the recorder's
+// trouble, a monitored station that does not answer).
+class CFrameStatusBar
+{
+public:
+    explicit CFrameStatusBar(const COrdovaApp& app);
+
+    // The panes on bar, in font; monitoring and logging start as stopped.
+    void Create(QStatusBar* bar, const QFont& font);
+
+    // A pane's text, tabs included: a leading tab centres it, two
+    // right-align it. Set only where it changed.
+    void SetText(int pane, const QString& text);
+    QString TextOf(int pane) const;
+
+    void ShowTime();
+    // The setting pane's next step while requests wait.
+    void ShowSettingQueue();
+    // The recorder's notice of a database it could not write, once, and of
+    // log files that cannot be written and then can again.
+    void ShowRecorderTrouble(CLogRecorder* recorder);
+    // While the monitored station does not answer, the message names it.
+    void ShowSilentStationMessage();
+    // The monitored station that does not answer, 0 when none.
+    int SilentStation() const;
+
+private:
+    const COrdovaApp& m_app;
+    QStatusBar* m_bar = nullptr;
+    std::array<QLabel*, kStatusPaneCount> m_panes{};
+    std::array<QString, kStatusPaneCount> m_texts;
+    QString m_silentStationText;     // the message of a silent station, while shown
+    bool m_logFilesFailing = false;  // as the status bar last said
+};

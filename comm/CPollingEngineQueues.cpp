@@ -1,0 +1,306 @@
+#include "comm/CPollingEngine.h"
+
+#include "comm/CViewRegistry.h"
+#include "comm/IRecordWriter.h"
+#include "comm/ZenalinkFrames.h"
+#include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
+#include "model/SettingRequests.h"
+#include "model/WindowMessages.h"
+#include "platform/CResources.h"
+
+namespace {
+
+// The window texts by which the two monitor views are told apart.
+constexpr int kMonitorTitleString = 3006;
+constexpr int kGroupMonitorTitleString = 3007;
+
+bool IsLoggingTag(std::string_view tag)
+{
+    return KindOfTag(tag) == PollKind::Logging;
+}
+
+}  // namespace
+
+// --- Connection states and the queues' heads ---------------------------------------------------
+
+std::optional<ViewReport> CPollingEngine::Registered(ViewRole role) const
+{
+    return m_views ? m_views->ReportOf(role) : std::nullopt;
+}
+
+void CPollingEngine::MarkConnected(int station)
+{
+    StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    record.connState = ConnState::Connected;
+    record.errorFlag = false;
+}
+
+void CPollingEngine::MarkConnectionFailed(int station)
+{
+    StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    record.connState = ConnState::Failed;
+    record.errorFlag = true;
+}
+
+// The poll of the queue's head failed: the station shows as failed, a
+// logging poll gets its error line, the views hear of it, and the head goes.
+// The entries of the station's other units right behind it fail with it,
+// so that a silent QZ5P costs the others one time-out, not one per unit.
+void CPollingEngine::FailPollHead()
+{
+    const PollEntry head = m_app.m_pollQueue.Head();
+    MarkConnectionFailed(head.station);
+    // The monitor tries the station again a few seconds after this failure.
+    if (head.tag == PollTag::Monitor)
+        m_app.m_monitorCycleTime = m_clock();
+    for (;;) {
+        const PollEntry entry = m_app.m_pollQueue.Head();
+        RecordLoggingPoll(entry, true, true);
+        NotifyMonitorViews(entry.station);
+        MarkPollBusy(false);
+        DropPollHead();
+        if (m_app.m_pollQueue.IsEmpty() || m_app.m_pollQueue.Head().station != head.station
+            || m_app.m_pollQueue.Head().unit == 0)
+            return;
+    }
+}
+
+bool CPollingEngine::DropStoppedPolls()
+{
+    struct Kind {
+        PollKind kind;
+        bool running;
+        bool& was;
+    };
+    const Kind kinds[] = {
+        {PollKind::Logging, m_app.m_logging, m_app.m_wasLogging},
+        {PollKind::Monitor, m_app.m_monitoring, m_app.m_wasMonitoring},
+        {PollKind::GroupMonitor, m_app.m_groupMonitoring, m_app.m_wasGroupMonitoring},
+    };
+    const PollQueue& queue = m_app.m_pollQueue;
+    const std::optional<PollKind> headKind = queue.IsEmpty() ? std::nullopt : KindOfTag(queue.Head().tag);
+    bool headStopped = false;
+    bool cancel = false;
+    unsigned justStopped = 0;
+    for (const Kind& k : kinds) {
+        if (k.running)
+            continue;
+        const bool atHead = headKind == k.kind;
+        cancel = cancel || (atHead && k.was);
+        headStopped = headStopped || atHead;
+        if (k.was)
+            justStopped |= AnsweredMask(k.kind);
+    }
+    if (justStopped != 0) {
+        const bool loggingStopped = (justStopped & AnsweredMask(PollKind::Logging)) != 0;
+        for (int index = 0; index < StationTable::kStationsPerUnit; ++index) {
+            StationRecord& record = m_app.m_stationTable[index];
+            record.answeredKinds &= static_cast<std::uint8_t>(~justStopped);
+            if (record.answeredKinds != 0)
+                continue;
+            // The next start registers the station's monitor set again.
+            record.pollState = PollState::ReadHighestUnit;
+            record.highestUnit = StationRecord::kHighestUnitUnknown;
+            record.systRead.fill(false);
+            if (loggingStopped)
+                record.lastRecordSystemTime = SystemTime{};
+        }
+    }
+    for (const Kind& k : kinds)
+        k.was = k.running;
+    // Only a poll is cancelled: a setting or device-log request in flight
+    // belongs to no view that stopped.
+    if (cancel && m_app.m_awaitingAnswer && m_app.m_requestKind == RequestKind::PollStep) {
+        m_app.m_retryCount = 0;
+        m_app.m_awaitingAnswer = false;
+        m_app.m_responseComplete = false;
+        m_app.m_responseText.clear();
+    }
+    return headStopped;
+}
+
+bool CPollingEngine::IsLogCycleFree(int station) const
+{
+    int highest = 0;
+    for (int s = StationTable::kLastStation; s >= StationTable::kFirstStation; --s) {
+        if (m_app.m_stationTable.Record(s, 0).registered) {
+            highest = s;
+            break;
+        }
+    }
+    const PollQueue& queue = m_app.m_pollQueue;
+    for (int i = queue.Count() - 1; i >= 0; --i) {
+        const PollEntry& entry = queue.At(i);
+        if (IsLoggingTag(entry.tag) && entry.station > station && entry.station < highest)
+            return false;
+    }
+    return true;
+}
+
+void CPollingEngine::MarkPollBusy(bool set)
+{
+    if (m_app.m_pollQueue.IsEmpty())
+        return;
+    const PollEntry& head = m_app.m_pollQueue.Head();
+    const std::optional<PollKind> kind = KindOfTag(head.tag);
+    if (!kind)
+        return;
+    std::uint8_t& kinds = m_app.m_stationTable.Record(head.station, 0).answeredKinds;
+    const auto mask = static_cast<std::uint8_t>(AnsweredMask(*kind));
+    kinds = set ? static_cast<std::uint8_t>(kinds | mask) : static_cast<std::uint8_t>(kinds & ~mask);
+}
+
+// A QZ5P's entry that leaves before its "#MG" answer leaves the monitor set
+// of its unit registered: the next unit must clear and register its own.
+void CPollingEngine::DropPollHead()
+{
+    PollQueue& queue = m_app.m_pollQueue;
+    if (queue.IsEmpty())
+        return;
+    StationRecord& record = m_app.m_stationTable.Record(queue.Head().station, 0);
+    if (IsQZ5P(record) && record.pollState > PollState::ClearMonitorSet && record.pollState < PollState::Failed)
+        record.pollState = PollState::ClearMonitorSet;
+    queue.PopHead();
+}
+
+// A settings view may wait for the answer of item 100 or 101: a request that
+// ends without a value tells it so.
+void CPollingEngine::DropSettingHead()
+{
+    SettingRequestQueue& queue = m_app.m_settingQueue;
+    if (queue.IsEmpty())
+        return;
+    FailDoneRead(m_app, queue.Head().item);
+    queue.PopHead();
+}
+
+void CPollingEngine::FailSettingQueue()
+{
+    FailQueuedDoneReads(m_app);
+    m_app.m_settingQueue.Clear();
+}
+
+// The request in flight ended without a value (an error answer, an answer
+// without "%"): its entry leaves its queue, provided it is still the head.
+void CPollingEngine::EndRequestWithoutValue(int station)
+{
+    switch (m_app.m_requestKind) {
+    case RequestKind::PollStep:
+        if (IsPollHeadOf(station)) {
+            MarkPollBusy(false);
+            DropPollHead();
+        }
+        break;
+    case RequestKind::Setting:
+        if (IsSettingHeadInFlight())
+            DropSettingHead();
+        break;
+    case RequestKind::DeviceLog:
+        if (!m_app.m_deviceLogQueue.IsEmpty() && m_app.m_deviceLogQueue.Head() == station)
+            m_app.m_deviceLogQueue.PopHead();
+        break;
+    default: break;
+    }
+}
+
+bool CPollingEngine::IsPollHeadOf(int station) const
+{
+    return !m_app.m_pollQueue.IsEmpty() && m_app.m_pollQueue.Head().station == station;
+}
+
+// The setting queue's head is the request in flight (and not one queued
+// after the queue was emptied while its answer was on the way).
+bool CPollingEngine::IsSettingHeadInFlight() const
+{
+    if (!m_app.m_awaitingAnswer || m_app.m_requestKind != RequestKind::Setting || m_app.m_settingQueue.IsEmpty())
+        return false;
+    const std::optional<ZenalinkRequest> head = BuildSettingRequest(m_app, m_app.m_settingQueue.Head());
+    return head && head->text == m_app.m_requestText;
+}
+
+// The monitor view shows the station's panels afresh: blank while it has
+// failed, its values once it is back.
+void CPollingEngine::NotifyMonitorOfState(int station)
+{
+    const auto monitor = Registered(ViewRole::Monitor);
+    if (monitor && m_app.m_monitoring && m_app.m_monitorStation == station
+        && monitor->windowText.contains(LoadResString(kMonitorTitleString)))
+        Notify(EngineNotice::Message(ViewRole::Monitor, WM_MONITOR_UPDATE, 0));
+}
+
+void CPollingEngine::NotifyMonitorViews(int station)
+{
+    if (m_app.m_pollQueue.IsEmpty())
+        return;
+    const PollEntry& head = m_app.m_pollQueue.Head();
+    if (const auto monitor = Registered(ViewRole::Monitor);
+        monitor && monitor->windowText.contains(LoadResString(kMonitorTitleString)) && m_app.m_monitoring
+        && head.tag == PollTag::Monitor) {
+        const bool shown = !IsQZ5P(m_app.m_stationTable.Record(station, 0))
+                           || (station == m_app.m_monitorStation && head.unit == m_app.m_monitorUnit);
+        if (shown)
+            Notify(EngineNotice::Message(ViewRole::Monitor, WM_MONITOR_UPDATE, 0));
+    }
+    if (const auto group = Registered(ViewRole::GroupMonitor);
+        group && group->windowText.contains(LoadResString(kGroupMonitorTitleString)) && m_app.m_groupMonitoring
+        && head.tag == PollTag::GroupMonitor)
+        // The view hears of the poll after the queue has moved on, so the
+        // notice carries the unit that was polled.
+        Notify(EngineNotice::Message(ViewRole::GroupMonitor, WM_GMONITOR_UPDATE, static_cast<quintptr>(head.unit)));
+}
+
+// WM_LOG_UPDATE for a logging poll that ended: after an answer only when the
+// logging view shows that station (and unit), after a failure for any
+// station whose unit the view shows.
+void CPollingEngine::NoticeLogUpdate(int station, int unit, bool anyStation)
+{
+    const auto log = Registered(ViewRole::Log);
+    if (!log || (!anyStation && log->station != station))
+        return;
+    if (IsQZ5P(m_app.m_stationTable.Record(station, 0)) && log->unit != unit)
+        return;
+    Notify(EngineNotice::Message(ViewRole::Log, WM_LOG_UPDATE, static_cast<quintptr>(station)));
+}
+
+// A logging poll that ended gets its line in the log (an error line when it
+// failed), and the logging view hears of it.
+void CPollingEngine::RecordLoggingPoll(const PollEntry& head, bool error, bool anyStation)
+{
+    if (IsLoggingTag(head.tag))
+        MakeLogRecord(head.station, head.unit, error);
+    if (head.tag == PollTag::Logging)
+        NoticeLogUpdate(head.station, head.unit, anyStation);
+}
+
+// A copy of what the record needs, taken now under the model's lock; the
+// recorder gets it once the pass has let the lock go.
+void CPollingEngine::MakeLogRecord(int station, int unit, bool failed)
+{
+    // A logging poll that ends after logging stopped makes no record: the
+    // final auto-save at the stop has been made, and a lone line would
+    // become a CSV file of its own.
+    if (!m_recorder || !m_app.m_logging)
+        return;
+    LogRecordSnapshot record;
+    record.station = station;
+    record.unit = unit;
+    record.pollFailed = failed;
+    record.time = m_clock();
+    record.logIntervalSec = m_app.m_logInterval;
+    record.currency = m_app.m_logCurrency;
+    record.stationRecord = m_app.m_stationTable.Record(station, 0);
+    record.unitRecord = m_app.m_stationTable.Record(station, unit);
+    record.stationType = record.stationRecord.type;
+    m_records.push_back(std::move(record));
+}
+
+bool CPollingEngine::IsQZ5P(const StationRecord& record)
+{
+    return record.type == StationType::QZ5P;
+}
+
+void CPollingEngine::Notify(EngineNotice notice)
+{
+    m_notices.push_back(std::move(notice));
+}
