@@ -90,6 +90,11 @@ CMainFrame* MainFrame()
     return g_mainFrame;
 }
 
+CMainFrame& MainFrameOf(IMainFrame& frame)
+{
+    return dynamic_cast<CMainFrame&>(frame);
+}
+
 CMainFrame::CMainFrame(COrdovaApp& app, FrameServices services, QWidget* parent)
     : QMainWindow(parent),
       m_app(app),

@@ -261,3 +261,6 @@ private:
 
 // The program's main window while it exists, else nullptr.
 CMainFrame* MainFrame();
+// The frame that calls what is registered with it (model/FrameExtensions.h):
+// the program has one kind of frame.
+CMainFrame& MainFrameOf(IMainFrame& frame);

@@ -8,5 +8,5 @@ void RegisterGraphCommands()
     // The program has one kind of frame, and it calls what is registered
     // with itself.
     RegisterFrameCommand(kGraphMenuCommand,
-                         [](IMainFrame& frame) { dynamic_cast<CMainFrame&>(frame).ShowGraphMenu(); });
+                         [](IMainFrame& frame) { MainFrameOf(frame).ShowGraphMenu(); });
 }

@@ -9,13 +9,6 @@
 
 namespace {
 
-// The frame calls what is registered with itself, and the program has one
-// kind of frame.
-CMainFrame& MainFrameOf(IMainFrame& frame)
-{
-    return dynamic_cast<CMainFrame&>(frame);
-}
-
 MonitorViewContext ContextOf(CMainFrame& frame, COrdovaApp& app)
 {
     return MonitorViewContext{app, &frame.ViewRegistry(), [&app] { SaveViewState(app); }};

@@ -66,7 +66,7 @@ ProjectFileDialogs StandardProjectFileDialogs()
 void RegisterProjectFileCommands(COrdovaApp& app, ProjectFileDialogs dialogs)
 {
     const auto bind = [&app, dialogs](void (*command)(CMainFrame&, COrdovaApp&, const ProjectFileDialogs&)) {
-        return [&app, dialogs, command](IMainFrame& frame) { command(dynamic_cast<CMainFrame&>(frame), app, dialogs); };
+        return [&app, dialogs, command](IMainFrame& frame) { command(MainFrameOf(frame), app, dialogs); };
     };
     RegisterFrameCommand(CMainFrame::kFileOpenCommand, bind(&OnFileOpen));
     RegisterFrameCommand(CMainFrame::kFileSaveCommand, bind(&OnFileSave));

@@ -16,7 +16,7 @@ constexpr int kStatusNoteMs = 10000;
 
 SetTermViewContext ContextOf(IMainFrame& frame, COrdovaApp& app)
 {
-    auto& mainFrame = dynamic_cast<CMainFrame&>(frame);
+    CMainFrame& mainFrame = MainFrameOf(frame);
     QPointer<QStatusBar> statusBar = mainFrame.statusBar();
     const auto showStatus = [statusBar](const QString& text) {
         if (statusBar)
