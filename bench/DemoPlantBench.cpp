@@ -20,6 +20,7 @@
 #include "model/COrdovaApp.h"
 #include "platform/CCommChannel.h"
 #include "recorder/CLogRecorder.h"
+#include "RecordingRig.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <QCoreApplication>
@@ -89,12 +90,6 @@ private:
     std::map<Unit, std::vector<Noted>> m_records;
 };
 
-class LogViewStandIn : public IEngineView
-{
-public:
-    void OnEngineMessage(unsigned, quintptr) override {}
-};
-
 void RunEventsUntil(Clock::time_point until)
 {
     while (Clock::now() < until) {
@@ -146,15 +141,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QTemporaryDir work;
-    app->m_workFolder = work.filePath(QStringLiteral("work"));
-    QDir().mkpath(app->m_workFolder);
-    CViewRegistry registry;
-    LogViewStandIn logView;
-    registry.Register(ViewRole::Log, &logView, ViewReport{{}, 1, 0});
-    CLogRecorder logRecorder(*app, &registry);
-    logRecorder.OpenLogDatabase();
-    NotingRecorder recorder(logRecorder);
+    RecordingRig rig(*app);
+    CViewRegistry& registry = rig.Registry();
+    NotingRecorder recorder(rig.Recorder());
     CChannelLinks links(*app);
     CPollingEngine engine(*app, links);
     engine.SetRecorder(&recorder);
@@ -190,8 +179,8 @@ int main(int argc, char** argv)
         app->m_logging = false;
     }
     thread.Stop();
-    registry.Unregister(ViewRole::Log, &logView);
-    logRecorder.Flush();
+    rig.UnregisterLogView();
+    rig.Recorder().Flush();
 
     // A station that answers throughout marks the cycles of each third.
     const std::map<Unit, std::vector<NotingRecorder::Noted>> records = recorder.Records();

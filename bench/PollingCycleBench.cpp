@@ -23,6 +23,7 @@
 #include "model/CodeSpaces.h"
 #include "platform/CCommChannel.h"
 #include "recorder/CLogRecorder.h"
+#include "RecordingRig.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <QCoreApplication>
@@ -105,13 +106,6 @@ private:
     long m_errors = 0;
 };
 
-// The logging view as the engine sees it: registered, told of every record.
-class LogViewStandIn : public IEngineView
-{
-public:
-    void OnEngineMessage(unsigned, quintptr) override {}
-};
-
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
@@ -191,17 +185,9 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
 
     CChannelLinks links(*app);
     CPollingEngine engine(*app, links);
-    // The real recorder, writing its logs and rows into a folder of the run,
-    // with a logging view registered, as the program runs it.
-    QTemporaryDir work;
-    app->m_workFolder = work.filePath(QStringLiteral("work"));
-    QDir().mkpath(app->m_workFolder);
-    CViewRegistry registry;
-    LogViewStandIn logView;
-    registry.Register(ViewRole::Log, &logView, ViewReport{{}, 1, 0});
-    CLogRecorder logRecorder(*app, &registry);
-    logRecorder.OpenLogDatabase();
-    CycleClock recorder(logRecorder);
+    RecordingRig rig(*app);
+    CViewRegistry& registry = rig.Registry();
+    CycleClock recorder(rig.Recorder());
     engine.SetRecorder(&recorder);
     engine.SetViews(&registry);
     {
@@ -237,7 +223,7 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
     const long polls = recorder.Records() - recordsAtStart;
     const CPollingThread::Counters atEnd = thread.CountersNow();
     thread.Stop();
-    registry.Unregister(ViewRole::Log, &logView);
+    rig.UnregisterLogView();
 
     const auto schedule = static_cast<std::size_t>(CPollingThread::Timer::Schedule);
     const std::vector<Clock::time_point> times = recorder.FirstStationRecords();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "comm/CViewRegistry.h"
+#include "comm/IEngineView.h"
+#include "model/COrdovaApp.h"
+#include "recorder/CLogRecorder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+// The real recorder writing its logs and rows into a folder of the run, with
+// a logging view registered, as the program runs it while logging.
+class RecordingRig
+{
+public:
+    explicit RecordingRig(COrdovaApp& app) : m_recorder(PrepareWorkFolder(app), &m_registry)
+    {
+        m_registry.Register(ViewRole::Log, &m_logView, ViewReport{{}, 1, 0});
+        m_recorder.OpenLogDatabase();
+    }
+    // Before the engine goes: no record may reach a view that is gone.
+    void UnregisterLogView() { m_registry.Unregister(ViewRole::Log, &m_logView); }
+
+    CViewRegistry& Registry() { return m_registry; }
+    CLogRecorder& Recorder() { return m_recorder; }
+
+private:
+    // The logging view as the engine sees it: registered, told of every record.
+    class LogViewStandIn : public IEngineView
+    {
+    public:
+        void OnEngineMessage(unsigned, quintptr) override {}
+    };
+
+    COrdovaApp& PrepareWorkFolder(COrdovaApp& app)
+    {
+        app.m_workFolder = m_work.filePath(QStringLiteral("work"));
+        QDir().mkpath(app.m_workFolder);
+        return app;
+    }
+
+    QTemporaryDir m_work;
+    CViewRegistry m_registry;
+    LogViewStandIn m_logView;
+    CLogRecorder m_recorder;
+};
