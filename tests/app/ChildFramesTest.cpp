@@ -1,9 +1,12 @@
+#include "app/AppIcon.h"
+#include "app/CChildFrame.h"
 #include "app/CChildFrmDlg.h"
 #include "platform/CLblStNo.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
@@ -45,4 +48,12 @@ TEST(LblStNo, AttachedLabelShowsTheTextAndFontItIsGiven)
     EXPECT_EQ(label.text(), QStringLiteral("07"));
     EXPECT_EQ(label.font().weight(), QFont::Bold);
     EXPECT_TRUE(cell.HasFont());
+}
+
+TEST(ChildFrame, ShowsTheProgramsIconInItsCorner)
+{
+    CChildFrame frame;
+    const QImage shown = frame.windowIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, AppIcon().pixmap(16, 16).toImage());
 }
