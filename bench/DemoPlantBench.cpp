@@ -146,14 +146,7 @@ int main(int argc, char** argv)
     NotingRecorder recorder(rig.Recorder());
     CChannelLinks links(*app);
     CPollingEngine engine(*app, links);
-    engine.SetRecorder(&recorder);
-    engine.SetViews(&registry);
-    {
-        const auto lock = app->LockModel();
-        app->m_logging = true;
-        app->m_logViewOpen = true;
-        app->m_logInterval = 1;
-    }
+    rig.LogEverySecond(*app, engine, recorder);
     CPollingThread thread(*app, engine, &registry);
     thread.Start();
 

@@ -188,14 +188,7 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
     RecordingRig rig(*app);
     CViewRegistry& registry = rig.Registry();
     CycleClock recorder(rig.Recorder());
-    engine.SetRecorder(&recorder);
-    engine.SetViews(&registry);
-    {
-        const auto lock = app->LockModel();
-        app->m_logging = true;
-        app->m_logViewOpen = true;
-        app->m_logInterval = 1;
-    }
+    rig.LogEverySecond(*app, engine, recorder);
     CPollingThread thread(*app, engine, &registry);
     thread.MeasureTickCpu(true);
     thread.Start();

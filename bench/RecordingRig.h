@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/CPollingEngine.h"
 #include "comm/CViewRegistry.h"
 #include "comm/IEngineView.h"
 #include "model/COrdovaApp.h"
@@ -20,6 +21,18 @@ public:
     }
     // Before the engine goes: no record may reach a view that is gone.
     void UnregisterLogView() { m_registry.Unregister(ViewRole::Log, &m_logView); }
+
+    // Feeds the engine's records through the given writer (the rig's recorder or
+    // a bench's wrapper of it) and starts logging every second.
+    void LogEverySecond(COrdovaApp& app, CPollingEngine& engine, IRecordWriter& writer)
+    {
+        engine.SetRecorder(&writer);
+        engine.SetViews(&m_registry);
+        const auto lock = app.LockModel();
+        app.m_logging = true;
+        app.m_logViewOpen = true;
+        app.m_logInterval = 1;
+    }
 
     CViewRegistry& Registry() { return m_registry; }
     CLogRecorder& Recorder() { return m_recorder; }
