@@ -113,6 +113,18 @@ protected:
         record.type = type;
     }
 
+    void StartLogging()
+    {
+        {
+            const auto lock = m_app.LockModel();
+            m_app.m_logging = true;
+            m_app.m_logViewOpen = true;
+            m_app.m_logInterval = 1;
+        }
+        m_thread = std::make_unique<CPollingThread>(m_app, m_engine, &m_registry);
+        m_thread->Start();
+    }
+
     QString Work() const { return m_root.filePath(QStringLiteral("work")); }
     QString FilePath(const char* folder, const LoggedFile& file) const
     {
@@ -147,14 +159,7 @@ protected:
 
 TEST_F(RecorderEndToEnd, LoggingRunLeavesLogsTwinsRowsAndCsvFiles)
 {
-    {
-        const auto lock = m_app.LockModel();
-        m_app.m_logging = true;
-        m_app.m_logViewOpen = true;
-        m_app.m_logInterval = 1;
-    }
-    m_thread = std::make_unique<CPollingThread>(m_app, m_engine, &m_registry);
-    m_thread->Start();
+    StartLogging();
     const auto enough = [&] {
         for (const LoggedFile& file : kFiles) {
             if (Records(file) < 2)
@@ -279,18 +284,6 @@ protected:
             records.push_back({QDateTime::fromString(line.left(19), QStringLiteral("yyyy/MM/dd HH:mm:ss")),
                                line.contains(QStringLiteral("Error"))});
         return records;
-    }
-
-    void StartLogging()
-    {
-        {
-            const auto lock = m_app.LockModel();
-            m_app.m_logging = true;
-            m_app.m_logViewOpen = true;
-            m_app.m_logInterval = 1;
-        }
-        m_thread = std::make_unique<CPollingThread>(m_app, m_engine, &m_registry);
-        m_thread->Start();
     }
 
     template <class Condition>
