@@ -124,11 +124,11 @@ CLogRecorder::RecordResult CLogRecorder::WriteStamped(const LogRecordSnapshot& r
 
 // A record is never written more than a second before its time. Records
 // that a logging cycle makes never are (NextRecordSecond); this keeps the
-// promise should one come faster all the same.
+// promise should one come faster all the same (WaitsForClock).
 void CLogRecorder::WaitUntilNotAhead(std::int64_t second)
 {
     constexpr std::chrono::milliseconds kStep{50};
-    while (WholeSeconds(m_timing.now()) + 1 < second)
+    while (WaitsForClock(second, WholeSeconds(m_timing.now())))
         m_timing.sleep(kStep);
 }
 

@@ -4,6 +4,8 @@ namespace {
 
 // A previous record further ahead than this means the clock was set back.
 constexpr std::int64_t kMostSecondsAhead = 1;
+// How far ahead of the clock a record may be written.
+constexpr std::int64_t kMostSecondsAheadWritten = 1;
 
 } // namespace
 
@@ -18,4 +20,10 @@ std::int64_t NextRecordSecond(std::int64_t lastSecond, std::int64_t nowSecond)
     if (lastSecond <= 0 || lastSecond < nowSecond || lastSecond > nowSecond + kMostSecondsAhead)
         return nowSecond;
     return lastSecond + 1;
+}
+
+bool WaitsForClock(std::int64_t recordSecond, std::int64_t nowSecond)
+{
+    const std::int64_t ahead = recordSecond - nowSecond;
+    return ahead > kMostSecondsAheadWritten && ahead <= kMostSecondsAhead + 1;
 }

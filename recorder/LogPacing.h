@@ -16,3 +16,11 @@ long SystemTimeDiffMs(const SystemTime& a, const SystemTime& b);
 // unit has one record a cycle, so a record is at most one second ahead of
 // its clock; a clock set back by more than that is followed as it is.
 std::int64_t NextRecordSecond(std::int64_t lastSecond, std::int64_t nowSecond);
+
+// Whether a record of that second waits for the clock before it is written:
+// it lies more than a second ahead of it (nowSecond). A record further ahead
+// than NextRecordSecond ever puts one got its second before the clock was
+// set back; it is written at once, as NextRecordSecond follows such a clock
+// too, for waiting would hold it and every record behind it as long as the
+// clock went back.
+bool WaitsForClock(std::int64_t recordSecond, std::int64_t nowSecond);

@@ -184,6 +184,37 @@ TEST_F(LogRecorder, RecordsOfOneUnitGetSecondsOfTheirOwnAndOtherUnitsDoNotWaitFo
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(DISTINCT MeasTime) FROM Daily7")), QStringList{"3"});
 }
 
+// The clock is set back an hour while a record waits for its second: the
+// record is written at once, not held (with every record queued behind it)
+// until the clock has caught up.
+TEST_F(LogRecorder, ARecordWaitingForItsSecondIsWrittenAtOnceWhenTheClockIsSetBack)
+{
+    std::chrono::system_clock::time_point now(std::chrono::seconds(m_clock.Seconds()));
+    int sleeps = 0;
+    const RecorderTiming timing{[&now] { return now; },
+                                [&now, &sleeps](std::chrono::milliseconds) {
+                                    if (++sleeps == 1)
+                                        now -= 1h;
+                                    else if (sleeps > 100)
+                                        now += 2h;  // releases a recorder that would wait for the hour
+                                }};
+    CLogRecorder recorder(*m_app, nullptr, timing);
+    ASSERT_TRUE(recorder.OpenLogDatabase());
+    const std::int64_t start = m_clock.Seconds();
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 3; ++i) {
+        LogRecordSnapshot snapshot;
+        {
+            const auto lock = m_app->LockModel();
+            snapshot = TakeLogRecordSnapshot(*m_app, 5, 0, false);
+        }
+        times.push_back(recorder.WriteRecord(snapshot).time);
+    }
+    EXPECT_EQ(times, (std::vector<std::int64_t>{start, start + 1, start + 2}));
+    EXPECT_EQ(sleeps, 1);
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 4 + 3);
+}
+
 TEST(LogPacing, ComparesTheTimeOfDayAcrossMidnight)
 {
     SystemTime before;
