@@ -327,21 +327,13 @@ QDateTime CLogRecorder::LocalNow() const
 bool CLogRecorder::AutoSaveTick()
 {
     const std::chrono::steady_clock::time_point now = m_timing.steadyNow();
-    int periodSeconds = 0;
-    {
-        const auto lock = m_app.LockModel();
-        periodSeconds = AutoSavePeriodSeconds(m_app.m_autoSavePeriod);
-    }
-    const std::chrono::seconds period(periodSeconds);
-    {
-        const std::lock_guard lock(m_periodMutex);
-        if (now - m_periodStart < period)
-            return false;
-        // The next period ends a whole period after this one should have,
-        // not after this late call: the periods keep their length.
-        m_periodStart += period * ((now - m_periodStart) / period);
-    }
     const auto lock = m_app.LockModel();
+    const std::chrono::seconds period(AutoSavePeriodSeconds(m_app.m_autoSavePeriod));
+    if (now - m_periodStart < period)
+        return false;
+    // The next period ends a whole period after this one should have,
+    // not after this late call: the periods keep their length.
+    m_periodStart += period * ((now - m_periodStart) / period);
     m_app.m_logPeriodStart = WholeSeconds(m_timing.now());
     return true;
 }

@@ -196,7 +196,7 @@ private:
     bool m_stopping = false;
     std::thread m_worker;
 
-    // The auto-save period on the steady clock.
-    std::mutex m_periodMutex;
+    // The auto-save period on the steady clock (guarded by the model's lock,
+    // as is the period's length).
     std::chrono::steady_clock::time_point m_periodStart;
 };
