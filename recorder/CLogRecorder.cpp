@@ -154,21 +154,26 @@ void CLogRecorder::StopWorker()
         m_worker.join();
 }
 
-// Lines that wait for room are tried again now and then, also when no new
-// record comes (logging stopped while the disk was full).
+// Lines that wait for room are tried again every few seconds, whether
+// records keep coming (even a backlog of them) or not: those of a file that
+// gets no new record (a unit no longer logged, logging stopped) would
+// otherwise wait for good.
 void CLogRecorder::RunWorker()
 {
     constexpr std::chrono::seconds kRetryWaitingLines{2};
     pthread_setname_np(pthread_self(), "ordova-record");
+    auto nextRetry = std::chrono::steady_clock::now() + kRetryWaitingLines;
+    const auto ready = [this] { return !m_queue.empty() || m_stopping; };
     std::unique_lock lock(m_queueMutex);
     for (;;) {
-        const auto ready = [this] { return !m_queue.empty() || m_stopping; };
-        if (m_linesWaiting && !m_queueChanged.wait_for(lock, kRetryWaitingLines, ready)) {
+        const bool retryDue = std::chrono::steady_clock::now() >= nextRetry;
+        if (m_linesWaiting && (retryDue || !m_queueChanged.wait_until(lock, nextRetry, ready))) {
             lock.unlock();
             {
                 const std::lock_guard files(m_filesMutex);
                 WriteWaitingLines();
             }
+            nextRetry = std::chrono::steady_clock::now() + kRetryWaitingLines;
             lock.lock();
             continue;
         }

@@ -422,3 +422,34 @@ TEST_F(LogRecorder, RecordsOnAFullDiskReachTheCsvFilesOnceWhenThereIsRoomAgain)
         inTempLog << line.left(19);
     EXPECT_EQ(inTempLog, QStringList(stamps.begin(), stamps.end()));
 }
+
+// Lines kept for a file that gets no more records (a unit no longer
+// logged) are written once there is room again, even while records of
+// other files keep the recorder busy; the failure then ends.
+TEST_F(LogRecorder, KeptLinesOfAFileWithoutNewRecordsAreWrittenWhileOtherRecordsKeepComing)
+{
+    AddMeter(6, StationType::QZ6D);
+    std::atomic<std::int64_t> seconds{m_clock.Seconds()};
+    CLogRecorder recorder(*m_app, nullptr, SteppingTiming(seconds));
+    const auto record = [&](int station) {
+        const auto lock = m_app->LockModel();
+        recorder.WriteLogRecord(TakeLogRecordSnapshot(*m_app, station, 0, false));
+    };
+    {
+        const FileSizeLimit full(1);  // no file may grow
+        record(6);
+        record(5);
+        ASSERT_TRUE(recorder.Flush());
+        ASSERT_TRUE(recorder.LogFilesFailing());
+    }
+    // Room again; station 5 is recorded ten times a second, station 6 no more.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (recorder.LogFilesFailing() && std::chrono::steady_clock::now() < deadline) {
+        record(5);
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_FALSE(recorder.LogFilesFailing());
+    ASSERT_TRUE(recorder.Flush());
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp06.dat")).size(), 4 + 1);
+    EXPECT_EQ(Read(WorkFile(QStringLiteral("tmp_auto/tmp06.dat"))), Read(WorkFile(QStringLiteral("tmp/tmp06.dat"))));
+}
