@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -18,9 +17,8 @@
 
 namespace {
 
-// The spreadsheet places charts in pixels at 96 per inch; the reports give points.
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
-// The size of a chart that the workbook writer scales from.
+// The size of a chart, in pixels, that the workbook writer scales from; the
+// reports give their charts in points (kPixelsPerPoint).
 constexpr double kWriterChartWidth = 480;
 constexpr double kWriterChartHeight = 288;
 

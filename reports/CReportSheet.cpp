@@ -9,7 +9,7 @@ constexpr int kLettersInAlphabet = 26;
 constexpr double kDigitPixels = 7;
 constexpr double kColumnPaddingPixels = 5;
 constexpr double kNarrowColumnPixelsPerCharacter = 12;
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
+constexpr double kDefaultColumnPixels = 64;
 
 } // namespace
 
@@ -31,8 +31,12 @@ double TextWidthInCharacters(QStringView text)
     return width;
 }
 
-double ColumnPixels(double characters)
+double ColumnPixels(const std::map<int, double>& widths, int column)
 {
+    const auto width = widths.find(column);
+    if (width == widths.end())
+        return kDefaultColumnPixels;
+    const double characters = width->second;
     if (characters < 1)
         return std::floor(characters * kNarrowColumnPixelsPerCharacter + 0.5);
     return std::floor(characters * kDigitPixels + 0.5) + kColumnPaddingPixels;
@@ -105,15 +109,11 @@ ChartPlacement CReportSheet::ShownChartPlacement() const
 {
     ChartPlacement placement = m_chart->placement;
     const std::map<int, double> shown = ShownColumnWidths();
-    const auto pixels = [](const std::map<int, double>& widths, int column) {
-        const auto width = widths.find(column);
-        return width == widths.end() ? kDefaultColumnPixels : ColumnPixels(width->second);
-    };
     double offset = placement.left * kPixelsPerPoint;
     double growth = 0;
-    for (int column = placement.column; offset >= pixels(m_columnWidths, column); ++column) {
-        offset -= pixels(m_columnWidths, column);
-        growth += pixels(shown, column) - pixels(m_columnWidths, column);
+    for (int column = placement.column; offset >= ColumnPixels(m_columnWidths, column); ++column) {
+        offset -= ColumnPixels(m_columnWidths, column);
+        growth += ColumnPixels(shown, column) - ColumnPixels(m_columnWidths, column);
     }
     placement.left += growth / kPixelsPerPoint;
     return placement;

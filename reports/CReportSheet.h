@@ -34,9 +34,10 @@ double TextWidthInCharacters(QStringView text);
 
 // Column widths as spreadsheet programs lay them out: a width of n
 // characters of 7-pixel digits, plus 5 pixels of padding, at 96 pixels per
-// inch; a column without a width of its own is 64 pixels wide.
-constexpr double kDefaultColumnPixels = 64;
-double ColumnPixels(double characters);
+// inch (kPixelsPerPoint); a column without a width of its own in widths is
+// 64 pixels wide.
+inline constexpr double kPixelsPerPoint = 96.0 / 72.0;
+double ColumnPixels(const std::map<int, double>& widths, int column);
 
 // "A1" style address of a 0-based cell; ColumnLetters(0) is "A".
 QString ColumnLetters(int column);

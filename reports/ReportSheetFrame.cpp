@@ -25,7 +25,6 @@ constexpr ChartPlacement kWideChart{0, 0, 214, 0, 648, 499};
 
 // The page a sheet should fit on across: landscape A4 (297 mm).
 constexpr double kLandscapeA4Points = 841.89;
-constexpr double kPointsPerPixel = 72.0 / 96.0;
 
 constexpr int kTicksEvery = 2;
 constexpr int kTickLabelDegrees = 45;
@@ -73,11 +72,9 @@ bool IsTaken(const QString& name, const QStringList& takenNames)
 double ColumnsWidthPoints(const std::map<int, double>& widths, int lastColumn)
 {
     double pixels = 0;
-    for (int column = 0; column <= lastColumn; ++column) {
-        const auto width = widths.find(column);
-        pixels += width == widths.end() ? kDefaultColumnPixels : ColumnPixels(width->second);
-    }
-    return pixels * kPointsPerPixel;
+    for (int column = 0; column <= lastColumn; ++column)
+        pixels += ColumnPixels(widths, column);
+    return pixels / kPixelsPerPoint;
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 #include "reports/ReportSheetFrame.h"
 #include "reports/ReportStrings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +115,51 @@ TEST(ReportFrame, FileNamesAreCutBeforeTheirExtensionWithoutSplittingCharacters)
     EXPECT_EQ(CutFileName(QStringLiteral("日報日報日報.xlsx"), 17), "日報日報.xlsx");
     EXPECT_EQ(CutFileName(QStringLiteral("a😀b.xlsx"), 8), "a.xlsx");
     EXPECT_EQ(WorkbookPath(QStringLiteral("/tmp/v1.2/report")), "/tmp/v1.2/report.xlsx");
+}
+
+// A folder that cannot be made says why: the export's message follows the
+// real cause, not "folder not found" for everything.
+TEST(ReportFrame, AReportFolderIsMadeWithItsParentsOrFailsWithItsRealCause)
+{
+    QTemporaryDir base;
+    const QString nested = base.filePath(QStringLiteral("run/group 1"));
+    ASSERT_TRUE(CreateReportFolder(nested).IsOk());
+    EXPECT_TRUE(QFileInfo(nested).isDir());
+    EXPECT_TRUE(CreateReportFolder(nested).IsOk()) << "an existing folder is fine";
+
+    const QString file = base.filePath(QStringLiteral("plain"));
+    {
+        QFile plain(file);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* what;
+        QString folder;
+        ReportError error;
+    };
+    const Case cases[] = {
+        {"a file where a folder should be", file + QStringLiteral("/group 1"), ReportError::FolderMissing},
+        {"a file of the folder's name", file, ReportError::FolderMissing},
+        {"a name longer than the file system allows", base.filePath(QString(300, u'x')), ReportError::NameTooLong},
+    };
+    for (const Case& c : cases) {
+        const ReportResult result = CreateReportFolder(c.folder);
+        EXPECT_EQ(result.Error(), c.error) << c.what;
+        EXPECT_EQ(result.Status(), ReportStatus::Failed) << c.what;
+    }
+}
+
+TEST(ReportFrame, AReportFolderInAReadOnlyFolderFailsForWantOfPermission)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    QTemporaryDir base;
+    const QString locked = base.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const ReportResult result = CreateReportFolder(locked + QStringLiteral("/group 1"));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(result.Error(), ReportError::NoPermission);
 }
 
 TEST(ReportFrame, AWorkerThreadCanRunAWholeExport)

@@ -47,25 +47,18 @@ constexpr LoggedValue kLoggedValues[] = {
 };
 // clang-format on
 
-// The measured values of unit 0 as the simulator lays them out.
-std::vector<metersim::layout::LiveField> LiveFieldsOf(const metersim::StationSpec& spec)
-{
-    if (spec.model == Model::QZ5P)
-        return metersim::layout::unitLiveFields(metersim::kPowerUnit);
-    return metersim::layout::liveFields(spec.model);
-}
-
 } // namespace
 
 DemoMeter::DemoMeter(const metersim::StationSpec& spec, std::uint64_t seed, qint64 startMs)
     : m_spec(spec)
     , m_image(spec, seed, startMs)
+    , m_fields(metersim::layout::liveFields(spec.model))
 {
 }
 
 double DemoMeter::ValueAt(Quantity quantity, qint64 ms) const
 {
-    for (const metersim::layout::LiveField& field : LiveFieldsOf(m_spec)) {
+    for (const metersim::layout::LiveField& field : m_fields) {
         if (field.quantity != quantity)
             continue;
         const std::uint16_t low = m_image.read(field.reg, ms);

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <vector>
 
 // One meter of the demonstration as the meter simulator plays it, looked at
 // before the simulator starts. The simulator's own register image answers:
@@ -31,4 +32,6 @@ private:
 
     metersim::StationSpec m_spec;
     metersim::StationImage m_image;
+    // The measured values of unit 0 as the simulator lays them out.
+    std::vector<metersim::layout::LiveField> m_fields;
 };
