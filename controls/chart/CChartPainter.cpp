@@ -506,7 +506,7 @@ std::vector<CChartPainter::ShownLabel> CChartPainter::shownRowLabels(int top, QS
         // The drawing cuts off what reaches beyond the box: what shows of a
         // label is what lies inside it.
         const QRect box(QPoint(rowStart, top), boxSize);
-        const CRowLabelLayouts::Layout& layout = m_labelLayouts.Measure(m_painter, label);
+        const CRowLabelLayouts::Layout layout = m_labelLayouts.Measure(m_painter, label);
         const QRect visible = layout.laidOut.translated(box.topLeft()) & box;
         if (visible.isEmpty())
             continue;

@@ -26,7 +26,7 @@ void CRowLabelLayouts::Begin(QPainter& painter, int rowWidth, QSize boxSize)
     m_kept.clear();
 }
 
-const CRowLabelLayouts::Layout& CRowLabelLayouts::Measure(QPainter& painter, const QString& label)
+CRowLabelLayouts::Layout CRowLabelLayouts::Measure(QPainter& painter, const QString& label)
 {
     const auto kept = m_kept.constFind(label);
     if (kept != m_kept.constEnd())
@@ -37,5 +37,6 @@ const CRowLabelLayouts::Layout& CRowLabelLayouts::Measure(QPainter& painter, con
     const QFontMetrics metrics(painter.font(), painter.device());
     layout.flags = m_setting.rowWidth > metrics.horizontalAdvance(label) ? kCentred : kWrapped;
     layout.laidOut = painter.boundingRect(QRect(QPoint(0, 0), m_setting.boxSize), layout.flags, label);
-    return *m_kept.insert(label, layout);
+    m_kept.insert(label, layout);
+    return layout;
 }

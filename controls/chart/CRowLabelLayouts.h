@@ -39,8 +39,9 @@ public:
     // rows rowWidth wide and boxes of boxSize.
     void Begin(QPainter& painter, int rowWidth, QSize boxSize);
     // The label's layout, laid out by the painter as its drawing will lay it
-    // out, the first time it is asked for in this setting.
-    const Layout& Measure(QPainter& painter, const QString& label);
+    // out, the first time it is asked for in this setting. A copy: what is
+    // kept moves as more is kept.
+    Layout Measure(QPainter& painter, const QString& label);
 
     qsizetype KeptCount() const { return m_kept.size(); }
 

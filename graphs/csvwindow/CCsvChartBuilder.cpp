@@ -43,14 +43,15 @@ void FillCells(const std::vector<CsvSample>& timeSlots, const CCsvChartBuilder::
 {
     const char* format = CCsvSlots::LabelFormat(request.unit);
     data.rowLabels.reserve(data.rowCount);
-    data.cells.assign(size_t(data.rowCount) * size_t(data.columnCount), 0.0);
+    data.cells.fill(0.0, qsizetype(data.rowCount) * data.columnCount);
+    double* cells = data.cells.data();
     largest = smallest = 0.0;
     for (int k = 0; k < data.rowCount; ++k) {
         const CsvSample& slot = timeSlots[size_t(k)];
         data.rowLabels << CCsvLocalClock::Format(slot.time, format);
         for (int i = 0; i < data.columnCount && i < slot.Count(); ++i) {
             const double value = slot.values[size_t(i)];
-            data.cells[size_t(k) * size_t(data.columnCount) + size_t(i)] = value;
+            cells[qsizetype(k) * data.columnCount + i] = value;
             largest = std::max(largest, value);
             smallest = std::min(smallest, value);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,12 +32,13 @@ struct CsvChartData {
     int rowCount = 0;
     int columnCount = 0;
     QStringList rowLabels;
-    std::vector<double> cells;             // rowCount x columnCount, row by row
+    // rowCount x columnCount, row by row; a list that the chart takes as it is.
+    QList<double> cells;
     std::vector<CsvChartSeries> series;    // columnCount entries
     std::array<CsvChartAxis, 3> axes;      // 0 X axis (never set here), 1 left, 2 right
     QString title;
     int visiblePens = 1;                   // pen buttons shown: 1..3
     int droppedSeries = 0;                 // series beyond the chart's 16
 
-    double Cell(int row, int column) const { return cells[size_t(row) * size_t(columnCount) + size_t(column)]; }
+    double Cell(int row, int column) const { return cells[qsizetype(row) * columnCount + column]; }
 };

@@ -189,7 +189,7 @@ void CGTermSetupDlg::UpdateMode()
 
 void CGTermSetupDlg::ApplyLayout()
 {
-    const bool saveTab = m_listMode == GraphSettingsMode::SaveStations || m_listMode == GraphSettingsMode::SaveGroups;
+    const bool saveTab = GraphSettingsMode::IsSaveMode(m_listMode);
     if (QTableWidget* list = List())
         list->setGeometry(saveTab ? m_listRect
                                   : QRect(m_optionsRect.topLeft(),
@@ -347,10 +347,7 @@ void CGTermSetupDlg::ShowMode(int listMode)
 {
     if (auto* tab = Item<QTabWidget>(kTab)) {
         const QSignalBlocker blocker(tab);
-        tab->setCurrentIndex(listMode == GraphSettingsMode::TerminalStations
-                                     || listMode == GraphSettingsMode::TerminalGroups
-                                 ? 1
-                                 : 0);
+        tab->setCurrentIndex(GraphSettingsMode::IsSaveMode(listMode) ? 0 : 1);
     }
     SetRadioValue(this, kStationsRadio, 2, GraphSettingsMode::IsGroupMode(listMode) ? 1 : 0);
 }
@@ -380,7 +377,7 @@ void CGTermSetupDlg::OnLineTypeMenu(int row, int column, const QPoint& globalPos
 
 void CGTermSetupDlg::OnFileNameEdited()
 {
-    if (m_listMode != GraphSettingsMode::SaveStations && m_listMode != GraphSettingsMode::SaveGroups)
+    if (!GraphSettingsMode::IsSaveMode(m_listMode))
         return;
     const QString clean = CleanFileNamePattern(GetDlgItemText(this, kFileNameEdit));
     (m_groupMode == 1 ? m_pConfig->m_groupFileName : m_pConfig->m_stationFileName) = clean;

@@ -24,6 +24,7 @@ enum Code : int {
 inline constexpr int kCount = 4;
 constexpr int Of(int tab, bool groups) { return tab == 1 ? (groups ? TerminalGroups : TerminalStations) : (groups ? SaveGroups : SaveStations); }
 constexpr bool IsGroupMode(int mode) { return mode == SaveGroups || mode == TerminalGroups; }
+constexpr bool IsSaveMode(int mode) { return mode == SaveStations || mode == SaveGroups; }
 }  // namespace GraphSettingsMode
 
 // The images of the flag cells.

@@ -61,22 +61,21 @@ void CPlotrix::SetData1(int column, int row, double value)
         m_setData.invoke(m_control, Qt::DirectConnection, Q_ARG(int, column), Q_ARG(int, row), Q_ARG(double, value));
 }
 
-bool CPlotrix::SetRows(int columnCount, const std::vector<double>& cells, const QStringList& labels)
+bool CPlotrix::SetRows(int columnCount, const QList<double>& cells, const QStringList& labels)
 {
-    if (!m_control || columnCount < 0 || cells.size() != size_t(labels.size()) * size_t(columnCount))
+    if (!m_control || columnCount < 0 || cells.size() != labels.size() * columnCount)
         return false;
     if (m_setRows.isValid()) {
         bool written = false;
-        const QList<double> values(cells.begin(), cells.end());
         m_setRows.invoke(m_control, Qt::DirectConnection, Q_RETURN_ARG(bool, written), Q_ARG(int, columnCount),
-                         Q_ARG(QList<double>, values), Q_ARG(QStringList, labels));
+                         Q_ARG(QList<double>, cells), Q_ARG(QStringList, labels));
         return written;
     }
     for (int row = 0; row < int(labels.size()); ++row) {
         SetRow(row);
         SetRowLabel(labels[row]);
         for (int column = 0; column < columnCount; ++column)
-            SetData1(column, row, cells[size_t(row) * size_t(columnCount) + size_t(column)]);
+            SetData1(column, row, cells[qsizetype(row) * columnCount + column]);
     }
     return true;
 }

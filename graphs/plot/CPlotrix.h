@@ -2,6 +2,7 @@
 
 #include "graphs/plot/CPlotrixFont.h"
 
+#include <QList>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QRect>
@@ -9,8 +10,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
-
-#include <vector>
 
 class QPainter;
 
@@ -112,7 +111,7 @@ public:
     // filled row by row. False, and nothing written, when cells does not
     // hold columnCount values a row or the chart refuses the rows (more
     // than its RowCount, more columns than it has).
-    bool SetRows(int columnCount, const std::vector<double>& cells, const QStringList& labels);
+    bool SetRows(int columnCount, const QList<double>& cells, const QStringList& labels);
 
     // --- The selected column --------------------------------------------------
     void SetColumnColor(unsigned colorRef) { SetProperty(kColumnColor, colorRef); }

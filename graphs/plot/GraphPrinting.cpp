@@ -34,6 +34,11 @@ bool CanWrite(const QString& path)
     return folder.isDir() && folder.isWritable();
 }
 
+QString FileNotWritable(const QPrinter& printer)
+{
+    return LoadResString(kFileNotWritableString).arg(QDir::toNativeSeparators(printer.outputFileName()));
+}
+
 void ShowPrintError(const QString& reason)
 {
     QString text = QString::fromLatin1(kGraphPrintError);
@@ -48,7 +53,7 @@ QString PrintStartProblem(const QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         if (printer.outputFileName().isEmpty() || !CanWrite(printer.outputFileName()))
-            return LoadResString(kFileNotWritableString).arg(QDir::toNativeSeparators(printer.outputFileName()));
+            return FileNotWritable(printer);
         return {};
     }
     if (printer.printerName().isEmpty() || !printer.isValid())
@@ -75,9 +80,8 @@ void RunGraphPrint(QWidget* window, const QString& pdfFolder, const std::functio
         return;
     }
     if (!paint(printer)) {
-        ShowPrintError(PrintsToFile(printer)
-                           ? LoadResString(kFileNotWritableString).arg(QDir::toNativeSeparators(printer.outputFileName()))
-                           : LoadResString(kPrinterRefusedString).arg(printer.printerName()));
+        ShowPrintError(PrintsToFile(printer) ? FileNotWritable(printer)
+                                             : LoadResString(kPrinterRefusedString).arg(printer.printerName()));
         return;
     }
     if (PrintsToFile(printer))

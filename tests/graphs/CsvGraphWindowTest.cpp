@@ -22,15 +22,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QProcess>
@@ -584,6 +587,35 @@ TEST_F(CsvGraphWindowTest, ThePrintIsTheChartOnALandscapeA4Page)
     EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))))
         << pages.toStdString();
     EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << pages.toStdString();
+}
+
+// A print to a PDF file that cannot be written says so, with the path, in
+// place of a bare error; no file is left behind.
+TEST_F(CsvGraphWindowTest, APrintToAFileThatCannotBeWrittenSaysWhy)
+{
+    ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
+    ChooseItem(QStringLiteral("電流L2[A]"));
+    Window().OnShowGraph();
+    const QString cases[] = {
+        m_folder.file(QStringLiteral("missing/print.pdf")), // in a folder that does not exist
+        m_folder.file(QStringLiteral("work")),              // a folder, no file
+    };
+    for (const QString& path : cases) {
+        const QString message = DialogDriver::MessageOf([&] {
+            // The dialog's last printer entry is the PDF file.
+            DialogDriver::WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+                if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+                    printers->setCurrentIndex(printers->count() - 1);
+                if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    file->setText(path);
+                dialog->accept();
+            });
+            Window().OnPrint();
+        });
+        EXPECT_EQ(message, QStringLiteral("PRINT ERROR!\n") + LoadResString(21302).arg(QDir::toNativeSeparators(path)))
+            << path.toStdString();
+        EXPECT_FALSE(QFileInfo(path).isFile()) << path.toStdString();
+    }
 }
 
 TEST_F(CsvGraphWindowTest, SavingWritesTheShownSlotsAsAWorkbook)

@@ -188,12 +188,16 @@ TEST(GraphSettingsDialog, APowerFactorOutsideZeroToOneIsRefusedWithTheRangeMessa
 {
     DialogFixture f;
     f.mode(1, kStationsRadio);
-    // Leaving the cell (Enter, a click on another cell, OK) with 1.5 says so,
-    // keeps the editor open on what was typed and stores nothing.
+    // Leaving the cell (Enter, a click on another cell, OK, another tab or
+    // the groups) with 1.5 says so, keeps the editor open on what was typed
+    // in the list it was typed in and stores nothing.
+    QTabWidget* tab = f.dialog->Item<QTabWidget>(CGTermSetupDlg::kTab);
     const std::function<void()> leaves[] = {
         [&] { QTest::keyClick(f.editor(), Qt::Key_Return); },
         [&] { f.click(5, 2); },
         [&] { f.dialog->Item<QAbstractButton>(1)->click(); },
+        [&] { tab->setCurrentIndex(0); },
+        [&] { f.dialog->Item<QAbstractButton>(kGroupsRadio)->click(); },
     };
     for (const auto& leave : leaves) {
         const QString before = f.cell(3, 7);
@@ -208,6 +212,8 @@ TEST(GraphSettingsDialog, APowerFactorOutsideZeroToOneIsRefusedWithTheRangeMessa
         EXPECT_EQ(f.editor()->selectedText(), QStringLiteral("1.5"));
         EXPECT_EQ(f.cell(3, 7), before);
         EXPECT_TRUE(f.dialog->isVisible());
+        EXPECT_EQ(tab->currentIndex(), 1);
+        EXPECT_TRUE(f.dialog->Item<QAbstractButton>(kStationsRadio)->isChecked());
         // Typed letters do not go in; a value in range is stored as it shows.
         QTest::keyClicks(f.editor(), QStringLiteral("0.9x5"));
         QTest::keyClick(f.editor(), Qt::Key_Return);
