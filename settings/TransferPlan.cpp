@@ -47,16 +47,11 @@ int HighestUnit(const COrdovaApp& app, int station)
     return app.m_stationTable.Record(station, 0).highestUnit;
 }
 
-bool IsChannelIndex(int index)
-{
-    return index >= Id::kFirstAnalogIndex && index <= Id::kLastPulseIndex;
-}
-
 // Whether a QZ5P transfers the index for the unit. The channel items of the
 // analog and pulse input units exist on expansion units only.
 bool UnitTakes(const SetTermFormState& form, int index, int unit)
 {
-    if (IsChannelIndex(index))
+    if (Id::IsChannelIndex(index))
         return unit > 0;
     return unit == 0 || form.IsUnitItem(index);
 }
