@@ -24,8 +24,6 @@ public:
     explicit CFrmGMonitorView(MonitorViewContext context, QWidget* parent = nullptr);
     ~CFrmGMonitorView() override;
 
-    // WM_GMONITOR_UPDATE; wParam: the unit of the poll that ended.
-
     // --- Handlers ---------------------------------------------------------------------------
     void OnInitialUpdate() override;
     void OnSelchangeGroup();
@@ -45,6 +43,7 @@ public:
     bool IsRunning() const { return m_running; }
 
 protected:
+    // WM_GMONITOR_UPDATE; wParam: the unit of the poll that ended.
     void OnEngineUpdate(quintptr wParam) override;
 
 private:

@@ -463,29 +463,10 @@ void CVeltraMeterView::RefreshPanels()
         }
         ApplyQZ5PWiring();
     }
-    for (int i = 0; i < kMonitorPanels; ++i) {
-        if (m_keys.IsPaused(i))
-            continue;
-        LightPanel(i);
-        UpdateFrontPanel(Panel(i), m_app, station, unit);
-    }
+    for (int i = 0; i < kMonitorPanels; ++i)
+        if (!m_keys.IsPaused(i))
+            UpdateFrontPanel(Panel(i), m_app, station, unit);
     update();
-}
-
-// The layout puts each panel's screen while the panel is still dark, and a
-// dark panel paints its screen's labels dark ("kW", "L1 A", "ON-h"). When
-// the first values come, the panel goes online and puts its screen again,
-// so that its labels are lit from the first update on, as after a key.
-void CVeltraMeterView::LightPanel(int index)
-{
-    bool& lit = m_panelLit[static_cast<std::size_t>(index)];
-    if (lit)
-        return;
-    CVeltrameter1& panel = Panel(index);
-    const int face = static_cast<int>(panel.GetVeltraType());
-    panel.SetOnline(true);
-    panel.SetModeOfFace(face, panel.GetModeOfFace(face));
-    lit = true;
 }
 
 // The QZ3T voltage panel shows phase voltages, or line voltages on a

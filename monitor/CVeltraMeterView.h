@@ -66,7 +66,6 @@ private:
     void SetMonitorTarget();
     void ApplyQZ5PWiring();
     void FollowQZ3TWiring(int station);
-    void LightPanel(int index);
     int StationOfCombo() const;
     int StationType() const;
     int ViewUnitKind() const;
@@ -83,6 +82,5 @@ private:
     int m_unit = 0;
     std::array<int, 8> m_unitKinds;  // the kinds of the shown station's units, as last reported
     bool m_unitLayoutDone = false;
-    std::array<bool, kMonitorPanels> m_panelLit{};  // online since the first update
     PanelLayout m_layout = PanelLayout::QZ6CPower;
 };

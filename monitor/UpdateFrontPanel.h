@@ -3,7 +3,8 @@
 class COrdovaApp;
 class CVeltrameter1;
 
-// Fills one front panel from the station table: the panel goes online and
+// Fills one front panel from the station table: the panel goes online (a
+// panel that was dark puts its screen again, so that its labels light) and
 // shows the value of its face and screen for the station's unit (0 for
 // every model but the QZ5P), or empty cells while the station does not
 // answer. A screen without a live value keeps what the panel shows. Takes

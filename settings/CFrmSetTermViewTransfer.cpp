@@ -15,7 +15,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QRadioButton>
 #include <algorithm>
 
 using namespace SetTermForm;

@@ -57,15 +57,10 @@ int IndexOfCode(int code)
     return row == std::end(kCodeIndices) ? -1 : row->index;
 }
 
-bool IsChannelIndex(int index)
-{
-    return index >= Id::kFirstAnalogIndex && index <= Id::kLastPulseIndex;
-}
-
 // A QZ5P item is one that one of its pages lets the user set for the unit.
 bool QZ5POffers(int index, int unit)
 {
-    if (IsChannelIndex(index))
+    if (Id::IsChannelIndex(index))
         return unit > 0;
     return std::ranges::any_of(kQZ5PItemPages, [index, unit](int page) {
         return QZ5PGroupState(page, unit == 0, index, true) == GroupState::Shown;

@@ -76,6 +76,13 @@ inline constexpr int kLastDemandIndex = 46;
 // The view's per-unit places: the indices a QZ5P transfers for every unit.
 inline constexpr int kUnitItemPlaces = 30;
 
+// The input channels of the QZ5P's analog and pulse input units, which its
+// expansion units have and its main unit has not.
+constexpr bool IsChannelIndex(int index)
+{
+    return index >= kFirstAnalogIndex && index <= kLastPulseIndex;
+}
+
 struct ViewIndexControls {
     int button = 0;
     int groupBox = 0;

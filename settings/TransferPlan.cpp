@@ -47,16 +47,11 @@ int HighestUnit(const COrdovaApp& app, int station)
     return app.m_stationTable.Record(station, 0).highestUnit;
 }
 
-bool IsChannelIndex(int index)
-{
-    return index >= Id::kFirstAnalogIndex && index <= Id::kLastPulseIndex;
-}
-
 // Whether a QZ5P transfers the index for the unit. The channel items of the
 // analog and pulse input units exist on expansion units only.
 bool UnitTakes(const SetTermFormState& form, int index, int unit)
 {
-    if (IsChannelIndex(index))
+    if (Id::IsChannelIndex(index))
         return unit > 0;
     return unit == 0 || form.IsUnitItem(index);
 }
@@ -136,18 +131,6 @@ Steps WritesToTargets(const COrdovaApp& app, const SetTermFormState& form, int f
     return steps;
 }
 
-Steps ChannelWritesToTargets(const COrdovaApp& app, const SetTermFormState& form)
-{
-    Steps steps;
-    const std::vector<int> targets = TransferTargets(app, form);
-    for (int index = Id::kFirstAnalogIndex; index <= Id::kLastPulseIndex; ++index)
-        for (const int station : targets)
-            if (IsQZ5P(app, station))
-                for (int unit = 1; unit < kAllUnits; ++unit)
-                    Append(steps, IndexSteps(app, form, index, station, false, unit, true));
-    return steps;
-}
-
 // A loaded project file: every unit up to the station's highest.
 Steps ProjectWrites(const COrdovaApp& app, const SharedForm& form, int station)
 {
@@ -214,8 +197,9 @@ Steps SetEveryItem(const COrdovaApp& app, const SharedForm& form)
     Steps steps;
     if (!form->OneStation()) {
         Append(steps, WritesToTargets(app, *form, 0, kLastGeneralIndex));
+        // The input channels go to the expansion units of each QZ5P.
         if (form->tabsShown)
-            Append(steps, ChannelWritesToTargets(app, *form));
+            Append(steps, WritesToTargets(app, *form, Id::kFirstAnalogIndex, Id::kLastPulseIndex));
         Append(steps, WritesToTargets(app, *form, Id::kFirstDemandIndex, Id::kLastDemandIndex));
         return steps;
     }
