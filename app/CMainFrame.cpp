@@ -676,16 +676,7 @@ void CMainFrame::OnTimer(int timerId)
     if (g_bAutoSaveDue.exchange(false))
         AutoSaveLogs();
     ShowRecorderNotice();
-    ShowSilentStation();
-}
-
-int CMainFrame::SilentMonitoredStation() const
-{
-    return m_status.SilentStation();
-}
-
-void CMainFrame::ShowSilentStation()
-{
+    // While a monitored station does not answer, the status bar names it.
     m_status.ShowSilentStationMessage();
 }
 

@@ -129,10 +129,6 @@ public:
     // The recorder's notice of a database it could not write, once, and of
     // log files that cannot be written and then can again.
     void ShowRecorderNotice();
-    // While a monitored station does not answer, the status bar names it.
-    void ShowSilentStation();
-    // The monitored station that does not answer, 0 when none.
-    int SilentMonitoredStation() const;
 
     // --- Views -----------------------------------------------------------
     QMdiArea* MdiArea() const { return m_mdiArea; }
