@@ -26,7 +26,6 @@ class COrdovaApp;
 class CPollingEngine;
 class CPollingThread;
 class CViewRegistry;
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -136,8 +135,6 @@ public:
     QPointer<QWidget>& ViewPointer(ViewKind kind);
     // The child frame of a kind's open view, or nullptr.
     CChildFrame* ViewFrame(ViewKind kind) const;
-    // Shows and raises a frame, restoring it when minimised.
-    void ActivateFrame(QMdiSubWindow* frame);
 
     // The status bar pane's text as set, tabs included.
     QString PaneText(int pane) const;
