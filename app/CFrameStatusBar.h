@@ -37,10 +37,11 @@ public:
     void ShowRecorderTrouble(CLogRecorder* recorder);
     // While the monitored station does not answer, the message names it.
     void ShowSilentStationMessage();
+
+private:
     // The monitored station that does not answer, 0 when none.
     int SilentStation() const;
 
-private:
     const COrdovaApp& m_app;
     QStatusBar* m_bar = nullptr;
     std::array<QLabel*, kStatusPaneCount> m_panes{};

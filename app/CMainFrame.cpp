@@ -506,11 +506,6 @@ CChildFrame* CMainFrame::ViewFrame(ViewKind kind) const
     return m_viewFrames[static_cast<std::size_t>(kind)];
 }
 
-void CMainFrame::ActivateFrame(QMdiSubWindow* frame)
-{
-    ActivateSubWindow(frame);
-}
-
 // --- Graph windows -------------------------------------------------------------
 
 void CMainFrame::ShowGraphMenu()
@@ -540,7 +535,7 @@ void CMainFrame::OpenView(ViewKind kind)
     }
     const ViewKindInfo& info = ViewKindInfoOf(kind);
     if (ViewPointer(kind)) {
-        ActivateFrame(ViewFrame(kind));
+        ActivateSubWindow(ViewFrame(kind));
         return;
     }
     const ViewFactory* factory = FindViewFactory(kind);
@@ -651,13 +646,13 @@ void CMainFrame::CheckWindowMenuItem(int titleId)
 void CMainFrame::OnWindowMenuItem(int entryId)
 {
     const int title = m_windowMenuModel.TitleOfEntry(entryId);
-    if (title == kGraphWindowTitle || title == kCsvGraphWindowTitle) {
-        ActivateFrame(GraphFrameOf(title));
+    if (QMdiSubWindow* graph = GraphFrameOf(title)) {
+        ActivateSubWindow(graph);
         return;
     }
     const ViewKindInfo* kind = FindViewKindByTitle(title);
     if (kind && ViewPointer(kind->kind))
-        ActivateFrame(ViewFrame(kind->kind));
+        ActivateSubWindow(ViewFrame(kind->kind));
 }
 
 // --- Timers and status bar -------------------------------------------------------------
@@ -676,16 +671,7 @@ void CMainFrame::OnTimer(int timerId)
     if (g_bAutoSaveDue.exchange(false))
         AutoSaveLogs();
     ShowRecorderNotice();
-    ShowSilentStation();
-}
-
-int CMainFrame::SilentMonitoredStation() const
-{
-    return m_status.SilentStation();
-}
-
-void CMainFrame::ShowSilentStation()
-{
+    // While a monitored station does not answer, the status bar names it.
     m_status.ShowSilentStationMessage();
 }
 

@@ -26,7 +26,6 @@ class COrdovaApp;
 class CPollingEngine;
 class CPollingThread;
 class CViewRegistry;
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -129,10 +128,6 @@ public:
     // The recorder's notice of a database it could not write, once, and of
     // log files that cannot be written and then can again.
     void ShowRecorderNotice();
-    // While a monitored station does not answer, the status bar names it.
-    void ShowSilentStation();
-    // The monitored station that does not answer, 0 when none.
-    int SilentMonitoredStation() const;
 
     // --- Views -----------------------------------------------------------
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -140,8 +135,6 @@ public:
     QPointer<QWidget>& ViewPointer(ViewKind kind);
     // The child frame of a kind's open view, or nullptr.
     CChildFrame* ViewFrame(ViewKind kind) const;
-    // Shows and raises a frame, restoring it when minimised.
-    void ActivateFrame(QMdiSubWindow* frame);
 
     // The status bar pane's text as set, tabs included.
     QString PaneText(int pane) const;

@@ -37,11 +37,6 @@ QString TrayTipText(const QString& monitoringText, const QString& loggingText)
     return CutText(tip, kTrayTipMaxLength);
 }
 
-QString ClockPaneText(const QDateTime& now)
-{
-    return ClockPaneText(now.date(), now.time());
-}
-
 QString ClockPaneText(const QDate& date, const QTime& time)
 {
     const QLatin1Char zero('0');

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDateTime>
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 // The texts and pane widths of the main frame's status bar and the tip of
 // its tray icon. Texts follow the status bar's convention: a leading tab
@@ -42,7 +43,6 @@ QString StatePaneText(const QString& stateText);
 QString TrayTipText(const QString& monitoringText, const QString& loggingText);
 
 // Two tabs and the local time as "%d/%02d/%02d %02d:%02d:%02d".
-QString ClockPaneText(const QDateTime& now);
 QString ClockPaneText(const QDate& date, const QTime& time);
 
 // The setting indicator's next text, every 500 ms: a shown indicator is

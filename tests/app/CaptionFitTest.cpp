@@ -1,5 +1,5 @@
 #include "BoxAnswer.h"
-#include "ScopedUserFolders.h"
+#include "DemoProgram.h"
 #include "config/DialogDriver.h"
 #include "support/CaptionFit.h"
 
@@ -8,7 +8,6 @@
 #include "app/CMainFrame.h"
 #include "app/CreateAppFont.h"
 #include "app/MonitorViews.h"
-#include "app/ProgramParts.h"
 #include "config/CInpCommentDlg.h"
 #include "config/CSetCommDlg.h"
 #include "config/CSetGroupDlg.h"
@@ -23,9 +22,7 @@
 #include "graphs/setup/CGraphProgressDlg.h"
 #include "graphs/setup/CGraphSTNoDlg.h"
 #include "graphs/setup/CGraphSetupDlg.h"
-#include "graphs/setup/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
-#include "model/FrameExtensions.h"
 #include "model/ViewKinds.h"
 #include "platform/AppFont.h"
 #include "platform/CResources.h"
@@ -40,12 +37,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -76,7 +70,7 @@ class CaptionFit;
 using Check = std::function<void(const QWidget* window, const QString& state)>;
 using Opener = void (*)(CaptionFit& fit, const Check& check);
 
-class CaptionFit : public ::testing::TestWithParam<ShownLanguage>
+class CaptionFit : public ::testing::TestWithParam<ShownLanguage>, public DemoProgram
 {
 protected:
     void SetUp() override
@@ -86,31 +80,13 @@ protected:
         CreateAppFont(&font, kAppFontPointSize, GetAppFontName());
         SetAppFont(font);
         ASSERT_TRUE(UseLanguage(GetParam().index));
-
-        // The demonstration's stations: one of each model, in two groups.
-        QDir(m_root.path()).mkpath(QStringLiteral("work"));
-        m_app.m_workFolder = QDir(m_root.path()).filePath(QStringLiteral("work"));
-        for (const char* file : {"Terminal.ini", "CommSetting.ini"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ORDOVA_DEMO_FOLDER "/") + QLatin1String(file),
-                                    QDir(m_app.m_workFolder).filePath(QLatin1String(file))));
-
-        ClearFrameExtensions();
-        ClearGraphWindowFactories();
-        ClearCustomControlFactories();
-        RegisterProgramParts(m_app);
-        // The frame applies the application's language when it is made.
-        m_app.m_language = GetParam().index;
-        m_frame = std::make_unique<CMainFrame>(m_app);
-        ASSERT_TRUE(m_frame->LoadFrame());
+        ASSERT_NO_FATAL_FAILURE(StartDemoProgram(GetParam().index));
         m_frame->resize(1280, 1024);
         m_frame->show();
     }
     void TearDown() override
     {
-        m_frame.reset();
-        ClearFrameExtensions();
-        ClearGraphWindowFactories();
-        ClearCustomControlFactories();
+        EndDemoProgram();
         CResources::UseBuiltIn();
     }
 
@@ -130,10 +106,6 @@ public:
         return m_frame->m_pGraphMenuDlg;
     }
 
-    ScopedUserFolders m_folders;
-    QTemporaryDir m_root;
-    COrdovaApp m_app;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 // Chooses an entry of a combo box as a person does.

@@ -1,16 +1,13 @@
-#include "ScopedUserFolders.h"
+#include "DemoProgram.h"
 #include "config/DialogDriver.h"
 
 #include "app/CChildFrmDlg.h"
 #include "app/CMainFrame.h"
-#include "app/ProgramParts.h"
 #include "graphs/csvwindow/CGraphCsvDlg.h"
 #include "graphs/dbwindow/CGraphDispDlg.h"
 #include "graphs/menu/CGraphMenuDlg.h"
 #include "graphs/plot/CPlotrix.h"
-#include "graphs/setup/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
-#include "model/FrameExtensions.h"
 #include "model/ViewKinds.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
@@ -33,7 +30,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -72,24 +68,14 @@ void PrintToPdf(QPrintDialog* dialog, const QString& path)
     dialog->accept();
 }
 
-class GraphWindowOrder : public ::testing::Test
+class GraphWindowOrder : public ::testing::Test, public DemoProgram
 {
 protected:
     void SetUp() override
     {
         CResources::UseBuiltIn();
-        ClearFrameExtensions();
-        ClearGraphWindowFactories();
-        ClearCustomControlFactories();
         SetMessageBoxOwner(nullptr);
-        QDir(m_root.path()).mkpath(QStringLiteral("work"));
-        m_app.m_workFolder = QDir(m_root.path()).filePath(QStringLiteral("work"));
-        for (const char* file : {"Terminal.ini", "CommSetting.ini"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ORDOVA_DEMO_FOLDER "/") + QLatin1String(file),
-                                    QDir(m_app.m_workFolder).filePath(QLatin1String(file))));
-        RegisterProgramParts(m_app);
-        m_frame = std::make_unique<CMainFrame>(m_app);
-        ASSERT_TRUE(m_frame->LoadFrame());
+        ASSERT_NO_FATAL_FAILURE(StartDemoProgram());
         m_frame->show();
         m_frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
@@ -101,13 +87,7 @@ protected:
         m_frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
     }
-    void TearDown() override
-    {
-        m_frame.reset();
-        ClearFrameExtensions();
-        ClearGraphWindowFactories();
-        ClearCustomControlFactories();
-    }
+    void TearDown() override { EndDemoProgram(); }
 
     CGraphMenuDlg& Menu() { return *m_frame->m_pGraphMenuDlg; }
 
@@ -153,10 +133,6 @@ protected:
         EXPECT_TRUE(focus && (focus == frame || frame->isAncestorOf(focus))) << what.toStdString();
     }
 
-    ScopedUserFolders m_folders;
-    QTemporaryDir m_root;
-    COrdovaApp m_app;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 // Answers the next message box with its button buttonId, keeping its text.

@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -699,21 +700,39 @@ TEST_F(MainFrame, ResumeOpensTheMarkedViewsInOrder)
     EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ", "&2) ログ*"}));
 }
 
+namespace {
+
+// One turn of the event loop as the program's own loop takes it: with
+// nothing left to do it waits for the next event (here a timer of its own),
+// so it is about to block first. The turns of QTest's waits never block:
+// there, only the clock's tick a second later would show the states.
+void WaitForTheNextEvent()
+{
+    QCoreApplication::sendPostedEvents();
+    QTimer::singleShot(1, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
 // The states show in their panes and the tray's tip as soon as a view has
 // set them, with no timer running for them; a language change shows them in
 // the new language at once.
 TEST_F(MainFrame, StatesShowAsSoonAsTheViewsSetThemAndFollowTheLanguage)
 {
     TestFrame& frame = Make();
-    ASSERT_TRUE(QTest::qWaitFor([&frame] { return frame.PaneText(kMonitorPane) == QStringLiteral("\tモニタ停止中"); }));
+    WaitForTheNextEvent();
+    ASSERT_EQ(frame.PaneText(kMonitorPane), QStringLiteral("\tモニタ停止中"));
     {
         const auto lock = m_app->LockModel();
         m_app->m_monitoring = true;
     }
-    EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame.PaneText(kMonitorPane) == QStringLiteral("\tモニタ実行中"); }));
+    WaitForTheNextEvent();
+    EXPECT_EQ(frame.PaneText(kMonitorPane), QStringLiteral("\tモニタ実行中"));
     EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova - モニタ実行中, ロギング停止中"));
     frame.OnCommand(32834);
-    EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame.PaneText(kMonitorPane) == QStringLiteral("\tMonitor running"); }));
+    WaitForTheNextEvent();
+    EXPECT_EQ(frame.PaneText(kMonitorPane), QStringLiteral("\tMonitor running"));
     EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova - Monitor running, Logging stopped"));
 }
 

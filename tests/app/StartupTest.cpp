@@ -86,31 +86,17 @@ protected:
     std::unique_ptr<COrdovaProgram> m_program;
 };
 
-// Starts the helper below in a process of its own, with this process's
+// Runs the helper below in a process of its own, with this process's
 // runtime folder (the test harness gives every process a folder of its own).
-void StartHelper(QProcess& helper)
+// This process goes on running its windows meanwhile, as a running program
+// does while it is started a second time.
+QByteArray RunHelper()
 {
+    QProcess helper;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHelperVariable, qEnvironmentVariable("XDG_RUNTIME_DIR"));
     helper.setProcessEnvironment(env);
     helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StartupHelper.*"});
-}
-
-QByteArray RunHelper()
-{
-    QProcess helper;
-    StartHelper(helper);
-    if (!helper.waitForFinished(kHelperWaitMs))
-        helper.kill();
-    return helper.readAllStandardOutput();
-}
-
-// The same while this process goes on running its windows, as a running
-// program does while it is started a second time.
-QByteArray RunHelperWhileRunning()
-{
-    QProcess helper;
-    StartHelper(helper);
     if (!QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, kHelperWaitMs))
         helper.kill();
     return helper.readAllStandardOutput();
@@ -137,13 +123,13 @@ TEST_F(Startup, ASecondStartBringsTheRunningProgramBackAndEndsQuietly)
     CMainFrame* frame = m_program->Frame();
     ASSERT_NE(frame, nullptr);
     frame->hide();
-    const QByteArray second = RunHelperWhileRunning();
+    const QByteArray second = RunHelper();
     EXPECT_TRUE(second.contains("refused: \n")) << second.toStdString();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isMaximized());
 
     frame->showMinimized();
-    EXPECT_TRUE(RunHelperWhileRunning().contains("refused: \n"));
+    EXPECT_TRUE(RunHelper().contains("refused: \n"));
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_TRUE(frame->isMaximized());
 }

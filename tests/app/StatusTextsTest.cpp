@@ -28,7 +28,7 @@ TEST(StatusTexts, StateTextsFollowMonitoringAndLogging)
 
 TEST(StatusTexts, ClockIsRightAlignedLocalTime)
 {
-    EXPECT_EQ(ClockPaneText(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 2))), QStringLiteral("\t\t2024/03/07 09:05:02"));
+    EXPECT_EQ(ClockPaneText(QDate(2024, 3, 7), QTime(9, 5, 2)), QStringLiteral("\t\t2024/03/07 09:05:02"));
 }
 
 TEST(StatusTexts, SettingIndicatorBlinksWhileAWriteHeadsTheQueue)
