@@ -180,6 +180,8 @@ private:
     std::vector<LogRecordSnapshot> m_records;
     int m_requestChannel = -1;  // the channel of the request in flight
     std::array<int, StationTable::kRecords> m_restarts{};
+    // By channel: what opening the link returned, when it failed in this pass.
+    std::vector<int> m_failedOpens;
     // The connection states the connection-status window last heard of.
     std::array<int, StationTable::kLastStation + 1> m_noticedConnStates{};
     long m_framesSent = 0;

@@ -671,6 +671,30 @@ TEST_F(Scheduler, AFailedStationShownInTheLoggingViewGetsItsNewRecordShown)
     EXPECT_EQ(TakeViewLog(), QStringList{"log:ShowNewRecord:5"});
 }
 
+// Each attempt to open a dead link may take the whole connection time-out,
+// while the stations of the other links wait: a pass tries it once, however
+// many of its failed stations it would retry.
+TEST_F(Scheduler, APassTriesADeadLinkOnceForAllTheFailedStationsBehindIt)
+{
+    AddStation(2, ST::QZ6C);
+    for (const int station : {3, 4, 5}) {
+        AddStation(station, ST::QZ6C);
+        app.m_stationTable.Record(station, 0).pollState = PS::Failed;
+    }
+    PutStationFiveBehindADeadLink(app, links);
+    for (const int station : {3, 4})
+        app.m_stationTable.Record(station, 0).group = 1;
+    OpenView(ViewRole::Log, 2);
+    app.m_logging = true;
+    app.m_logInterval = 60;
+    Serve(2500ms);
+    EXPECT_EQ(recorder.calls, (QStringList{"3/0/E", "4/0/E", "5/0/E", "2/0/ok"}));
+    EXPECT_EQ(links.opens, 1);  // only the dead link is closed
+    // The next cycle tries it again.
+    Serve(60s);
+    EXPECT_EQ(links.opens, 2);
+}
+
 TEST_F(Scheduler, AStationWhoseLinkCannotBeOpenedFailsAndItsEntriesLeaveUnsent)
 {
     app.m_netType = NetworkType::Ethernet;
