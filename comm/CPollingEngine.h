@@ -164,6 +164,7 @@ private:
     void MakeLogRecord(int station, int unit, bool failed);
     void NoticeLogUpdate(int station, int unit, bool anyStation);
     void NotifyMonitorOfState(int station);
+    bool IsMonitorRunning(ViewRole role) const;
     // Tells the connection-status window when a station's state changed.
     void NoticeConnStates();
     std::optional<ViewReport> Registered(ViewRole role) const;
