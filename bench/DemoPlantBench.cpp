@@ -14,18 +14,13 @@
 #include "comm/CPollingEngine.h"
 #include "comm/CPollingThread.h"
 #include "comm/CViewRegistry.h"
-#include "comm/CommLinks.h"
-#include "comm/IEngineView.h"
 #include "comm/IRecordWriter.h"
 #include "model/COrdovaApp.h"
 #include "platform/CCommChannel.h"
-#include "recorder/CLogRecorder.h"
 #include "RecordingRig.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -61,18 +56,10 @@ constexpr Meter kPlant[] = {
 using Unit = std::pair<int, int>;  // station, unit
 
 // The program's recorder, with the records it is handed noted on the way.
-class NotingRecorder : public IRecordWriter
+class NotingRecorder : public RecorderTap
 {
 public:
-    explicit NotingRecorder(CLogRecorder& recorder) : m_recorder(recorder) {}
-    void WriteLogRecord(const LogRecordSnapshot& record) override
-    {
-        m_recorder.WriteLogRecord(record);
-        const std::lock_guard lock(m_mutex);
-        m_records[{record.station, record.unit}].push_back({Clock::now(), record.pollFailed});
-    }
-    void WaitForRoom() override { m_recorder.WaitForRoom(); }
-    bool AutoSaveTick() override { return m_recorder.AutoSaveTick(); }
+    using RecorderTap::RecorderTap;
 
     struct Noted {
         Clock::time_point when;
@@ -84,8 +71,14 @@ public:
         return m_records;
     }
 
+protected:
+    void Note(const LogRecordSnapshot& record) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_records[{record.station, record.unit}].push_back({Clock::now(), record.pollFailed});
+    }
+
 private:
-    CLogRecorder& m_recorder;
     mutable std::mutex m_mutex;
     std::map<Unit, std::vector<Noted>> m_records;
 };
@@ -128,18 +121,11 @@ int main(int argc, char** argv)
     app->m_timeoutSec = kTimeoutSec;
     app->m_retryMax = kRetries;
     ChannelSettings line;
-    line.connectTimeoutMs = line.sendTimeoutMs = line.receiveTimeoutMs = LinkTimeoutMs(kTimeoutSec);
-    line.readTimeoutMs = line.writeTimeoutMs = LinkTimeoutMs(kTimeoutSec);
     app->m_netType = line.type = NetworkType::Ethernet;
     line.remoteAddress = "127.0.0.1";
     line.remotePort = sim.listenTcp(0);
-    app->m_channels[0]->Configure(line);
-    int failure = 0;
-    OpenCommLinks(*app, [&](int error) { failure = error; });
-    if (failure != 0) {
-        std::fprintf(stderr, "the link does not open (%d)\n", failure);
+    if (!OpenMeterLine(*app, line, kTimeoutSec))
         return 1;
-    }
 
     RecordingRig rig(*app);
     CViewRegistry& registry = rig.Registry();

@@ -16,18 +16,14 @@
 #include "comm/CPollingEngine.h"
 #include "comm/CPollingThread.h"
 #include "comm/CViewRegistry.h"
-#include "comm/IEngineView.h"
-#include "comm/CommLinks.h"
 #include "comm/IRecordWriter.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CCommChannel.h"
-#include "recorder/CLogRecorder.h"
 #include "RecordingRig.h"
 #include "tools/metersim/MeterSimulator.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -65,22 +61,10 @@ constexpr Meter kMix[] = {
 
 // The program's own recorder, with what it is handed counted on the way:
 // the records and when each of station 1's came.
-class CycleClock : public IRecordWriter
+class CycleClock : public RecorderTap
 {
 public:
-    explicit CycleClock(CLogRecorder& recorder) : m_recorder(recorder) {}
-
-    void WriteLogRecord(const LogRecordSnapshot& record) override
-    {
-        m_recorder.WriteLogRecord(record);
-        const std::lock_guard lock(m_mutex);
-        ++m_records;
-        m_errors += record.pollFailed ? 1 : 0;
-        if (record.station == 1)
-            m_firstStation.push_back(Clock::now());
-    }
-    void WaitForRoom() override { m_recorder.WaitForRoom(); }
-    bool AutoSaveTick() override { return m_recorder.AutoSaveTick(); }
+    using RecorderTap::RecorderTap;
 
     std::vector<Clock::time_point> FirstStationRecords() const
     {
@@ -98,8 +82,17 @@ public:
         return m_errors;
     }
 
+protected:
+    void Note(const LogRecordSnapshot& record) override
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_records;
+        m_errors += record.pollFailed ? 1 : 0;
+        if (record.station == 1)
+            m_firstStation.push_back(Clock::now());
+    }
+
 private:
-    CLogRecorder& m_recorder;
     mutable std::mutex m_mutex;
     std::vector<Clock::time_point> m_firstStation;
     long m_records = 0;
@@ -162,8 +155,6 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
     app->m_timeoutSec = 1;
     app->m_retryMax = 1;
     ChannelSettings line;
-    line.connectTimeoutMs = line.sendTimeoutMs = line.receiveTimeoutMs = LinkTimeoutMs(1);
-    line.readTimeoutMs = line.writeTimeoutMs = LinkTimeoutMs(1);
     if (setup.tcp) {
         app->m_netType = line.type = NetworkType::Ethernet;
         line.remoteAddress = "127.0.0.1";
@@ -175,13 +166,8 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
         line.baudRate = setup.wire.isOn() ? setup.wire.baud : 38400;
         line.byteSize = 8;
     }
-    app->m_channels[0]->Configure(line);
-    int failure = 0;
-    OpenCommLinks(*app, [&](int error) { failure = error; });
-    if (failure != 0) {
-        std::fprintf(stderr, "the link does not open (%d)\n", failure);
+    if (!OpenMeterLine(*app, line, app->m_timeoutSec))
         std::exit(1);
-    }
 
     CChannelLinks links(*app);
     CPollingEngine engine(*app, links);

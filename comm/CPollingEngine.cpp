@@ -24,7 +24,7 @@ constexpr int kMaxStepsPerPass = 16;
 }  // namespace
 
 CPollingEngine::CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock)
-    : m_app(app), m_links(links), m_clock(std::move(clock))
+    : m_app(app), m_links(links), m_clock(std::move(clock)), m_failedOpens(COrdovaApp::kChannelCount, 0)
 {
 }
 
@@ -63,6 +63,7 @@ void CPollingEngine::WaitForRecorder()
 void CPollingEngine::ScheduleRequests()
 {
     const SystemTime now = m_clock();
+    std::fill(m_failedOpens.begin(), m_failedOpens.end(), 0);
     if (!m_app.m_awaitingAnswer) {
         QueueMonitorPolls(now);
         QueueGroupMonitorPolls(now);
@@ -117,18 +118,27 @@ bool CPollingEngine::OpenLinkOrFail(int station)
     return unlocked;
 }
 
+// A link that failed to open is not tried again in the same pass: each try
+// may take the whole connection time-out, and the stations of the other
+// links would wait for every failed station behind it.
 bool CPollingEngine::OpenLink(int channel, int& result)
 {
-    if (!m_passLock || !m_passLock->owns_lock()) {
-        result = m_links.Open(channel);
+    const auto index = static_cast<std::size_t>(channel);
+    if (index < m_failedOpens.size() && m_failedOpens[index] != 0) {
+        result = m_failedOpens[index];
         return false;
     }
+    const bool unlocked = m_passLock && m_passLock->owns_lock();
     // A TCP connect may take the whole time-out; the model stays free for the
     // user-interface thread meanwhile.
-    m_passLock->unlock();
+    if (unlocked)
+        m_passLock->unlock();
     result = m_links.Open(channel);
-    m_passLock->lock();
-    return true;
+    if (unlocked)
+        m_passLock->lock();
+    if (index < m_failedOpens.size())
+        m_failedOpens[index] = result;
+    return unlocked;
 }
 
 void CPollingEngine::QueueMonitorPolls(const SystemTime& now)

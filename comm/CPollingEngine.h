@@ -164,6 +164,7 @@ private:
     void MakeLogRecord(int station, int unit, bool failed);
     void NoticeLogUpdate(int station, int unit, bool anyStation);
     void NotifyMonitorOfState(int station);
+    bool IsMonitorRunning(ViewRole role) const;
     // Tells the connection-status window when a station's state changed.
     void NoticeConnStates();
     std::optional<ViewReport> Registered(ViewRole role) const;
@@ -180,6 +181,8 @@ private:
     std::vector<LogRecordSnapshot> m_records;
     int m_requestChannel = -1;  // the channel of the request in flight
     std::array<int, StationTable::kRecords> m_restarts{};
+    // By channel: what opening the link returned, when it failed in this pass.
+    std::vector<int> m_failedOpens;
     // The connection states the connection-status window last heard of.
     std::array<int, StationTable::kLastStation + 1> m_noticedConnStates{};
     long m_framesSent = 0;

@@ -219,13 +219,21 @@ bool CPollingEngine::IsSettingHeadInFlight() const
     return head && head->text == m_app.m_requestText;
 }
 
+// The monitor view of the role (one-station or group) is registered under
+// its own title and its polls run.
+bool CPollingEngine::IsMonitorRunning(ViewRole role) const
+{
+    const bool group = role == ViewRole::GroupMonitor;
+    const auto view = Registered(role);
+    return view && (group ? m_app.m_groupMonitoring : m_app.m_monitoring)
+           && view->windowText.contains(LoadResString(group ? kGroupMonitorTitleString : kMonitorTitleString));
+}
+
 // The monitor view shows the station's panels afresh: blank while it has
 // failed, its values once it is back.
 void CPollingEngine::NotifyMonitorOfState(int station)
 {
-    const auto monitor = Registered(ViewRole::Monitor);
-    if (monitor && m_app.m_monitoring && m_app.m_monitorStation == station
-        && monitor->windowText.contains(LoadResString(kMonitorTitleString)))
+    if (m_app.m_monitorStation == station && IsMonitorRunning(ViewRole::Monitor))
         Notify(EngineNotice::Message(ViewRole::Monitor, WM_MONITOR_UPDATE, 0));
 }
 
@@ -234,17 +242,13 @@ void CPollingEngine::NotifyMonitorViews(int station)
     if (m_app.m_pollQueue.IsEmpty())
         return;
     const PollEntry& head = m_app.m_pollQueue.Head();
-    if (const auto monitor = Registered(ViewRole::Monitor);
-        monitor && monitor->windowText.contains(LoadResString(kMonitorTitleString)) && m_app.m_monitoring
-        && head.tag == PollTag::Monitor) {
+    if (head.tag == PollTag::Monitor && IsMonitorRunning(ViewRole::Monitor)) {
         const bool shown = !IsQZ5P(m_app.m_stationTable.Record(station, 0))
                            || (station == m_app.m_monitorStation && head.unit == m_app.m_monitorUnit);
         if (shown)
             Notify(EngineNotice::Message(ViewRole::Monitor, WM_MONITOR_UPDATE, 0));
     }
-    if (const auto group = Registered(ViewRole::GroupMonitor);
-        group && group->windowText.contains(LoadResString(kGroupMonitorTitleString)) && m_app.m_groupMonitoring
-        && head.tag == PollTag::GroupMonitor)
+    if (head.tag == PollTag::GroupMonitor && IsMonitorRunning(ViewRole::GroupMonitor))
         // The view hears of the poll after the queue has moved on, so the
         // notice carries the unit that was polled.
         Notify(EngineNotice::Message(ViewRole::GroupMonitor, WM_GMONITOR_UPDATE, static_cast<quintptr>(head.unit)));

@@ -671,6 +671,62 @@ TEST_F(Scheduler, AFailedStationShownInTheLoggingViewGetsItsNewRecordShown)
     EXPECT_EQ(TakeViewLog(), QStringList{"log:ShowNewRecord:5"});
 }
 
+TEST_F(Scheduler, AFailedQZ5PWhoseUnitsAreKnownGetsErrorLinesForThoseUnitsOnly)
+{
+    AddStation(5, ST::QZ5P);
+    app.m_stationTable.Record(5, 0).pollState = PS::Failed;
+    app.m_stationTable.Record(5, 0).highestUnit = 2;
+    PutStationFiveBehindADeadLink(app, links);
+    OpenView(ViewRole::Log, 5);
+    app.m_logging = true;
+    app.m_logInterval = 60;
+    Serve(1100ms);
+    EXPECT_EQ(recorder.calls, (QStringList{"5/0/E", "5/1/E", "5/2/E"}));
+}
+
+// The stop's final auto-save has been made by then: a line of a poll that
+// ends in the pass that notices the stop would become a CSV file of its own.
+TEST_F(Scheduler, ALoggingPollThatEndsAfterLoggingStoppedMakesNoRecord)
+{
+    AddStation(2, ST::QZ6C);
+    OpenView(ViewRole::Log, 2);
+    app.m_logging = true;
+    app.m_logInterval = 60;
+    app.m_retryMax = 0;
+    silent = true;
+    Serve(1100ms);
+    ASSERT_TRUE(app.m_awaitingAnswer);
+    app.m_logging = false;
+    clock.Advance(5s);
+    Pass();  // the poll times out, and the pass sees that logging stopped
+    EXPECT_FALSE(app.m_awaitingAnswer);
+    EXPECT_TRUE(recorder.calls.isEmpty());
+}
+
+// Each attempt to open a dead link may take the whole connection time-out,
+// while the stations of the other links wait: a pass tries it once, however
+// many of its failed stations it would retry.
+TEST_F(Scheduler, APassTriesADeadLinkOnceForAllTheFailedStationsBehindIt)
+{
+    AddStation(2, ST::QZ6C);
+    for (const int station : {3, 4, 5}) {
+        AddStation(station, ST::QZ6C);
+        app.m_stationTable.Record(station, 0).pollState = PS::Failed;
+    }
+    PutStationFiveBehindADeadLink(app, links);
+    for (const int station : {3, 4})
+        app.m_stationTable.Record(station, 0).group = 1;
+    OpenView(ViewRole::Log, 2);
+    app.m_logging = true;
+    app.m_logInterval = 60;
+    Serve(2500ms);
+    EXPECT_EQ(recorder.calls, (QStringList{"3/0/E", "4/0/E", "5/0/E", "2/0/ok"}));
+    EXPECT_EQ(links.opens, 1);  // only the dead link is closed
+    // The next cycle tries it again.
+    Serve(60s);
+    EXPECT_EQ(links.opens, 2);
+}
+
 TEST_F(Scheduler, AStationWhoseLinkCannotBeOpenedFailsAndItsEntriesLeaveUnsent)
 {
     app.m_netType = NetworkType::Ethernet;
