@@ -12,6 +12,7 @@
 #include "model/WindowMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -129,6 +130,7 @@ bool CPollingEngine::OpenLink(int channel, int& result)
         return false;
     }
     const bool unlocked = m_passLock && m_passLock->owns_lock();
+    const bool wasLogging = m_app.m_logging;
     // A TCP connect may take the whole time-out; the model stays free for the
     // user-interface thread meanwhile.
     if (unlocked)
@@ -136,6 +138,11 @@ bool CPollingEngine::OpenLink(int channel, int& result)
     result = m_links.Open(channel);
     if (unlocked)
         m_passLock->lock();
+    // Logging stopped while the link connected: its final save is made, and
+    // the lines this pass made before (of stations that failed) would start
+    // a log of their own.
+    if (wasLogging && !m_app.m_logging)
+        m_records.clear();
     if (index < m_failedOpens.size())
         m_failedOpens[index] = result;
     return unlocked;
@@ -483,7 +490,8 @@ void CPollingEngine::AutoSaveTick()
 
 void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
 {
-    if (!m_app.m_awaitingAnswer || WholeSecondsSince(m_app.m_requestTime, now) <= m_app.m_timeoutSec)
+    const bool refused = std::exchange(m_answerRefused, false);
+    if (!m_app.m_awaitingAnswer || (!refused && WholeSecondsSince(m_app.m_requestTime, now) <= m_app.m_timeoutSec))
         return;
     if (m_app.m_retryCount < m_app.m_retryMax && !IsProbeOfFailedStation()) {
         // The builders of this pass send the head again.

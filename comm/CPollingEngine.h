@@ -135,6 +135,7 @@ private:
 
     // Decoder branches.
     void DiscardAnswer();
+    void RefuseAnswer();
     void DecodeNormalAnswer(int station, std::string_view answer);
     void DecodeErrorAnswer(int station, std::string_view answer);
     void OnPollStep(int station, std::string_view answer);
@@ -180,6 +181,9 @@ private:
     std::vector<EngineNotice> m_notices;
     std::vector<LogRecordSnapshot> m_records;
     int m_requestChannel = -1;  // the channel of the request in flight
+    // The decoder refused the answer of the request in flight: its attempt
+    // failed without waiting for the time-out.
+    bool m_answerRefused = false;
     std::array<int, StationTable::kRecords> m_restarts{};
     // By channel: what opening the link returned, when it failed in this pass.
     std::vector<int> m_failedOpens;

@@ -1,6 +1,7 @@
 #include "comm/CPollingEngine.h"
 
 #include "comm/AnswerFields.h"
+#include "comm/AnswerFit.h"
 #include "comm/CViewRegistry.h"
 #include "comm/DeviceLogRecord.h"
 #include "comm/PollAnswerDecoder.h"
@@ -23,7 +24,6 @@ constexpr int kStatusPos = 3;
 constexpr int kEchoPos = 4;
 constexpr int kTwoChars = 2;
 constexpr char kNormalAnswer = '$';
-constexpr char kErrorAnswer = '!';
 constexpr char kAnswerStart = '%';
 
 char CharAt(std::string_view text, int pos)
@@ -42,22 +42,31 @@ void CPollingEngine::DiscardAnswer()
     m_app.m_responseComplete = false;
 }
 
+// The answer came, but not one that can be taken: waiting for the time-out
+// would gain nothing, so the attempt counts as failed now and the request
+// is resent (or fails) in this pass's time-out check.
+void CPollingEngine::RefuseAnswer()
+{
+    DiscardAnswer();
+    m_answerRefused = true;
+}
+
 void CPollingEngine::DecodeResponse()
 {
     if (!m_app.m_responseComplete)
         return;
     const std::string answer = m_app.m_responseText;
-    if (!IsBlockCheckSound(answer)) {
-        DiscardAnswer();  // garbled on the line: the request is sent again after its time-out
+    switch (CheckAnswerFit(answer, m_app.m_requestText)) {
+    case AnswerFit::OtherStation:
+        DiscardAnswer();  // late for a request that timed out; this one's answer may still come
         return;
+    case AnswerFit::Garbled:
+        RefuseAnswer();
+        return;
+    case AnswerFit::Fits: break;
     }
-    const std::string_view request = m_app.m_requestText;
-    // A station that is no number ("FF" of a request to all) counts as 0.
     const int station = DecimalAt(answer, kAnswerStationPos, kTwoChars).value_or(0);
-    const char status = CharAt(answer, kStatusPos);
-    const bool sameEcho = TextAt(answer, kEchoPos, kTwoChars) == TextAt(request, kEchoPos, kTwoChars);
-    if (station != DecimalAt(request, kAnswerStationPos, kTwoChars).value_or(0) || !StationTable::IsStation(station)
-        || (status != kErrorAnswer && !sameEcho)) {
+    if (!StationTable::IsStation(station)) {
         DiscardAnswer();
         return;
     }
@@ -67,12 +76,10 @@ void CPollingEngine::DecodeResponse()
         m_app.m_responseText.clear();
         return;
     }
-    if (status == kNormalAnswer)
+    if (CharAt(answer, kStatusPos) == kNormalAnswer)
         DecodeNormalAnswer(station, answer);
-    else if (status == kErrorAnswer)
-        DecodeErrorAnswer(station, answer);
     else
-        DiscardAnswer();
+        DecodeErrorAnswer(station, answer);
     m_app.m_responseText.clear();
 }
 
@@ -119,7 +126,7 @@ void CPollingEngine::OnPollStep(int station, std::string_view answer)
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
     const PollStepOutcome outcome = DecodePollStepAnswer(m_app, station, head.unit, record.pollState, answer);
     if (outcome.refused) {
-        DiscardAnswer();
+        RefuseAnswer();
         return;
     }
     if (outcome.stored)
@@ -153,7 +160,7 @@ void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
     int& restarts = m_restarts[static_cast<std::size_t>(StationTable::IndexOf(station, head.unit))];
     const MonitorValues values = ::DecodeMonitorValues(m_app, station, head.unit, answer);
     if (values == MonitorValues::Refused) {
-        DiscardAnswer();
+        RefuseAnswer();
         return;
     }
     if (values != MonitorValues::Restart) {
@@ -199,7 +206,7 @@ void CPollingEngine::OnSettingRead(int station, std::string_view answer)
     const SettingRequest head = m_app.m_settingQueue.Head();
     const SettingReadOutcome outcome = ::DecodeSettingRead(m_app, station, head.unit, head.item, answer);
     if (outcome.refused) {
-        DiscardAnswer();
+        RefuseAnswer();
         return;
     }
     const bool setTerm = Registered(ViewRole::SetTerm).has_value();
@@ -224,7 +231,7 @@ void CPollingEngine::OnModelCode(int station, std::string_view answer)
     if (!IsSettingHeadInFlight())
         return;
     if (m_app.m_settingQueue.Head().item == SettingItem::Read_model_code && !::DecodeModelCode(m_app, answer)) {
-        DiscardAnswer();
+        RefuseAnswer();
         return;
     }
     MarkConnected(station);
@@ -235,7 +242,7 @@ void CPollingEngine::OnDeviceLogBlock(int station, std::string_view answer)
 {
     const std::optional<QString> row = DecodeDeviceLogRecord(answer);
     if (!row) {
-        DiscardAnswer();
+        RefuseAnswer();
         return;
     }
     if (Registered(ViewRole::Log2E))

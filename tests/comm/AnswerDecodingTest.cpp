@@ -1,9 +1,11 @@
 #include "PollingTestKit.h"
 
 #include "comm/AnswerFields.h"
+#include "comm/AnswerFit.h"
 #include "comm/CycleTiming.h"
 #include "comm/DeviceLogRecord.h"
 #include "comm/PollAnswerDecoder.h"
+#include "comm/ZenalinkFrames.h"
 #include "comm/SettingAnswerDecoder.h"
 #include "model/CodeSpaces.h"
 
@@ -92,6 +94,64 @@ TEST(AnswerFields, WordsComeLowByteFirstAndAnythingButHexDigitsIsNoNumber)
     EXPECT_EQ(BcdAt("%05$RD23", 6), 23);
     EXPECT_EQ(BcdAt("%05$RDFF", 6), kNotBcd);
     EXPECT_EQ(BcdAt("%05$RD2-", 6), std::nullopt);
+}
+
+TEST(AnswerFit, AnAnswerFitsOnlyWithTheStationCommandAndLengthItsRequestImplies)
+{
+    using Fit = AnswerFit;
+    const std::string sixWords = Word(1) + Word(2) + Word(3) + Word(4) + Word(5) + Word(6);
+    const std::string rates = "%05#RDD0005000055";
+    std::string badCheck = Answer(kStation, "RD", sixWords);
+    badCheck[badCheck.size() - 2] ^= 1;
+    std::string noCr = Answer(kStation, "RD", sixWords);
+    noCr.pop_back();
+    const std::string words64(64, '1');
+    struct Case {
+        const char* what;
+        std::string request;
+        std::string answer;
+        Fit fit;
+    };
+    const Case cases[] = {
+        {"the words asked for", rates, Answer(kStation, "RD", sixWords), Fit::Fits},
+        {"no block check to examine", rates, "%05$RD" + sixWords + "**\r", Fit::Fits},
+        {"a word short", rates, Answer(kStation, "RD", sixWords.substr(4)), Fit::Garbled},
+        {"a word too many", rates, Answer(kStation, "RD", sixWords + Word(7)), Fit::Garbled},
+        // A late answer to the previous step of the same meter.
+        {"another block of the meter", "%05#RDD0010200113", Answer(kStation, "RD", sixWords), Fit::Garbled},
+        {"a character lost", rates, Answer(kStation, "RD", sixWords.substr(1)), Fit::Garbled},
+        {"a wrong block check", rates, badCheck, Fit::Garbled},
+        {"no CR", rates, noCr, Fit::Garbled},
+        {"a station that is no number", rates, AppendBlockCheck("%0?$RD" + sixWords), Fit::Garbled},
+        {"another echo", rates, Answer(kStation, "WD"), Fit::Garbled},
+        {"neither $ nor !", rates, AppendBlockCheck("%05#RD" + sixWords), Fit::Garbled},
+        {"too short for an answer", rates, "%05\r", Fit::Garbled},
+        // Late for a request that timed out: the request in flight waits on.
+        {"another meter", rates, Answer(6, "RD", sixWords), Fit::OtherStation},
+        {"another meter, another length", rates, Answer(6, "RD", Word(1)), Fit::OtherStation},
+        {"an error answer", rates, ErrorAnswer(kStation, "62"), Fit::Fits},
+        {"an error answer with data", rates, ErrorAnswer(kStation, "62" + Word(1)), Fit::Garbled},
+        {"#MG with its N characters", "%05#MG", Answer(kStation, "MG", MonitorData(words64)), Fit::Fits},
+        // A set of another length fits its own N: the layout decides (a new registration).
+        {"#MG of a set of another length", "%05#MG", Answer(kStation, "MG", MonitorData(std::string(20, '0'))),
+         Fit::Fits},
+        {"#MG whose N is not its length", "%05#MG", Answer(kStation, "MG", "00014" + words64), Fit::Garbled},
+        {"#MG whose N is no number", "%05#MG", Answer(kStation, "MG", "0zz40" + words64), Fit::Garbled},
+        {"#MG answered with registers", "%05#MG", Answer(kStation, "RD", sixWords), Fit::Garbled},
+        {"a write", "%05#WDD0006600066FA00", Answer(kStation, "WD"), Fit::Fits},
+        {"a write answered with data", "%05#WDD0006600066FA00", Answer(kStation, "WD", Word(1)), Fit::Garbled},
+        {"a registration", "%05#MDFFFFFF", Answer(kStation, "MD"), Fit::Fits},
+        {"the model code", "%05#RT", Answer(kStation, "RT", "9913"), Fit::Fits},
+        {"a cut model code", "%05#RT", Answer(kStation, "RT", "991"), Fit::Garbled},
+        {"a device-log block", "%05#RDD1998019999", Answer(kStation, "RD", std::string(80, '0')), Fit::Fits},
+        {"a short device-log block", "%05#RDD1998019999", Answer(kStation, "RD", std::string(76, '0')),
+         Fit::Garbled},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckAnswerFit(c.answer, c.request), c.fit) << c.what;
+    EXPECT_EQ(AnswerDataLength("%05#RDD0005000055"), 24);
+    EXPECT_EQ(AnswerDataLength("%05#MG"), std::nullopt);
+    EXPECT_EQ(AnswerDataLength("%05#XX"), std::nullopt);
 }
 
 TEST(PollStepAnswers, StoreTheFieldsOfEveryStateAndModel)

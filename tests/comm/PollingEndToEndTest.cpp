@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 // The polling thread against the meter simulator, over a pseudo-terminal
@@ -126,6 +127,10 @@ private:
     COrdovaApp& m_app;
 };
 
+// A monitor interval that no test outlasts: after the first, the polls come
+// only when a test asks for them, however slowly it runs.
+constexpr int kAskedForOnly = 3600;
+
 // One line of meters behind the simulator, with the program's side of it:
 // the model, the channels, the engine and its thread.
 class Line
@@ -185,6 +190,17 @@ public:
         int failure = 0;
         OpenCommLinks(app, [&](int error) { failure = error; });
         ASSERT_EQ(failure, 0);
+    }
+
+    // The one-station monitor on the station, polled again only when a test
+    // asks for it.
+    void Monitor(IEngineView& view, int station)
+    {
+        registry.Register(ViewRole::Monitor, &view, ViewReport{LoadResString(3006), 0, 0});
+        const auto lock = app.LockModel();
+        app.m_monitoring = true;
+        app.m_monitorStation = station;
+        app.m_monitorInterval = kAskedForOnly;
     }
 
     void Start(CPollingThread::Periods periods = {})
@@ -344,10 +360,6 @@ std::vector<std::string> QZ5PPoll(int s, bool first)
     });
 }
 
-// A monitor interval that no test outlasts: after the first, the polls come
-// only when a test asks for them, however slowly it runs.
-constexpr int kAskedForOnly = 3600;
-
 std::vector<ModelCase> ModelCases()
 {
     constexpr int s = 7;
@@ -422,13 +434,7 @@ TEST_P(EveryModel, FirstAndLaterPollSendThePollFramesAndFillTheStationRecord)
     line.AddMeter(7, c.model, c.units);
     line.Connect(std::get<1>(GetParam()));
     TimedView monitor;
-    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
-    {
-        const auto lock = line.app.LockModel();
-        line.app.m_monitoring = true;
-        line.app.m_monitorStation = 7;
-        line.app.m_monitorInterval = kAskedForOnly;
-    }
+    line.Monitor(monitor, 7);
     line.Start();
     ASSERT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) >= 1 && line.Idle(); }));
     EXPECT_EQ(line.Frames(7), c.first);
@@ -802,3 +808,174 @@ TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
 
 INSTANTIATE_TEST_SUITE_P(, Faults, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Answers that do not fit their request ------------------------------------------------
+
+namespace {
+
+// Keeps the records as the engine hands them over, safe to read from the test.
+class SnapshotRecorder : public IRecordWriter
+{
+public:
+    void WriteLogRecord(const LogRecordSnapshot& record) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_records.push_back(record);
+    }
+    bool AutoSaveTick() override { return false; }
+    std::vector<LogRecordSnapshot> Records() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_records;
+    }
+    int Count(int station, bool answered) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return static_cast<int>(std::count_if(m_records.begin(), m_records.end(), [&](const LogRecordSnapshot& r) {
+            return r.station == station && r.pollFailed != answered;
+        }));
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<LogRecordSnapshot> m_records;
+};
+
+// One value of a record and what the meter's registers say it must be.
+struct RecordedValue {
+    const char* what;
+    int station;
+    int unit;  // -1: any unit of the station
+    std::function<double(const LogRecordSnapshot&)> recorded;
+    std::function<double(const Line&)> meter;
+};
+
+std::vector<RecordedValue> ValuesOfEveryBlock()
+{
+    const auto dw = [](int s, int reg, double divisor) {
+        return [=](const Line& line) { return line.Dw(s, reg) / divisor; };
+    };
+    const auto w = [](int s, int reg, double divisor) {
+        return [=](const Line& line) { return line.W(s, reg) / divisor; };
+    };
+    const auto main = [](double StationRecord::*field) {
+        return [=](const LogRecordSnapshot& r) { return r.stationRecord.*field; };
+    };
+    const auto unit = [](double StationRecord::*field) {
+        return [=](const LogRecordSnapshot& r) { return r.unitRecord.*field; };
+    };
+    // One value of every block each model reads, the "#MG" set included.
+    return {
+        {"QZ6C active energy", 1, 0, main(&StationRecord::activeEnergy), dw(1, 100, 100)},
+        {"QZ6C active power", 1, 0, main(&StationRecord::activePower), dw(1, 176, 100)},
+        {"QZ6C dollar rate", 1, 0, [](const LogRecordSnapshot& r) { return r.stationRecord.rate[1]; },
+         w(1, 51, 1000)},
+        {"QZ2E active energy", 5, 0, main(&StationRecord::activeEnergy), dw(5, 100, 100)},
+        {"QZ2E dollar rate", 5, 0, [](const LogRecordSnapshot& r) { return r.stationRecord.rate[1]; },
+         w(5, 51, 1000)},
+        {"QZ2E reactive energy", 5, 0, main(&StationRecord::reactiveEnergy), dw(5, 102, 100)},
+        {"QZ2E pulse count", 5, 0, unit(&StationRecord::pulseCount), dw(5, 154, 1)},
+        {"QZ2E reactive power", 5, 0, unit(&StationRecord::reactivePower), dw(5, 178, 100)},
+        {"QZ2E present demand", 5, 0, main(&StationRecord::demandPresent),
+         [](const Line& line) {
+             const std::int32_t raw = line.Dw(5, 200);
+             return raw < 0 || raw > 999999 ? 0 : raw / 100.0;
+         }},
+        {"QZ5P unit 0 active energy", 7, 0, unit(&StationRecord::activeEnergy), dw(7, 100, 100)},
+        {"QZ5P unit 1 active energy", 7, 1, unit(&StationRecord::activeEnergy), dw(7, 200, 100)},
+        {"QZ5P unit 1 frequency", 7, 1, unit(&StationRecord::frequency), w(7, 212, 10)},
+        {"QZ5P unit 1 pulse count", 7, 1, unit(&StationRecord::pulseCount), dw(7, 254, 1)},
+        {"QZ5P unit 1 active power", 7, 1, unit(&StationRecord::activePower), dw(7, 276, 100)},
+    };
+}
+
+}  // namespace
+
+// A meter that answers after the time-out on a line it shares with others:
+// its late answers arrive while the next request is in flight, and are
+// never taken for that request's answer.
+TEST(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
+{
+    Line line;
+    line.app.m_timeoutSec = 2;
+    line.app.m_retryMax = 1;
+    line.AddMeter(1, Model::QZ6C);
+    line.AddMeter(5, Model::QZ2E);
+    line.AddMeter(7, Model::QZ5P, "B");
+    line.Connect(LinkKind::Tcp);
+    SnapshotRecorder records;
+    line.engine.SetRecorder(&records);
+    TimedView log;
+    line.registry.Register(ViewRole::Log, &log, ViewReport{{}, 1, 0});
+    Fault late(FaultKind::LateAnswer);
+    late.count = metersim::kForever;
+    late.delayMs = 2500;
+    line.sim.addFault(5, late);
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_logging = true;
+        line.app.m_logViewOpen = true;
+        line.app.m_logInterval = 1;
+    }
+    line.Start();
+    // Each poll of the late meter takes its steps' resends: a few cycles.
+    const bool logged = line.SpinUntil(
+        [&] { return records.Count(5, true) + records.Count(5, false) >= 3 && records.Count(7, true) >= 2; }, 240s);
+    line.Stop();
+    ASSERT_TRUE(logged);
+    const std::vector<RecordedValue> values = ValuesOfEveryBlock();
+    int checked = 0;
+    for (const LogRecordSnapshot& record : records.Records()) {
+        if (record.pollFailed)
+            continue;
+        for (const RecordedValue& v : values) {
+            if (v.station != record.station || (v.unit >= 0 && v.unit != record.unit))
+                continue;
+            EXPECT_DOUBLE_EQ(v.recorded(record), v.meter(line)) << v.what;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    // The other meters lose nothing to the late one.
+    for (const LogRecordSnapshot& record : records.Records())
+        EXPECT_TRUE(record.station == 5 || !record.pollFailed) << record.station << "/" << record.unit;
+}
+
+// An answer that came but cannot be taken is sent again at once: the
+// time-out is far longer than the test waits.
+TEST(PollingFaults, AnAnswerThatDoesNotFitIsSentAgainWithoutWaitingForTheTimeOut)
+{
+    struct Case {
+        const char* what;
+        FaultKind kind;
+    };
+    const Case cases[] = {
+        {"a wrong block check", FaultKind::BadBlockCheck},
+        {"another command's echo", FaultKind::WrongEcho},
+        {"a length N that is not the answer's", FaultKind::WrongN},
+    };
+    for (const Case& c : cases) {
+        Line line;
+        line.app.m_timeoutSec = 99;
+        line.AddMeter(7, Model::QZ6C);
+        line.Connect(LinkKind::Pty);
+        TimedView monitor;
+        line.Monitor(monitor, 7);
+        line.Start();
+        ASSERT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) == 1 && line.Idle(); }));
+        Fault fault(c.kind);
+        fault.command = "MG";
+        line.sim.addFault(7, fault);
+        const int sendsBefore = line.FrameCount(7, "#MG");
+        {
+            const auto lock = line.app.LockModel();
+            line.app.m_monitorUpdateNow = true;
+        }
+        EXPECT_TRUE(line.SpinUntil([&] { return monitor.Count(WM_MONITOR_UPDATE) == 2 && line.Idle(); }, 30s))
+            << c.what;
+        line.Stop();
+        EXPECT_EQ(line.FrameCount(7, "#MG") - sendsBefore, 2) << c.what;
+        EXPECT_EQ(line.Record(7).connState, ConnState::Connected) << c.what;
+        ExpectMeterValues(line, Model::QZ6C);
+    }
+}

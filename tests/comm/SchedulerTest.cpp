@@ -1,5 +1,6 @@
 #include "PollingTestKit.h"
 
+#include "comm/CommLinks.h"
 #include "comm/ZenalinkFrames.h"
 #include "model/CodeSpaces.h"
 #include "model/SettingRequests.h"
@@ -358,6 +359,7 @@ TEST_F(Scheduler, AnswersThatDoNotBelongToTheRequestAreDiscardedOrEndIt)
         int queued;      // poll entries left
         int pollState;
         bool errorFlag;
+        std::vector<std::string> sentAfter;  // by the pass that took the answer
     };
     std::string rates;
     for (int reg = 0; reg < 6; ++reg)
@@ -366,18 +368,25 @@ TEST_F(Scheduler, AnswersThatDoNotBelongToTheRequestAreDiscardedOrEndIt)
     badCheck[badCheck.size() - 2] ^= 1;
     std::string garbledDigit = Answer(7, "RD", rates);
     garbledDigit[7] = '5';
+    const std::vector<std::string> resent = {"%07#RDD0005000055"};
+    const std::vector<std::string> none;
     const Case cases[] = {
-        {"a wrong block check", badCheck, true, 1, PS::ReadRates, false},
-        {"a digit garbled on the line", garbledDigit, true, 1, PS::ReadRates, false},
-        {"a field that is no number", Answer(7, "RD", "00-1" + rates.substr(4)), true, 1, PS::ReadRates, false},
+        // The meter answered, but nothing can be taken: sent again at once,
+        // not after the time-out.
+        {"a wrong block check", badCheck, true, 1, PS::ReadRates, false, resent},
+        {"a digit garbled on the line", garbledDigit, true, 1, PS::ReadRates, false, resent},
+        {"a field that is no number", Answer(7, "RD", "00-1" + rates.substr(4)), true, 1, PS::ReadRates, false,
+         resent},
+        {"a word short", Answer(7, "RD", rates.substr(4)), true, 1, PS::ReadRates, false, resent},
+        {"another echo", Answer(7, "WD"), true, 1, PS::ReadRates, false, resent},
+        {"neither $ nor !", AppendBlockCheck("%07#RD0000"), true, 1, PS::ReadRates, false, resent},
         // Taken: the next step of the poll is in flight.
-        {"no check", "%07$RD" + rates + "**\r", true, 1, PS::ReadMonitorSet, false},
-        {"another station", Answer(6, "RD", Word(1)), true, 1, PS::ReadRates, false},
-        {"another echo", Answer(7, "WD"), true, 1, PS::ReadRates, false},
-        {"neither $ nor !", AppendBlockCheck("%07#RD0000"), true, 1, PS::ReadRates, false},
-        {"no %", AppendBlockCheck("#07$RD0000"), false, 0, PS::ReadRates, false},
-        {"error 62", ErrorAnswer(7, "62"), false, 0, PS::ReadHighestUnit, false},
-        {"other error", ErrorAnswer(7, "10"), false, 0, PS::ReadRates, true},
+        {"no check", "%07$RD" + rates + "**\r", true, 1, PS::ReadMonitorSet, false, {"%07#MG"}},
+        // Another meter's late answer says nothing of this request: it waits on.
+        {"another station", Answer(6, "RD", Word(1)), true, 1, PS::ReadRates, false, none},
+        {"no %", AppendBlockCheck("#07$RD" + rates), false, 0, PS::ReadRates, false, none},
+        {"error 62", ErrorAnswer(7, "62"), false, 0, PS::ReadHighestUnit, false, none},
+        {"other error", ErrorAnswer(7, "10"), false, 0, PS::ReadRates, true, none},
     };
     for (const Case& c : cases) {
         EngineFixture f;
@@ -394,7 +403,30 @@ TEST_F(Scheduler, AnswersThatDoNotBelongToTheRequestAreDiscardedOrEndIt)
         EXPECT_EQ(record.pollState, c.pollState) << c.what;
         EXPECT_EQ(record.errorFlag, c.errorFlag) << c.what;
         EXPECT_TRUE(f.app.m_responseText.empty()) << c.what;
+        EXPECT_EQ(f.TakeSent(), c.sentAfter) << c.what;
     }
+}
+
+TEST_F(Scheduler, AnAnswerThatDoesNotFitCostsAnAttemptAndTheLastOneFailsThePoll)
+{
+    AddStation(7, ST::QZ6C);
+    OpenView(ViewRole::Log, 7);
+    app.m_logging = true;
+    app.m_logViewOpen = true;
+    app.m_retryMax = 1;
+    app.m_stationTable.Record(7, 0).pollState = PS::ReadRates;
+    app.m_pollQueue.Append(7, 0, PollTag::Logging);
+    Pass();
+    ASSERT_EQ(TakeSent(), std::vector<std::string>{"%07#RDD0005000055"});
+    // Another register block of the same meter, late for an earlier request.
+    AnswerWith(Answer(7, "RD", Word(1)));
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%07#RDD0005000055"});
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    AnswerWith(Answer(7, "RD", Word(1)));
+    // The resend used up, the poll failed: an error line, never the block's values.
+    EXPECT_EQ(recorder.calls, QStringList{"7/0/E"});
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+    EXPECT_EQ(app.m_stationTable.Record(7, 0).connState, ConnState::Failed);
 }
 
 TEST_F(Scheduler, AnErrorAnswerToALoggingPollWritesItsErrorLineAndTellsOnlyTheViewShowingTheStation)
@@ -835,6 +867,41 @@ TEST_F(Scheduler, WhatChangedWhileALinkConnectedDecidesWhatThePassDoesNext)
     for (int i = 0; i < app.m_pollQueue.Count(); ++i)
         queued.push_back(app.m_pollQueue.At(i).station);
     EXPECT_EQ(queued, std::vector<int>{4});
+    engine.SetPassLock(nullptr);
+}
+
+// The pass lets go of the model while a link connects; a Stop pressed
+// meanwhile has made logging's final save, so the lines the pass made before
+// (of a station whose link failed) are not handed over: they would start a
+// log of their own.
+TEST_F(Scheduler, AStopWhileALinkConnectsHandsOverNoRecordOfThatPass)
+{
+    app.m_netType = NetworkType::Ethernet;
+    AddStation(2, ST::QZ6C);
+    AddStation(5, ST::QZ6C);
+    app.m_stationTable.Record(2, 0).group = 0;
+    app.m_stationTable.Record(5, 0).group = 1;
+    app.m_groups[0].channel = 1;
+    app.m_groups[1].channel = 2;
+    links.open.fill(false);
+    links.openResult[1] = 126;  // station 2's converter refuses
+    MarkLinkFailed(app.m_stationTable.Record(2, 0));
+    OpenView(ViewRole::Log, 2);
+    app.m_logging = true;
+    app.m_logViewOpen = true;
+    app.m_logInterval = 1;
+    auto passLock = app.LockModel();
+    engine.SetPassLock(&passLock);
+    Pass();  // the cycle falls due at the next second
+    clock.Advance(1100ms);
+    // Station 5's converter accepts late; Stop comes meanwhile.
+    links.whileOpening = [&] {
+        if (links.opens == 2)
+            app.m_logging = false;
+    };
+    Pass();
+    EXPECT_EQ(links.opens, 2);
+    EXPECT_TRUE(recorder.calls.isEmpty()) << recorder.calls.join(u' ').toStdString();
     engine.SetPassLock(nullptr);
 }
 

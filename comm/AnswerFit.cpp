@@ -1,0 +1,80 @@
+#include "comm/AnswerFit.h"
+
+#include "comm/AnswerFields.h"
+#include "comm/ZenalinkFrames.h"
+
+namespace {
+
+constexpr char kTerminator = '\r';
+constexpr char kNormalAnswer = '$';
+constexpr char kErrorAnswer = '!';
+constexpr int kStationPos = 1;
+constexpr int kStationDigits = 2;
+constexpr int kStatusPos = 3;
+constexpr int kCommandPos = 4;  // the request's letters after "#", the answer's echo
+constexpr int kCommandChars = 2;
+constexpr int kDataPos = 6;
+constexpr int kBlockCheckChars = 2;
+constexpr int kWordChars = 4;
+constexpr int kModelCodeChars = 4;
+// "#RDD" then the first and the last register, five decimal digits each.
+constexpr std::string_view kReadCommand = "#RDD";
+constexpr int kFirstRegisterPos = 7;
+constexpr int kRegisterDigits = 5;
+// "#MG" data: one character the program skips, N as four hexadecimal
+// digits, then N characters of words.
+constexpr int kMonitorLengthPos = 7;
+constexpr int kMonitorLengthDigits = 4;
+constexpr int kMonitorHeaderChars = 1 + kMonitorLengthDigits;
+
+bool HasLength(std::string_view line, std::string_view request)
+{
+    const int data = static_cast<int>(line.size()) - kDataPos - kBlockCheckChars;
+    if (line[kStatusPos] == kErrorAnswer)
+        return data == 0;
+    if (TextAt(request, kCommandPos, kCommandChars) == "MG") {
+        const std::optional<int> n = HexAt(line, kMonitorLengthPos, kMonitorLengthDigits);
+        return n && data == kMonitorHeaderChars + *n;
+    }
+    const std::optional<int> expected = AnswerDataLength(request);
+    return !expected || data == *expected;
+}
+
+}  // namespace
+
+std::optional<int> AnswerDataLength(std::string_view request)
+{
+    const std::string command = TextAt(request, kCommandPos, kCommandChars);
+    if (command == "WD" || command == "MD")
+        return 0;
+    if (command == "RT")
+        return kModelCodeChars;
+    if (request.substr(kCommandPos - 1, kReadCommand.size()) != kReadCommand)
+        return std::nullopt;
+    const std::optional<int> first = DecimalAt(request, kFirstRegisterPos, kRegisterDigits);
+    const std::optional<int> last = DecimalAt(request, kFirstRegisterPos + kRegisterDigits, kRegisterDigits);
+    if (!first || !last || *last < *first)
+        return std::nullopt;
+    return (*last - *first + 1) * kWordChars;
+}
+
+AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
+{
+    if (answer.empty() || answer.back() != kTerminator || !IsBlockCheckSound(answer))
+        return AnswerFit::Garbled;
+    const std::string_view line = answer.substr(0, answer.size() - 1);
+    if (static_cast<int>(line.size()) < kDataPos + kBlockCheckChars)
+        return AnswerFit::Garbled;
+    const std::optional<int> station = DecimalAt(line, kStationPos, kStationDigits);
+    if (!station)
+        return AnswerFit::Garbled;
+    if (station != DecimalAt(request, kStationPos, kStationDigits))
+        return AnswerFit::OtherStation;
+    const char status = line[kStatusPos];
+    if (status != kNormalAnswer && status != kErrorAnswer)
+        return AnswerFit::Garbled;
+    if (status == kNormalAnswer
+        && TextAt(line, kCommandPos, kCommandChars) != TextAt(request, kCommandPos, kCommandChars))
+        return AnswerFit::Garbled;
+    return HasLength(line, request) ? AnswerFit::Fits : AnswerFit::Garbled;
+}
