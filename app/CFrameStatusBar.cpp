@@ -1,6 +1,7 @@
 #include "app/CFrameStatusBar.h"
 
 #include "app/CStatusClock.h"
+#include "comm/FailedLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CResources.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringList>
 
 namespace {
 
@@ -135,23 +137,28 @@ int CFrameStatusBar::SilentStation() const
     return record.connState == ConnState::Failed ? station : 0;
 }
 
-void CFrameStatusBar::ShowSilentStationMessage()
+void CFrameStatusBar::ShowConnectionNotice()
 {
     if (!m_bar)
         return;
-    const int station = SilentStation();
-    const QString text = station ? WithTwoDigits(LoadResString(kSilentStationString), station) : QString();
-    if (text == m_silentStationText) {
+    QStringList parts;
+    // The status bar has one line: a link per part.
+    for (const QString& line : FailedLinksText(m_app).split(u'\n', Qt::SkipEmptyParts))
+        parts << line;
+    if (const int station = SilentStation())
+        parts << WithTwoDigits(LoadResString(kSilentStationString), station);
+    const QString text = parts.join(QStringLiteral(" / "));
+    if (text == m_connectionNotice) {
         // A menu's or button's tip clears the message when the pointer
-        // leaves; a station that is still silent is said again.
+        // leaves; a notice that still holds is said again.
         if (!text.isEmpty() && m_bar->currentMessage().isEmpty())
             m_bar->showMessage(text);
         return;
     }
     // Another message that came meanwhile is not taken away.
-    if (!m_silentStationText.isEmpty() && m_bar->currentMessage() == m_silentStationText)
+    if (!m_connectionNotice.isEmpty() && m_bar->currentMessage() == m_connectionNotice)
         m_bar->clearMessage();
     if (!text.isEmpty())
         m_bar->showMessage(text);
-    m_silentStationText = text;
+    m_connectionNotice = text;
 }

@@ -35,8 +35,10 @@ public:
     // The recorder's notice of a database it could not write, once, and of
     // log files that cannot be written and then can again.
     void ShowRecorderTrouble(CLogRecorder* recorder);
-    // While the monitored station does not answer, the message names it.
-    void ShowSilentStationMessage();
+    // While a link that the polls need cannot be opened, the message names
+    // it with its stations and the reason; while the monitored station does
+    // not answer, it names the station.
+    void ShowConnectionNotice();
 
 private:
     // The monitored station that does not answer, 0 when none.
@@ -46,6 +48,6 @@ private:
     QStatusBar* m_bar = nullptr;
     std::array<QLabel*, kStatusPaneCount> m_panes{};
     std::array<QString, kStatusPaneCount> m_texts;
-    QString m_silentStationText;     // the message of a silent station, while shown
+    QString m_connectionNotice;      // the message of failed links and a silent station, while shown
     bool m_logFilesFailing = false;  // as the status bar last said
 };

@@ -671,8 +671,9 @@ void CMainFrame::OnTimer(int timerId)
     if (g_bAutoSaveDue.exchange(false))
         AutoSaveLogs();
     ShowRecorderNotice();
-    // While a monitored station does not answer, the status bar names it.
-    m_status.ShowSilentStationMessage();
+    // While a link cannot be opened or a monitored station does not
+    // answer, the status bar names them.
+    m_status.ShowConnectionNotice();
 }
 
 void CMainFrame::AutoSaveLogs()

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -22,40 +23,50 @@ CCommChannel& Channel(COrdovaApp& app, int index)
     return *app.m_channels[static_cast<size_t>(index)];
 }
 
-// Opens the group links station by station: a group whose link fails is
-// tried again, and reported again, for each further station in it.
+// Opens the group links station by station. A group link that fails is
+// not tried again for the further stations behind it: each try may take the
+// whole connection time-out, and the start of every other link waits for it.
+// Its stations are all marked failed, and it is reported once.
 void OpenGroupLinks(COrdovaApp& app, const CommErrorReporter& report)
 {
+    std::array<CommError, COrdovaApp::kChannelCount> failed{};
     for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
         CCommChannel* link = nullptr;
+        int channel = -1;
         {
             auto lock = app.LockModel();
-            const int channel = LinkOfStation(app, s);
+            channel = LinkOfStation(app, s);
             if (channel >= 0 && !Channel(app, channel).IsOpen())
                 link = &Channel(app, channel);
         }
-        // Connecting may take the whole time-out: the polling thread goes on
-        // meanwhile, since the model is not locked.
-        const CommError error = link ? link->Open() : kCommOk;
+        CommError error = kCommOk;
+        if (link && failed[static_cast<size_t>(channel)] != kCommOk) {
+            error = failed[static_cast<size_t>(channel)];
+        } else if (link) {
+            // Connecting may take the whole time-out: the polling thread
+            // goes on meanwhile, since the model is not locked.
+            error = link->Open();
+            failed[static_cast<size_t>(channel)] = error;
+            if (error != kCommOk && report)
+                report(error);
+        }
         if (error == kCommOk)
             continue;
-        {
-            auto lock = app.LockModel();
-            MarkLinkFailed(app.m_stationTable.Record(s, 0));
-        }
-        if (report)
-            report(error);
+        auto lock = app.LockModel();
+        MarkLinkFailed(app.m_stationTable.Record(s, 0));
     }
 }
 
-void OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report)
+} // namespace
+
+bool OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report)
 {
     CCommChannel& link = Channel(app, kSharedLink);
     if (link.IsOpen())
-        return;
+        return true;
     const CommError error = link.Open();
     if (error == kCommOk)
-        return;
+        return true;
     {
         auto lock = app.LockModel();
         for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
@@ -66,9 +77,8 @@ void OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report)
     }
     if (report)
         report(error);
+    return false;
 }
-
-} // namespace
 
 uint32_t LinkTimeoutMs(int timeoutSec)
 {

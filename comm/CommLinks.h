@@ -31,10 +31,15 @@ void BuildChannelTable(COrdovaApp& app, const CPortCatalogue& catalogue);
 void BuildChannelTable(COrdovaApp& app);
 
 // Restarts every station's poll chain and opens the links the stations
-// need. A link that cannot be opened is reported (once per station that
-// needs it on group links, once for the shared link) and its stations are
-// marked failed until the next call.
+// need. A link that cannot be opened is tried and reported once, and its
+// stations are marked failed; the polling engine tries it again every cycle
+// and polls them once it opens.
 void OpenCommLinks(COrdovaApp& app, const CommErrorReporter& report);
+
+// Opens channel 0, the serial or USB line or the single TCP link, unless it
+// is open. When it cannot be opened, every registered station is marked
+// failed, the error is reported and the result is false.
+bool OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report);
 
 // When nothing polls any more (no monitoring, group monitoring, logging or
 // device-log read-out): empties the setting and device-log queues and closes

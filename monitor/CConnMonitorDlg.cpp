@@ -1,5 +1,6 @@
 #include "monitor/CConnMonitorDlg.h"
 
+#include "comm/FailedLinks.h"
 #include "model/WindowMessages.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
@@ -22,6 +23,9 @@ constexpr int kFirstLegend = 1913;
 constexpr int kTitleString = 3009;
 constexpr int kClearAllString = 3713;
 constexpr int kFirstLegendString = 3035;
+
+// Around the names of the links that cannot be opened, in pixels.
+constexpr int kFailedLinksMargin = 8;
 
 const QColor kConnectedColour(0, 255, 0);
 const QColor kFailedColour(255, 0, 0);
@@ -49,8 +53,25 @@ CConnMonitorDlg::~CConnMonitorDlg() = default;
 
 void CConnMonitorDlg::OnEngineMessage(unsigned message, quintptr /*wParam*/)
 {
-    if (message == WM_CONNSTATE_UPDATE)
-        RepaintCells();
+    if (message != WM_CONNSTATE_UPDATE)
+        return;
+    RepaintCells();
+    ShowFailedLinks();
+}
+
+void CConnMonitorDlg::ShowFailedLinks()
+{
+    if (!m_failedLinks)
+        return;
+    const QString text = FailedLinksText(m_app);
+    if (text == m_failedLinks->text())
+        return;
+    m_failedLinks->setText(text);
+    const int width = m_templateSize.width() - 2 * kFailedLinksMargin;
+    const int height = text.isEmpty() ? 0 : m_failedLinks->heightForWidth(width) + kFailedLinksMargin;
+    m_failedLinks->setGeometry(kFailedLinksMargin, m_templateSize.height(), width, height);
+    m_failedLinks->setVisible(!text.isEmpty());
+    setFixedSize(m_templateSize.width(), m_templateSize.height() + height);
 }
 
 void CConnMonitorDlg::RepaintCells()
@@ -93,6 +114,15 @@ void CConnMonitorDlg::OnInitDialog()
         SetDlgItemText(this, kFirstLegend + i, LoadResString(kFirstLegendString + i));
     if (auto* clearAll = Item<QAbstractButton>(kClearAllButton))
         connect(clearAll, &QAbstractButton::clicked, this, [this] { OnClearAll(); });
+    m_templateSize = size();
+    m_failedLinks = new QLabel(this);
+    m_failedLinks->setWordWrap(true);
+    m_failedLinks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = m_failedLinks->palette();
+    palette.setColor(QPalette::WindowText, kFailedColour.darker());
+    m_failedLinks->setPalette(palette);
+    m_failedLinks->hide();
+    ShowFailedLinks();
 }
 
 CConnMonitorDlg::CellLook CConnMonitorDlg::LookOfStation(int station) const

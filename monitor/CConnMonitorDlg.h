@@ -15,7 +15,7 @@ class QLabel;
 // starts its polls afresh; "clear all" does so for every station. The
 // polling engine tells it when a station's state changes, so the cells
 // follow the stations without a reopen. Modeless; it deletes itself when it
-// closes.
+// closes. Links that cannot be opened are named below the cells.
 class CConnMonitorDlg : public CTemplateDialog, public IEngineView
 {
     Q_OBJECT
@@ -55,8 +55,13 @@ private:
     void PaintCell(QLabel* cell, int station);
     void PaintSwatch(QLabel* swatch, const QColor& colour);
     void RepaintCells();
+    // Below the cells, while links the polls need cannot be opened: which,
+    // with their stations and the reason. The window grows to hold them.
+    void ShowFailedLinks();
 
     COrdovaApp& m_app;
     CViewRegistration m_registration;
     QFont m_boldFont;
+    QLabel* m_failedLinks = nullptr;
+    QSize m_templateSize;
 };

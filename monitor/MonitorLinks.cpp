@@ -1,7 +1,6 @@
 #include "monitor/MonitorLinks.h"
 
 #include "comm/CommLinks.h"
-#include "comm/ShowCommError.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CCommChannel.h"
@@ -18,6 +17,9 @@ bool IsAnythingPolling(const COrdovaApp& app)
 
 } // namespace
 
+// A link that cannot be opened stops nothing: its stations show as failed,
+// the status bar and the connection-status window name it, and the polling
+// engine tries it again every cycle. No box waits for the user meanwhile.
 bool OpenMonitorLinks(COrdovaApp& app)
 {
     int netType = 0;
@@ -25,18 +27,10 @@ bool OpenMonitorLinks(COrdovaApp& app)
         const auto lock = app.LockModel();
         netType = app.m_netType;
     }
-    if (NetworkType::IsSerialLine(netType)) {
-        CCommChannel& line = *app.m_channels[0];
-        if (line.IsOpen())
-            return true;
-        if (const int error = line.Open()) {
-            ShowCommError(error);
-            return false;
-        }
-        return true;
-    }
-    if (netType == NetworkType::Ethernet)
-        OpenCommLinks(app, [](int error) { ShowCommError(error); });
+    if (NetworkType::IsSerialLine(netType))
+        OpenSharedLink(app, {});
+    else if (netType == NetworkType::Ethernet)
+        OpenCommLinks(app, {});
     return true;
 }
 

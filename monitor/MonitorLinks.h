@@ -5,9 +5,11 @@ class QWidget;
 
 // The links of the monitor views.
 
-// What a start of monitoring opens: on a serial or USB line channel 0 (false,
-// after the message, when it cannot be opened); on Ethernet every link the
-// stations need, a link that fails being reported while the start goes on.
+// What a start of monitoring opens: on a serial or USB line channel 0, on
+// Ethernet every link the stations need. A link that cannot be opened fails
+// its stations and is named in the status bar and the connection-status
+// window while the start goes on; the polling engine tries it again every
+// cycle. Always true.
 bool OpenMonitorLinks(COrdovaApp& app);
 
 // When monitoring, group monitoring and logging have all stopped: closes

@@ -171,8 +171,29 @@ CCommChannel::~CCommChannel()
 
 void CCommChannel::Configure(const ChannelSettings& settings)
 {
-    std::lock_guard lock(m_mutex);
-    m_settings = settings;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_settings == settings)
+            return;
+        m_settings = settings;
+    }
+    std::string name;
+    if (IsSerialKind(settings.type)) {
+        name = "COM" + std::to_string(settings.portNumber);
+        if (!settings.deviceName.empty())
+            name += " (" + settings.deviceName + ")";
+    } else if (settings.type == kLinkTcp) {
+        name = settings.remoteAddress + ":" + std::to_string(settings.remotePort);
+    }
+    const std::lock_guard nameLock(m_nameMutex);
+    m_linkName = std::move(name);
+    m_lastOpenError = kCommOk;
+}
+
+std::string CCommChannel::LinkName() const
+{
+    const std::lock_guard lock(m_nameMutex);
+    return m_linkName;
 }
 
 ChannelSettings CCommChannel::Settings() const
@@ -184,13 +205,13 @@ ChannelSettings CCommChannel::Settings() const
 CommError CCommChannel::Open()
 {
     std::lock_guard lock(m_mutex);
-    if (IsOpen())
-        return kCommOk;
-    if (IsSerialKind(m_settings.type))
-        return OpenSerialLocked();
-    if (m_settings.type == kLinkTcp)
-        return OpenTcpLocked();
-    return kCommOk;
+    CommError result = kCommOk;
+    if (!IsOpen() && IsSerialKind(m_settings.type))
+        result = OpenSerialLocked();
+    else if (!IsOpen() && m_settings.type == kLinkTcp)
+        result = OpenTcpLocked();
+    m_lastOpenError = result;
+    return result;
 }
 
 CommError CCommChannel::Close()

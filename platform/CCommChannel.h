@@ -97,6 +97,13 @@ public:
 
     bool IsOpen() const { return m_isOpen.load(std::memory_order_acquire) != 0; }
 
+    // For the messages about a link that cannot be opened, readable while
+    // another thread connects: the link as the user knows it ("address:port"
+    // of a TCP link, "COMn (device)" of a serial line), and what the last
+    // Open returned (kCommOk once it opened; a new configuration clears it).
+    std::string LinkName() const;
+    CommError LastOpenError() const { return static_cast<CommError>(m_lastOpenError.load()); }
+
     // By link kind; an unknown kind opens nothing and returns 0. Opening an
     // open channel keeps it as it is.
     CommError Open();
@@ -147,6 +154,11 @@ private:
 
     mutable std::mutex m_mutex;
     ChannelSettings m_settings;
+    // Never held while the channel's own lock is: Open holds that one for a
+    // whole connection attempt.
+    mutable std::mutex m_nameMutex;
+    std::string m_linkName;
+    std::atomic<int> m_lastOpenError{kCommOk};
     std::atomic<int> m_isOpen{0};
     // Bytes read from the link that no line took yet, and when the last of
     // them came.

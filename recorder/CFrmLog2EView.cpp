@@ -1,5 +1,6 @@
 #include "recorder/CFrmLog2EView.h"
 
+#include "comm/ShowCommError.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CResources.h"
@@ -181,6 +182,13 @@ void CFrmLog2EView::OnStartReadout()
     m_records.SortBy(static_cast<CDeviceLogModel::SortColumn>(m_nSortColumn));
     EnableControls(false);
     if (!OpenLinksForStation(m_app, m_nStation)) {
+        EnableControls(true);
+        return;
+    }
+    // The read-out is one request of the user's, for one meter: without its
+    // link there is nothing to read, and the user is told so at once.
+    if (const int error = StationLinkError(m_app, m_nStation)) {
+        ShowCommError(error);
         EnableControls(true);
         return;
     }

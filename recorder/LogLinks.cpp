@@ -1,7 +1,6 @@
 #include "recorder/LogLinks.h"
 
 #include "comm/CommLinks.h"
-#include "comm/ShowCommError.h"
 #include "model/COrdovaApp.h"
 #include "model/GroupLinks.h"
 #include "model/CodeSpaces.h"
@@ -26,14 +25,13 @@ bool OpenLinksForStation(COrdovaApp& app, int station)
         const auto lock = app.LockModel();
         netType = app.m_netType;
     }
+    // A link that cannot be opened stops nothing: its stations get error
+    // lines, the status bar and the connection-status window name it, and
+    // the polling engine tries it again every cycle. No box waits for the
+    // user meanwhile, so an unattended start logs every meter it reaches.
     if (NetworkType::IsSerialLine(netType)) {
-        CCommChannel& line = *app.m_channels[0];
-        if (line.IsOpen())
-            return true;
-        const int error = line.Open();
-        if (error)
-            ShowCommError(error);
-        return error == 0;
+        OpenSharedLink(app, {});
+        return true;
     }
     if (netType != NetworkType::Ethernet)
         return true;
@@ -41,8 +39,18 @@ bool OpenLinksForStation(COrdovaApp& app, int station)
         LocalizedMessageBox(MB_OK | MB_ICONEXCLAMATION, WithTwoDigits(LoadResString(kNoGroupText), station));
         return false;
     }
-    OpenCommLinks(app, [](int error) { ShowCommError(error); });
+    OpenCommLinks(app, {});
     return true;
+}
+
+int StationLinkError(COrdovaApp& app, int station)
+{
+    const auto lock = app.LockModel();
+    const int channel = LinkOfStation(app, station);
+    if (channel < 0)
+        return kCommOk;
+    const CCommChannel& link = *app.m_channels[static_cast<std::size_t>(channel)];
+    return link.IsOpen() ? kCommOk : link.LastOpenError();
 }
 
 void CloseLinksUnlessPolling(COrdovaApp& app)

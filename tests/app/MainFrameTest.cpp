@@ -391,8 +391,10 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
     const auto labels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(labels.size(), kStatusPaneCount);
     // The database notice, the graph setup's note on cut date lists, the
-    // group monitor's note and the settings views' notes.
-    const int messageIds[] = {20300, 20900, 20200, 20500, 20501};
+    // group monitor's note, the settings views' notes and a link that
+    // cannot be opened.
+    constexpr int kFailedLink = 22410;
+    const int messageIds[] = {20300, 20900, 20200, 20500, 20501, kFailedLink};
     for (const char* library : CResources::kLanguageLibraries) {
         if (*library == '\0')
             CResources::UseBuiltIn();
@@ -404,7 +406,9 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
         SettleEvents();
         for (const int id : messageIds) {
             QString text = LoadResString(id);
-            if (text.contains(QLatin1String("%1")))
+            if (id == kFailedLink)
+                text = text.arg(QStringLiteral("192.168.100.200:65535"), QStringLiteral("01-10"), LoadResString(3509));
+            else if (text.contains(QLatin1String("%1")))
                 text = text.arg(QStringLiteral("2024/01/31"));
             ASSERT_FALSE(text.isEmpty()) << id;
             bar->showMessage(text);

@@ -2,6 +2,7 @@
 #include "comm/CChannelLinks.h"
 #include "comm/CommErrorText.h"
 #include "comm/CommLinks.h"
+#include "comm/FailedLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
@@ -215,7 +216,7 @@ TEST(CommLinks, ASerialLineThatCannotOpenIsReportedOnceAndFailsTheRegisteredStat
     EXPECT_FALSE(f.station(3).errorFlag);
 }
 
-TEST(CommLinks, GroupLinksOpenPerStationAndAFailingGroupIsReportedForEachOfItsStations)
+TEST(CommLinks, GroupLinksOpenPerStationAndAFailingGroupIsTriedAndReportedOnce)
 {
     LinkFixture f;
     TcpPeer hall;
@@ -232,10 +233,12 @@ TEST(CommLinks, GroupLinksOpenPerStationAndAFailingGroupIsReportedForEachOfItsSt
     f.group(6, 1, 2);
     f.group(7, 1, 2);
     f.station(20).registered = true; // no group: unreachable, not failed
+    for (int s : {4, 5, 6, 7})
+        f.station(s).registered = true;
     BuildChannelTable(f.app, f.catalogue());
     OpenCommLinks(f.app, f.recorder());
 
-    EXPECT_EQ(f.reported, (std::vector<int>{kCommTcpConnectFailed, kCommTcpConnectFailed}));
+    EXPECT_EQ(f.reported, (std::vector<int>{kCommTcpConnectFailed}));
     EXPECT_TRUE(f.channel(1).IsOpen());
     EXPECT_FALSE(f.channel(2).IsOpen());
     EXPECT_FALSE(f.channel(0).IsOpen());
@@ -244,6 +247,33 @@ TEST(CommLinks, GroupLinksOpenPerStationAndAFailingGroupIsReportedForEachOfItsSt
     EXPECT_EQ(f.station(7).pollState, PollState::Failed);
     EXPECT_FALSE(f.station(20).errorFlag);
     EXPECT_TRUE(hall.accept(500));
+
+    // The failed link is named, with its stations and the reason, while
+    // something polls.
+    EXPECT_EQ(f.channel(2).LastOpenError(), kCommTcpConnectFailed);
+    EXPECT_EQ(f.channel(1).LastOpenError(), kCommOk);
+    EXPECT_TRUE(FailedLinksText(f.app).isEmpty());
+    f.app.m_logging = true;
+    const std::vector<FailedLink> failed = FindFailedLinks(f.app);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].channel, 2);
+    EXPECT_EQ(failed[0].link, QStringLiteral("127.0.0.1:%1").arg(refusedPort));
+    EXPECT_EQ(failed[0].stations, (std::vector<int>{6, 7}));
+    const QString text = FailedLinksText(f.app);
+    EXPECT_TRUE(text.contains(QStringLiteral("127.0.0.1:%1").arg(refusedPort))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("06-07"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(CommErrorText(kCommTcpConnectFailed))) << text.toStdString();
+    // A new address clears the old failure until the link is tried again.
+    f.app.m_groupAddress[2].port = hall.port();
+    BuildChannelTable(f.app, f.catalogue());
+    EXPECT_TRUE(FailedLinksText(f.app).isEmpty());
+}
+
+TEST(CommLinks, StationRangesJoinRunsOfNumbers)
+{
+    EXPECT_EQ(StationRangesText({}), QString());
+    EXPECT_EQ(StationRangesText({7}), QStringLiteral("07"));
+    EXPECT_EQ(StationRangesText({1, 2, 3, 7, 9, 10}), QStringLiteral("01-03, 07, 09-10"));
 }
 
 TEST(CommLinks, GroupsWithOneAddressShareOneConnectionToTheFirstGroupsPort)

@@ -1,5 +1,6 @@
 #include "MonitorTestKit.h"
 #include "app/BoxAnswer.h"
+#include "comm/CommLinks.h"
 
 #include "model/CodeSpaces.h"
 #include "monitor/CConnMonitorDlg.h"
@@ -9,6 +10,7 @@
 #include "monitor/MonitorViewHelpers.h"
 #include "monitor/PanelValueText.h"
 #include "monitor/QZ5PModeTables.h"
+#include "platform/CCommChannel.h"
 #include "platform/CControlHost.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
@@ -27,6 +29,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -598,6 +601,39 @@ TEST(ConnectionStatus, DoubleClickStartsOneStationAfreshAndClearAllEveryStation)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return dialog.isNull();
     }));
+}
+
+// A link that the polls need and that cannot be opened is named below the
+// cells, with its stations and the reason; the window grows to hold it.
+TEST(ConnectionStatus, NamesALinkThatCannotBeOpenedBelowTheCells)
+{
+    ControlFactoryScope factory;
+    COrdovaApp app;
+    app.m_netType = NetworkType::Ethernet;
+    app.m_stationTable.Record(3, 0).registered = true;
+    app.m_stationTable.Record(4, 0).registered = true;
+    ChannelSettings settings;
+    settings.type = NetworkType::Ethernet;
+    settings.remoteAddress = "127.0.0.1";
+    settings.remotePort = 1;  // nothing listens on a privileged port of the loopback
+    settings.connectTimeoutMs = 1000;
+    app.m_channels[0]->Configure(settings);
+    OpenCommLinks(app, {});
+    ASSERT_FALSE(app.m_channels[0]->IsOpen());
+    app.m_monitoring = true;
+    QWidget owner;
+    auto* dialog = new CConnMonitorDlg(app, &owner);
+    const QSize templateSize = dialog->size();
+    ASSERT_TRUE(dialog->Create());
+    const auto labels = dialog->findChildren<QLabel*>();
+    const auto named = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->isVisible() && label->text().contains(QStringLiteral("127.0.0.1:1"));
+    });
+    ASSERT_NE(named, labels.end());
+    EXPECT_TRUE((*named)->text().contains(QStringLiteral("03-04"))) << (*named)->text().toStdString();
+    EXPECT_GT(dialog->height(), templateSize.height());
+    EXPECT_EQ(dialog->width(), templateSize.width());
+    dialog->close();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "comm/CPollingThread.h"
 #include "comm/CommLinks.h"
+#include "comm/FailedLinks.h"
 #include "model/CodeSpaces.h"
 #include "platform/CAsyncMsgBox.h"
 #include "platform/CResources.h"
@@ -31,7 +32,11 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <arpa/inet.h>
 #include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <memory>
 
 using metersim::Model;
@@ -78,6 +83,24 @@ QStringList LogRecords(const QString& path)
             records.append(line);
     }
     return records;
+}
+
+// A loopback port that nothing listens on, as a converter that is not up yet.
+quint16 FreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
 }
 
 void Screenshot(QWidget& window, const QString& name)
@@ -229,6 +252,50 @@ TEST_F(LogViews, LiveRowsAreTheLogLinesJustWrittenAndAReloadShowsTheSame)
     EXPECT_EQ(list.rowCount(), qz3t.size());
     EXPECT_EQ(list.RowNumber(0), qz3t.size());
     EXPECT_EQ(list.CellText(0, 1) + u',' + list.CellText(0, 2), qz3t.constLast().section(u',', 0, 1));
+}
+
+// A converter that refuses the connection at the start of logging stops
+// nothing: no box waits for the user, the meters of the other links are
+// logged, the refused link is named with its stations and the reason, and
+// its meters are logged once it listens.
+TEST_F(LogViews, ALinkThatRefusesAtTheStartIsNamedWhileTheOthersLogAndIsUsedOnceItListens)
+{
+    rig.AddMeter(1, Model::QZ6C, {}, 0);
+    rig.AddMeter(2, Model::QZ6D, {}, 1);
+    rig.UseGroupConverters(2);
+    const quint16 refused = FreeLoopbackPort();
+    ASSERT_NE(refused, 0);
+    ChannelSettings settings = rig.app.m_channels[2]->Settings();
+    settings.remotePort = refused;
+    rig.app.m_channels[2]->Configure(settings);
+    StartPolling();
+    auto view = OpenLogView();
+    CheckDlgButton(view.get(), kSecondsRadio, true);
+    view->OnCycleUnit(kSecondsRadio);
+    CheckDlgButton(view.get(), kFirstPeriodRadio, true);  // 1 s
+    BoxAnswer none(IDOK);
+    view->OnStartStop();
+    ASSERT_TRUE(view->IsLogging());
+    const auto logged = [this](const char* file) { return LogRecords(Work(QString::fromLatin1(file))); };
+    ASSERT_TRUE(SpinUntil([&] { return logged("tmp/tmp01.dat").size() >= 2 && logged("tmp/tmp02.dat").size() >= 2; }));
+    EXPECT_EQ(none.Count(), 0) << none.Text().toStdString();
+    for (const QString& line : logged("tmp/tmp01.dat"))
+        EXPECT_FALSE(line.contains(QStringLiteral("Error"))) << line.toStdString();
+    for (const QString& line : logged("tmp/tmp02.dat"))
+        EXPECT_TRUE(line.contains(QStringLiteral("Error"))) << line.toStdString();
+    const QString notice = FailedLinksText(rig.app);
+    EXPECT_TRUE(notice.contains(QStringLiteral("127.0.0.1:%1").arg(refused))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("02"))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("01"))) << notice.toStdString();
+
+    // The converter listens: a later cycle opens its link and logs its meter.
+    ASSERT_EQ(rig.sim.listenTcp(refused, {2}), refused);
+    ASSERT_TRUE(SpinUntil([&] {
+        const QStringList lines = logged("tmp/tmp02.dat");
+        return !lines.isEmpty() && !lines.constLast().contains(QStringLiteral("Error"));
+    }));
+    EXPECT_TRUE(FailedLinksText(rig.app).isEmpty());
+    view->OnStartStop();
 }
 
 // While the line is down the logging view reloads its station's log at

@@ -1,0 +1,67 @@
+#include "comm/FailedLinks.h"
+
+#include "comm/CommErrorText.h"
+#include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
+#include "platform/CCommChannel.h"
+#include "platform/CResources.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+constexpr int kFailedLinkString = 22410;
+
+QString TwoDigits(int station)
+{
+    return QStringLiteral("%1").arg(station, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app)
+{
+    const auto lock = app.LockModel();
+    std::vector<FailedLink> failed;
+    if (!IsPollingRunning(app))
+        return failed;
+    for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
+        if (!app.m_stationTable.Record(station, 0).registered)
+            continue;
+        const int channel = LinkOfStation(app, station);
+        if (channel < 0)
+            continue;
+        const CCommChannel& link = *app.m_channels[static_cast<std::size_t>(channel)];
+        if (link.IsOpen() || link.LastOpenError() == kCommOk)
+            continue;
+        auto entry = std::find_if(failed.begin(), failed.end(), [&](const FailedLink& f) { return f.channel == channel; });
+        if (entry == failed.end())
+            entry = failed.insert(failed.end(),
+                                  FailedLink{channel, QString::fromStdString(link.LinkName()), {}, link.LastOpenError()});
+        entry->stations.push_back(station);
+    }
+    return failed;
+}
+
+QString FailedLinksText(const COrdovaApp& app)
+{
+    QStringList lines;
+    for (const FailedLink& link : FindFailedLinks(app))
+        lines << LoadResString(kFailedLinkString).arg(link.link, StationRangesText(link.stations),
+                                                      CommErrorText(link.error));
+    return lines.join(u'\n');
+}
+
+QString StationRangesText(const std::vector<int>& stations)
+{
+    QStringList runs;
+    for (std::size_t i = 0; i < stations.size();) {
+        std::size_t last = i;
+        while (last + 1 < stations.size() && stations[last + 1] == stations[last] + 1)
+            ++last;
+        runs << (last == i ? TwoDigits(stations[i]) : TwoDigits(stations[i]) + u'-' + TwoDigits(stations[last]));
+        i = last + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}

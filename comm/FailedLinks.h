@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class COrdovaApp;
+
+// The links that running polls need and that could not be opened the last
+// time they were tried (at the start of a view or by the polling engine,
+// which tries them again every cycle), as the status bar and the
+// connection-status window name them until they open.
+struct FailedLink {
+    int channel = 0;
+    QString link;               // "address:port" of a TCP link, "COMn (device)" of a serial line
+    std::vector<int> stations;  // the registered stations behind it, ascending
+    int error = 0;              // CommError of the last try
+};
+
+// Nothing while nothing polls. Takes the model's lock.
+std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app);
+
+// One line per failed link: the link, its stations and the reason; empty
+// when every link needed is open.
+QString FailedLinksText(const COrdovaApp& app);
+
+// Station numbers as two digits, runs joined: "01-03, 07".
+QString StationRangesText(const std::vector<int>& stations);
