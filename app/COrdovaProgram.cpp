@@ -8,6 +8,7 @@
 #include "config/SettingsCommands.h"
 #include "model/COrdovaApp.h"
 #include "platform/AppFont.h"
+#include "platform/CAsyncMsgBox.h"
 #include "platform/CInstanceHandOver.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/CResources.h"
@@ -116,7 +117,21 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
         m_app.m_resumeViews = false;
     }
     ReportUnreadableSettings();
+    ReportCommSettingReplacements();
     return true;
+}
+
+// A time-out of hours or a port that does not exist would hold the polls up
+// without a word: the values taken instead are named once, in a box that
+// keeps nothing waiting, so an unattended start logs all the same.
+void COrdovaProgram::ReportCommSettingReplacements()
+{
+    const QStringList replaced = m_app.LockedCopy(m_app.m_commSettingReplacements);
+    if (replaced.isEmpty())
+        return;
+    m_commSettingNotice = std::make_unique<CAsyncMsgBox>();
+    m_commSettingNotice->Show(LoadResString(kCommSettingReplacedString).arg(replaced.join(u'\n')),
+                              LoadResString(kAppTitleString));
 }
 
 // A settings file that cannot be read leaves the program with its defaults,

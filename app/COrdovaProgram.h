@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+class CAsyncMsgBox;
 class CInstanceHandOver;
 class CMainFrame;
 class COrdovaApp;
@@ -22,6 +23,8 @@ public:
     static constexpr int kAlreadyRunningString = 3715;
     // The message naming the settings files that start-up could not read.
     static constexpr int kUnreadableSettingsString = 20010;
+    // The notice of CommSetting.ini values read as the nearest allowed ones.
+    static constexpr int kCommSettingReplacedString = 22420;
 
     explicit COrdovaProgram(COrdovaApp& app, FrameServices services = DefaultFrameServices());
     ~COrdovaProgram();
@@ -53,6 +56,8 @@ private:
     void WaitForSplash();
     // Names the settings files of the working folder that could not be read.
     void ReportUnreadableSettings();
+    // Names what CommSetting.ini held outside what the dialog allows.
+    void ReportCommSettingReplacements();
 
     COrdovaApp& m_app;
     FrameServices m_services;
@@ -60,4 +65,6 @@ private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
     // Where later starts ask for the main window, while it exists.
     std::unique_ptr<CInstanceHandOver> m_handOver;
+    // Stands until the user closes it, without stopping anything meanwhile.
+    std::unique_ptr<CAsyncMsgBox> m_commSettingNotice;
 };

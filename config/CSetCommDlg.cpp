@@ -21,9 +21,6 @@ namespace {
 constexpr int kNoRetryString = 3022;
 constexpr int kTimesString = 3032;
 
-constexpr int kMinTimeout = 1;
-constexpr int kMaxTimeout = 99;
-constexpr int kMaxRetry = 3;
 constexpr int kNetworkTypes = 3;
 
 // Where the page of the chosen type lies, in dialog units.
@@ -43,7 +40,7 @@ void CSetCommDlg::OnInitDialog()
 {
     SetTexts();
     if (auto* spin = Item<CSpinButtonCtrl>(kTimeoutSpin))
-        spin->SetRange(kMinTimeout, kMaxTimeout);
+        spin->SetRange(kMinTimeoutSec, kMaxTimeoutSec);
     LoadCommSettings(m_app);
     ShowSettings();
     OnSelChangeNetType();

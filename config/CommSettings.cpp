@@ -9,6 +9,7 @@
 #include "platform/CPrivateProfile.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -17,8 +18,9 @@ const QString kRs232c = QStringLiteral("RS232C");
 const QString kEthernet = QStringLiteral("ETHERNET");
 const QString kUsb = QStringLiteral("USB");
 
-constexpr int kMinPort = 1;
-constexpr int kMaxPort = 256;
+// The COM port numbers the dialog lists.
+constexpr int kMinComPort = 1;
+constexpr int kMaxComPort = 256;
 constexpr int kOnlyOtherDataLength = 7;
 constexpr int kFirstGroupLink = 1;
 constexpr int kIpv4Parts = 4;
@@ -28,15 +30,55 @@ const QString kStopBitText = QStringLiteral("1");
 struct ParityText { int code; const char* text; };
 constexpr ParityText kParityTexts[] = {{0, "n"}, {1, "o"}, {2, "e"}};
 
+// Values outside what the dialog can set are read as the nearest value it
+// can, and noted for the start to report.
+class Reading
+{
+public:
+    Reading(const CPrivateProfile& file, QStringList& replacements) : m_file(file), m_replacements(replacements) {}
+
+    // zeroFromDialog: the dialog itself may save 0 (an empty selection or
+    // edit), which is replaced without a word.
+    int Get(const QString& section, const QString& key, int defaultValue, int (*rule)(int),
+            bool zeroFromDialog = false) const
+    {
+        const int read = m_file.GetInt(section, key, defaultValue);
+        const int taken = rule(read);
+        if (taken != read && !(zeroFromDialog && read == 0))
+            m_replacements << QStringLiteral("[%1] %2=%3 -> %4").arg(section, key).arg(read).arg(taken);
+        return taken;
+    }
+
+private:
+    const CPrivateProfile& m_file;
+    QStringList& m_replacements;
+};
+
+int TimeoutRule(int seconds)
+{
+    return std::clamp(seconds, kMinTimeoutSec, kMaxTimeoutSec);
+}
+
+int RetryRule(int retries)
+{
+    return std::clamp(retries, 0, kMaxRetry);
+}
+
 int ComPortRule(int port)
 {
-    return port < kMinPort || port > kMaxPort ? kDefaultComPort : port;
+    return std::clamp(port, kMinComPort, kMaxComPort);
+}
+
+int TcpPortRule(int port)
+{
+    return std::clamp(port, kMinRemotePort, ::kMaxPort);
 }
 
 int BaudRateRule(int baud)
 {
-    return std::find(std::begin(kBaudRates), std::end(kBaudRates), baud) != std::end(kBaudRates) ? baud
-                                                                                                  : kDefaultBaudRate;
+    const auto distance = [baud](int rate) { return std::abs(static_cast<long long>(rate) - baud); };
+    return *std::min_element(std::begin(kBaudRates), std::end(kBaudRates),
+                             [&](int a, int b) { return distance(a) < distance(b); });
 }
 
 // Anything but 7 or 8 becomes 7: that is how the files have always been read.
@@ -62,37 +104,36 @@ QString ParityTextOf(int code)
     return QString::fromLatin1(kParityTexts[0].text);
 }
 
-void ReadNetwork(COrdovaApp& app, const CPrivateProfile& file)
+void ReadNetwork(COrdovaApp& app, const CPrivateProfile& file, const Reading& reading)
 {
     app.m_netType = file.GetInt(kNetwork, QStringLiteral("TYPE"), NetworkType::Rs232c);
-    const int timeout = file.GetInt(kNetwork, QStringLiteral("TIMEOUT"), kDefaultTimeoutSec);
-    app.m_timeoutSec = timeout == 0 ? kDefaultTimeoutSec : timeout;
-    app.m_retryMax = file.GetInt(kNetwork, QStringLiteral("RETRY"), 0);
+    app.m_timeoutSec = reading.Get(kNetwork, QStringLiteral("TIMEOUT"), kDefaultTimeoutSec, TimeoutRule, true);
+    app.m_retryMax = reading.Get(kNetwork, QStringLiteral("RETRY"), 0, RetryRule);
 }
 
-void ReadSerialLine(COrdovaApp& app, const CPrivateProfile& file)
+void ReadSerialLine(COrdovaApp& app, const CPrivateProfile& file, const Reading& reading)
 {
     SerialSettings& serial = app.m_serial;
-    serial.comPort = ComPortRule(file.GetInt(kRs232c, QStringLiteral("PORT"), kDefaultComPort));
-    serial.baudRate = BaudRateRule(file.GetInt(kRs232c, QStringLiteral("BAUDRATE"), kDefaultBaudRate));
+    serial.comPort = reading.Get(kRs232c, QStringLiteral("PORT"), kDefaultComPort, ComPortRule, true);
+    serial.baudRate = reading.Get(kRs232c, QStringLiteral("BAUDRATE"), kDefaultBaudRate, BaudRateRule);
     serial.dataLength = DataLengthRule(file.GetInt(kRs232c, QStringLiteral("LENGTH"), kDefaultDataLength));
     serial.stopBits = kStopBitCount;
     serial.parity = ParityCode(file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kIniTextBuffer));
 }
 
-void ReadEthernet(COrdovaApp& app, const CPrivateProfile& file)
+void ReadEthernet(COrdovaApp& app, const CPrivateProfile& file, const Reading& reading)
 {
     const QString defaultAddress = QString::fromLatin1(kDefaultRemoteAddress);
     ParseIpAddress(file.GetString(kEthernet, QStringLiteral("RemoteIP"), defaultAddress, kIniTextBuffer),
                    app.m_groupAddress[0]);
-    app.m_groupAddress[0].port = file.GetInt(kEthernet, QStringLiteral("RemotePort"), kDefaultRemotePort);
+    app.m_groupAddress[0].port = reading.Get(kEthernet, QStringLiteral("RemotePort"), kDefaultRemotePort, TcpPortRule);
     app.m_localPort = file.GetInt(kEthernet, QStringLiteral("LocalPort"), kDefaultLocalPort);
     for (int n = 1; n <= COrdovaApp::kGroupCount; ++n) {
         GroupRecord& group = app.m_groups[static_cast<size_t>(n - 1)];
         GroupAddress& entry = app.m_groupAddress[static_cast<size_t>(n)];
         group.address = file.GetString(kEthernet, NumberedKey("IPGroup", n), defaultAddress, kIniTextBuffer);
         ParseIpAddress(group.address, entry);
-        entry.port = file.GetInt(kEthernet, NumberedKey("PortGroup", n), kDefaultRemotePort);
+        entry.port = reading.Get(kEthernet, NumberedKey("PortGroup", n), kDefaultRemotePort, TcpPortRule);
         // The group's own text is stored already, so the search ends at the
         // latest with the group itself: groups of one address share the link
         // of the first of them.
@@ -155,10 +196,12 @@ void LoadCommSettings(COrdovaApp& app)
 {
     const CPrivateProfile file(CommSettingsPath(app));
     auto lock = app.LockModel();
-    ReadNetwork(app, file);
-    ReadSerialLine(app, file);
-    ReadEthernet(app, file);
-    app.m_serial.usbPort = ComPortRule(file.GetInt(kUsb, QStringLiteral("PORT"), kDefaultComPort));
+    app.m_commSettingReplacements.clear();
+    const Reading reading(file, app.m_commSettingReplacements);
+    ReadNetwork(app, file, reading);
+    ReadSerialLine(app, file, reading);
+    ReadEthernet(app, file, reading);
+    app.m_serial.usbPort = reading.Get(kUsb, QStringLiteral("PORT"), kDefaultComPort, ComPortRule, true);
     CopyIntoWorkingCopies(app);
 }
 

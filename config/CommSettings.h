@@ -9,9 +9,11 @@ struct GroupAddress;
 
 // CommSetting.ini in the working folder: the network type, the answer
 // time-out and retries, the serial port, the remote addresses of the TCP
-// links and the USB port. Missing keys give the defaults below and values out
-// of range are replaced as they are read, silently; the file is never
-// rewritten just because it held something odd.
+// links and the USB port. Missing keys give the defaults below. A time-out,
+// retry count, port or baud rate outside what the dialog can set is read as
+// the nearest value it can set and noted in
+// COrdovaApp::m_commSettingReplacements, for the start to report; the file
+// is never rewritten just because it held something odd.
 
 inline constexpr const char* kCommSettingFileName = "CommSetting.ini";
 
@@ -20,6 +22,10 @@ inline constexpr const char* kCommSettingFileName = "CommSetting.ini";
 inline constexpr const char* kDefaultRemoteAddress = "192.168.0.100";
 inline constexpr int kDefaultRemotePort = 9095;
 inline constexpr int kDefaultTimeoutSec = 1;
+// What the dialog's time-out spin and retry list offer.
+inline constexpr int kMinTimeoutSec = 1;
+inline constexpr int kMaxTimeoutSec = 99;
+inline constexpr int kMaxRetry = 3;
 inline constexpr int kDefaultComPort = 1;
 inline constexpr int kDefaultBaudRate = 19200;
 inline constexpr int kDefaultDataLength = 8;

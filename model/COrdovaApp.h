@@ -13,6 +13,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,9 @@ public:
     int m_retryMax = 0;      // resends after the first send
     SerialSettings m_serial;
     int m_localPort = 0;     // shown and edited; no link uses it
+    // What the last reading of the file found outside what the dialog
+    // allows, as "[SECTION] KEY=read -> taken", for the start to report.
+    QStringList m_commSettingReplacements;
     // Working copies that the communication settings dialog edits.
     SerialSettings m_editSerial;
     std::array<GroupAddress, kChannelCount> m_editGroupAddress;

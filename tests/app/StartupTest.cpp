@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 
@@ -207,6 +209,28 @@ TEST_F(Startup, ASettingsFileThatCannotBeReadIsNamedAtStartAndLeftAsItIs)
     m_app->m_stationTable[3].pulseScale = 2.5;
     EXPECT_FALSE(SaveTerminalStatus(*m_app));
     EXPECT_EQ(ScopedUserFolders::Read(terminalIni), terminal);
+}
+
+// A time-out of years would hold every poll up without a word: what
+// CommSetting.ini holds beyond the dialog's limits is read as the nearest
+// allowed value and named once, in a box that keeps nothing waiting.
+TEST_F(Startup, CommSettingValuesBeyondTheDialogsLimitsAreNamedWithoutAWaitingBox)
+{
+    ScopedUserFolders::Write(m_work.filePath(QStringLiteral("CommSetting.ini")),
+                             "[NETWORK]\r\nTYPE=1\r\nTIMEOUT=999999999\r\nRETRY=1\r\n");
+    BoxAnswer modal(IDOK);
+    ASSERT_TRUE(Program().InitInstance({QStringLiteral("-s")}));
+    EXPECT_EQ(modal.Count(), 0) << modal.Text().toStdString();
+    EXPECT_EQ(m_app->m_timeoutSec, 99);
+    QMessageBox* notice = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->isVisible() && !box->isModal())
+            notice = box;
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("[NETWORK] TIMEOUT=999999999 -> 99"))) << notice->text().toStdString();
+    EXPECT_FALSE(notice->text().contains(QStringLiteral("RETRY"))) << notice->text().toStdString();
 }
 
 TEST_F(Startup, SplashIsShownCentredAndStartUpWaitsUntilItIsClicked)

@@ -71,17 +71,23 @@ TEST(CommSettings, BadValuesGetTheirReplacements)
         {"NETWORK", "TIMEOUT=0", timeoutSec, 1},
         {"NETWORK", "TIMEOUT=abc", timeoutSec, 1},
         {"NETWORK", "timeout = 99", timeoutSec, 99},
-        {"NETWORK", "TIMEOUT=-5", timeoutSec, -5},
+        {"NETWORK", "TIMEOUT=-5", timeoutSec, 1},
+        {"NETWORK", "TIMEOUT=999999999", timeoutSec, 99},
+        {"NETWORK", "TIMEOUT=100", timeoutSec, 99},
         {"NETWORK", "TYPE=7", netType, 7},
         {"NETWORK", "RETRY=3", retryMax, 3},
+        {"NETWORK", "RETRY=4", retryMax, 3},
+        {"NETWORK", "RETRY=-1", retryMax, 0},
         {"RS232C", "PORT=0", comPort, 1},
-        {"RS232C", "PORT=257", comPort, 1},
+        {"RS232C", "PORT=257", comPort, 256},
         {"RS232C", "PORT=-3", comPort, 1},
         {"RS232C", "PORT=256", comPort, 256},
         {"RS232C", "PORT=x12", comPort, 1},
-        {"RS232C", "PORT=99999999999999999999", comPort, 1},
-        {"RS232C", "BAUDRATE=1200", baudRate, 19200},
-        {"RS232C", "BAUDRATE=115200", baudRate, 19200},
+        {"RS232C", "PORT=99999999999999999999", comPort, 256},
+        {"RS232C", "BAUDRATE=1200", baudRate, 2400},
+        {"RS232C", "BAUDRATE=115200", baudRate, 38400},
+        {"RS232C", "BAUDRATE=19000", baudRate, 19200},
+        {"RS232C", "BAUDRATE=0", baudRate, 2400},
         {"RS232C", "BAUDRATE=38400", baudRate, 38400},
         {"RS232C", "BAUDRATE=2400", baudRate, 2400},
         {"RS232C", "LENGTH=9", dataLength, 7},
@@ -95,7 +101,8 @@ TEST(CommSettings, BadValuesGetTheirReplacements)
         {"RS232C", "PARITY=E", parity, 2},
         {"RS232C", "parity=e", parity, 2},
         {"ETHERNET", "LocalPort=5000", localPort, 5000},
-        {"USB", "PORT=300", usbPort, 1},
+        {"USB", "PORT=300", usbPort, 256},
+        {"USB", "PORT=0", usbPort, 1},
         {"USB", "PORT=102", usbPort, 102},
     };
     for (const auto& c : cases) {
@@ -105,12 +112,34 @@ TEST(CommSettings, BadValuesGetTheirReplacements)
     }
 }
 
-TEST(CommSettings, RemotePortsOutsideTcpAreKeptForTheLinkToRefuse)
+TEST(CommSettings, RemotePortsOutsideTcpAreReadAsTheNearestPort)
 {
-    CommFixture f("[ETHERNET]\r\nRemotePort=70000\r\nPortGroup2=-1\r\n");
+    CommFixture f("[ETHERNET]\r\nRemotePort=70000\r\nPortGroup2=-1\r\nPortGroup3=0\r\n");
     LoadCommSettings(f.app);
-    EXPECT_EQ(f.app.m_groupAddress[0].port, 70000);
-    EXPECT_EQ(f.app.m_groupAddress[2].port, -1);
+    EXPECT_EQ(f.app.m_groupAddress[0].port, 65535);
+    EXPECT_EQ(f.app.m_groupAddress[2].port, 1);
+    EXPECT_EQ(f.app.m_groupAddress[3].port, 1);
+}
+
+// What the dialog cannot set is noted, once per value, for the start to
+// report; what the dialog itself may leave in the file (an empty time-out
+// edit, an empty port selection: 0) is replaced without a word.
+TEST(CommSettings, ValuesOutsideWhatTheDialogAllowsAreNotedWithWhatWasTaken)
+{
+    CommFixture f("[NETWORK]\r\nTYPE=1\r\nTIMEOUT=999999999\r\nRETRY=9\r\n"
+                  "[RS232C]\r\nPORT=0\r\nBAUDRATE=115200\r\nLENGTH=8\r\n"
+                  "[ETHERNET]\r\nRemotePort=70000\r\nPortGroup4=0\r\n[USB]\r\nPORT=300\r\n");
+    LoadCommSettings(f.app);
+    EXPECT_EQ(f.app.m_commSettingReplacements,
+              (QStringList{"[NETWORK] TIMEOUT=999999999 -> 99", "[NETWORK] RETRY=9 -> 3",
+                           "[RS232C] BAUDRATE=115200 -> 38400", "[ETHERNET] RemotePort=70000 -> 65535",
+                           "[ETHERNET] PortGroup4=0 -> 1", "[USB] PORT=300 -> 256"}));
+    for (const QByteArray& text : {QByteArray(), QByteArray("[NETWORK]\r\nTIMEOUT=0\r\n[RS232C]\r\nPORT=0\r\n")}) {
+        CommFixture quiet(text);
+        quiet.app.m_commSettingReplacements = QStringList{"left from before"};
+        LoadCommSettings(quiet.app);
+        EXPECT_TRUE(quiet.app.m_commSettingReplacements.isEmpty()) << text.toStdString();
+    }
 }
 
 TEST(CommSettings, ParseIpAddressCutsPartsToEightBitsAndFillsMissingPartsWithZero)
