@@ -164,12 +164,20 @@ void Add(Results& results, const std::optional<double>& value)
     results.push_back(value);
 }
 
-void Add(Results& results, const CGraphQueries::CounterReadings& readings)
+void Add(Results& results, const std::vector<CounterReading>& readings)
 {
-    results.push_back(readings.before);
-    results.push_back(double(readings.values.size()));
-    for (double v : readings.values)
-        results.push_back(v);
+    results.push_back(double(readings.size()));
+    for (const CounterReading& r : readings) {
+        results.push_back(r.time);
+        results.push_back(r.value);
+    }
+}
+
+void Add(Results& results, const CCounterRule::Range& range)
+{
+    Add(results, range.before);
+    Add(results, range.readings);
+    Add(results, range.after);
 }
 
 void Add(Results& results, const std::optional<std::vector<double>>& values)
