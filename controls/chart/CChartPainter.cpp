@@ -91,6 +91,8 @@ void CChartPainter::workOutLayout()
     for (int c = 0; c < kColumnSlots; ++c)
         in.types[size_t(c)] = m_model.Slot(c).type;
     m_layout.emplace(in);
+    m_rightNumbersEnd = m_layout->Right() + kScaleGap + in.rightLabelWidth;
+    m_rightDigitWidth = extent(QStringLiteral("0")).width();
     const QRect plot = fillRect(m_layout->Left(), m_layout->Top(), m_layout->Right(), m_layout->Bottom());
     if (!plot.isEmpty())
         m_painter.fillRect(plot, m_model.Fields().plotBrush);
@@ -574,7 +576,7 @@ void CChartPainter::paintLegend()
 {
     const CChartLayout& l = *m_layout;
     const WrittenValues& w = m_model.Written();
-    const int x0 = CChartLayout::Clamp(static_cast<long long>(l.Right()) + w.ExpOfsX + CChartLayout::kLegendGap);
+    const int x0 = legendLeft();
     long long y = static_cast<long long>(l.Top()) + w.ExpOfsY;
     for (int c = 0; c < m_model.ColumnCount(); ++c) {
         const ColumnSlot& slot = m_model.Slot(c);
@@ -597,6 +599,15 @@ void CChartPainter::paintLegend()
         }
         y += h / 2;
     }
+}
+
+int CChartPainter::legendLeft() const
+{
+    const int offsetLeft = CChartLayout::Clamp(static_cast<long long>(m_layout->Right()) + m_model.Written().ExpOfsX
+                                               + CChartLayout::kLegendGap);
+    if (!usesRightAxis())
+        return offsetLeft;
+    return std::max(offsetLeft, CChartLayout::Clamp(static_cast<long long>(m_rightNumbersEnd) + m_rightDigitWidth));
 }
 
 // ---- helpers ----
