@@ -210,6 +210,8 @@ bool EveryAlarmTextIsInSight(const QList<CGraphAlarm*>& alarms)
 TEST(GraphMenuWindow, AlarmsOpenAtOnceEachShowTheirTextAndStayWhereTheUserMovesThem)
 {
     MenuFixture f;
+    f.button(CGraphMenuDlg::kDemandButton)->setChecked(true);
+    f.button(CGraphMenuDlg::kPowerFactorButton)->setChecked(true);
     f.ticks(61);
     QList<CGraphAlarm*> alarms{f.menu->m_demandAlarms[1], f.menu->m_demandAlarms[kUnit307], f.menu->m_pfAlarms[1]};
     ASSERT_FALSE(alarms.contains(nullptr));
