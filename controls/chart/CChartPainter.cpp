@@ -244,7 +244,7 @@ std::optional<CChartPainter::BarShape> CChartPainter::barShape(int column, int r
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
     // On an axis whose ends are equal no bar rises.
-    const std::optional<int> y = valueY(m_model.Values()[size_t(column)][size_t(row)], axis, l.Bottom(), l.Bottom());
+    const std::optional<int> y = valueY(m_model.Value(column, row), axis, l.Bottom(), l.Bottom());
     if (!y || *y >= l.Bottom())
         return std::nullopt;
     const int x = l.BarLeft(column, row);
@@ -272,7 +272,7 @@ std::optional<CChartPainter::BarShape> CChartPainter::stackShape(int column, int
     BarShape shape{left, right, l.Bottom(), int(fills.size()), 0, QRect()};
     int base = l.Bottom();
     for (size_t i = 0; i < members.size(); ++i) {
-        const double v = m_model.Values()[size_t(members[i])][size_t(row)];
+        const double v = m_model.Value(members[i], row);
         const std::optional<int> y = valueY(v, axis, base, base);
         if (!y || *y >= l.Bottom())
             continue;
@@ -369,7 +369,7 @@ std::optional<QPoint> CChartPainter::linePoint(int column, int row) const
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
     // On an axis whose ends are equal the points lie on the X axis.
-    const std::optional<int> y = valueY(m_model.Values()[size_t(column)][size_t(row)], axis, l.Bottom(), l.Bottom());
+    const std::optional<int> y = valueY(m_model.Value(column, row), axis, l.Bottom(), l.Bottom());
     if (!y || *y > l.Bottom())
         return std::nullopt;
     return QPoint(l.RowCentre(row), std::max(*y, l.Top()));
