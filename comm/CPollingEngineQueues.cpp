@@ -54,9 +54,13 @@ void CPollingEngine::FailPollHead()
 {
     const PollEntry head = m_app.m_pollQueue.Head();
     MarkConnectionFailed(head.station);
-    // The monitor tries the station again a few seconds after this failure.
+    // The monitor tries the station again a few seconds after this failure;
+    // when another view's poll failed, the monitor showing the station hears
+    // of it all the same.
     if (head.tag == PollTag::Monitor)
         m_app.m_monitorCycleTime = m_clock();
+    else
+        NotifyMonitorOfState(head.station);
     for (;;) {
         const PollEntry entry = m_app.m_pollQueue.Head();
         RecordLoggingPoll(entry, true, true);

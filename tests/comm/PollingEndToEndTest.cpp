@@ -732,10 +732,22 @@ TEST(SharedLine, TheMonitorComingAndGoingTakesNoRecordFromLogging)
     line.Start();
     const auto cycles = [&] { return RecordsByUnit(line)[QStringLiteral("1/0")]; };
     ASSERT_TRUE(line.SpinUntil([&] { return cycles() >= 2; }));
-    // Start, stop and switch at moments that fall on every kind of step.
+    // Start, stop and switch at moments that fall on every kind of step;
+    // the first Start lands while the QZ5P's input states are on their way.
     const int monitored[] = {7, 1, 7, 5, 7, 6, 7, 2, 7, 3};
     for (int round = 0; round < 10; ++round) {
-        StartMonitor(line, monitored[round], round % 5);
+        if (round == 0) {
+            ASSERT_TRUE(line.SpinUntil([&] {
+                const auto lock = line.app.LockModel();
+                const bool inputStatesAsked = line.app.m_awaitingAnswer && line.app.m_requestText.rfind("%07", 0) == 0
+                                              && line.app.m_stationTable.Record(7, 0).pollState == PollState::ReadInputStates;
+                if (inputStatesAsked)
+                    StartMonitor(line, monitored[round], round % 5);
+                return inputStatesAsked;
+            }));
+        } else {
+            StartMonitor(line, monitored[round], round % 5);
+        }
         const auto started = std::chrono::steady_clock::now();
         line.SpinUntil([&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(150 + 97 * round); });
         {
