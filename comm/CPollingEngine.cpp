@@ -24,6 +24,8 @@ constexpr int kMaxStepsPerPass = 16;
 
 }  // namespace
 
+static_assert(COrdovaApp::kChannelCount == 17 && kPollKinds == 3, "the engine's tables by link and by poll kind");
+
 CPollingEngine::CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock)
     : m_app(app), m_links(links), m_clock(std::move(clock)), m_failedOpens(COrdovaApp::kChannelCount, 0)
 {
@@ -47,7 +49,10 @@ std::vector<LogRecordSnapshot> CPollingEngine::TakeRecords()
 
 void CPollingEngine::WriteRecords(const std::vector<LogRecordSnapshot>& records)
 {
-    if (!m_recorder)
+    // Logging may have stopped while the pass let go of the model to open a
+    // link: what it made before goes nowhere, for the final auto-save at the
+    // stop has been made and a lone line would become a file of its own.
+    if (!m_recorder || !m_app.m_logging)
         return;
     for (const LogRecordSnapshot& record : records)
         m_recorder->WriteLogRecord(record);
@@ -82,11 +87,39 @@ void CPollingEngine::ScheduleRequests()
     if (DropStoppedPolls()) {
         MarkPollBusy(false);
         DropPollHead();
-    } else {
-        SendSettingRequest(now);
+    } else if (!SendSettingRequest(now)) {
         SendPollStep(now);
     }
     NoticeConnStates();
+}
+
+std::optional<long> CPollingEngine::MillisecondsUntilDue(const SystemTime& now) const
+{
+    const COrdovaApp& app = m_app;
+    const bool stopped = app.m_wasLogging != app.m_logging || app.m_wasMonitoring != app.m_monitoring
+                         || app.m_wasGroupMonitoring != app.m_groupMonitoring;
+    const bool framesWait = app.m_awaitingAnswer || app.m_responseComplete || !app.m_pollQueue.IsEmpty()
+                            || !app.m_settingQueue.IsEmpty() || (app.m_readoutBusy && !app.m_deviceLogQueue.IsEmpty())
+                            || (app.m_monitoring && app.m_monitorUpdateNow)
+                            || (app.m_groupMonitoring && app.m_groupMonitorUpdateNow);
+    if (framesWait || stopped)
+        return 0;
+    std::optional<long> due;
+    const auto consider = [&](bool running, const SystemTime& reference, long periodMs) {
+        if (!running)
+            return;
+        // A reference not set yet is set by the next pass.
+        const long left = reference.IsZero() ? 0 : std::max(0L, periodMs - MillisecondsSince(reference, now));
+        due = due ? std::min(*due, left) : left;
+    };
+    constexpr long kMsPerSecond = 1000;
+    consider(app.m_logging, app.m_logCycleTime, app.m_logInterval * kMsPerSecond);
+    consider(app.m_groupMonitoring, app.m_groupCycleTime, app.m_groupMonitorInterval * kMsPerSecond);
+    const int station = app.m_monitorStation;
+    const bool monitored = app.m_monitoring && StationTable::IsStation(station);
+    consider(monitored, app.m_monitorCycleTime, app.m_monitorInterval * kMsPerSecond);
+    consider(monitored && NeedsMonitorRetry(station), app.m_monitorCycleTime, kFailedRetryMs);
+    return due;
 }
 
 int CPollingEngine::QueueStation(int station, std::string_view tag)
@@ -96,8 +129,14 @@ int CPollingEngine::QueueStation(int station, std::string_view tag)
     // whose first answer queues the units.
     const int lastUnit = IsQZ5P(record) ? std::clamp(record.highestUnit, 0, StationTable::kLastUnit) : 0;
     int queued = 0;
-    for (int unit = 0; unit <= lastUnit; ++unit)
-        queued += m_app.m_pollQueue.Append(station, unit, tag) ? 1 : 0;
+    const SystemTime now = m_clock();
+    const auto kind = static_cast<std::size_t>(IndexOf(KindOfTag(tag).value_or(PollKind::Logging)));
+    for (int unit = 0; unit <= lastUnit; ++unit) {
+        if (!m_app.m_pollQueue.Append(station, unit, tag))
+            continue;
+        m_queuedAt[kind][static_cast<std::size_t>(StationTable::IndexOf(station, unit))] = now;
+        ++queued;
+    }
     return queued;
 }
 
@@ -189,9 +228,18 @@ void CPollingEngine::QueueMonitorPolls(const SystemTime& now)
 // the user watches it, and it is tried again every few seconds.
 bool CPollingEngine::IsDueAgainAfterFailure(int station, const SystemTime& reference, const SystemTime& now) const
 {
+    return NeedsMonitorRetry(station) && !reference.IsZero() && MillisecondsSince(reference, now) >= kFailedRetryMs;
+}
+
+// A failed station that logging tries at least as often is left to logging:
+// it costs one time-out a cycle, whichever views want it.
+bool CPollingEngine::NeedsMonitorRetry(int station) const
+{
     const StationRecord& record = m_app.m_stationTable.Record(station, 0);
     const bool failed = record.connState == ConnState::Failed || record.pollState >= PollState::Failed;
-    return failed && !reference.IsZero() && MillisecondsSince(reference, now) >= kFailedRetryMs;
+    constexpr long kMsPerSecond = 1000;
+    const bool logged = m_app.m_logging && record.registered && m_app.m_logInterval * kMsPerSecond <= kFailedRetryMs;
+    return failed && !logged;
 }
 
 void CPollingEngine::QueueGroupMonitorPolls(const SystemTime& now)
@@ -236,7 +284,10 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
         m_app.m_logCycleTime = SystemTime{};
         return;
     }
-    if (!IsCycleDue(m_app.m_logInterval, m_app.m_logCycleTime, now))
+    // A cycle starts once the last one has ended, so that a line slower than
+    // the interval stretches the cycles and never skips a station that was
+    // still queued from the last one.
+    if (HasLoggingPolls() || !IsCycleDue(m_app.m_logInterval, m_app.m_logCycleTime, now))
         return;
     bool queuedAny = false;
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
@@ -365,31 +416,36 @@ void CPollingEngine::SendDeviceLogRequest(const SystemTime& now)
         queue.PopHead();  // no record left to read
 }
 
-void CPollingEngine::SendSettingRequest(const SystemTime& now)
+// Setting requests go ahead of the polls: while one waits for the line to
+// rest after the last answer, no poll step may take the line from it, or a
+// line that logging keeps busy would never rest. True while it holds the
+// line so.
+bool CPollingEngine::SendSettingRequest(const SystemTime& now)
 {
     SettingRequestQueue& queue = m_app.m_settingQueue;
     if (queue.IsEmpty() || IsSettingHeadInFlight())
-        return;
+        return false;
     PrepareSettingHead(m_app);
     if (queue.IsEmpty())
-        return;
+        return false;
     const SettingRequest head = queue.Head();
     if (StationTable::IsStation(head.station) && m_app.m_stationTable.Record(head.station, 0).errorFlag) {
         DropSettingHead();
-        return;
+        return false;
     }
     if (m_app.m_awaitingAnswer)
-        return;
+        return false;
     if (!m_app.m_answerTime.IsZero() && MillisecondsSince(m_app.m_answerTime, now) <= kSettingPauseMs)
-        return;
+        return true;
     const std::optional<ZenalinkRequest> request = BuildSettingRequest(m_app, head);
     if (!request) {
         DropSettingHead();  // an item no meter knows would block the queue for good
-        return;
+        return false;
     }
     Send(*request, now);
     if (!request->awaitAnswer)
         DropSettingHead();  // a broadcast that no meter answers
+    return false;
 }
 
 void CPollingEngine::SendPollStep(const SystemTime& now)
@@ -406,6 +462,8 @@ void CPollingEngine::SendPollStep(const SystemTime& now)
         return;
     }
     if (m_app.m_awaitingAnswer)
+        return;
+    if (FailKnownFailures(now))
         return;
     // A step that does not apply to the model moves the state on without a
     // frame; the next step is built in the same pass.
@@ -424,6 +482,102 @@ void CPollingEngine::SendPollStep(const SystemTime& now)
     }
 }
 
+// The polls at the head that are known to fail go at once, all in this
+// pass, so that the next cycle finds none of them still queued; the next
+// pass sends the poll behind them. True when any went.
+bool CPollingEngine::FailKnownFailures(const SystemTime& now)
+{
+    PollQueue& queue = m_app.m_pollQueue;
+    bool failed = false;
+    for (; !queue.IsEmpty() && FailsWithoutSending(queue.Head(), now); failed = true) {
+        const int station = queue.Head().station;
+        const int channel = LinkOfStation(m_app, station);
+        const bool withLink = channel >= 0 && channel < kLinkCount
+                              && (!m_links.IsOpen(channel) || m_linkSilence[static_cast<std::size_t>(channel)].silent);
+        m_failedWithLink[static_cast<std::size_t>(station)] = withLink;
+        FailPollHead();
+    }
+    return failed;
+}
+
+const SystemTime& CPollingEngine::QueuedAt(const PollEntry& entry) const
+{
+    const auto kind = static_cast<std::size_t>(IndexOf(KindOfTag(entry.tag).value_or(PollKind::Logging)));
+    return m_queuedAt[kind][static_cast<std::size_t>(StationTable::IndexOf(entry.station, entry.unit))];
+}
+
+namespace {
+
+// Whether a failure at failedAt came after since (both of today, since not
+// later than now).
+bool FailedSince(const SystemTime& failedAt, const SystemTime& since, const SystemTime& now)
+{
+    return !failedAt.IsZero() && !since.IsZero() && MillisecondsSince(since, failedAt) <= MillisecondsSince(since, now);
+}
+
+}  // namespace
+
+bool CPollingEngine::FailsWithoutSending(const PollEntry& head, const SystemTime& now) const
+{
+    const int channel = LinkOfStation(m_app, head.station);
+    // Nothing can go out on a closed link: the poll fails at once, and the
+    // link is opened again at the next cycle.
+    if (channel >= 0 && !m_links.IsOpen(channel))
+        return true;
+    const SystemTime& since = QueuedAt(head);
+    const auto station = static_cast<std::size_t>(head.station);
+    // A station that another view's poll found silent in this cycle costs
+    // no second time-out.
+    if (m_app.m_stationTable.Record(head.station, 0).connState == ConnState::Failed
+        && FailedSince(m_stationFailedAt[station], since, now))
+        return true;
+    if (channel < 0 || channel >= kLinkCount || !m_linkSilence[static_cast<std::size_t>(channel)].silent)
+        return false;
+    // A silent link is probed once a cycle; the others behind it fail with it.
+    if (FailedSince(m_linkSilence[static_cast<std::size_t>(channel)].probeFailed, since, now))
+        return true;
+    return !m_failedWithLink[station] && IsLinkProbeLeftToAnother(channel);
+}
+
+// The probe of a silent link goes to a station that failed with the link
+// rather than to one that failed by itself (a meter that is off), so that a
+// link that is back is found back even when its first meters stay silent.
+bool CPollingEngine::IsLinkProbeLeftToAnother(int channel) const
+{
+    const PollQueue& queue = m_app.m_pollQueue;
+    for (int i = 1; i < queue.Count(); ++i) {
+        const int station = queue.At(i).station;
+        if (m_failedWithLink[static_cast<std::size_t>(station)] && LinkOfStation(m_app, station) == channel)
+            return true;
+    }
+    return false;
+}
+
+void CPollingEngine::NoteSilentPoll(int station, const SystemTime& now)
+{
+    const bool wasAnswering = m_app.m_stationTable.Record(station, 0).connState != ConnState::Failed;
+    m_stationFailedAt[static_cast<std::size_t>(station)] = now;
+    m_failedWithLink[static_cast<std::size_t>(station)] = false;
+    const int channel = m_requestChannel;
+    if (m_heardSinceSend || channel < 0 || channel >= kLinkCount)
+        return;
+    LinkSilence& link = m_linkSilence[static_cast<std::size_t>(channel)];
+    // One meter that is off is no dead link: only a second answering
+    // station that gets nothing, with nothing heard between, makes it one.
+    constexpr int kSilentPollsOfDeadLink = 2;
+    if (!link.silent && wasAnswering && ++link.silentPolls >= kSilentPollsOfDeadLink)
+        link.silent = true;
+    if (link.silent)
+        link.probeFailed = now;
+}
+
+void CPollingEngine::NoteLinkHeard(int channel)
+{
+    m_heardSinceSend = true;
+    if (channel >= 0 && channel < kLinkCount)
+        m_linkSilence[static_cast<std::size_t>(channel)] = LinkSilence{};
+}
+
 void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now)
 {
     // Whatever arrived before this request is no answer to it.
@@ -436,6 +590,10 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now)
     // Without a link the request still counts as sent and ends in its time-out.
     NoteRequestSent(m_app, request, now);
     m_requestChannel = request.channel;
+    m_heardSinceSend = false;
+    m_requestPollState = request.kind == RequestKind::PollStep && StationTable::IsStation(request.station)
+                             ? m_app.m_stationTable.Record(request.station, 0).pollState
+                             : -1;
     ++m_framesSent;
 }
 
@@ -454,6 +612,7 @@ void CPollingEngine::TakeAnswerBytes(const std::string& bytes, int result)
     if (!m_app.m_awaitingAnswer || m_app.m_responseComplete || result != 0 || bytes.empty())
         return;
     m_app.m_responseText += bytes;
+    NoteLinkHeard(m_requestChannel);
     if (bytes.back() == kCarriageReturn) {
         m_app.m_responseComplete = true;
         m_app.m_answerTime = m_clock();
@@ -519,8 +678,10 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
         break;
     }
     case RequestKind::PollStep:
-        if (!m_app.m_pollQueue.IsEmpty())
+        if (!m_app.m_pollQueue.IsEmpty()) {
+            NoteSilentPoll(m_app.m_pollQueue.Head().station, now);
             FailPollHead();
+        }
         break;
     default: break;
     }

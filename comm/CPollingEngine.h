@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/EngineNotice.h"
+#include "model/ModelMutex.h"
 #include "model/StationTable.h"
 #include "model/SystemTime.h"
 
@@ -70,7 +71,7 @@ public:
     // The lock the caller holds for a scheduler pass. Opening a link lets go
     // of it while connecting, so that the user interface never waits for a
     // connection attempt; without it the pass keeps the model throughout.
-    void SetPassLock(std::unique_lock<std::recursive_mutex>* lock) { m_passLock = lock; }
+    void SetPassLock(std::unique_lock<ModelMutex>* lock) { m_passLock = lock; }
 
     // --- The ticks ---------------------------------------------------------------
     void ScheduleRequests();
@@ -103,8 +104,17 @@ public:
     // kind of poll whose view stopped, so the caller drops it.
     bool DropStoppedPolls();
     bool IsLogCycleFree(int station) const;
+    bool HasLoggingPolls() const;
     void MarkPollBusy(bool set);
     void NotifyMonitorViews(int station);
+
+    // When the scheduler has work again, as the last pass left the model:
+    // 0 while frames wait (a request in flight, queued polls or requests,
+    // a view that asked for a poll now or stopped), else the milliseconds
+    // until the next poll cycle falls due; nothing while no cycle runs.
+    // Between passes the thread may sleep that long, unless woken.
+    std::optional<long> MillisecondsUntilDue(const SystemTime& now) const;
+    std::optional<long> MillisecondsUntilDue() const { return MillisecondsUntilDue(m_clock()); }
 
     // Frames sent since construction.
     long FramesSent() const { return m_framesSent; }
@@ -115,7 +125,7 @@ private:
     void QueueGroupMonitorPolls(const SystemTime& now);
     void QueueLoggingPolls(const SystemTime& now);
     void SendDeviceLogRequest(const SystemTime& now);
-    void SendSettingRequest(const SystemTime& now);
+    bool SendSettingRequest(const SystemTime& now);
     void SendPollStep(const SystemTime& now);
     void Send(const ZenalinkRequest& request, const SystemTime& now);
     int QueueStation(int station, std::string_view tag);
@@ -131,6 +141,7 @@ private:
     // unlocked tells whether the model's lock was let go meanwhile.
     bool ReviveFailedStation(int station, bool& unlocked);
     void LogFailedStation(int station, bool queuedAny);
+    bool NeedsMonitorRetry(int station) const;
     bool IsDueAgainAfterFailure(int station, const SystemTime& reference, const SystemTime& now) const;
 
     // Decoder branches.
@@ -145,11 +156,24 @@ private:
     void OnSettingWrite();
     void OnModelCode(int station, std::string_view answer);
     void OnDeviceLogBlock(int station, std::string_view answer);
+    bool IsAnswerToCurrentStep(const StationRecord& record) const;
     void EndPoll(int station, const PollEntry& head);
     void FailPollHead();
     // The request in flight goes to a station that had already failed: it
     // is sent once, without resends.
     bool IsProbeOfFailedStation() const;
+    // Whether the head poll is known to fail without a frame: its link is
+    // closed, or a poll of its station, or the probe of its silent link,
+    // failed since the head's cycle began.
+    bool FailsWithoutSending(const PollEntry& head, const SystemTime& now) const;
+    bool FailKnownFailures(const SystemTime& now);
+    bool IsLinkProbeLeftToAnother(int channel) const;
+    // When the entry was queued (a cleared time for a unit queued behind its main unit).
+    const SystemTime& QueuedAt(const PollEntry& entry) const;
+    // A poll ended without any answer after its resends: the station, and
+    // after a second such station in a row the whole link, count as silent.
+    void NoteSilentPoll(int station, const SystemTime& now);
+    void NoteLinkHeard(int channel);
 
     // Queue removals.
     void DropPollHead();
@@ -162,6 +186,7 @@ private:
     void MarkConnected(int station);
     void MarkConnectionFailed(int station);
     void RecordLoggingPoll(const PollEntry& head, bool error, bool anyStation);
+    void RecordUnknownUnits(const PollEntry& entry);
     void MakeLogRecord(int station, int unit, bool failed);
     void NoticeLogUpdate(int station, int unit, bool anyStation);
     void NotifyMonitorOfState(int station);
@@ -177,17 +202,38 @@ private:
     Clock m_clock;
     IRecordWriter* m_recorder = nullptr;
     const CViewRegistry* m_views = nullptr;
-    std::unique_lock<std::recursive_mutex>* m_passLock = nullptr;
+    std::unique_lock<ModelMutex>* m_passLock = nullptr;
     std::vector<EngineNotice> m_notices;
     std::vector<LogRecordSnapshot> m_records;
     int m_requestChannel = -1;  // the channel of the request in flight
     // The decoder refused the answer of the request in flight: its attempt
     // failed without waiting for the time-out.
     bool m_answerRefused = false;
+    // The step of its station's poll chain that the poll in flight asks for;
+    // -1 when no poll is in flight.
+    int m_requestPollState = -1;
     std::array<int, StationTable::kRecords> m_restarts{};
     // By channel: what opening the link returned, when it failed in this pass.
     std::vector<int> m_failedOpens;
     // The connection states the connection-status window last heard of.
     std::array<int, StationTable::kLastStation + 1> m_noticedConnStates{};
     long m_framesSent = 0;
+
+    // Silence of the links and stations, so that a dead line costs one
+    // time-out a cycle, not one per station, and is used again at once.
+    struct LinkSilence {
+        int silentPolls = 0;    // polls of answering stations that got nothing, in a row
+        bool silent = false;    // nothing heard since two of them
+        SystemTime probeFailed; // when the link's last probe got nothing
+    };
+    static constexpr int kLinkCount = 17;  // the channels of the model
+    std::array<LinkSilence, kLinkCount> m_linkSilence{};
+    bool m_heardSinceSend = false;  // bytes came for the request in flight
+    std::array<SystemTime, StationTable::kLastStation + 1> m_stationFailedAt{};
+    // By poll kind and record: when its pending entry was queued.
+    std::array<std::array<SystemTime, StationTable::kRecords>, 3> m_queuedAt{};
+    // The station failed with its silent or closed link, not by a poll of its own.
+    std::array<bool, StationTable::kLastStation + 1> m_failedWithLink{};
+    // The station answered again after it had failed; its poll's end tells the monitor.
+    std::array<bool, StationTable::kLastStation + 1> m_cameBack{};
 };

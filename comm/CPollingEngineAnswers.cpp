@@ -12,6 +12,7 @@
 #include "model/WindowMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,8 @@ void CPollingEngine::OnPollStep(int station, std::string_view answer)
         return;
     const PollEntry head = m_app.m_pollQueue.Head();
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    if (!IsAnswerToCurrentStep(record))
+        return;
     const PollStepOutcome outcome = DecodePollStepAnswer(m_app, station, head.unit, record.pollState, answer);
     if (outcome.refused) {
         RefuseAnswer();
@@ -131,6 +134,8 @@ void CPollingEngine::OnPollStep(int station, std::string_view answer)
     }
     if (outcome.stored)
         record.errorFlag = false;
+    // The station is back at its first answer, not only when its poll ends.
+    MarkConnected(station);
     if (outcome.unitKindsRead && Registered(ViewRole::Monitor) && m_app.m_monitorStation == station) {
         std::array<int, StationRecord::kUnits> kinds{};
         std::copy(record.unitKind.begin(), record.unitKind.end(), kinds.begin());
@@ -145,10 +150,23 @@ void CPollingEngine::OnPollStep(int station, std::string_view answer)
 void CPollingEngine::OnMonitorRegistration(int station)
 {
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    if (!IsAnswerToCurrentStep(record))
+        return;
     if (record.pollState >= PollState::ReadHighestUnit && record.pollState <= PollState::RegisterMonitorSet) {
         ++record.pollState;
-        record.errorFlag = false;
+        MarkConnected(station);
     }
+}
+
+// The station's chain was restarted while the answer was on the way (a view
+// opened the links, the connection-status window cleared the station): the
+// answer is to a step that is no longer due, and taking it as the answer to
+// the step now due would store one register block as another (a QZ5P's
+// input state as its number of units). The request ends without a value and
+// the chain goes on from where it now stands.
+bool CPollingEngine::IsAnswerToCurrentStep(const StationRecord& record) const
+{
+    return m_app.m_requestKind == RequestKind::PollStep && record.pollState == m_requestPollState;
 }
 
 void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
@@ -184,8 +202,8 @@ void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
 void CPollingEngine::EndPoll(int station, const PollEntry& head)
 {
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
-    const bool cameBack = record.connState == ConnState::Failed;
     MarkConnected(station);
+    const bool cameBack = std::exchange(m_cameBack[static_cast<std::size_t>(station)], false);
     MarkPollBusy(true);
     // Each QZ5P unit has a monitor set of its own.
     record.pollState = IsQZ5P(record) ? PollState::ClearMonitorSet : PollState::ReadSyst;

@@ -32,8 +32,11 @@ std::optional<ViewReport> CPollingEngine::Registered(ViewRole role) const
 void CPollingEngine::MarkConnected(int station)
 {
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    if (record.connState == ConnState::Failed)
+        m_cameBack[static_cast<std::size_t>(station)] = true;
     record.connState = ConnState::Connected;
     record.errorFlag = false;
+    m_failedWithLink[static_cast<std::size_t>(station)] = false;
 }
 
 void CPollingEngine::MarkConnectionFailed(int station)
@@ -51,12 +54,17 @@ void CPollingEngine::FailPollHead()
 {
     const PollEntry head = m_app.m_pollQueue.Head();
     MarkConnectionFailed(head.station);
-    // The monitor tries the station again a few seconds after this failure.
+    // The monitor tries the station again a few seconds after this failure;
+    // when another view's poll failed, the monitor showing the station hears
+    // of it all the same.
     if (head.tag == PollTag::Monitor)
         m_app.m_monitorCycleTime = m_clock();
+    else
+        NotifyMonitorOfState(head.station);
     for (;;) {
         const PollEntry entry = m_app.m_pollQueue.Head();
         RecordLoggingPoll(entry, true, true);
+        RecordUnknownUnits(entry);
         NotifyMonitorViews(entry.station);
         MarkPollBusy(false);
         DropPollHead();
@@ -64,6 +72,19 @@ void CPollingEngine::FailPollHead()
             || m_app.m_pollQueue.Head().unit == 0)
             return;
     }
+}
+
+// A QZ5P that never answered is polled through its main unit alone while
+// its units are not known; its failure is logged for all eight, as when its
+// link cannot be opened.
+void CPollingEngine::RecordUnknownUnits(const PollEntry& entry)
+{
+    const StationRecord& record = m_app.m_stationTable.Record(entry.station, 0);
+    if (!IsLoggingTag(entry.tag) || entry.unit != 0 || !IsQZ5P(record)
+        || record.highestUnit != StationRecord::kHighestUnitUnknown)
+        return;
+    for (int unit = 1; unit <= StationTable::kLastUnit; ++unit)
+        MakeLogRecord(entry.station, unit, true);
 }
 
 bool CPollingEngine::DropStoppedPolls()
@@ -118,6 +139,15 @@ bool CPollingEngine::DropStoppedPolls()
         m_app.m_responseText.clear();
     }
     return headStopped;
+}
+
+bool CPollingEngine::HasLoggingPolls() const
+{
+    const PollQueue& queue = m_app.m_pollQueue;
+    for (int i = 0; i < queue.Count(); ++i)
+        if (IsLoggingTag(queue.At(i).tag))
+            return true;
+    return false;
 }
 
 bool CPollingEngine::IsLogCycleFree(int station) const

@@ -90,15 +90,28 @@ bool CPollingThread::IsHandingOver() const
 void CPollingThread::Run()
 {
     pthread_setname_np(pthread_self(), "ordova-poll");
+    {
+        const auto model = m_app.LockModel();
+        m_app.SetModelReleaseListener([this] { OnModelReleased(); });
+    }
     const Clock::time_point start = Clock::now();
+    constexpr auto kSchedule = static_cast<std::size_t>(Timer::Schedule);
     std::array<Clock::time_point, kTimers> next{};
-    next[static_cast<std::size_t>(Timer::Schedule)] = start + m_periods.schedule;
+    next[kSchedule] = start + m_periods.schedule;
     next[static_cast<std::size_t>(Timer::AutoSave)] = start + m_periods.autoSave;
     next[static_cast<std::size_t>(Timer::Receive)] = Clock::time_point::max();  // runs on bytes, not on the clock
+    Clock::time_point lastPass = start;
 
     std::unique_lock lock(m_mutex);
     m_counters.systemThreadId = static_cast<int>(gettid());
     while (!m_stopping) {
+        if (m_woken) {
+            // What another thread changed is looked at by the next pass, one
+            // period after the last at the soonest, so the passes keep their pace.
+            m_woken = false;
+            next[kSchedule] = std::min(next[kSchedule], std::max(Clock::now(), lastPass + m_periods.schedule));
+        }
+        m_plannedPass = next[kSchedule].time_since_epoch().count();
         const auto earliest = std::min_element(next.begin(), next.end());
         const auto timer = static_cast<Timer>(earliest - next.begin());
         if (Clock::now() < *earliest) {
@@ -113,34 +126,78 @@ void CPollingThread::Run()
         RunTick(lock, timer);
         const Clock::time_point ended = Clock::now();
         const auto periodOf = [this](std::size_t t) -> Clock::duration {
-            return t == static_cast<std::size_t>(Timer::Schedule) ? Clock::duration(m_periods.schedule)
-                                                                  : Clock::duration(m_periods.autoSave);
+            return t == kSchedule ? Clock::duration(m_periods.schedule) : Clock::duration(m_periods.autoSave);
         };
         const auto index = static_cast<std::size_t>(timer);
         next[index] += periodOf(index);
         // Ticks that came due while this one was handled are lost.
         for (const Timer t : {Timer::Schedule, Timer::AutoSave}) {
             const auto j = static_cast<std::size_t>(t);
-            while (next[j] > began && next[j] <= ended) {
+            while (next[j] != Clock::time_point::max() && next[j] > began && next[j] <= ended) {
                 next[j] += periodOf(j);
                 ++m_counters.lost[j];
             }
         }
+        constexpr auto kAutoSave = static_cast<std::size_t>(Timer::AutoSave);
+        if (!m_loggingRuns)
+            next[kAutoSave] = Clock::time_point::max();
+        else if (next[kAutoSave] == Clock::time_point::max())
+            next[kAutoSave] = ended + m_periods.autoSave;
+        if (timer == Timer::Schedule) {
+            lastPass = began;
+            // With no frame waiting the next pass waits for the next cycle.
+            if (m_scheduleDueMs < 0)
+                next[kSchedule] = Clock::time_point::max();
+            else if (m_scheduleDueMs > 0)
+                next[kSchedule] = std::max(next[kSchedule], ended + std::chrono::milliseconds(m_scheduleDueMs));
+        }
     }
     m_counters.cpuSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    lock.unlock();
+    const auto model = m_app.LockModel();
+    m_app.ClearModelReleaseListener();
+}
+
+void CPollingThread::OnModelReleased()
+{
+    const std::optional<long> dueMs = m_engine.MillisecondsUntilDue();
+    if (!dueMs)
+        return;
+    // A plan in the past is one the thread is working on: the pass under
+    // way may have read the model before this change.
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point planned{Clock::duration(m_plannedPass.load())};
+    if (planned <= now || now + std::chrono::milliseconds(*dueMs) < planned)
+        Wake();
+}
+
+void CPollingThread::Wake()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_wake.notify_all();
 }
 
 bool CPollingThread::SleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_point until)
 {
     const int channel = m_readChannel.load();
     if (channel < 0) {
-        m_wake.wait_until(lock, until, [this] { return m_stopping; });
+        const auto stopOrWake = [this] { return m_stopping || m_woken; };
+        if (until == Clock::time_point::max())
+            m_wake.wait(lock, stopOrWake);  // nothing due until woken
+        else
+            m_wake.wait_until(lock, until, stopOrWake);
         ++m_counters.wakeUps;
         return false;
     }
     // An answer is on its way: sleep on the link, so that its bytes are read
     // as they come. Stop() waits for this at most until the next tick.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    // The link is looked at again at least this often.
+    constexpr std::chrono::milliseconds kLongestLinkWait{1000};
+    const Clock::time_point wakeAt = std::min(until, Clock::now() + kLongestLinkWait);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now()).count();
     lock.unlock();
     const bool bytesCame = m_engine.WaitForLink(channel, static_cast<std::uint32_t>(std::max<long long>(left, 0)));
     lock.lock();
@@ -180,6 +237,8 @@ void CPollingThread::MultimediaTimerProc(Timer timer)
 void CPollingThread::Schedule()
 {
     std::vector<EngineNotice> notices;
+    long dueMs = 0;
+    bool logging = false;
     {
         auto lock = m_app.LockModel();
         m_engine.SetPassLock(&lock);
@@ -188,6 +247,13 @@ void CPollingThread::Schedule()
         m_engine.WriteRecords(m_engine.TakeRecords());
         notices = m_engine.TakeNotices();
         m_readChannel = m_engine.ChannelToRead();
+        dueMs = m_engine.MillisecondsUntilDue().value_or(-1);
+        logging = m_app.m_logging;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_scheduleDueMs = dueMs;
+        m_loggingRuns = logging;
     }
     m_engine.WaitForRecorder();
     Deliver(std::move(notices));

@@ -22,10 +22,14 @@ class CPollingEngine;
 // being handled is lost, not deferred, so one slow pass never makes the ticks
 // pile up.
 //
-// Sleeping: with no request in flight the thread sleeps until the next tick
-// is due; with one in flight it sleeps on the link's descriptor, at most
-// until the next tick, and reads as soon as bytes come. So an idle program
-// wakes about 21 times a second, and an answer is read when it arrives, not
+// Sleeping: the scheduler passes run every 50 ms only while frames wait (a
+// request in flight, queued polls or requests); otherwise the thread sleeps
+// until the next poll cycle falls due, or until another thread lets go of
+// the model's lock (a view started, a request was queued), and the next pass
+// runs then, never sooner than 50 ms after the last one. With a request in
+// flight it sleeps on the link's descriptor, at most until the next tick,
+// and reads as soon as bytes come. So an idle program wakes about once a
+// second (the auto-save count), and an answer is read when it arrives, not
 // at the next turn of a fast timer.
 //
 // Locking: a tick holds the model's lock for its pass (the pass lets go of it
@@ -86,6 +90,10 @@ public:
 
     Counters CountersNow() const;
 
+    // Another thread may have changed the model: the next pass runs as soon
+    // as the period since the last one allows.
+    void Wake();
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -97,6 +105,10 @@ private:
     void Schedule();
     void Receive();
     void Deliver(std::vector<EngineNotice> notices);
+    // Another thread let go of the model, which it may have changed: the
+    // thread is woken when the scheduler now has work before the planned
+    // pass. Runs on that thread with the model still locked.
+    void OnModelReleased();
 
     COrdovaApp& m_app;
     CPollingEngine& m_engine;
@@ -111,6 +123,15 @@ private:
     mutable std::mutex m_mutex;  // guards what follows
     std::condition_variable m_wake;
     bool m_stopping = false;
+    bool m_woken = false;
+    // When the next scheduler pass is planned (steady clock, in its ticks).
+    std::atomic<Clock::rep> m_plannedPass{Clock::time_point::max().time_since_epoch().count()};
+    // Milliseconds until the scheduler has work, as the last pass left it
+    // (see CPollingEngine::MillisecondsUntilDue); -1: none until woken.
+    long m_scheduleDueMs = 0;
+    // Logging runs: the auto-save period is counted here too (the main
+    // frame counts it on its own clock), otherwise the thread need not wake for it.
+    bool m_loggingRuns = false;
     std::shared_ptr<CViewRegistry::HandOver> m_pendingHandOver;
     Counters m_counters;
     std::thread m_thread;

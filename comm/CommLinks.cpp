@@ -133,8 +133,15 @@ void OpenCommLinks(COrdovaApp& app, const CommErrorReporter& report)
     bool groupLinks = false;
     {
         auto lock = app.LockModel();
-        for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s)
-            app.m_stationTable.Record(s, 0).pollState = PollState::ReadHighestUnit;
+        // A view that starts while others poll leaves their chains where they
+        // stand: a restart under a request in flight would make its answer
+        // the answer to another step. Failed stations are tried afresh.
+        const bool othersPolling = IsPollingRunning(app);
+        for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
+            StationRecord& station = app.m_stationTable.Record(s, 0);
+            if (!othersPolling || station.pollState >= PollState::Failed)
+                station.pollState = PollState::ReadHighestUnit;
+        }
         // Groups choose links only on Ethernet; a serial or USB line serves
         // every station on channel 0, grouped or not.
         groupLinks = app.m_netType == NetworkType::Ethernet && IsAnyStationGrouped(app);

@@ -3,6 +3,7 @@
 #include "model/DeviceLogQueue.h"
 #include "model/GroupAddress.h"
 #include "model/GroupRecord.h"
+#include "model/ModelMutex.h"
 #include "model/PollQueue.h"
 #include "model/SerialSettings.h"
 #include "model/SettingItem.h"
@@ -61,8 +62,15 @@ public:
     COrdovaApp(const COrdovaApp&) = delete;
     COrdovaApp& operator=(const COrdovaApp&) = delete;
 
-    using ModelLock = std::unique_lock<std::recursive_mutex>;
+    using ModelLock = std::unique_lock<ModelMutex>;
     [[nodiscard]] ModelLock LockModel() const { return ModelLock(m_modelMutex); }
+    // The polling thread hears whenever another thread has let the lock go;
+    // set on that thread, cleared on any, both with the lock held.
+    void SetModelReleaseListener(std::function<void()> listener) const
+    {
+        m_modelMutex.SetReleaseListener(std::move(listener));
+    }
+    void ClearModelReleaseListener() const { m_modelMutex.ClearReleaseListener(); }
 
     // Copies of parts of the model, taken together under the lock, for the
     // dialogs and views that show them without holding it: one part comes
@@ -187,7 +195,7 @@ public:
     ViewStateRecord m_vsLog;
 
 private:
-    mutable std::recursive_mutex m_modelMutex;
+    mutable ModelMutex m_modelMutex;
 };
 
 // Whether a monitor, group monitor, logging or device-log read-out polls:

@@ -198,6 +198,22 @@ TEST(CommLinks, OpenCommLinksOpensTheSerialLineAndRestartsEveryPollChain)
         EXPECT_EQ(f.station(s).pollState, PollState::ReadHighestUnit);
 }
 
+// A view that starts while logging polls leaves logging's chains where they
+// stand (an answer on its way belongs to the step it asked for); a failed
+// station is tried afresh.
+TEST(CommLinks, AViewStartingWhileOthersPollRestartsOnlyTheFailedChains)
+{
+    LinkFixture f;
+    f.app.m_netType = NetworkType::Usb;
+    f.station(3).pollState = PollState::ReadInputStates;
+    f.station(9).pollState = PollState::Failed;
+    f.app.m_logging = true;
+    BuildChannelTable(f.app, f.catalogue());
+    OpenCommLinks(f.app, f.recorder());
+    EXPECT_EQ(f.station(3).pollState, PollState::ReadInputStates);
+    EXPECT_EQ(f.station(9).pollState, PollState::ReadHighestUnit);
+}
+
 TEST(CommLinks, ASerialLineThatCannotOpenIsReportedOnceAndFailsTheRegisteredStations)
 {
     LinkFixture f;

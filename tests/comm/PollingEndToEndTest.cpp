@@ -4,6 +4,7 @@
 #include "comm/CPollingThread.h"
 #include "comm/CommLinks.h"
 #include "comm/CycleTiming.h"
+#include "comm/ZenalinkFrames.h"
 #include "model/CodeSpaces.h"
 #include "model/SettingRequests.h"
 #include "model/WindowMessages.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <set>
 
 // The polling thread against the meter simulator, over a pseudo-terminal
 // (a serial line) and over TCP.
@@ -223,11 +225,15 @@ public:
     }
 
     // Lets the hand-overs of the passes so far reach the views: a tick ends
-    // only once the views have taken what it handed over.
+    // only once the views have taken what it handed over. The thread is
+    // woken for the passes, as it sleeps while nothing is due.
     void Settle()
     {
         const long passes = SchedulerPasses();
-        SpinUntil([&] { return SchedulerPasses() >= passes + 2; });
+        SpinUntil([&] {
+            thread->Wake();
+            return SchedulerPasses() >= passes + 2;
+        });
     }
     long SchedulerPasses() const
     {
@@ -666,6 +672,309 @@ TEST(PollingReadOut, AQZ2EHandsOverAllItsRecords)
         ASSERT_EQ(frames[record - 1], Rdd(5, first, first + 19)) << record;
     }
     EXPECT_EQ(frames.back(), "%05#RDD6318063199");
+}
+
+// --- One line for every job -------------------------------------------------------------------
+
+namespace {
+
+// The meters of the demonstration plant, one of each model.
+void AddDemoPlant(Line& line)
+{
+    line.AddMeter(1, Model::QZ6C);
+    line.AddMeter(2, Model::QZ6D);
+    line.AddMeter(3, Model::QZ9H);
+    line.AddMeter(5, Model::QZ2E);
+    line.AddMeter(6, Model::QZ3T);
+    line.AddMeter(7, Model::QZ5P, "BCDE");
+}
+
+// Logging of every station at the given interval, with the logging view open.
+void StartLogging(Line& line, TimedView& logView, int intervalSec)
+{
+    line.registry.Register(ViewRole::Log, &logView, ViewReport{{}, 1, 0});
+    const auto lock = line.app.LockModel();
+    line.app.m_logging = true;
+    line.app.m_logViewOpen = true;
+    line.app.m_logInterval = intervalSec;
+}
+
+// What the one-station monitor view does when Start is pressed.
+void StartMonitor(Line& line, int station, int unit)
+{
+    OpenCommLinks(line.app, [](int) {});
+    const auto lock = line.app.LockModel();
+    line.app.m_monitorStation = station;
+    line.app.m_monitorUnit = unit;
+    line.app.m_monitorInterval = 5;
+    line.app.m_monitoring = true;
+}
+
+// The records of each logged unit ("station/unit"), and the failed ones.
+std::map<QString, int> RecordsByUnit(const Line& line, int* failed = nullptr)
+{
+    std::map<QString, int> counts;
+    for (const auto& call : line.recorder.Calls()) {
+        ++counts[QStringLiteral("%1/%2").arg(call.station).arg(call.unit)];
+        if (failed && call.error)
+            ++*failed;
+    }
+    return counts;
+}
+
+}  // namespace
+
+// Starting, stopping and switching the monitor while logging runs takes no
+// poll from logging: every unit of every station, the expansion units of
+// the QZ5P too, has its record in every logging cycle.
+TEST(SharedLine, TheMonitorComingAndGoingTakesNoRecordFromLogging)
+{
+    Line line;
+    AddDemoPlant(line);
+    line.Connect(LinkKind::Tcp);
+    TimedView logView, monitor;
+    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
+    StartLogging(line, logView, 1);
+    line.Start();
+    const auto cycles = [&] { return RecordsByUnit(line)[QStringLiteral("1/0")]; };
+    ASSERT_TRUE(line.SpinUntil([&] { return cycles() >= 2; }));
+    // Start, stop and switch at moments that fall on every kind of step;
+    // the first Start lands while the QZ5P's input states are on their way.
+    const int monitored[] = {7, 1, 7, 5, 7, 6, 7, 2, 7, 3};
+    for (int round = 0; round < 10; ++round) {
+        if (round == 0) {
+            ASSERT_TRUE(line.SpinUntil([&] {
+                const auto lock = line.app.LockModel();
+                const bool inputStatesAsked = line.app.m_awaitingAnswer && line.app.m_requestText.rfind("%07", 0) == 0
+                                              && line.app.m_stationTable.Record(7, 0).pollState == PollState::ReadInputStates;
+                if (inputStatesAsked)
+                    StartMonitor(line, monitored[round], round % 5);
+                return inputStatesAsked;
+            }));
+        } else {
+            StartMonitor(line, monitored[round], round % 5);
+        }
+        const auto started = std::chrono::steady_clock::now();
+        line.SpinUntil([&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(150 + 97 * round); });
+        {
+            const auto lock = line.app.LockModel();
+            if (round % 2 == 0)
+                line.app.m_monitorStation = monitored[(round + 3) % 10];  // switched
+            else
+                line.app.m_monitoring = false;  // stopped
+        }
+        line.SpinUntil([&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(400 + 97 * round); });
+    }
+    const int before = cycles();
+    ASSERT_TRUE(line.SpinUntil([&] { return cycles() >= before + 3; }));
+    EXPECT_EQ(line.Record(7).highestUnit, 4);
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_logging = false;
+        line.app.m_monitoring = false;
+    }
+    line.Settle();
+    line.Stop();
+
+    int failed = 0;
+    const std::map<QString, int> counts = RecordsByUnit(line, &failed);
+    EXPECT_EQ(failed, 0);
+    const int stationOne = counts.at(QStringLiteral("1/0"));
+    // The units logged last in a cycle may miss the stop of the cycle.
+    for (const char* unit : {"2/0", "3/0", "5/0", "6/0", "7/0", "7/1", "7/2", "7/3", "7/4"}) {
+        const int records = counts.count(QString::fromLatin1(unit)) ? counts.at(QString::fromLatin1(unit)) : 0;
+        EXPECT_GE(records, stationOne - 1) << unit;
+        EXPECT_LE(records, stationOne) << unit;
+    }
+}
+
+// Setting requests go ahead of the polls: a "Set all" and a "Read all"
+// while logging keeps the line busy go out while logging runs, none lost.
+TEST(SharedLine, SettingRequestsGoOutWhileLoggingKeepsTheLineBusy)
+{
+    Line line;
+    AddDemoPlant(line);
+    line.Connect(LinkKind::Tcp);
+    TimedView logView, setTerm;
+    line.registry.Register(ViewRole::SetTerm, &setTerm);
+    StartLogging(line, logView, 1);
+    line.Start();
+    ASSERT_TRUE(line.SpinUntil([&] { return RecordsByUnit(line)[QStringLiteral("7/4")] >= 1; }));
+
+    // Fifteen items of station 1, written back with the values they hold.
+    const int items[] = {SI::CT_Type,  SI::Current_of_CT, SI::Voltage_range, SI::VT_Ratio,   SI::Cutoff_current,
+                         SI::Rate_JPY, SI::Rate_DOLLAR,   SI::Rate_EURO,     SI::Rate_CNY,   SI::Rate_CHG,
+                         SI::Rate_CO2, SI::Current_for_time_measurement,    SI::Auto_off,   SI::Unit,
+                         SI::Max_counting_speed};
+    const int registers[] = {60, 63, 70, 66, 68, 50, 51, 52, 53, 54, 55, 67, 163, 164, 162};
+    std::vector<std::string> expected;
+    {
+        const auto lock = line.app.LockModel();
+        BeginSettingTransfer(line.app);
+        for (bool read : {false, true}) {
+            for (std::size_t i = 0; i < std::size(items); ++i) {
+                const SettingRequest request{1, 0, items[i], read ? -1 : line.W(1, registers[i]), read};
+                ASSERT_TRUE(QueueSettingRequest(line.app, request));
+                expected.push_back(BuildSettingRequest(line.app, request)->text);
+            }
+        }
+    }
+    const auto sent = [&] {
+        std::vector<std::string> frames = line.Frames(1);
+        return std::count_if(expected.begin(), expected.end(), [&](const std::string& text) {
+            return std::find(frames.begin(), frames.end(), text) != frames.end();
+        });
+    };
+    const auto settingsDone = [&] {
+        const auto lock = line.app.LockModel();
+        return line.app.m_settingQueue.IsEmpty();
+    };
+    ASSERT_TRUE(line.SpinUntil([&] { return settingsDone(); }));
+    const auto logged = RecordsByUnit(line);
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_logging = false;
+    }
+    line.Settle();
+    line.Stop();
+    EXPECT_EQ(sent(), static_cast<long>(expected.size()));
+    EXPECT_EQ(setTerm.Count(WM_SETTERM_RESULT), 15);
+    // Logging went on meanwhile, the polls held only while a request waited.
+    EXPECT_GE(RecordsByUnit(line)[QStringLiteral("1/0")], logged.at(QStringLiteral("1/0")));
+    int failed = 0;
+    RecordsByUnit(line, &failed);
+    EXPECT_EQ(failed, 0);
+}
+
+namespace {
+
+// The connection-status window: what its cells showed each time it heard
+// that a state changed, station by station.
+class ConnStatusView : public IEngineView
+{
+public:
+    explicit ConnStatusView(COrdovaApp& app) : m_app(app) {}
+    void OnEngineMessage(unsigned, quintptr) override
+    {
+        std::map<int, int> cells;
+        const auto lock = m_app.LockModel();
+        for (int station = 1; station <= StationTable::kLastStation; ++station)
+            if (m_app.m_stationTable.Record(station, 0).registered)
+                cells[station] = m_app.m_stationTable.Record(station, 0).connState;
+        shown.push_back(cells);
+    }
+    std::vector<std::map<int, int>> shown;
+
+private:
+    COrdovaApp& m_app;
+};
+
+const char* const kDemoUnits[] = {"1/0", "2/0", "3/0", "5/0", "6/0", "7/0", "7/1", "7/2", "7/3", "7/4"};
+
+}  // namespace
+
+// The meters' converter goes away for 20 s: the stations are known as failed
+// within the first cycle, the outage costs no time-out per station, and
+// every unit is recorded again within two cycles of the return, its cell
+// green from its first answer.
+TEST(SharedLine, ALineThatComesBackIsUsedAtOnce)
+{
+    Line line;
+    AddDemoPlant(line);
+    line.Connect(LinkKind::Tcp);
+    const quint16 port = static_cast<quint16>(line.app.m_channels[0]->Settings().remotePort);
+    TimedView logView;
+    ConnStatusView cells(line.app);
+    line.registry.Register(ViewRole::ConnStatus, &cells);
+    StartLogging(line, logView, 1);
+    line.Start();
+    ASSERT_TRUE(line.SpinUntil([&] { return RecordsByUnit(line)[QStringLiteral("7/4")] >= 2; }));
+
+    line.sim.closeEndpoints();
+    const std::size_t wentAway = line.recorder.Calls().size();
+    const auto down = std::chrono::steady_clock::now();
+    line.SpinUntil([&] { return std::chrono::steady_clock::now() - down > 20s; }, 25s);
+    const std::size_t shownAway = cells.shown.size();
+    ASSERT_EQ(line.sim.listenTcp(port), port);
+    const std::size_t cameBack = line.recorder.Calls().size();
+    const auto recordedAgain = [&] {
+        std::set<std::string> units;
+        const auto calls = line.recorder.Calls();
+        for (std::size_t i = cameBack; i < calls.size(); ++i)
+            if (!calls[i].error)
+                units.insert(std::to_string(calls[i].station) + "/" + std::to_string(calls[i].unit));
+        return units.size() == std::size(kDemoUnits);
+    };
+    ASSERT_TRUE(line.SpinUntil(recordedAgain));
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_logging = false;
+    }
+    line.Settle();
+    line.Stop();
+
+    const auto calls = line.recorder.Calls();
+    // In the outage: every unit failed in the first cycle, and the cycles
+    // went on at their pace, no time-out per station.
+    std::map<std::string, int> failedAway;
+    for (std::size_t i = wentAway; i < cameBack; ++i)
+        failedAway[std::to_string(calls[i].station) + "/" + std::to_string(calls[i].unit)] += calls[i].error ? 1 : 0;
+    for (const char* unit : kDemoUnits)
+        EXPECT_GE(failedAway[unit], 5) << unit;
+    ASSERT_GT(shownAway, 0u);
+    for (const auto& [station, state] : cells.shown[shownAway - 1])
+        EXPECT_EQ(state, ConnState::Failed) << station;
+    // Back: every unit recorded before station 1's third record since.
+    int stationOneRecords = 0;
+    std::set<std::string> back;
+    for (std::size_t i = cameBack; i < calls.size(); ++i) {
+        if (calls[i].station == 1 && ++stationOneRecords == 3)
+            break;
+        if (!calls[i].error)
+            back.insert(std::to_string(calls[i].station) + "/" + std::to_string(calls[i].unit));
+    }
+    EXPECT_EQ(back.size(), std::size(kDemoUnits));
+    for (const auto& [station, state] : cells.shown.back())
+        EXPECT_EQ(state, ConnState::Connected) << station;
+}
+
+// A meter that stays silent costs one time-out a cycle, however many views
+// want it: the monitor showing it adds no tries of its own to logging's.
+TEST(SharedLine, ASilentMeterInTheMonitorCostsOneTimeOutACycle)
+{
+    Line line;
+    line.app.m_timeoutSec = 1;
+    line.AddMeter(1, Model::QZ6C);
+    line.AddMeter(2, Model::QZ2E);
+    line.AddMeter(3, Model::QZ6D);
+    line.Connect(LinkKind::Tcp);
+    TimedView logView, monitor;
+    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
+    StartLogging(line, logView, 1);
+    StartMonitor(line, 2, 0);
+    line.Start();
+    ASSERT_TRUE(line.SpinUntil([&] { return RecordsByUnit(line)[QStringLiteral("3/0")] >= 1; }));
+    Fault silence(FaultKind::Silence);
+    silence.count = metersim::kForever;
+    line.sim.addFault(2, silence);
+    const int sentBefore = static_cast<int>(line.Frames(2).size());
+    const int failedBefore = RecordsByUnit(line)[QStringLiteral("2/0")];
+    ASSERT_TRUE(line.SpinUntil([&] { return RecordsByUnit(line)[QStringLiteral("2/0")] >= failedBefore + 8; }));
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_logging = false;
+        line.app.m_monitoring = false;
+    }
+    line.Settle();
+    line.Stop();
+    const int cycles = RecordsByUnit(line)[QStringLiteral("2/0")] - failedBefore;
+    const int sent = static_cast<int>(line.Frames(2).size()) - sentBefore;
+    // One frame a cycle, and one for the poll that met the silence (its
+    // resend included).
+    EXPECT_LE(sent, cycles + 2);
+    EXPECT_GE(monitor.Count(WM_MONITOR_UPDATE), 1);
+    // The others went on.
+    EXPECT_GE(RecordsByUnit(line)[QStringLiteral("3/0")], cycles - 1);
 }
 
 // --- Faults -----------------------------------------------------------------------------------

@@ -119,9 +119,13 @@ TEST_F(PollingThread, StopsWhileItWaitsForAHandOverThatIsNeverServed)
     EXPECT_TRUE(view.messages.empty());  // the abandoned hand-over reaches nobody
 }
 
+// The auto-save period is counted while logging runs (the main frame counts
+// it too, on its own clock).
 TEST_F(PollingThread, TheSecondTickCountsTheAutoSavePeriodAndAnIdleThreadNeverReads)
 {
     app.m_monitoring = false;
+    app.m_logging = true;
+    app.m_logInterval = 3600;
     recorder.autoSaveDue = true;
     g_bAutoSaveDue = false;
     CPollingThread thread(app, engine, &registry, CPollingThread::Periods{50ms, 100ms});
@@ -211,7 +215,7 @@ public:
     }
 
 private:
-    std::recursive_mutex* m_model;
+    ModelMutex* m_model;
     mutable std::mutex m_mutex;
     std::vector<LogRecordSnapshot> m_records;
     std::vector<bool> m_modelFreeWhenHandedOver;

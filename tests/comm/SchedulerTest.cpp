@@ -48,6 +48,14 @@ protected:
         app.m_monitorInterval = interval;
     }
 
+    // Logging of every registered station, the logging view showing one.
+    void StartLogging(int shownStation, int interval)
+    {
+        OpenView(ViewRole::Log, shownStation);
+        app.m_logging = true;
+        app.m_logInterval = interval;
+    }
+
     std::vector<std::string> Tags() const
     {
         std::vector<std::string> tags;
@@ -210,14 +218,20 @@ TEST_F(Scheduler, APassSendsOneRequestTheDeviceLogFirstThenTheSettingAfterItsPau
     app.m_deviceLogQueue.Append(3);
     Pass();
     EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD2000020019"});
-    // Right after an answer the setting request waits; the poll does not.
+    // Right after an answer the setting request waits, and the poll waits
+    // behind it: a poll would take the line before it ever rested.
     AnswerWith(Answer(3, "RD", std::string(80, '0')));
+    EXPECT_TRUE(TakeSent().empty());
+    clock.Advance(50ms);
+    Pass();
+    EXPECT_TRUE(TakeSent().empty());
+    clock.Advance(50ms);
+    Pass();
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0006600066"});
+    AnswerWith(Answer(3, "RD", Word(100)));
     EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#MG"});
     AnswerWith(Answer(3, "MG", MonitorData(std::string(64, '0'))));
     EXPECT_TRUE(TakeSent().empty());
-    clock.Advance(100ms);
-    Pass();
-    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0006600066"});
 
     // With the pause over, the setting request goes before the poll.
     AnswerWith(Answer(3, "RD", Word(100)));
@@ -733,6 +747,96 @@ TEST_F(Scheduler, ALoggingPollThatEndsAfterLoggingStoppedMakesNoRecord)
     Pass();  // the poll times out, and the pass sees that logging stopped
     EXPECT_FALSE(app.m_awaitingAnswer);
     EXPECT_TRUE(recorder.calls.isEmpty());
+}
+
+// A view that restarts a chain while an answer is on its way (a monitor
+// started, the connection-status window's reset): the answer is not taken
+// for the step now due, so a QZ5P's input states never become its number
+// of units, and its units keep their polls.
+TEST_F(Scheduler, AnAnswerToAStepOfARestartedChainIsNotTakenForTheStepNowDue)
+{
+    AddStation(7, ST::QZ5P, "BBBBB");
+    StationRecord& record = app.m_stationTable.Record(7, 0);
+    record.highestUnit = 4;
+    record.pollState = PS::ReadInputStates;
+    app.m_pollQueue.Append(7, 2, PollTag::Logging);
+    app.m_logging = true;
+    app.m_logInterval = 3600;
+    Pass();
+    ASSERT_EQ(TakeSent().size(), 1u);  // the input states of unit 2
+    record.pollState = PS::ReadHighestUnit;
+    AnswerWith(Answer(7, "RD", Word(0) + Word(0)));
+    EXPECT_EQ(record.highestUnit, 4);
+    EXPECT_EQ(TakeSent().size(), 1u);  // the step now due went out
+    EXPECT_EQ(record.pollState, PS::ReadHighestUnit);
+    AnswerWith(Answer(7, "RD", Word(4)));
+    EXPECT_EQ(record.highestUnit, 4);
+    EXPECT_EQ(record.pollState, PS::ReadUnitKinds);
+}
+
+// A QZ5P that never answered is polled through its main unit while its
+// units are unknown; each failed cycle still logs all eight of them.
+TEST_F(Scheduler, ANeverAnsweredQZ5PGetsEightErrorLinesACycle)
+{
+    AddStation(5, ST::QZ5P);
+    StartLogging(5, 10);
+    app.m_retryMax = 0;
+    silent = true;
+    Serve(12s);
+    const QStringList eight = {"5/0/E", "5/1/E", "5/2/E", "5/3/E", "5/4/E", "5/5/E", "5/6/E", "5/7/E"};
+    EXPECT_EQ(recorder.calls, eight);
+    Serve(10s);
+    EXPECT_EQ(recorder.calls, eight + eight);
+}
+
+// Logging stopped while the pass waited for a link to connect: the records
+// the pass made before go nowhere.
+TEST_F(Scheduler, AStopWhileALinkConnectsHandsNoRecordOfThatPassOver)
+{
+    PutStationFiveBehindADeadLink(app, links);
+    AddStation(5, ST::QZ6C);
+    app.m_stationTable.Record(5, 0).pollState = PS::Failed;
+    AddStation(6, ST::QZ6C);
+    links.open[1] = false;  // station 6's link, which accepts late
+    links.whileOpening = [&] {
+        if (links.opens == 2)
+            app.m_logging = false;
+    };
+    StartLogging(6, 60);
+    Serve(1100ms);
+    EXPECT_EQ(links.opens, 2);
+    EXPECT_TRUE(recorder.calls.isEmpty());
+}
+
+// A link that has gone silent costs one time-out a cycle, not one per
+// station behind it; it is used at once when it answers again.
+TEST_F(Scheduler, ASilentLinkCostsOneTimeOutACycleAndIsUsedAtOnceWhenBack)
+{
+    for (const int station : {2, 3, 4, 5})
+        AddStation(station, ST::QZ6C);
+    StartLogging(2, 1);
+    app.m_retryMax = 0;
+    Serve(3s);
+    ASSERT_GE(recorder.calls.count(), 4);
+    recorder.calls.clear();
+    TakeSent();
+    silent = true;
+    Serve(12s);
+    const std::vector<std::string> silentSends = TakeSent();
+    const auto cycles = recorder.calls.filter(QStringLiteral("2/0/")).count();
+    ASSERT_GE(cycles, 3);
+    for (const int station : {3, 4, 5})
+        EXPECT_GE(recorder.calls.filter(QStringLiteral("%1/0/").arg(station)).count(), cycles - 1) << station;
+    for (const QString& call : recorder.calls)
+        EXPECT_TRUE(call.endsWith(QStringLiteral("/E"))) << call.toStdString();
+    // Two stations found it silent; after that one try a cycle.
+    EXPECT_LE(static_cast<long>(silentSends.size()), cycles + 1);
+    silent = false;
+    recorder.calls.clear();
+    Serve(4s);
+    for (const int station : {2, 3, 4, 5})
+        EXPECT_TRUE(recorder.calls.contains(QStringLiteral("%1/0/ok").arg(station))) << station;
+    EXPECT_EQ(app.m_stationTable.Record(5, 0).connState, ConnState::Connected);
 }
 
 // Each attempt to open a dead link may take the whole connection time-out,
