@@ -48,4 +48,5 @@ private:
     std::array<QString, kStatusPaneCount> m_texts;
     QString m_silentStationText;     // the message of a silent station, while shown
     bool m_logFilesFailing = false;  // as the status bar last said
+    bool m_rowsWaiting = false;  // rows wait for a busy database
 };

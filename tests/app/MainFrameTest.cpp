@@ -390,9 +390,9 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
     QStatusBar* bar = frame.m_wndStatusBar;
     const auto labels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(labels.size(), kStatusPaneCount);
-    // The database notice, the graph setup's note on cut date lists, the
+    // The database notices, the graph setup's note on cut date lists, the
     // group monitor's note and the settings views' notes.
-    const int messageIds[] = {20300, 20900, 20200, 20500, 20501};
+    const int messageIds[] = {20300, 20302, 20900, 20200, 20500, 20501};
     for (const char* library : CResources::kLanguageLibraries) {
         if (*library == '\0')
             CResources::UseBuiltIn();
