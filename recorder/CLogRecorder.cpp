@@ -510,17 +510,15 @@ void CLogRecorder::DeleteTmpLogs(Clearing clearing)
         // go into new files of their names once there is room. The files
         // the last closing kept them for stay when the view opens again, so
         // that its next save (or auto-save) takes them.
+        std::vector<QString> waitingFiles;
+        for (const auto& waiting : m_waitingLines)
+            waitingFiles.push_back(waiting.first);
         QStringList spared;
-        if (clearing == Clearing::ViewOpens)
+        if (clearing == Clearing::ViewOpens) {
             spared = QStringList(m_keptFiles.begin(), m_keptFiles.end());
-        m_keptFiles.clear();
-        for (const auto& waiting : m_waitingLines) {
-            spared << waiting.first;
-            if (clearing == Clearing::ViewCloses)
-                m_keptFiles.push_back(waiting.first);
+            spared += QStringList(waitingFiles.begin(), waitingFiles.end());
         }
-        if (clearing == Clearing::ViewCloses)
-            spared.clear();
+        m_keptFiles = clearing == Clearing::ViewCloses ? waitingFiles : std::vector<QString>();
         DeleteTmpFolders(settings.workFolder, spared);
         linesKept = !m_waitingLines.empty();
     }
