@@ -116,6 +116,16 @@ void CFrameStatusBar::ShowRecorderTrouble(CLogRecorder* recorder)
         return;
     if (recorder->TakeDatabaseNotice())
         m_bar->showMessage(LoadResString(CLogRecorder::kDatabaseFailureString), kRecorderNoticeMs);
+    // While rows wait for a busy database; gone once they are written.
+    const bool rowsWaiting = recorder->RowsWaiting();
+    if (rowsWaiting != m_rowsWaiting) {
+        m_rowsWaiting = rowsWaiting;
+        const QString text = LoadResString(CLogRecorder::kRowsWaitingString);
+        if (rowsWaiting)
+            m_bar->showMessage(text);
+        else if (m_bar->currentMessage() == text)
+            m_bar->clearMessage();
+    }
     // Once when the log files fail, once when they take lines again.
     const bool failing = recorder->LogFilesFailing();
     if (failing == m_logFilesFailing)

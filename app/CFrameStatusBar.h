@@ -50,4 +50,5 @@ private:
     std::array<QString, kStatusPaneCount> m_texts;
     QString m_connectionNotice;      // the message of failed links and a silent station, while shown
     bool m_logFilesFailing = false;  // as the status bar last said
+    bool m_rowsWaiting = false;  // rows wait for a busy database
 };

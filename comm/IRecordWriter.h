@@ -44,9 +44,9 @@ class IRecordWriter
 public:
     virtual ~IRecordWriter() = default;
 
-    // One record of a logged unit. An answered poll writes the unit's
-    // database rows first and then the line of its values to the temporary
-    // log and its twin; a failed poll writes a line of error cells and no
+    // One record of a logged unit. An answered poll writes the line of its
+    // values to the temporary log and its twin, and the unit's database
+    // rows beside it; a failed poll writes a line of error cells and no
     // rows.
     virtual void WriteLogRecord(const LogRecordSnapshot& record) = 0;
 

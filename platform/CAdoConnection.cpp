@@ -41,7 +41,14 @@ QString CAdoConnection::DataSourceOf(const QString& connectionString)
 int CAdoConnection::Fail(const QString& what)
 {
     m_lastError = what;
+    m_lastFailureBusy = false;
     return 0;
+}
+
+void CAdoConnection::NoteStatementFailure()
+{
+    const int primary = sqlite3_extended_errcode(m_connection) & 0xff;
+    m_lastFailureBusy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 int CAdoConnection::Open(const QString& connectionString)
@@ -99,15 +106,21 @@ int CAdoConnection::Execute(const QString& sql, const SqlParams& params)
         const QByteArray rest = text.mid(done);
         if (rest.trimmed().isEmpty() || rest.trimmed() == ";")
             break;
-        if (!statement.Prepare(m_connection, rest, &m_lastError, &tail))
+        if (!statement.Prepare(m_connection, rest, &m_lastError, &tail)) {
+            NoteStatementFailure();
             return 0;
+        }
         done += tail;
-        if (!params.empty() && !statement.Bind(params, &m_lastError))
+        if (!params.empty() && !statement.Bind(params, &m_lastError)) {
+            NoteStatementFailure();
             return 0;
+        }
         while (true) {
             const SqliteStatement::Step step = statement.Next(&m_lastError);
-            if (step == SqliteStatement::Step::Failed)
+            if (step == SqliteStatement::Step::Failed) {
+                NoteStatementFailure();
                 return 0;
+            }
             if (step == SqliteStatement::Step::Done)
                 break;
         }
@@ -125,6 +138,7 @@ RecordsetPtr CAdoConnection::OpenRecordset(CAdoRecordset::CursorType type, const
     ++m_queriesRun;
     RecordsetPtr recordset(new CAdoRecordset(type, m_connection));
     if (!recordset->Run(sql, params)) {
+        NoteStatementFailure();
         m_lastError = recordset->LastError();
         recordset->Close();
         return {};
@@ -174,7 +188,9 @@ void CAdoConnection::RollbackTrans()
 {
     if (m_state == 1 && !sqlite3_get_autocommit(m_connection)) {
         const QString error = m_lastError;
+        const bool busy = m_lastFailureBusy;
         Execute(QStringLiteral("ROLLBACK"));
         m_lastError = error;
+        m_lastFailureBusy = busy;
     }
 }

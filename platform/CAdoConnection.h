@@ -71,6 +71,11 @@ public:
     bool CommitTrans();
     void RollbackTrans();
 
+    // Whether the last statement that failed met another connection's lock
+    // (busy or locked past the busy time-out): worth trying again later, as
+    // opposed to a damaged, missing or full database.
+    bool LastFailureWasBusy() const { return m_lastFailureBusy; }
+
     // The text of the last failure ("" after a success of Open).
     QString LastError() const { return m_lastError; }
     // The file that the last Open named.
@@ -86,9 +91,12 @@ public:
 private:
     RecordsetPtr OpenRecordset(CAdoRecordset::CursorType type, const QString& sql, const SqlParams& params);
     int Fail(const QString& what);
+    // Notes whether the statement that just failed on the connection met a lock.
+    void NoteStatementFailure();
 
     int m_state = 0;  // 1 while open
     int m_queriesRun = 0;
+    bool m_lastFailureBusy = false;
     sqlite3* m_connection = nullptr;
     RecordsetPtr m_recordset;
     QString m_lastError;

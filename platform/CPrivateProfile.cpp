@@ -47,6 +47,24 @@ bool isAscii(const QByteArray& bytes)
     return true;
 }
 
+// A settings file is text: no NUL byte, and characters of its code page.
+// A file written while another of the program's languages was in use, or
+// saved as UTF-8 by an editor, is text too (its comments may read oddly,
+// its numbers and names do not): only what is text in none of them is
+// taken for a damaged file, whose "settings" would be junk.
+bool isText(const QByteArray& bytes, int codePage)
+{
+    if (bytes.contains('\0'))
+        return false;
+    if (IsValidInCodePage(bytes, codePage))
+        return true;
+    for (const int other : {kCodePageJapanese, kCodePageWestern, kCodePageChinese, kCodePageKorean}) {
+        if (other != codePage && IsValidInCodePage(bytes, other))
+            return true;
+    }
+    return bytes.isValidUtf8();
+}
+
 QByteArray stripEnclosingQuotes(const QByteArray& value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -150,7 +168,7 @@ void CPrivateProfile::load()
         if (bytes.size() > kMaxFileBytes)
             break;
     }
-    if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError) {
+    if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError || !isText(bytes, m_codePage)) {
         m_readable = false;
         refuse(m_path);
         return;

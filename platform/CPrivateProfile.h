@@ -35,8 +35,10 @@
 // ASCII in all the program's files; values such as comments may hold text
 // of the code page (a character it lacks is written as "?").
 //
-// A file larger than kMaxFileBytes, or one that exists but cannot be read,
-// is left alone for the rest of the run, even should it read again later:
+// A file larger than kMaxFileBytes, one that is not text (a NUL byte, or
+// bytes that are characters neither of its code page, nor of another of
+// the program's languages, nor UTF-8), or one that exists but cannot be
+// read, is left alone for the rest of the run, even should it read again later:
 // every read gives the caller's default, every write and the save fail. A
 // missing file reads as empty and the save creates it.
 //
@@ -52,8 +54,8 @@ public:
 
     const QString& Path() const { return m_path; }
 
-    // False when the file exists but could not be read or is too large, now
-    // or earlier in this run.
+    // False when the file exists but could not be read, is too large or is
+    // not text, now or earlier in this run.
     bool IsReadable() const { return m_readable; }
 
     // The absolute paths of the files left alone so far in this run, in the

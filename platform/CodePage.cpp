@@ -177,3 +177,23 @@ QString DecodeCodePage(const QByteArray& bytes, int codePage)
     const QByteArrayView replacement(reinterpret_cast<const char*>(&kDecodedReplacement), sizeof kDecodedReplacement);
     return convert<QString>(cd, bytes.constData(), size_t(bytes.size()), 1, replacement, bytes.size());
 }
+
+bool IsValidInCodePage(const QByteArray& bytes, int codePage)
+{
+    if (keepsAscii(codePage) && isPlainAscii(bytes))
+        return true;
+    const IconvHandle& cd = converterFor(codePage, Direction::Decode);
+    if (!cd.valid())
+        return false;
+    // Converted a piece at a time into a small buffer: only the verdict counts.
+    std::array<char, 4096> buffer{};
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char* out = buffer.data();
+        size_t outLeft = buffer.size();
+        if (iconv(cd.get(), &in, &inLeft, &out, &outLeft) == size_t(-1) && errno != E2BIG)
+            return false;  // EILSEQ (not a character) or EINVAL (cut short at the end)
+    }
+    return true;
+}

@@ -36,3 +36,8 @@ QByteArray EncodeCodePage(const QString& text, int codePage);
 // code page becomes "?" and the rest still converts. A code page the system
 // cannot convert gives an empty text.
 QString DecodeCodePage(const QByteArray& bytes, int codePage);
+
+// Whether every byte sequence of bytes is a character of the code page
+// (kSystemCodePage resolves to SystemCodePage()); false for a code page the
+// system cannot convert.
+bool IsValidInCodePage(const QByteArray& bytes, int codePage);

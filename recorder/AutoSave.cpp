@@ -88,15 +88,20 @@ int MoveTwinsToCsv(const QString& workFolder, const QString& saveFolder, const s
     return stayed;
 }
 
-void DeleteTmpFolders(const QString& workFolder)
+void DeleteTmpFolders(const QString& workFolder, const QStringList& spared)
 {
+    QStringList sparedFiles;
+    for (const QString& path : spared)
+        sparedFiles << QFileInfo(path).absoluteFilePath();
     for (const char* name : {kTempLogFolder, kTwinFolder}) {
         const QString folder = JoinPath(workFolder, QLatin1String(name));
         if (!QFileInfo(folder).isDir())
             continue;
         QDir dir(folder);
-        for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            QFile::remove(dir.filePath(entry));
+        for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (!sparedFiles.contains(QFileInfo(dir.filePath(entry)).absoluteFilePath()))
+                QFile::remove(dir.filePath(entry));
+        }
         QDir().rmdir(folder);
     }
 }

@@ -32,5 +32,6 @@ bool HasTwins(const QString& workFolder);
 int MoveTwinsToCsv(const QString& workFolder, const QString& saveFolder, const std::function<QDateTime()>& now);
 
 // Deletes the files of tmp and tmp_auto and removes both folders; what is
-// in use or a sub-folder stays, and its folder with it.
-void DeleteTmpFolders(const QString& workFolder);
+// in use or a sub-folder stays, and its folder with it, and so do the files
+// named in spared (full paths).
+void DeleteTmpFolders(const QString& workFolder, const QStringList& spared = {});

@@ -214,10 +214,20 @@ bool CFrmLogView::AskToClearData()
         m_app.m_logging = false;
     }
     if (m_context.recorder)
-        m_context.recorder->DeleteTmpLogs();
+        m_context.recorder->DeleteTmpLogs(CLogRecorder::Clearing::ViewCloses);
     else
         DeleteTmpFolders(m_app.WorkFolder());
+    TellOfKeptRecords();
     return true;
+}
+
+// Records that no log file could take yet are kept, not cleared: the user
+// hears where they will be.
+void CFrmLogView::TellOfKeptRecords()
+{
+    const QString notice = m_context.recorder ? m_context.recorder->KeptRecordsNotice() : QString();
+    if (!notice.isEmpty())
+        LocalizedMessageBox(MB_OK | MB_ICONEXCLAMATION, notice);
 }
 
 // --- Opening ----------------------------------------------------------------------------------
@@ -228,7 +238,7 @@ void CFrmLogView::OnInitialUpdate()
     m_bLogging = false;
     // Every opening starts with empty temporary logs.
     if (m_context.recorder)
-        m_context.recorder->DeleteTmpLogs();
+        m_context.recorder->DeleteTmpLogs(CLogRecorder::Clearing::ViewOpens);
     else
         DeleteTmpFolders(m_app.WorkFolder());
     SetCaptions();
@@ -595,6 +605,9 @@ void CFrmLogView::OnSaveOne()
     const QString source =
         JoinPath(JoinPath(m_app.WorkFolder(), QLatin1String(kTempLogFolder)), TempLogFileName(station, unit, qz5p));
     const QString target = ChooseSaveFile(m_context, JoinPath(m_app.WorkFolder(), name + QStringLiteral(".csv")));
+    // Lines that waited for room go into the log before it is copied.
+    if (m_context.recorder)
+        m_context.recorder->WriteKeptLines();
     if (target.isEmpty() || !QFileInfo(source).isFile())
         return;
     QString reason;
@@ -698,6 +711,7 @@ void CFrmLogView::StopLogging()
         m_app.m_vsLog.exec = 0;
     }
     CloseLinksUnlessPolling(m_app);
+    TellOfKeptRecords();
 }
 
 void CFrmLogView::OnCloseButton()

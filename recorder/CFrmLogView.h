@@ -92,6 +92,7 @@ private:
     int ShownUnit() const;
     QString TempLogPath(int station, int unit) const;
     bool AskToClearData();
+    void TellOfKeptRecords();
     // Says in the view when the log files cannot be written, and when they
     // can again.
     void ShowLogFileState();

@@ -13,11 +13,35 @@
 #include "recorder/LogRecordText.h"
 #include "recorder/MeasurementRows.h"
 
+#include "platform/CResources.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 #include <pthread.h>
 
 namespace {
+
+// What a flush waits for at most when its caller names no limit.
+constexpr std::chrono::seconds kFlushLimit{10};
+// How long rows wait between two tries of a busy database (each try waits
+// the connection's busy time-out too).
+constexpr std::chrono::milliseconds kBusyRetry{500};
+// How long the row writer still tries a busy database when the program ends.
+constexpr std::chrono::seconds kRowsStopLimit{10};
+
+// Tells a thread of the recorder to end, under the lock its flag is read
+// with, and waits for it (none: nothing to wait for).
+void StopThread(std::mutex& mutex, bool& stopping, std::condition_variable& changed, std::thread& thread)
+{
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    if (thread.joinable())
+        thread.join();
+}
 
 std::int64_t WholeSeconds(std::chrono::system_clock::time_point when)
 {
@@ -33,7 +57,15 @@ CLogRecorder::CLogRecorder(COrdovaApp& app, const CViewRegistry* views, Timing t
 
 CLogRecorder::~CLogRecorder()
 {
+    {
+        // From now on the row writer gives a locked database a last while
+        // only, and takes rows beyond its backlog's size.
+        const std::lock_guard lock(m_rowsMutex);
+        m_rowsStopping = true;
+    }
+    m_rowsChanged.notify_all();
     StopWorker();
+    StopRowWriter();
     {
         // A last try for lines that waited for room.
         const std::lock_guard lock(m_filesMutex);
@@ -64,7 +96,7 @@ CLogRecorder::RecordResult CLogRecorder::WriteRecord(const LogRecordSnapshot& re
 {
     if (!IsLogViewOpen())
         return {};
-    return WriteStamped(Stamp(record));
+    return WriteStamped(Stamp(record), RowsPath::Here);
 }
 
 void CLogRecorder::WriteLogRecord(const LogRecordSnapshot& record)
@@ -90,8 +122,22 @@ void CLogRecorder::WaitForRoom()
 
 bool CLogRecorder::Flush(std::chrono::milliseconds limit)
 {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (!FlushLines(limit))
+        return false;
+    return FlushRows(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+}
+
+bool CLogRecorder::FlushLines(std::chrono::milliseconds limit)
+{
     std::unique_lock lock(m_queueMutex);
     return m_queueChanged.wait_for(lock, limit, [this] { return m_queue.empty() && !m_writing; });
+}
+
+bool CLogRecorder::FlushRows(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_rowsMutex);
+    return m_rowsChanged.wait_for(lock, limit, [this] { return m_rows.empty() && !m_rowsWriting; });
 }
 
 // The second is given when the record is handed over, so that the logging
@@ -109,16 +155,21 @@ LogRecordSnapshot CLogRecorder::Stamp(const LogRecordSnapshot& record)
     return stamped;
 }
 
-CLogRecorder::RecordResult CLogRecorder::WriteStamped(const LogRecordSnapshot& record)
+CLogRecorder::RecordResult CLogRecorder::WriteStamped(const LogRecordSnapshot& record, RowsPath rowsPath)
 {
     RecordResult result;
     result.taken = true;
     result.time = record.time.ToEpochSeconds();
     WaitUntilNotAhead(result.time);
     const Settings settings = ReadSettings();
-    if (!record.pollFailed)
-        result.rows = WriteRows(record, result.time);
+    // The lines first: the database, busy or not, never holds them up.
     WriteLines(record, settings, result.time, result);
+    if (record.pollFailed)
+        return result;
+    if (rowsPath == RowsPath::RowWriter)
+        QueueRows(RowsOf(record, result.time));
+    else
+        result.rows = WriteOrQueueRows(RowsOf(record, result.time));
     return result;
 }
 
@@ -145,13 +196,7 @@ void CLogRecorder::StartWorker()
 // Whatever was handed over is written before the worker ends.
 void CLogRecorder::StopWorker()
 {
-    {
-        const std::lock_guard lock(m_queueMutex);
-        m_stopping = true;
-    }
-    m_queueChanged.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    StopThread(m_queueMutex, m_stopping, m_queueChanged, m_worker);
 }
 
 // Lines that wait for room are tried again every few seconds, whether
@@ -177,43 +222,140 @@ void CLogRecorder::RunWorker()
             lock.lock();
             continue;
         }
-        m_queueChanged.wait(lock, ready);
-        if (m_queue.empty())
+        // Lines kept by another thread (the logging view closing) wake it too.
+        m_queueChanged.wait(lock, [&] { return ready() || m_linesWaiting; });
+        if (m_queue.empty() && m_stopping)
             return;  // stopping, and all written
+        if (m_queue.empty())
+            continue;
         LogRecordSnapshot record = std::move(m_queue.front());
         m_queue.pop_front();
         m_writing = true;
         lock.unlock();
         m_queueChanged.notify_all();  // room for the polling thread
-        WriteStamped(record);
+        WriteStamped(record, RowsPath::RowWriter);
         lock.lock();
         m_writing = false;
         m_queueChanged.notify_all();  // a flush may be waiting
     }
 }
 
-bool CLogRecorder::WriteRows(const LogRecordSnapshot& record, std::int64_t time)
+// --- The rows and their writer ------------------------------------------------------
+
+CLogRecorder::PendingRows CLogRecorder::RowsOf(const LogRecordSnapshot& record, std::int64_t time)
+{
+    return {record.station, StationTable::IndexOf(record.station, record.unit),
+            RowKindOf(record.stationRecord, record.unit), record.currency, time, record.unitRecord};
+}
+
+CLogRecorder::RowsOutcome CLogRecorder::WriteRows(const PendingRows& rows)
 {
     std::int64_t lastMonthly = 0;
     {
         const auto lock = m_app.LockModel();
-        lastMonthly = m_app.m_lastMonthlyTime[static_cast<std::size_t>(record.station)];
+        lastMonthly = m_app.m_lastMonthlyTime[static_cast<std::size_t>(rows.station)];
     }
     bool written = false;
+    bool busy = false;
     {
         const std::lock_guard lock(m_databaseMutex);
         written = m_database.IsOpen()
-                  && WriteRecordRows(m_database, record.currency, StationTable::IndexOf(record.station, record.unit),
-                                     RowKindOf(record.stationRecord, record.unit), record.unitRecord, time, lastMonthly);
+                  && WriteRecordRows(m_database, rows.currency, rows.n, rows.rowKind, rows.unitRecord, rows.time,
+                                     lastMonthly);
+        busy = !written && m_database.IsOpen() && m_database.LastFailureWasBusy();
     }
+    if (busy)
+        return RowsOutcome::Busy;
     if (!written) {
         NoteDatabaseFailure();
-        return false;
+        return RowsOutcome::Failed;
     }
     // The day's row is written: a later record of this day only updates it.
     const auto lock = m_app.LockModel();
-    m_app.m_lastMonthlyTime[static_cast<std::size_t>(record.station)] = time;
-    return true;
+    m_app.m_lastMonthlyTime[static_cast<std::size_t>(rows.station)] = rows.time;
+    return RowsOutcome::Written;
+}
+
+bool CLogRecorder::WriteOrQueueRows(const PendingRows& rows)
+{
+    bool behindOthers = false;
+    {
+        const std::lock_guard lock(m_rowsMutex);
+        behindOthers = !m_rows.empty() || m_rowsWriting;
+    }
+    if (!behindOthers) {
+        const RowsOutcome outcome = WriteRows(rows);
+        if (outcome != RowsOutcome::Busy)
+            return outcome == RowsOutcome::Written;
+        m_rowsWaiting = true;
+    }
+    QueueRows(rows);
+    return false;
+}
+
+void CLogRecorder::QueueRows(PendingRows rows)
+{
+    StartRowWriter();
+    {
+        std::unique_lock lock(m_rowsMutex);
+        m_rowsChanged.wait(lock, [this] { return m_rows.size() < kRowBacklogCapacity || m_rowsStopping; });
+        m_rows.push_back(std::move(rows));
+    }
+    m_rowsChanged.notify_all();
+}
+
+void CLogRecorder::StartRowWriter()
+{
+    const std::lock_guard lock(m_rowsMutex);
+    if (!m_rowWriter.joinable())
+        m_rowWriter = std::thread([this] { RunRowWriter(); });
+}
+
+// Called once the record worker has ended, so that nothing starts the row
+// writer again.
+void CLogRecorder::StopRowWriter()
+{
+    StopThread(m_rowsMutex, m_rowsStopping, m_rowsChanged, m_rowWriter);
+}
+
+// The rows in the order of their records. A row that meets a busy database
+// stays first and is tried again until the database frees; any other
+// failure costs that record's rows (the database is damaged, missing or
+// full: noticed once). When the program ends, a database still busy after
+// a last while keeps the rows no longer.
+void CLogRecorder::RunRowWriter()
+{
+    pthread_setname_np(pthread_self(), "ordova-rows");
+    std::optional<std::chrono::steady_clock::time_point> giveUp;
+    std::unique_lock lock(m_rowsMutex);
+    for (;;) {
+        m_rowsChanged.wait(lock, [this] { return !m_rows.empty() || m_rowsStopping; });
+        if (m_rows.empty())
+            return;
+        // Only this thread takes rows out, and a deque keeps its elements
+        // in place when more are added behind them.
+        const PendingRows& rows = m_rows.front();
+        m_rowsWriting = true;
+        lock.unlock();
+        const RowsOutcome outcome = WriteRows(rows);
+        lock.lock();
+        m_rowsWriting = false;
+        if (outcome == RowsOutcome::Busy) {
+            m_rowsWaiting = true;
+            const auto now = std::chrono::steady_clock::now();
+            if (m_rowsStopping && !giveUp)
+                giveUp = now + kRowsStopLimit;
+            if (giveUp && now >= *giveUp)
+                m_rows.clear();
+            else
+                m_rowsChanged.wait_for(lock, kBusyRetry);
+        } else {
+            m_rows.pop_front();
+        }
+        if (m_rows.empty())
+            m_rowsWaiting = false;
+        m_rowsChanged.notify_all();  // room for the worker, a flush may be waiting
+    }
 }
 
 void CLogRecorder::WriteLines(const LogRecordSnapshot& record, const Settings& settings, std::int64_t time,
@@ -345,7 +487,7 @@ bool CLogRecorder::AutoSaveTick()
 
 int CLogRecorder::AutoSaveLogs()
 {
-    Flush();
+    FlushLines(kFlushLimit);
     const Settings settings = ReadSettings();
     const std::lock_guard lock(m_filesMutex);
     // Lines that wait for a twin go into it first, when there is room now;
@@ -354,19 +496,64 @@ int CLogRecorder::AutoSaveLogs()
     return MoveTwinsToCsv(settings.workFolder, settings.saveFolder, [this] { return LocalNow(); });
 }
 
-void CLogRecorder::DeleteTmpLogs()
+void CLogRecorder::DeleteTmpLogs(Clearing clearing)
 {
-    Flush();
+    FlushLines(kFlushLimit);
     const Settings settings = ReadSettings();
-    const std::lock_guard lock(m_filesMutex);
-    // Lines that still wait belong to the logs about to go: their twins'
-    // lines reach the CSV files with them when there is room; the rest go
-    // with the folders.
-    WriteWaitingLines();
-    m_waitingLines.clear();
-    m_linesWaiting = false;
-    if (settings.autoSave && HasTwins(settings.workFolder)) {
-        MoveTwinsToCsv(settings.workFolder, settings.saveFolder, [this] { return LocalNow(); });
+    bool linesKept = false;
+    {
+        const std::lock_guard lock(m_filesMutex);
+        WriteWaitingLines();
+        if (settings.autoSave && HasTwins(settings.workFolder))
+            MoveTwinsToCsv(settings.workFolder, settings.saveFolder, [this] { return LocalNow(); });
+        // Lines that still wait were never written anywhere: they stay, and
+        // go into new files of their names once there is room. The files
+        // the last closing kept them for stay when the view opens again, so
+        // that its next save (or auto-save) takes them.
+        std::vector<QString> waitingFiles;
+        for (const auto& waiting : m_waitingLines)
+            waitingFiles.push_back(waiting.first);
+        QStringList spared;
+        if (clearing == Clearing::ViewOpens) {
+            spared = QStringList(m_keptFiles.begin(), m_keptFiles.end());
+            spared += QStringList(waitingFiles.begin(), waitingFiles.end());
+        }
+        m_keptFiles = clearing == Clearing::ViewCloses ? waitingFiles : std::vector<QString>();
+        DeleteTmpFolders(settings.workFolder, spared);
+        linesKept = !m_waitingLines.empty();
     }
-    DeleteTmpFolders(settings.workFolder);
+    // The worker tries them again every few seconds.
+    if (linesKept)
+        WakeWorker();
+}
+
+void CLogRecorder::WakeWorker()
+{
+    StartWorker();
+    {
+        // Taken once so that the worker is either before its check or waiting.
+        const std::lock_guard lock(m_queueMutex);
+    }
+    m_queueChanged.notify_all();
+}
+
+void CLogRecorder::WriteKeptLines()
+{
+    FlushLines(kFlushLimit);
+    const std::lock_guard lock(m_filesMutex);
+    WriteWaitingLines();
+}
+
+QString CLogRecorder::KeptRecordsNotice()
+{
+    QStringList folders;
+    {
+        const std::lock_guard lock(m_filesMutex);
+        for (const auto& waiting : m_waitingLines) {
+            const QString folder = QDir::toNativeSeparators(QFileInfo(waiting.first).absolutePath());
+            if (!folders.contains(folder))
+                folders << folder;
+        }
+    }
+    return folders.isEmpty() ? QString() : LoadResString(kRecordsKeptString).arg(folders.join(u'\n'));
 }

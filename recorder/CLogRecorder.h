@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 class COrdovaApp;
 class CViewRegistry;
@@ -42,15 +44,20 @@ struct RecorderTiming {
 // database costs the part that failed, never the others. A database
 // failure never leaves the writer: logging to the files goes on, the ring
 // does not advance, and the first failure is offered once to the status
-// bar (TakeDatabaseNotice).
+// bar (TakeDatabaseNotice). Rows that meet a database another program
+// holds locked are no failure: they wait, in order, and are written when
+// it frees (RowsWaiting).
 //
 // Threads: the polling engine hands records over at the end of its pass
 // (WriteLogRecord); the recorder gives each its second at once and queues
-// it for a worker thread of its own, which writes the rows and the lines.
-// So neither a disk nor the database ever holds a poll, and no pass waits
-// for a second to pass. The queue holds at most kQueueCapacity records;
-// the polling thread waits for room beyond that (WaitForRoom), which only
-// a disk far slower than the meters brings about. The twins are moved and
+// it for a worker thread of its own, which writes the lines and hands the
+// rows to a second thread, the row writer. So neither a disk nor the
+// database ever holds a poll, a busy database never holds the lines, and
+// no pass waits for a second to pass. The queue holds at most
+// kQueueCapacity records and the row writer's backlog kRowBacklogCapacity
+// rows; beyond them the worker and then the polling thread wait for room
+// (WaitForRoom), which only a disk far slower than the meters or a
+// database locked for a long time brings about. The twins are moved and
 // the database re-created on the user-interface thread, after the records
 // handed over so far are written (Flush). The recorder's own locks
 // serialise the writers (a move never takes a half-written twin, a
@@ -95,9 +102,18 @@ public:
     // One record from a copy of the station table's records, given its
     // second and written on the calling thread (tools, tests).
     RecordResult WriteRecord(const LogRecordSnapshot& record);
-    // Waits until the records handed over so far are written, at most the
-    // time given; true when they are. Call it without the model locked.
+    // Waits until the records handed over so far are written, lines and
+    // rows, at most the time given; true when they are. Call it without the
+    // model locked.
     bool Flush(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+    // --- Rows that wait for the database ---------------------------------------
+    // Rows that meet a busy or locked database, queued in order, at most
+    // this many; the status bar says so while they wait.
+    static constexpr std::size_t kRowBacklogCapacity = 36000;
+    static constexpr int kRowsWaitingString = 20301;
+    // True while rows wait for a database that another connection holds.
+    bool RowsWaiting() const { return m_rowsWaiting.load(); }
 
     // The minutes unit chosen for the logging interval when logging starts:
     // the header of a new log shows the interval in minutes.
@@ -131,14 +147,26 @@ public:
     static constexpr int kLogFilesBackString = 20311;
     // True while lines wait for a file that could not take them.
     bool LogFilesFailing() const { return m_linesWaiting.load(); }
+    // The notice that records wait for the temporary logs, naming their
+    // folders; empty when none waits. Shown when logging stops or the
+    // logging view closes while the disk is still full.
+    static constexpr int kRecordsKeptString = 20312;
+    QString KeptRecordsNotice();
+    // Writes the lines that wait, where there is room now (before a save
+    // copies the temporary logs).
+    void WriteKeptLines();
 
     // --- The log folders -------------------------------------------------------------
     // Moves every twin to its CSV file; returns how many stayed behind.
     int AutoSaveLogs();
     // Empties and removes tmp and tmp_auto. Twins that wait there while
     // auto-save is on (left by a crash or an unsaved stop) are moved to
-    // CSV files first.
-    void DeleteTmpLogs();
+    // CSV files first. Lines that still wait for their files are never
+    // dropped: when the logging view closes they go into new files of the
+    // same names once there is room, and when it opens again those files
+    // stay, so that the next save or auto-save takes them.
+    enum class Clearing { ViewOpens, ViewCloses };
+    void DeleteTmpLogs(Clearing clearing = Clearing::ViewOpens);
 
 private:
     struct Settings {
@@ -151,12 +179,38 @@ private:
     bool IsLogViewOpen() const;
     // The record with its second (NextRecordSecond) in its time.
     LogRecordSnapshot Stamp(const LogRecordSnapshot& record);
-    RecordResult WriteStamped(const LogRecordSnapshot& record);
+    // Where the rows of a record go: written on the calling thread (tools,
+    // tests), or to the row writer (the worker).
+    enum class RowsPath { Here, RowWriter };
+    RecordResult WriteStamped(const LogRecordSnapshot& record, RowsPath rowsPath);
     void WaitUntilNotAhead(std::int64_t second);
     void StartWorker();
+    // Starts the worker or wakes it, for lines that wait.
+    void WakeWorker();
     void StopWorker();
     void RunWorker();
-    bool WriteRows(const LogRecordSnapshot& record, std::int64_t time);
+    bool FlushLines(std::chrono::milliseconds limit);
+
+    // The rows of one answered record, as the row writer needs them.
+    struct PendingRows {
+        int station = 0;
+        int n = 0;  // the unit's table index
+        int rowKind = 0;
+        int currency = 0;
+        std::int64_t time = 0;
+        StationRecord unitRecord;
+    };
+    enum class RowsOutcome { Written, Busy, Failed };
+    static PendingRows RowsOf(const LogRecordSnapshot& record, std::int64_t time);
+    RowsOutcome WriteRows(const PendingRows& rows);
+    // The synchronous path: written at once unless rows wait (then queued).
+    bool WriteOrQueueRows(const PendingRows& rows);
+    // Queues the rows behind those that wait, once there is room.
+    void QueueRows(PendingRows rows);
+    void StartRowWriter();
+    void StopRowWriter();
+    void RunRowWriter();
+    bool FlushRows(std::chrono::milliseconds limit);
     void WriteLines(const LogRecordSnapshot& record, const Settings& settings, std::int64_t time,
                     RecordResult& result);
     void NoteDatabaseFailure();
@@ -180,6 +234,9 @@ private:
     };
     std::map<QString, WaitingLines> m_waitingLines;
     std::atomic<bool> m_linesWaiting{false};
+    // Files that hold (or will hold, once there is room) lines kept when the
+    // logging view closed: the next opening leaves them (m_filesMutex).
+    std::vector<QString> m_keptFiles;
     // The connection against its closing and reopening.
     std::mutex m_databaseMutex;
     // The recorder's database connection, open while the main frame lives.
@@ -195,6 +252,15 @@ private:
     bool m_writing = false;  // the worker holds a record it took from the queue
     bool m_stopping = false;
     std::thread m_worker;
+
+    // The row writer and its backlog.
+    std::mutex m_rowsMutex;  // guards what follows
+    std::condition_variable m_rowsChanged;
+    std::deque<PendingRows> m_rows;
+    bool m_rowsWriting = false;  // the row writer holds the first of m_rows
+    bool m_rowsStopping = false;
+    std::thread m_rowWriter;
+    std::atomic<bool> m_rowsWaiting{false};
 
     // The auto-save period on the steady clock (guarded by the model's lock,
     // as is the period's length).

@@ -7,6 +7,7 @@
 #include "platform/ListColumns.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/WorkFolder.h"
+#include "recorder/CLogRecorder.h"
 #include "recorder/FormViewItems.h"
 #include "recorder/LogFiles.h"
 #include "recorder/SaveNames.h"
@@ -346,6 +347,9 @@ void CSaveOptionDlg::OnBnClickedOk()
     }
     // A name still being edited counts as typed.
     OnEditKillFocus();
+    // Lines that waited for room go into the logs before they are copied.
+    if (m_context.recorder)
+        m_context.recorder->WriteKeptLines();
     std::vector<LogCopy> copies;
     std::vector<CopyFailure> failures;
     const bool planned =

@@ -395,11 +395,11 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
     QStatusBar* bar = frame.m_wndStatusBar;
     const auto labels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(labels.size(), kStatusPaneCount);
-    // The database notice, the graph setup's note on cut date lists, the
+    // The database notices, the graph setup's note on cut date lists, the
     // group monitor's note, the settings views' notes and a link that
     // cannot be opened.
     constexpr int kFailedLink = 22410;
-    const int messageIds[] = {20300, 20900, 20200, 20500, 20501, kFailedLink};
+    const int messageIds[] = {20300, 20302, 20900, 20200, 20500, 20501, kFailedLink};
     for (const char* library : CResources::kLanguageLibraries) {
         if (*library == '\0')
             CResources::UseBuiltIn();

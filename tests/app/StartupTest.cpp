@@ -233,6 +233,38 @@ TEST_F(Startup, CommSettingValuesBeyondTheDialogsLimitsAreNamedWithoutAWaitingBo
     EXPECT_FALSE(notice->text().contains(QStringLiteral("RETRY"))) << notice->text().toStdString();
 }
 
+// A Terminal.ini of binary junk under the size limit (a damaged disk, a
+// file copied over it): named once at start, read as no settings, and left
+// byte for byte by every save and by the exit.
+TEST_F(Startup, ABinaryTerminalIniIsNamedAtStartAndNeverWrittenOver)
+{
+    const QString terminalIni = m_work.filePath(QStringLiteral("Terminal.ini"));
+    QByteArray junk = "[CONN]\r\nKNO3=1\r\n[TERMINAL]\r\nTYPE3=4\r\n";
+    std::uint32_t state = 12345;
+    while (junk.size() < (1 << 20)) {
+        state = state * 1664525U + 1013904223U;
+        junk.append(static_cast<char>(state >> 24));
+    }
+    ScopedUserFolders::Write(terminalIni, junk);
+
+    {
+        BoxAnswer ok(IDOK);
+        ASSERT_TRUE(Program().InitInstance({}));
+        ASSERT_EQ(ok.Count(), 1);
+        EXPECT_TRUE(ok.Text().contains(QDir::toNativeSeparators(terminalIni))) << ok.Text().toStdString();
+    }
+    EXPECT_FALSE(m_app->m_stationTable[3].registered);
+
+    m_app->m_stationTable[3].registered = true;
+    EXPECT_FALSE(SaveConnections(*m_app));
+    EXPECT_FALSE(SaveTerminalTypes(*m_app));
+    EXPECT_FALSE(SaveStationGroups(*m_app));
+    BoxAnswer yes(IDYES);
+    m_program->Frame()->close();
+    EXPECT_EQ(yes.Count(), 1);  // the question to end, and no second naming
+    EXPECT_EQ(ScopedUserFolders::Read(terminalIni), junk);
+}
+
 TEST_F(Startup, SplashIsShownCentredAndStartUpWaitsUntilItIsClicked)
 {
     WriteSplash();

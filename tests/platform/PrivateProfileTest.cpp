@@ -265,7 +265,9 @@ TEST(PrivateProfile, OversizedOrUnreadableFilesGiveDefaultsAndAreNeverWritten)
     EXPECT_EQ(TempFolder::read(hugePath), trimmed);
 }
 
-TEST(PrivateProfile, BinaryFilesNeverCrashAndKeepTheirBytes)
+// Random lines of the characters the parser looks for among other ASCII
+// text: whatever the parser makes of them, a write keeps every byte.
+TEST(PrivateProfile, JumbledTextNeverCrashesAndKeepsItsBytes)
 {
     std::mt19937 random(20240613);
     for (int round = 0; round < 20; ++round) {
@@ -274,15 +276,62 @@ TEST(PrivateProfile, BinaryFilesNeverCrashAndKeepTheirBytes)
             // Plenty of the characters the parser looks for.
             static const char kSpecial[] = "[]=;\"'\r\n ";
             const auto r = random();
-            c = r % 4 == 0 ? kSpecial[r / 4 % (sizeof kSpecial - 1)] : char(r >> 8);
+            c = r % 4 == 0 ? kSpecial[r / 4 % (sizeof kSpecial - 1)] : char(1 + (r >> 8) % 127);
         }
         TempFolder dir;
         const QString path = dir.write("junk.ini", junk);
         CPrivateProfile profile(path, kCodePageJapanese);
+        ASSERT_TRUE(profile.IsReadable());
         (void)profile.GetString("S", "K", "", 50);
         ASSERT_TRUE(profile.WriteString("ZZ_NEW_SECTION", "K", "v"));
         ASSERT_TRUE(profile.Save());
         EXPECT_TRUE(TempFolder::read(path).startsWith(junk));
         EXPECT_EQ(CPrivateProfile(path, kCodePageJapanese).GetString("ZZ_NEW_SECTION", "K", "", 50), "v");
+    }
+}
+
+// A file that is not text is damaged, not settings: it is refused like an
+// oversized one. Text of another of the program's languages, or UTF-8 from
+// an editor, is still text.
+TEST(PrivateProfile, FilesThatAreNotTextAreRefusedAndKeepTheirBytes)
+{
+    std::mt19937 random(42);
+    QByteArray junk(1 << 20, '\0');
+    for (char& c : junk)
+        c = char(random());
+    QByteArray junkWithoutNul = junk;
+    junkWithoutNul.replace('\0', '\x01');
+    const QByteArray section = "[S]\r\nK=1\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int codePage;
+        bool text;
+    } kCases[] = {
+        {"binary junk", junk, kCodePageJapanese, false},
+        {"junk without NUL", junkWithoutNul, kCodePageJapanese, false},
+        {"junk without NUL, Western", junkWithoutNul, kCodePageWestern, false},
+        {"one NUL in a text", section + "C=a" + QByteArray(1, '\0') + "b\r\n", kCodePageWestern, false},
+        {"bytes of no code page", section + "C=\x81\xff\x80\x81\r\n", kCodePageKorean, false},
+        {"Japanese in its code page", section + "C=\x83\x65\x83\x58\x83\x67\r\n", kCodePageJapanese, true},
+        {"Japanese under the Western code page", section + "C=\x83\x81\x81\x5b\r\n", kCodePageWestern, true},
+        {"UTF-8 from an editor", section + "C=\xe3\x81\x82\xe3\x83\xbc\r\n", kCodePageWestern, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const QString path = dir.write("Terminal.ini", c.bytes);
+        CPrivateProfile profile(path, c.codePage);
+        EXPECT_EQ(profile.IsReadable(), c.text);
+        EXPECT_EQ(CPrivateProfile::UnreadableFiles().contains(QFileInfo(path).absoluteFilePath()), !c.text);
+        if (c.text) {
+            EXPECT_EQ(profile.GetInt("S", "K", 5), 1);
+            continue;
+        }
+        EXPECT_EQ(profile.GetInt("S", "K", 5), 5);
+        EXPECT_FALSE(profile.WriteString("S", "K", "2"));
+        EXPECT_FALSE(profile.Save());
+        EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", path, c.codePage));
+        EXPECT_EQ(TempFolder::read(path), c.bytes);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "comm/CViewRegistry.h"
 #include "comm/IEngineView.h"
+#include "platform/CResources.h"
+#include "recorder/LogCopies.h"
 #include "recorder/LogPacing.h"
 
 #include <QFileInfo>
@@ -70,6 +72,36 @@ class NoView : public IEngineView
 {
 public:
     void OnEngineMessage(unsigned, quintptr) override {}
+};
+
+// Station 5 logged by a recorder of its own while a logging view is
+// registered, a second further at each record, on a clock the worker may
+// read while the test moves it; the stamps of the records made, in order.
+struct StationFiveLogging {
+    StationFiveLogging(COrdovaApp& application, std::int64_t start)
+        : app(application), seconds(start), recorder(app, &registry, Timing())
+    {
+        registry.Register(ViewRole::Log, &view);
+    }
+    RecorderTiming Timing()
+    {
+        return {[this] { return std::chrono::system_clock::time_point(std::chrono::seconds(seconds.load())); },
+                [](std::chrono::milliseconds) {}};
+    }
+    void Record()
+    {
+        ++seconds;
+        stamps.push_back(QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        const auto lock = app.LockModel();
+        recorder.WriteLogRecord(TakeLogRecordSnapshot(app, 5, 0, false));
+    }
+
+    COrdovaApp& app;
+    CViewRegistry registry;
+    NoView view;
+    std::atomic<std::int64_t> seconds;
+    std::vector<QString> stamps;
+    CLogRecorder recorder;  // last: it goes first
 };
 
 } // namespace
@@ -269,7 +301,8 @@ TEST_F(LogRecorder, TemporaryLogTwinAndRowsSucceedOrFailEachOnTheirOwn)
 TEST_F(LogRecorder, DatabaseFailureLeavesTheLinesTheRingAndLoggingGoingAndIsNoticedOnce)
 {
     Record(5);
-    // Another program holds the database's write lock.
+    // Another program holds the database's write lock: no failure, the rows
+    // wait and are written once it lets go.
     CAdoConnection other;
     ASSERT_EQ(other.Open(Db()), 1);
     ASSERT_EQ(other.Execute(QStringLiteral("BEGIN EXCLUSIVE")), 1);
@@ -277,20 +310,25 @@ TEST_F(LogRecorder, DatabaseFailureLeavesTheLinesTheRingAndLoggingGoingAndIsNoti
     const CLogRecorder::RecordResult locked = Record(5);
     EXPECT_FALSE(locked.rows);
     EXPECT_TRUE(locked.tempLog && locked.twin);
-    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+    EXPECT_TRUE(m_recorder->RowsWaiting());
     EXPECT_FALSE(m_recorder->TakeDatabaseNotice());
     ASSERT_EQ(other.Execute(QStringLiteral("ROLLBACK")), 1);
     other.Close();
-    EXPECT_EQ(NextId(5), 2);
+    ASSERT_TRUE(m_recorder->Flush(60s));
+    EXPECT_FALSE(m_recorder->RowsWaiting());
+    EXPECT_EQ(NextId(5), 3);
 
     // A database that is gone: the connection closed and the file missing.
     m_recorder->CloseLogDatabase();
     ASSERT_TRUE(QFile::remove(Db()));
     m_clock.Advance(10s);
     EXPECT_FALSE(Record(5).rows);
+    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+    m_clock.Advance(10s);
+    EXPECT_FALSE(Record(5).rows);
     // Still the same run of failures: no second notice.
     EXPECT_FALSE(m_recorder->TakeDatabaseNotice());
-    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 4 + 3);
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 4 + 4);
 
     // Opened again (made from the template), the next failure is noticed anew.
     ASSERT_TRUE(m_recorder->OpenLogDatabase());
@@ -366,23 +404,11 @@ TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndKeepsTheNewLinesForLate
 // in order; no CSV file is empty; the failure is told and then its end.
 TEST_F(LogRecorder, RecordsOnAFullDiskReachTheCsvFilesOnceWhenThereIsRoomAgain)
 {
-    CViewRegistry registry;
-    NoView view;
-    registry.Register(ViewRole::Log, &view);
-    // A clock the worker may read while the test moves it.
-    std::atomic<std::int64_t> seconds{m_clock.Seconds()};
-    const RecorderTiming timing{
-        [&seconds] { return std::chrono::system_clock::time_point(std::chrono::seconds(seconds.load())); },
-        [](std::chrono::milliseconds) {}};
-    CLogRecorder recorder(*m_app, &registry, timing);
+    StationFiveLogging logging(*m_app, m_clock.Seconds());
+    CLogRecorder& recorder = logging.recorder;
+    const std::vector<QString>& stamps = logging.stamps;
+    const auto record = [&] { logging.Record(); };
     m_app->m_autoSave = true;
-    std::vector<QString> stamps;
-    const auto record = [&] {
-        ++seconds;
-        stamps.push_back(QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
-        const auto lock = m_app->LockModel();
-        recorder.WriteLogRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
-    };
     for (int i = 0; i < 3; ++i)
         record();
     ASSERT_TRUE(recorder.Flush());
@@ -405,7 +431,7 @@ TEST_F(LogRecorder, RecordsOnAFullDiskReachTheCsvFilesOnceWhenThereIsRoomAgain)
     EXPECT_FALSE(recorder.LogFilesFailing());
     record();
     recorder.AutoSaveLogs();
-    registry.Unregister(ViewRole::Log, &view);
+    logging.registry.Unregister(ViewRole::Log, &logging.view);
 
     QStringList inCsv;
     const QDir log(WorkFile(QStringLiteral("log")));
@@ -452,4 +478,137 @@ TEST_F(LogRecorder, KeptLinesOfAFileWithoutNewRecordsAreWrittenWhileOtherRecords
     ASSERT_TRUE(recorder.Flush());
     EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp06.dat")).size(), 4 + 1);
     EXPECT_EQ(Read(WorkFile(QStringLiteral("tmp_auto/tmp06.dat"))), Read(WorkFile(QStringLiteral("tmp/tmp06.dat"))));
+}
+
+// Another program holds the database locked for a while during logging: the
+// lines go on being written meanwhile, the rows wait and are all written,
+// in order, once it lets go.
+TEST_F(LogRecorder, RowsWaitInOrderForALockedDatabaseWhileTheLinesGoOn)
+{
+    std::atomic<std::int64_t> seconds{m_clock.Seconds()};
+    CLogRecorder recorder(*m_app, nullptr, SteppingTiming(seconds));
+    ASSERT_TRUE(recorder.OpenLogDatabase());
+    const auto record = [&] {
+        const auto lock = m_app->LockModel();
+        recorder.WriteLogRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
+    };
+    const auto lineCount = [&] { return LogLines(QStringLiteral("tmp/tmp05.dat")).size() - 4; };
+    for (int i = 0; i < 2; ++i)
+        record();
+    ASSERT_TRUE(recorder.Flush());
+
+    constexpr int kWhileLocked = 8;
+    {
+        CAdoConnection other;
+        ASSERT_EQ(other.Open(Db()), 1);
+        ASSERT_EQ(other.Execute(QStringLiteral("BEGIN EXCLUSIVE")), 1);
+        for (int i = 0; i < kWhileLocked; ++i) {
+            record();
+            std::this_thread::sleep_for(100ms);
+        }
+        // Every line is written while the database is still locked.
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while ((lineCount() < 2 + kWhileLocked || !recorder.RowsWaiting())
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(lineCount(), 2 + kWhileLocked);
+        EXPECT_TRUE(recorder.RowsWaiting());
+        EXPECT_FALSE(recorder.LogFilesFailing());
+        // Still locked after more than one busy time-out of the writer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * CAdoConnection::kBusyTimeoutMs));
+        EXPECT_TRUE(recorder.RowsWaiting());
+        ASSERT_EQ(other.Execute(QStringLiteral("ROLLBACK")), 1);
+    }
+    record();
+    ASSERT_TRUE(recorder.Flush(60s));
+    EXPECT_FALSE(recorder.RowsWaiting());
+    EXPECT_FALSE(recorder.TakeDatabaseNotice());
+
+    QStringList lineTimes;
+    for (const QString& line : LogLines(QStringLiteral("tmp/tmp05.dat")).mid(4))
+        lineTimes << line.left(19);
+    QStringList rowTimes;
+    for (const QString& time : Query(QStringLiteral("SELECT MeasTime FROM Daily5 ORDER BY IndexID")))
+        rowTimes << QString(time).replace(u'-', u'/');
+    EXPECT_EQ(lineTimes.size(), 2 + kWhileLocked + 1);
+    EXPECT_EQ(rowTimes, lineTimes);
+    EXPECT_EQ(NextId(5), 2 + kWhileLocked + 1 + 1);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM Monthly WHERE StationNo = 5")), QStringList{"1"});
+}
+
+// The disk is full when the logging view closes: the lines that wait are
+// not cleared with the logs. The user hears where they will be; they are
+// written there once there is room, the next opening leaves them, and the
+// next save and auto-save take them, once and in order.
+TEST_F(LogRecorder, LinesKeptWhenTheLoggingViewClosesOnAFullDiskReachTheNextSaveOnce)
+{
+    StationFiveLogging logging(*m_app, m_clock.Seconds());
+    CLogRecorder& recorder = logging.recorder;
+    const std::vector<QString>& stamps = logging.stamps;
+    const auto record = [&] { logging.Record(); };
+    m_app->m_autoSave = true;
+    const auto times = [&](const QString& relative) {
+        QStringList found;
+        for (const QString& line : LogLines(relative).mid(4))
+            found << line.left(19);
+        return found;
+    };
+    const auto stampsFrom = [&](std::size_t first, std::size_t end) {
+        return QStringList(stamps.begin() + static_cast<std::ptrdiff_t>(first),
+                           stamps.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+
+    for (int i = 0; i < 3; ++i)
+        record();
+    ASSERT_TRUE(recorder.Flush());
+    {
+        const FileSizeLimit full(1);  // no file may grow
+        for (int i = 0; i < 4; ++i)
+            record();
+        ASSERT_TRUE(recorder.Flush());
+        ASSERT_TRUE(recorder.LogFilesFailing());
+        // The view closes and its data are cleared.
+        logging.registry.Unregister(ViewRole::Log, &logging.view);
+        recorder.DeleteTmpLogs(CLogRecorder::Clearing::ViewCloses);
+        EXPECT_TRUE(recorder.LogFilesFailing());
+        const QString notice = recorder.KeptRecordsNotice();
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(WorkFile(QStringLiteral("tmp")))))
+            << notice.toStdString();
+        EXPECT_TRUE(notice.startsWith(LoadResString(CLogRecorder::kRecordsKeptString).section(u'\n', 0, 0)));
+        EXPECT_FALSE(QFileInfo::exists(WorkFile(QStringLiteral("tmp/tmp05.dat"))));
+    }
+    // Room again: the kept lines go into new logs without a record.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (recorder.LogFilesFailing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(recorder.LogFilesFailing());
+    EXPECT_TRUE(recorder.KeptRecordsNotice().isEmpty());
+    EXPECT_EQ(times(QStringLiteral("tmp/tmp05.dat")), stampsFrom(3, 7));
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).value(0), QStringLiteral("'局番:5"));
+
+    // The view opens again: the kept records stay for its save, and
+    // auto-save takes them to a CSV file.
+    logging.registry.Register(ViewRole::Log, &logging.view);
+    recorder.DeleteTmpLogs(CLogRecorder::Clearing::ViewOpens);
+    for (int i = 0; i < 2; ++i)
+        record();
+    ASSERT_TRUE(recorder.Flush());
+    const QString saved = m_root.filePath(QStringLiteral("saved.csv"));
+    recorder.WriteKeptLines();
+    ASSERT_TRUE(CopyLogFile(WorkFile(QStringLiteral("tmp/tmp05.dat")), saved, nullptr));
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    QStringList savedTimes;
+    for (const QString& line : DecodeCodePage(savedFile.readAll(), kCodePageJapanese).split(QStringLiteral("\r\n")).mid(4))
+        if (!line.isEmpty())
+            savedTimes << line.left(19);
+    EXPECT_EQ(savedTimes, stampsFrom(3, 9));
+    recorder.AutoSaveLogs();
+    logging.registry.Unregister(ViewRole::Log, &logging.view);
+
+    QStringList inCsv;
+    const QDir log(WorkFile(QStringLiteral("log")));
+    for (const QString& name : log.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
+        inCsv << times(QStringLiteral("log/") + name);
+    EXPECT_EQ(inCsv, QStringList(stamps.begin(), stamps.end()));
 }

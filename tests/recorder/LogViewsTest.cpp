@@ -375,6 +375,47 @@ TEST_F(LogViews, SaysWhenTheLogFilesCannotBeWrittenAndWhenTheyCanAgain)
     EXPECT_EQ(LogRecords(Work(QStringLiteral("tmp/tmp05.dat"))).size(), 2);
 }
 
+// The view closes while the log files cannot take the lines that wait: the
+// lines are kept, the user hears where they will be, they are written once
+// the files can take them, and the next opening's save takes them once.
+TEST_F(LogViews, ClosingWhileTheLogsCannotBeWrittenKeepsTheRecordsAndSaysWhere)
+{
+    Register(5, StationType::QZ6D);
+    auto view = OpenLogView();
+    QFile blocker(Work(QStringLiteral("tmp")));  // the folder's name taken by a file
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 2; ++i) {
+        const auto lock = rig.app.LockModel();
+        const CLogRecorder::RecordResult result = recorder->WriteRecord(TakeLogRecordSnapshot(rig.app, 5, 0, false));
+        EXPECT_FALSE(result.tempLog);
+        times.push_back(result.time);
+    }
+    {
+        BoxAnswer yes(IDYES);
+        EXPECT_TRUE(view->close());
+        EXPECT_EQ(yes.Count(), 2);  // the question, then where the records wait
+        EXPECT_TRUE(yes.Text().contains(QDir::toNativeSeparators(Work(QStringLiteral("tmp")))))
+            << yes.Text().toStdString();
+    }
+    view.reset();
+    EXPECT_TRUE(recorder->LogFilesFailing());
+
+    ASSERT_TRUE(QFile::remove(Work(QStringLiteral("tmp"))));
+    ASSERT_TRUE(SpinUntil([&] { return !recorder->LogFilesFailing(); }));
+    view = OpenLogView();
+    saveTarget = Work(QStringLiteral("saved.csv"));
+    view->OnSaveOne();
+    QStringList expected;
+    for (const std::int64_t time : times)
+        expected << QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    QStringList saved;
+    for (const QString& record : LogRecords(saveTarget))
+        saved << record.left(19);
+    EXPECT_EQ(saved, expected);
+}
+
 TEST_F(LogViews, OpeningEmptiesTheTemporaryLogsAndClosingAsksBeforeItClearsThem)
 {
     Register(1, StationType::QZ6D);

@@ -191,6 +191,32 @@ TEST_F(RecorderFrame, ShowsTheFirstDatabaseFailureInTheStatusBar)
     EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
 }
 
+// Rows that wait for a database another program holds locked are said in
+// the status bar while they wait, and no more once they are written.
+TEST_F(RecorderFrame, SaysInTheStatusBarWhileRowsWaitForALockedDatabase)
+{
+    LogView view;
+    m_frame->ViewRegistry().Register(ViewRole::Log, &view);
+    RegisterMeterFive();
+    CAdoConnection other;
+    ASSERT_EQ(other.Open(Db()), 1);
+    ASSERT_EQ(other.Execute(QStringLiteral("BEGIN EXCLUSIVE")), 1);
+    const CLogRecorder::RecordResult locked =
+        m_frame->Recorder()->WriteRecord(TakeLogRecordSnapshot(*m_app, 5, 0, false));
+    m_frame->ViewRegistry().Unregister(ViewRole::Log, &view);
+    EXPECT_TRUE(locked.tempLog && !locked.rows);
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(CLogRecorder::kRowsWaitingString));
+
+    ASSERT_EQ(other.Execute(QStringLiteral("ROLLBACK")), 1);
+    ASSERT_TRUE(m_frame->Recorder()->Flush(std::chrono::seconds(60)));
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+    const RecordsetPtr rows = other.OpenStatic(QStringLiteral("SELECT COUNT(*) FROM Daily5"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->GetInt(0), 1);
+}
+
 // Log files that cannot be written are said once in the status bar, and so
 // is their return; logging goes on meanwhile.
 TEST_F(RecorderFrame, SaysInTheStatusBarWhenTheLogFilesFailAndWhenTheyWorkAgain)
