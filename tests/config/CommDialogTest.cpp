@@ -211,17 +211,18 @@ TEST(CommSettingsDialog, HandEditedTimeOutShowsTheNearestLimitOfTheSpin)
 
 TEST(CommSettingsDialog, ValuesTheListsLackKeepTheFilesValue)
 {
-    // Retry 7, a port that is not present, and a type the list lacks.
+    // A port that is not present, and a type the list lacks; a retry count
+    // beyond the list is read as the nearest it has.
     for (const char* text : {"[NETWORK]\r\nTYPE=0\r\nRETRY=7\r\n[RS232C]\r\nPORT=5\r\n",
                              "[NETWORK]\r\nTYPE=2\r\nRETRY=7\r\n[USB]\r\nPORT=5\r\n"}) {
         CommFixture f(text);
         CSetCommDlg dialog(f.app);
         dialog.show();
-        EXPECT_EQ(Combo(&dialog, kRetryCombo)->currentIndex(), -1);
+        EXPECT_EQ(Combo(&dialog, kRetryCombo)->currentIndex(), 3);
         EXPECT_EQ(Combo(dialog.Page(), kPortCombo)->currentIndex(), -1);
         Click(dialog.Item<QAbstractButton>(IDOK));
         const CPrivateProfile ini = f.ini();
-        EXPECT_EQ(ini.GetInt("NETWORK", "RETRY", 0), 7) << text;
+        EXPECT_EQ(ini.GetInt("NETWORK", "RETRY", 0), 3) << text;
         EXPECT_EQ(ini.GetInt(f.app.m_netType == 0 ? "RS232C" : "USB", "PORT", 0), 5) << text;
     }
     CommFixture f("[NETWORK]\r\nTYPE=5\r\n");
@@ -287,7 +288,8 @@ TEST(CommSettingsDialog, PortsOutsideTheirRangeAreRefusedOnOkAndTheFileStays)
 }
 
 // The working copy keeps numbers only: a tab's port is checked as the tab
-// is left, and a port the file held out of range is shown on its own tab.
+// is left and as OK saves, and a port the file held out of range comes as
+// the nearest port.
 TEST(CommSettingsDialog, EthernetWithGroupsRefusesABadPortOnItsTab)
 {
     GroupedEthernet g(QByteArray(kFullFile).replace("PortGroup2=4102", "PortGroup2=4102\r\nPortGroup5=99999"));
@@ -303,10 +305,8 @@ TEST(CommSettingsDialog, EthernetWithGroupsRefusesABadPortOnItsTab)
     EXPECT_EQ(port->text(), QStringLiteral("80a"));
 
     port->setText(QStringLiteral("4111"));
-    EXPECT_EQ(MessageOf([&] { Click(dialog.Item<QAbstractButton>(IDOK)); }), PortRangeMessage(kMinRemotePort));
-    EXPECT_EQ(tabs->currentIndex(), 4);
-    EXPECT_EQ(port->text(), QStringLiteral("99999"));
-    EXPECT_TRUE(dialog.isVisible());
+    tabs->setCurrentIndex(4);
+    EXPECT_EQ(port->text(), QStringLiteral("65535"));
     port->setText(QStringLiteral("4105"));
     Click(dialog.Item<QAbstractButton>(IDOK));
     EXPECT_EQ(dialog.result(), IDOK);
