@@ -55,7 +55,8 @@ public:
     // What measures a counter's use over a range, readings with their
     // times: the range's readings in time order, then the first one after
     // it when no row lies at its end (the reading that closes the range);
-    // the two readings before the range and the one after those, which tell
+    // the two readings before the range, and the one after the closing one
+    // (there when the last step drops, at times also otherwise), which tell
     // the use around its first and last steps and where counting goes on
     // from. Nothing when the range has no reading.
     CCounterRule::Range RangeReadings(int table, int column, const QString& from, const QString& to) const;

@@ -5,7 +5,9 @@
 // query each and read from whole days give the same results.
 
 #include "graphs/data/CGraphQueries.h"
+#include "graphs/data/GraphCodes.h"
 #include "graphs/data/GraphTime.h"
+#include "model/CodeSpaces.h"
 #include "model/DatabaseFiles.h"
 #include "model/MeasurementSchema.h"
 #include "platform/CAdoConnection.h"
@@ -173,11 +175,14 @@ void Add(Results& results, const std::vector<CounterReading>& readings)
     }
 }
 
+// The reading after a range is asked for only where it can judge a drop,
+// so the two ways may differ in it; what it decides may not.
 void Add(Results& results, const CCounterRule::Range& range)
 {
     Add(results, range.before);
     Add(results, range.readings);
-    Add(results, range.after);
+    results.push_back(CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy).IncreaseOver(range));
+    results.push_back(CCounterRule::ForCount().IncreaseOver(range));
 }
 
 void Add(Results& results, const std::optional<std::vector<double>>& values)

@@ -107,7 +107,7 @@ inline const Sequence kSequences[] = {
     {"a QZ6D reset at 95 000", ST::QZ6D, GI::ActiveEnergy, {}, {94998.0, 95000.0, 0.0, 2.0}, 4.0},
     {"a count reset at 950 000", ST::QZ2E, GI::CountValue, {}, {949995.0, 950000.0, 0.0, 3.0}, 8.0},
     {"an idle meter reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {}, {9500000.0, 9500000.0, 0.0, 0.0}, 0.0},
-    {"a reset as the range's only step, the use before it known", ST::QZ6C, GI::ActiveEnergy, 9499999.0,
+    {"a reset as the day's first step, the use before it known", ST::QZ6C, GI::ActiveEnergy, 9499999.0,
      {9500000.0, 0.5}, kNothing},
     // True wraps: among steps of the same size, as the range's only step,
     // across a long gap that the rates around it cover.
@@ -116,7 +116,7 @@ inline const Sequence kSequences[] = {
     {"a QZ6D's wrap among steps of the same size", ST::QZ6D, GI::ActiveEnergy, {}, {99998.0, 99999.0, 0.9, 1.9}, 3.8},
     {"a count's wrap among steps of the same size", ST::QZ2E, GI::CountValue, {}, {999997.0, 999999.0, 1.0, 3.0},
      5.0},
-    {"a wrap as the range's only step, the use before it known", ST::QZ6C, GI::ActiveEnergy, 9999998.0,
+    {"a wrap as the day's first step, the use before it known", ST::QZ6C, GI::ActiveEnergy, 9999998.0,
      {9999999.00, 0.99}, 1.98},
     {"a wrap across three hours without readings", ST::QZ6C, GI::ActiveEnergy, {}, {9999990.0, 9999991.0, 17.0, 18.0},
      27.99, false, {0, 10, 190, 200}},
