@@ -19,6 +19,7 @@ LogViewContext ContextOf(CMainFrame& frame, COrdovaApp& app)
         const auto schedule = static_cast<std::size_t>(CPollingThread::Timer::Schedule);
         return frame.PollingThread().CountersNow().ticks[schedule];
     };
+    context.wakeScheduler = [&frame] { frame.PollingThread().Wake(); };
     return context;
 }
 

@@ -243,7 +243,10 @@ void CFrmLog2EView::CheckForStall()
 {
     if (!m_reading || !m_context.schedulerPasses)
         return;
-    if (!m_stallWatch.Check(IsDeviceLogReadoutIdle(m_app), m_context.schedulerPasses(), m_handedOver))
+    const bool idle = IsDeviceLogReadoutIdle(m_app);
+    if (idle && m_context.wakeScheduler)
+        m_context.wakeScheduler();
+    if (!m_stallWatch.Check(idle, m_context.schedulerPasses(), m_handedOver))
         return;
     StopDeviceLogReadout(m_app);
     EndReadout();

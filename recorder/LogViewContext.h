@@ -25,6 +25,9 @@ struct LogViewContext
     // Scheduler passes that the polling thread has completed so far, which
     // tells a read-out that stalled (none: a stall goes unnoticed).
     std::function<long()> schedulerPasses;
+    // Wakes the polling thread for a pass: it sleeps while nothing is due,
+    // and a stalled read-out leaves nothing due.
+    std::function<void()> wakeScheduler;
     // Asks for the file to save to, suggesting a path; empty: cancelled.
     // None: the file dialog.
     std::function<QString(const QString& suggested)> chooseSaveFile;

@@ -146,6 +146,10 @@ protected:
         context.registry = &rig.registry;
         context.recorder = recorder.get();
         context.schedulerPasses = [this] { return Passes(); };
+        context.wakeScheduler = [this] {
+            if (rig.thread)
+                rig.thread->Wake();
+        };
         context.chooseSaveFile = [this](const QString& suggested) {
             suggestedPath = suggested;
             return saveTarget;
@@ -787,8 +791,8 @@ TEST_F(LogViews, StopInTheMiddleLetsAtMostTheBlockInFlightArrive)
     EXPECT_TRUE(GetDlgItem(view.get(), kReadoutStart)->isEnabled());
     EXPECT_TRUE(GetDlgItem(view.get(), kReadoutSave)->isEnabled());
     ASSERT_TRUE(SpinUntil([&] { return !DeviceLogBlockInFlight(); }));
-    const long passes = Passes();
-    ASSERT_TRUE(SpinUntil([&] { return Passes() > passes + 10; }));
+    for (int settle = 0; settle < 5; ++settle)
+        rig.Settle();
     EXPECT_LE(view->Records().rowCount(), stoppedAt + 1);
     const auto lock = rig.app.LockModel();
     EXPECT_FALSE(rig.app.m_readoutBusy);

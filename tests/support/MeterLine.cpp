@@ -115,8 +115,13 @@ void MeterLine::Settle()
     const auto passes = [this] {
         return thread->CountersNow().ticks[static_cast<std::size_t>(CPollingThread::Timer::Schedule)];
     };
-    const long start = passes();
-    SpinUntil([&] { return passes() >= start + 2; });
+    // The thread sleeps while nothing is due: it is woken for each pass, the
+    // second of which began after whatever the caller queued.
+    for (int pass = 0; pass < 2; ++pass) {
+        const long before = passes();
+        thread->Wake();
+        SpinUntil([&] { return passes() > before; });
+    }
 }
 
 StationRecord MeterLine::Record(int station, int unit) const
