@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -42,6 +43,7 @@
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -300,7 +302,7 @@ void CMainFrame::OnCommand(int commandId)
         return;
     }
     switch (commandId) {
-    case kExitCommand: close(); return;
+    case kExitCommand: OnAppExit(); return;
     case kAboutCommand: OnAppAbout(); return;
     case kFileNewCommand: OnFileNew(); return;
     case kResidentOnCommand: OnResidentOn(); return;
@@ -372,7 +374,9 @@ void CMainFrame::ReloadMainMenu()
     QAction* placeholder = FindCommandAction(menuBar(), kWindowMenuPlaceholder);
     m_windowMenu = placeholder ? qobject_cast<QMenu*>(placeholder->parent()) : nullptr;
     delete placeholder;
-    m_windowMenuModel.Clear();
+    // The open views and graph windows are listed again, in the new language.
+    m_windowMenuModel.Retitle();
+    SyncWindowMenu();
     const QList<QAction*> popups = menuBar()->actions();
     if (popups.size() > kFilePopupIndex) {
         if (QMenu* file = popups[kFilePopupIndex]->menu())
@@ -427,20 +431,66 @@ void CMainFrame::OnTrayRestore()
     activateWindow();
 }
 
-// The window comes back as it was left (maximised or not), from the tray or
-// from the task bar, in front of the others.
+// The window comes back as it was left (maximised, full screen or at its
+// normal place and size), from the tray or from the task bar, in front of
+// the others. The state is the one remembered when the window went, since
+// the window system may forget part of it while the window is minimised.
 void CMainFrame::ShowFromSecondStart()
 {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
+    if (isHidden() || isMinimized())
+        RestoreShownState();
     raise();
     activateWindow();
+}
+
+void CMainFrame::RememberShownState(Qt::WindowStates state)
+{
+    m_shownState = state & ~Qt::WindowMinimized;
+    m_shownNormalGeometry = normalGeometry();
+}
+
+// On X11 the toolkit takes a maximised or full-screen window out of that
+// state before it asks for the minimise, and puts it back after: on the way
+// the window reports the normal state. The state is therefore taken here,
+// before, and kept until the window is in use again.
+void CMainFrame::MinimiseKeepingState()
+{
+    if (!isMinimized())
+        RememberShownState(windowState());
+    m_keepShownState = true;
+    showMinimized();
+}
+
+void CMainFrame::RestoreShownState()
+{
+    if (m_shownState & Qt::WindowFullScreen) {
+        showFullScreen();
+    } else if (m_shownState & Qt::WindowMaximized) {
+        showMaximized();
+    } else {
+        showNormal();
+        if (m_shownNormalGeometry.isValid())
+            setGeometry(m_shownNormalGeometry);
+        // The window manager frames the window as it maps it again.
+        m_fitFrameOnRestore = true;
+    }
 }
 
 void CMainFrame::OnTrayExit()
 {
     m_app.m_exitRequested = true;
     close();
+}
+
+// Resident with a tray, Exit closes like the close box and the program
+// stays in the tray. Without a tray the close box only minimises, so Exit
+// is the way out, as the tray's exit would be.
+void CMainFrame::OnAppExit()
+{
+    if (m_app.m_resident && !IsTrayAvailable())
+        OnTrayExit();
+    else
+        close();
 }
 
 void CMainFrame::OnAppAbout()
@@ -512,6 +562,8 @@ void CMainFrame::ShowGraphMenu()
 {
     if (m_pGraphMenuDlg) {
         m_pGraphMenuDlg->CopyLoggingState();
+        // Minimised on its own, it comes back as well.
+        m_pGraphMenuDlg->setWindowState(m_pGraphMenuDlg->windowState() & ~Qt::WindowMinimized);
         m_pGraphMenuDlg->show();
         m_pGraphMenuDlg->raise();
         m_pGraphMenuDlg->activateWindow();
@@ -776,11 +828,25 @@ void CMainFrame::FitFrameToWorkArea()
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    // Back in use: a later minimise is remembered afresh.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized())
+        m_keepShownState = false;
     if (event->type() != QEvent::WindowStateChange)
         return;
     const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+    if ((windowState() & Qt::WindowMinimized) && !(change->oldState() & Qt::WindowMinimized) && !m_keepShownState)
+        RememberShownState(change->oldState());
     if ((change->oldState() & Qt::WindowMaximized) && windowState() == Qt::WindowNoState)
         m_fitFrameOnRestore = true;
+}
+
+void CMainFrame::hideEvent(QHideEvent* event)
+{
+    // Hidden by the program (a resident close): a minimised window keeps
+    // the state it had before it was minimised.
+    if (!event->spontaneous() && !isMinimized())
+        RememberShownState(windowState());
+    QMainWindow::hideEvent(event);
 }
 
 // The window manager restores the size the window had before it was
@@ -791,9 +857,26 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     if (!m_fitFrameOnRestore || windowState() != Qt::WindowNoState)
         return;
     m_fitFrameOnRestore = false;
+    KeepFrameOnScreen();
+}
+
+// The frame (title bar included) goes back onto the work area: moved there
+// when it fits, else fitted to it.
+void CMainFrame::KeepFrameOnScreen()
+{
     const QScreen* shownOn = screen();
-    if (shownOn && !shownOn->availableGeometry().contains(frameGeometry()))
+    if (!shownOn)
+        return;
+    const QRect area = shownOn->availableGeometry();
+    const QRect outer = frameGeometry();
+    if (area.contains(outer))
+        return;
+    if (outer.width() > area.width() || outer.height() > area.height()) {
         FitFrameToWorkArea();
+        return;
+    }
+    move(std::clamp(outer.left(), area.left(), area.right() + 1 - outer.width()),
+         std::clamp(outer.top(), area.top(), area.bottom() + 1 - outer.height()));
 }
 
 void CMainFrame::UpdateViewArea()
@@ -843,7 +926,7 @@ bool CMainFrame::OnClose()
         if (IsTrayAvailable())
             hide();
         else
-            showMinimized();
+            MinimiseKeepingState();
         return false;
     }
     if (LocalizedMessageBoxId(MB_YESNO | MB_ICONQUESTION, kQuitQuestion) != IDYES) {

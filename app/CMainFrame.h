@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <array>
@@ -93,12 +94,14 @@ public:
     // language's resources load.
     void OnLanguage(int commandId);
     // Menu 128 and tool bar 128 from the current resources; the Window menu
-    // comes back empty.
+    // lists the open views and graph windows again, in the current language.
     void ReloadMainMenu();
     void OnResidentOn();
     void OnResidentOff();
     void OnTrayRestore();
     void OnTrayExit();
+    // File > Exit.
+    void OnAppExit();
     // A second start of the program asked for this window.
     void ShowFromSecondStart();
     void OnAppAbout();
@@ -183,6 +186,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the desktop shows tray icons; without one a resident close
     // minimises, so that the program stays reachable.
@@ -225,6 +229,12 @@ private:
     void ShowClock();
     void UpdateViewArea();
     void FitFrameToWorkArea();
+    void KeepFrameOnScreen();
+    // The state and normal geometry the window had when it was minimised or
+    // hidden, and their return.
+    void RememberShownState(Qt::WindowStates state);
+    void RestoreShownState();
+    void MinimiseKeepingState();
     QString ActiveViewText(const QMdiSubWindow* leaving) const;
 
     COrdovaApp& m_app;
@@ -248,6 +258,9 @@ private:
     std::array<QPointer<CChildFrame>, kViewKindCount> m_viewFrames;
     QPointer<QWidget> m_pOrdovaView;
     bool m_fitFrameOnRestore = false;
+    Qt::WindowStates m_shownState = Qt::WindowMaximized;
+    QRect m_shownNormalGeometry;
+    bool m_keepShownState = false;
     bool m_closing = false;
     bool m_closed = false;
 };

@@ -2,26 +2,6 @@
 
 #include "platform/CResources.h"
 
-#include <QRegularExpression>
-
-namespace {
-
-// "&12) " and the like.
-const QRegularExpression& EntryPrefix()
-{
-    static const QRegularExpression prefix(QStringLiteral("^&\\d+\\) "));
-    return prefix;
-}
-
-// The text after the "&k) " prefix; the whole text when it has none.
-QString TextAfterPrefix(const QString& text)
-{
-    const QRegularExpressionMatch match = EntryPrefix().match(text);
-    return match.hasMatch() ? text.mid(match.capturedLength()) : text;
-}
-
-} // namespace
-
 CWindowMenuModel::CWindowMenuModel(int& count, TitleLookup titles)
     : m_count(count), m_titles(std::move(titles))
 {
@@ -37,19 +17,6 @@ QString CWindowMenuModel::Title(int titleId) const
     return m_titles ? m_titles(titleId) : LoadResString(titleId);
 }
 
-int CWindowMenuModel::TitleOfText(const QString& text, int skippedTitleId) const
-{
-    // A title counts only as the whole text after the prefix, so that
-    // "モニタ" never finds the entry of "グループモニタ" and the prefix of
-    // a two-digit number does not hide a title.
-    const QString shown = TextAfterPrefix(text);
-    for (int titleId : kWindowMenuTitles) {
-        if (titleId != skippedTitleId && !shown.isEmpty() && shown == Title(titleId))
-            return titleId;
-    }
-    return 0;
-}
-
 void CWindowMenuModel::CheckOnly(const Entry* entry)
 {
     for (Entry& e : m_entries)
@@ -59,7 +26,7 @@ void CWindowMenuModel::CheckOnly(const Entry* entry)
 void CWindowMenuModel::Add(int titleId)
 {
     const int number = ++m_count;
-    m_entries.push_back({kFirstEntryId - 1 + number, EntryText(number, Title(titleId)), false});
+    m_entries.push_back({kFirstEntryId - 1 + number, EntryText(number, Title(titleId)), false, titleId});
     CheckOnly(&m_entries.back());
 }
 
@@ -68,18 +35,17 @@ void CWindowMenuModel::Remove(int titleId, const QString& activeViewText)
     std::vector<Entry> kept;
     int number = 0;
     for (const Entry& entry : m_entries) {
-        const int title = TitleOfText(entry.text, titleId);
-        if (title == 0)
+        if (entry.titleId == titleId)
             continue;
         ++number;
-        kept.push_back({kFirstEntryId - 1 + number, EntryText(number, Title(title)), false});
+        kept.push_back({kFirstEntryId - 1 + number, EntryText(number, Title(entry.titleId)), false, entry.titleId});
     }
     m_entries = std::move(kept);
     m_count = number;
     const Entry* active = nullptr;
     if (!activeViewText.isEmpty()) {
         for (const Entry& entry : m_entries) {
-            if (TextAfterPrefix(entry.text) == activeViewText) {
+            if (Title(entry.titleId) == activeViewText) {
                 active = &entry;
                 break;
             }
@@ -91,10 +57,9 @@ void CWindowMenuModel::Remove(int titleId, const QString& activeViewText)
 
 void CWindowMenuModel::Check(int titleId)
 {
-    const QString title = Title(titleId);
     const Entry* found = nullptr;
     for (const Entry& entry : m_entries) {
-        if (!title.isEmpty() && TextAfterPrefix(entry.text) == title) {
+        if (entry.titleId == titleId) {
             found = &entry;
             break;
         }
@@ -102,11 +67,17 @@ void CWindowMenuModel::Check(int titleId)
     CheckOnly(found);
 }
 
+void CWindowMenuModel::Retitle()
+{
+    for (Entry& entry : m_entries)
+        entry.text = EntryText(entry.id - kFirstEntryId + 1, Title(entry.titleId));
+}
+
 int CWindowMenuModel::TitleOfEntry(int entryId) const
 {
     for (const Entry& entry : m_entries) {
         if (entry.id == entryId)
-            return TitleOfText(entry.text);
+            return entry.titleId;
     }
     return 0;
 }

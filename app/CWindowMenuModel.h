@@ -1,23 +1,17 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <functional>
 #include <vector>
 
-// The titles of the views and of the two graph windows ("グラフ表示",
-// "CSVグラフ"), by their string ids, in the order in which the Window menu
-// looks them up.
-inline constexpr std::array<int, 8> kWindowMenuTitles{3004, 3005, 3006, 3007, 3008, 3010, 10275, 10276};
-
-// The entries of the Window menu that list the open views and graph
-// windows: entry k (from 1)
+// The entries of the Window menu that list the open views and the two graph
+// windows ("グラフ表示", "CSVグラフ"), each by its title's string id: entry k (from 1)
 // reads "&k) <title>" and carries command id kFirstEntryId - 1 + k; the
 // entry of the view added or activated last has the check mark.
 //
 // The number of entries lives in the application (m_windowMenuCount), which
-// the model updates. A reload of the main menu empties the list but keeps
-// that number, so the next view opened gets the next number.
+// the model updates. A reload of the main menu in another language keeps the
+// entries and their numbers and gives them the titles of that language.
 class CWindowMenuModel
 {
 public:
@@ -30,6 +24,7 @@ public:
         int id = 0;
         QString text;
         bool checked = false;
+        int titleId = 0;
     };
 
     using TitleLookup = std::function<QString(int titleId)>;
@@ -51,8 +46,10 @@ public:
     // Checks the entry of that title alone.
     void Check(int titleId);
 
-    // The menu was reloaded: no entries, the count stays.
-    void Clear() { m_entries.clear(); }
+    // The menu was reloaded, perhaps in another language: every entry keeps
+    // its number and check mark and takes its title as the resources now
+    // give it.
+    void Retitle();
 
     // The title id of the entry with that command id; 0 when there is none.
     int TitleOfEntry(int entryId) const;
@@ -61,8 +58,6 @@ public:
 
 private:
     QString Title(int titleId) const;
-    // The title that an entry text shows after its "&k) " prefix; 0 when none.
-    int TitleOfText(const QString& text, int skippedTitleId = 0) const;
     void CheckOnly(const Entry* entry);
 
     int& m_count;

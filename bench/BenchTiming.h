@@ -57,11 +57,17 @@ inline void PrintHeader(const char* what)
 }
 
 // One row of the table; target 0: a figure for information, without a
-// target. The goal is met when the median is within the target.
-inline void Report(const char* what, Timing t, double target)
+// target. A user meets the cold run too: the goal is met only when the
+// median of the warm runs is within the target and the first run within
+// the cold target (the same target when none is given).
+inline void Report(const char* what, Timing t, double target, double coldTarget = 0)
 {
-    const QString goal = target > 0 ? QStringLiteral("%1 ms").arg(target) : QStringLiteral("-");
-    const char* met = target <= 0 ? "-" : t.median <= target ? "yes" : "no";
+    if (coldTarget <= 0)
+        coldTarget = target;
+    const QString goal = target <= 0            ? QStringLiteral("-")
+                         : coldTarget == target ? QStringLiteral("%1 ms").arg(target)
+                                                : QStringLiteral("%1/%2 ms").arg(coldTarget).arg(target);
+    const char* met = target <= 0 ? "-" : t.median <= target && t.first <= coldTarget ? "yes" : "no";
     std::printf("| %-44s | %8.2f ms | %8.2f ms | %8.2f ms | %9s | %6s |\n", what, t.first, t.median, t.worst,
                 qPrintable(goal), met);
 }

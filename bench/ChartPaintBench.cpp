@@ -143,7 +143,8 @@ int main(int argc, char** argv)
         const BenchTiming::Timing timing = BenchTiming::Summarise(wall);
         cpu.erase(cpu.begin());
         std::printf("| %-44s | %8.2f ms | %8.2f ms | %8.2f ms | %8.2f ms | %6.0f ms | %6s |\n", scene.name, timing.first,
-                    timing.median, timing.worst, median(cpu), kTargetMs, timing.median <= kTargetMs ? "yes" : "no");
+                    timing.median, timing.worst, median(cpu), kTargetMs,
+                    timing.median <= kTargetMs && timing.first <= kTargetMs ? "yes" : "no");
     }
     return 0;
 }

@@ -49,7 +49,10 @@ constexpr int kDefaultRounds = 5;
 constexpr int kEnergyColumn = 4;
 constexpr int kCurrentColumn = 8;
 constexpr double kRedrawTargetMs = 100;
-constexpr double kReadTargetMs = 2000;
+// A day of seconds: the first redraw (cold) and the later ones (warm).
+constexpr double kSecondRedrawColdTargetMs = 60;
+constexpr double kSecondRedrawWarmTargetMs = 30;
+constexpr double kReadTargetMs = 400;
 constexpr qint64 kSecondsPerDay = 86'400;
 const QSize kWindowSize(1280, 860);
 
@@ -80,6 +83,25 @@ QByteArray MakeLog(int lines)
         text.append(line, length);
     }
     return text;
+}
+
+// A figure of this process from /proc/self/status, in MB ("VmRSS", "VmHWM").
+double StatusMegabytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Counts the chart's paints, to be sure that every timed redraw painted it.
@@ -133,14 +155,18 @@ public:
     }
 
     // One redraw as the user waits for it: the graph shown, and the window
-    // drawn with its new chart.
-    double Redraw()
+    // drawn with its new chart; cpuMs gets what the user-interface thread
+    // spent on it, which a loaded machine does not stretch.
+    double Redraw(double* cpuMs)
     {
+        const double cpuBefore = ThreadCpuMs();
         QElapsedTimer timer;
         timer.start();
         m_window.OnShowGraph();
         QApplication::processEvents();
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double wall = double(timer.nsecsElapsed()) / 1e6;
+        *cpuMs = ThreadCpuMs() - cpuBefore;
+        return wall;
     }
 
     void WatchChart()
@@ -199,12 +225,15 @@ int main(int argc, char** argv)
                 kWindowSize.height(), rounds);
 
     CsvWindowBench bench;
+    const double residentBefore = StatusMegabytes("VmRSS");
     BenchTiming::PrintHeader("step");
     const BenchTiming::Timing read = BenchTiming::Measure(rounds + 1, [&] {
         if (!bench.Read(path))
             std::exit(1);
     });
     BenchTiming::Report("reading the file", read, kReadTargetMs);
+    const double resident = StatusMegabytes("VmRSS");
+    const double peak = StatusMegabytes("VmHWM");
     bench.WatchChart();
 
     for (int column : {kEnergyColumn, kCurrentColumn}) {
@@ -212,16 +241,19 @@ int main(int argc, char** argv)
             return 1;
         // The item's samples are taken once, when it is first shown.
         bench.ChooseUnit(kCsvMinute);
-        const double firstShown = bench.Redraw();
+        double cpu = 0;
+        const double firstShown = bench.Redraw(&cpu);
         const QByteArray item = QStringLiteral("column %1 shown first (samples, 1 min)").arg(column).toLatin1();
         BenchTiming::Report(item.constData(), {firstShown, firstShown, firstShown}, 0);
         std::vector<std::vector<double>> times(kCsvTimeUnitCount);
+        std::vector<std::vector<double>> cpuTimes(kCsvTimeUnitCount);
         std::vector<int> rows(kCsvTimeUnitCount);
         const int paintsBefore = bench.ChartPaints();
         for (int round = 0; round <= rounds; ++round)
             for (int unit = 0; unit < kCsvTimeUnitCount; ++unit) {
                 bench.ChooseUnit(unit);
-                times[size_t(unit)].push_back(bench.Redraw());
+                times[size_t(unit)].push_back(bench.Redraw(&cpu));
+                cpuTimes[size_t(unit)].push_back(cpu);
                 rows[size_t(unit)] = bench.Rows();
             }
         for (int unit = 0; unit < kCsvTimeUnitCount; ++unit) {
@@ -229,11 +261,19 @@ int main(int argc, char** argv)
                                         .arg(QLatin1String(kUnitNames[unit]))
                                         .arg(rows[size_t(unit)])
                                         .toLatin1();
-            BenchTiming::Report(what.constData(), BenchTiming::Summarise(times[size_t(unit)]), kRedrawTargetMs);
+            const bool second = unit == kCsvSecond;
+            BenchTiming::Report(what.constData(), BenchTiming::Summarise(times[size_t(unit)]),
+                                second ? kSecondRedrawWarmTargetMs : kRedrawTargetMs,
+                                second ? kSecondRedrawColdTargetMs : kRedrawTargetMs);
         }
+        const BenchTiming::Timing secondCpu = BenchTiming::Summarise(cpuTimes[kCsvSecond]);
+        std::printf("  CPU of the redraw at 1 s: first %.2f ms, median %.2f ms, worst %.2f ms\n", secondCpu.first,
+                    secondCpu.median, secondCpu.worst);
         const int redraws = (rounds + 1) * kCsvTimeUnitCount;
         if (bench.ChartPaints() - paintsBefore != redraws)
             std::printf("note: %d redraws painted the chart %d times\n", redraws, bench.ChartPaints() - paintsBefore);
     }
+    std::printf("memory: %.0f MB resident before reading, %.0f MB with the file read, %.0f MB at the peak\n",
+                residentBefore, resident, peak);
     return 0;
 }

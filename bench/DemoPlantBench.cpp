@@ -1,33 +1,71 @@
 // The demonstration plant logged at 1 s through the program's own path: the
-// polling thread, the engine, the real recorder with a logging view
-// registered, and the meter simulator on TCP loopback. One meter goes silent
-// for the middle third of the run.
+// polling thread, the engine, the real recorder, the real logging view
+// (offscreen), and the meter simulator on TCP loopback, while a meter goes
+// silent, the monitor watches it, the settings of a meter are read and the
+// line goes down and comes back.
 //
-//     bench_demo_plant [seconds] [silent station]
+//     bench_demo_plant [seconds per part] [silent station]
 //
-// Prints, per station and unit, the good records per minute against what the
-// interval and the pass bound allow (goal: at least 95 % for every unit that
-// answers), and the time from the silent meter's return to its first good
-// record against two cycles (the goal).
+// The run is cut into parts of equal length (20 s by default):
+//
+//   1 all answer
+//   2 one meter silent
+//   3 all answer: the silent meter's return
+//   4 the same meter silent, and the one-station monitor polling it every 5 s
+//   5 all answer, the monitor still on it: its return
+//   6 all answer, the monitor off; 2 s in, a read of 15 setting items of
+//     station 1 is handed to the engine as the settings view hands it
+//   7 the line down: the simulator's port closed
+//   8 the line back: every meter's return
+//
+// Every figure comes from what the line carried (every frame, when it went
+// out and whether it was answered, noted by the simulator) and from the
+// records the recorder was handed, never from another unit's records:
+//
+// - a part's cycles are counted on the wire (the requests of station 1's
+//   logging poll, or of the first meter that never goes silent); its frames
+//   per cycle, times the 50 ms pass, are the cycle's pass bound;
+// - the silent meter's cost is measured: the time the line waited after
+//   each request that went unanswered, beyond the pass it was sent in;
+// - the allowance of a part is its time over its allowed cycle: at least
+//   the 1 s interval, at least the pass bound, and while a meter is silent
+//   the pass bound plus one TIMEOUT a cycle (what a failed station may
+//   cost, whichever views want it); a unit's share is its good records
+//   against the sum of the allowances (goal: at least 95 % for every unit
+//   that answers); nothing is allowed while the line is down, nor for the
+//   silent meter while it is silent;
+// - a return is the time from the meter's (or the line's) return to its
+//   first good record, against two allowed cycles;
+// - the setting read's latency is the time from the hand-over to the first
+//   and to the last of its frames on the wire.
 
 #include "comm/CChannelLinks.h"
 #include "comm/CPollingEngine.h"
 #include "comm/CPollingThread.h"
 #include "comm/CViewRegistry.h"
+#include "comm/IEngineView.h"
 #include "comm/IRecordWriter.h"
 #include "model/COrdovaApp.h"
+#include "model/SettingRequest.h"
 #include "platform/CCommChannel.h"
+#include "platform/CResources.h"
 #include "RecordingRig.h"
+#include "settings/CSettingTransfer.h"
+#include "settings/ModelItems.h"
 #include "tools/metersim/MeterSimulator.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,11 +74,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kPassSeconds = 0.050;
-constexpr int kDefaultSeconds = 60;
+constexpr double kIntervalSeconds = 1.0;
+constexpr int kDefaultPartSeconds = 20;
 constexpr int kDefaultSilentStation = 3;
 // As the demonstration's CommSetting.ini has them.
 constexpr int kTimeoutSec = 2;
 constexpr int kRetries = 1;
+constexpr int kMonitorIntervalSec = 5;
+constexpr int kMonitorTitleString = 3006;
+constexpr int kSettingItems = 15;
+constexpr int kLastItemCode = 1000;
+constexpr auto kSettingDelay = std::chrono::seconds(2);
+constexpr double kShareGoal = 0.95;
 
 struct Meter {
     int station;
@@ -53,7 +98,34 @@ constexpr Meter kPlant[] = {
     {5, metersim::Model::QZ2E, ""}, {6, metersim::Model::QZ3T, ""}, {7, metersim::Model::QZ5P, "BCDE"},
 };
 
+enum class Part { AllAnswer, Silent, Return, SilentMonitored, ReturnMonitored, Settings, LineDown, LineBack };
+struct PartSpec {
+    Part part;
+    const char* name;
+};
+constexpr PartSpec kParts[] = {
+    {Part::AllAnswer, "all answer"},
+    {Part::Silent, "meter silent"},
+    {Part::Return, "its return"},
+    {Part::SilentMonitored, "silent and monitored"},
+    {Part::ReturnMonitored, "its return, monitored"},
+    {Part::Settings, "setting read"},
+    {Part::LineDown, "line down"},
+    {Part::LineBack, "line back"},
+};
+constexpr int kPartCount = static_cast<int>(std::size(kParts));
+
+bool MeterSilentIn(Part part) { return part == Part::Silent || part == Part::SilentMonitored; }
+
 using Unit = std::pair<int, int>;  // station, unit
+
+// A frame as the line carried it.
+struct WireFrame {
+    Clock::time_point when;
+    int station;
+    QByteArray frame;
+    bool answered;
+};
 
 // The program's recorder, with the records it is handed noted on the way.
 class NotingRecorder : public RecorderTap
@@ -83,12 +155,31 @@ private:
     std::map<Unit, std::vector<Noted>> m_records;
 };
 
+// The one-station monitor as the engine sees it: registered under its
+// title; its panels are not drawn.
+class MonitorStandIn : public IEngineView
+{
+public:
+    void OnEngineMessage(unsigned, quintptr) override {}
+};
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
 void RunEventsUntil(Clock::time_point until)
 {
     while (Clock::now() < until) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// The first good record at or after from, if any.
+std::optional<Clock::time_point> FirstGoodRecord(const std::vector<NotingRecorder::Noted>& records,
+                                                 Clock::time_point from)
+{
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const NotingRecorder::Noted& r) { return !r.failed && r.when >= from; });
+    return found == records.end() ? std::nullopt : std::optional(found->when);
 }
 
 int GoodRecordsBetween(const std::vector<NotingRecorder::Noted>& records, Clock::time_point from, Clock::time_point to)
@@ -98,13 +189,83 @@ int GoodRecordsBetween(const std::vector<NotingRecorder::Noted>& records, Clock:
     }));
 }
 
+std::vector<WireFrame> FramesBetween(const std::vector<WireFrame>& frames, Clock::time_point from, Clock::time_point to)
+{
+    std::vector<WireFrame> within;
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(within),
+                 [&](const WireFrame& f) { return f.when >= from && f.when < to; });
+    return within;
+}
+
+// The request of the reference station's logging poll: its most frequent
+// frame while every meter answers (the monitor-set frames of the first
+// cycle come only once).
+QByteArray CycleMarker(const std::vector<WireFrame>& frames, int station)
+{
+    std::map<QByteArray, int> counts;
+    for (const WireFrame& f : frames)
+        if (f.station == station)
+            ++counts[f.frame];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? QByteArray() : most->first;
+}
+
+// The time the line waited after each request to the station that went
+// unanswered, beyond the pass the request was sent in.
+double UnansweredWait(const std::vector<WireFrame>& frames, int station, Clock::time_point partEnd)
+{
+    double waited = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].station != station || frames[i].answered)
+            continue;
+        const Clock::time_point next = i + 1 < frames.size() ? frames[i + 1].when : partEnd;
+        waited += std::max(0.0, Seconds(next - frames[i].when) - kPassSeconds);
+    }
+    return waited;
+}
+
+struct PartFigures {
+    Clock::time_point from, to;
+    int frames = 0;
+    int cycles = 0;
+    double passBound = 0;
+    double silentCost = 0;  // measured, per cycle
+    double allowedCycle = 0;
+    double allowed = 0;     // cycles the part allows
+};
+
+// The first setting items a model offers, in code order.
+std::vector<int> SettingItemsOf(int stationType)
+{
+    std::vector<int> items;
+    for (int code = 0; code <= kLastItemCode && static_cast<int>(items.size()) < kSettingItems; ++code)
+        if (ModelOffersItem(stationType, code, 0))
+            items.push_back(code);
+    return items;
+}
+
+std::string Time(std::optional<double> seconds)
+{
+    if (!seconds)
+        return "never";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", *seconds);
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    const int seconds = argc > 1 ? std::max(15, std::atoi(argv[1])) : kDefaultSeconds;
+    // The logging view is a widget; it draws offscreen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    CResources::UseBuiltIn();
+    const int partSeconds = argc > 1 ? std::max(10, std::atoi(argv[1])) : kDefaultPartSeconds;
     const int silent = argc > 2 ? std::atoi(argv[2]) : kDefaultSilentStation;
+    const int reference = silent == kPlant[0].station ? kPlant[1].station : kPlant[0].station;
 
     metersim::MeterSimulator sim;
     auto app = std::make_unique<COrdovaApp>();
@@ -118,6 +279,12 @@ int main(int argc, char** argv)
         record.registered = true;
         record.type = static_cast<int>(meter.model);
     }
+    std::mutex wireMutex;
+    std::vector<WireFrame> wire;
+    sim.setFrameObserver([&](const metersim::FrameRecord& f) {
+        const std::lock_guard lock(wireMutex);
+        wire.push_back({Clock::now(), f.station, f.frame, !f.answer.isEmpty()});
+    });
     app->m_timeoutSec = kTimeoutSec;
     app->m_retryMax = kRetries;
     ChannelSettings line;
@@ -132,89 +299,172 @@ int main(int argc, char** argv)
     NotingRecorder recorder(rig.Recorder());
     CChannelLinks links(*app);
     CPollingEngine engine(*app, links);
-    rig.LogEverySecond(*app, engine, recorder);
+    rig.LogEverySecond(*app, engine, recorder, reference);
     CPollingThread thread(*app, engine, &registry);
     thread.Start();
+    MonitorStandIn monitor;
+    CSettingTransfer transfer(*app);
 
     // The first cycle registers every monitor set; the run starts after it.
     RunEventsUntil(Clock::now() + std::chrono::seconds(8));
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point silenceFrom = start + std::chrono::seconds(seconds / 3);
-    const Clock::time_point silenceTo = start + std::chrono::seconds(2 * seconds / 3);
-    const Clock::time_point end = start + std::chrono::seconds(seconds);
-    const qint64 framesAtStart = sim.frameCount();
-    RunEventsUntil(silenceFrom);
-    const qint64 framesAtSilence = sim.frameCount();
-    metersim::Fault silence(metersim::FaultKind::Silence);
-    silence.count = metersim::kForever;
-    sim.addFault(silent, silence);
-    RunEventsUntil(silenceTo);
-    const qint64 framesAtReturn = sim.frameCount();
-    sim.clearFaults(silent);
-    RunEventsUntil(end);
-    const qint64 framesAtEnd = sim.frameCount();
-    {
-        const auto lock = app->LockModel();
-        app->m_logging = false;
+    std::vector<PartFigures> parts(kPartCount);
+    Clock::time_point settingStart{};
+    int settingsLeft = 0;
+    const int settingStation = reference;
+    const std::vector<int> settingItems = SettingItemsOf(app->m_stationTable.Record(settingStation, 0).type);
+    Clock::time_point partStart = Clock::now();
+    for (int p = 0; p < kPartCount; ++p) {
+        const Part part = kParts[p].part;
+        parts[size_t(p)].from = partStart;
+        if (part == Part::Silent || part == Part::SilentMonitored) {
+            metersim::Fault silence(metersim::FaultKind::Silence);
+            silence.count = metersim::kForever;
+            sim.addFault(silent, silence);
+        }
+        if (part == Part::Return || part == Part::ReturnMonitored)
+            sim.clearFaults(silent);
+        if (part == Part::SilentMonitored) {
+            registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(kMonitorTitleString), 0, 0});
+            const auto lock = app->LockModel();
+            app->m_monitorStation = silent;
+            app->m_monitorUnit = 0;
+            app->m_monitorInterval = kMonitorIntervalSec;
+            app->m_monitoring = true;
+        }
+        if (part == Part::Settings) {
+            {
+                const auto lock = app->LockModel();
+                app->m_monitoring = false;
+            }
+            registry.Unregister(ViewRole::Monitor, &monitor);
+        }
+        if (part == Part::LineDown)
+            sim.closeEndpoints();
+        if (part == Part::LineBack && sim.listenTcp(line.remotePort) != line.remotePort) {
+            std::fprintf(stderr, "the simulator cannot listen on port %d again\n", line.remotePort);
+            return 1;
+        }
+        const Clock::time_point partEnd = partStart + std::chrono::seconds(partSeconds);
+        if (part == Part::Settings) {
+            RunEventsUntil(partStart + kSettingDelay);
+            std::vector<TransferStep> steps;
+            for (int item : settingItems)
+                steps.push_back(TransferStep::Queue({settingStation, 0, item, SettingRequest::kReadValue, true}));
+            settingStart = Clock::now();
+            if (!transfer.Start(steps))
+                std::fprintf(stderr, "the setting read did not start\n");
+        }
+        RunEventsUntil(partEnd);
+        if (part == Part::Settings) {
+            const auto lock = app->LockModel();
+            settingsLeft = app->m_settingQueue.Count();
+        }
+        parts[size_t(p)].to = partEnd;
+        partStart = partEnd;
     }
     thread.Stop();
     rig.UnregisterLogView();
     rig.Recorder().Flush();
 
-    // A station that answers throughout marks the cycles of each third.
-    const std::map<Unit, std::vector<NotingRecorder::Noted>> records = recorder.Records();
-    const auto& reference = records.at({silent == 1 ? 2 : 1, 0});
-    struct Third {
-        Clock::time_point from, to;
-        qint64 frames;
-        bool silent;
-    };
-    const Third thirds[] = {{start, silenceFrom, framesAtSilence - framesAtStart, false},
-                            {silenceFrom, silenceTo, framesAtReturn - framesAtSilence, true},
-                            {silenceTo, end, framesAtEnd - framesAtReturn, false}};
-    // What the interval and the pass bound allow in each third: a cycle
-    // lasts at least 1 s and at least its frames one a 50 ms pass, plus,
-    // while the meter is silent, its one time-out a cycle (up to TIMEOUT + 1 s).
-    double allowedCycles = 0;
-    double healthyCycle = 0;
-    std::printf("demo plant on TCP loopback, logged at 1 s for %d s, station %d silent from %d s to %d s\n\n", seconds,
-                silent, seconds / 3, 2 * seconds / 3);
-    std::printf("| part | seconds | cycles | frames per cycle | pass bound per cycle | allowed cycle |\n|---|---|---|---|---|---|\n");
-    for (const Third& third : thirds) {
-        const double span = std::chrono::duration<double>(third.to - third.from).count();
-        const int cycles = std::max(1, GoodRecordsBetween(reference, third.from, third.to));
-        const double bound = static_cast<double>(third.frames) / cycles * kPassSeconds;
-        const double cycle = std::max(1.0, bound + (third.silent ? kTimeoutSec + 1.0 : 0.0));
-        if (!third.silent)
-            healthyCycle = std::max(healthyCycle, cycle);
-        allowedCycles += span / cycle;
-        std::printf("| %s | %.1f | %d | %.1f | %.2f s | %.2f s |\n", third.silent ? "meter silent" : "all answer", span,
-                    cycles, static_cast<double>(third.frames) / cycles, bound, cycle);
+    std::vector<WireFrame> frames;
+    {
+        const std::lock_guard lock(wireMutex);
+        frames = wire;
     }
-    const double minutes = std::chrono::duration<double>(end - start).count() / 60.0;
-    std::printf("\n| station | unit | good records per minute | allowed per minute | share | goal |\n|---|---|---|---|---|---|\n");
+    const QByteArray marker = CycleMarker(FramesBetween(frames, parts[0].from, parts[0].to), reference);
+    double healthyCycle = kIntervalSeconds;
+    // A part in which no cycle went out is allowed the cycles of the first.
+    double firstPassBound = 0;
+    std::printf("demo plant on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; parts of %d s; station %d goes "
+                "silent; cycles counted by station %d's logging request on the wire\n\n",
+                kTimeoutSec, kRetries, partSeconds, silent, reference);
+    std::printf("| part | frames | cycles | frames per cycle | pass bound | silent meter's cost per cycle (measured) | "
+                "allowed cycle |\n|---|---|---|---|---|---|---|\n");
+    for (int p = 0; p < kPartCount; ++p) {
+        PartFigures& f = parts[size_t(p)];
+        const Part part = kParts[p].part;
+        const std::vector<WireFrame> within = FramesBetween(frames, f.from, f.to);
+        f.frames = static_cast<int>(within.size());
+        f.cycles = static_cast<int>(std::count_if(within.begin(), within.end(), [&](const WireFrame& w) {
+            return w.station == reference && w.frame == marker;
+        }));
+        const double perCycle = f.cycles > 0 ? double(f.frames) / f.cycles : 0.0;
+        f.passBound = f.cycles > 0 ? perCycle * kPassSeconds : firstPassBound;
+        if (p == 0)
+            firstPassBound = f.passBound;
+        f.silentCost = f.cycles > 0 ? UnansweredWait(within, silent, f.to) / f.cycles : 0.0;
+        f.allowedCycle = std::max(kIntervalSeconds, f.passBound + (MeterSilentIn(part) ? kTimeoutSec : 0.0));
+        f.allowed = part == Part::LineDown ? 0.0 : Seconds(f.to - f.from) / f.allowedCycle;
+        if (part == Part::AllAnswer || part == Part::Settings)
+            healthyCycle = std::max(healthyCycle, f.allowedCycle);
+        std::printf("| %s | %d | %d | %.1f | %.2f s | %s | %s |\n", kParts[p].name, f.frames, f.cycles, perCycle,
+                    f.passBound, MeterSilentIn(part) ? Time(f.silentCost).c_str() : "-",
+                    part == Part::LineDown ? "-" : Time(f.allowedCycle).c_str());
+    }
+    std::printf("\nsilent meter's cost: %s a cycle alone, %s a cycle while monitored too (goal: one TIMEOUT, %d s, "
+                "whichever views want it)\n",
+                Time(parts[1].silentCost).c_str(), Time(parts[3].silentCost).c_str(), kTimeoutSec);
+
+    const std::map<Unit, std::vector<NotingRecorder::Noted>> records = recorder.Records();
+    const Clock::time_point start = parts.front().from;
+    const Clock::time_point end = parts.back().to;
+    const double minutes = Seconds(end - start) / 60.0;
+    std::printf("\n| station | unit | good records per minute | allowed per minute | share | goal |\n"
+                "|---|---|---|---|---|---|\n");
+    bool sharesMet = true;
     for (const auto& [unit, noted] : records) {
         const bool isSilent = unit.first == silent;
-        double allowed = allowedCycles;
-        if (isSilent) {
-            // No good record can come while it is silent.
-            const double span = std::chrono::duration<double>(silenceTo - silenceFrom).count();
-            allowed -= span / std::max(1.0, static_cast<double>(framesAtReturn - framesAtSilence) * kPassSeconds
-                                                / std::max(1, GoodRecordsBetween(reference, silenceFrom, silenceTo))
-                                                + kTimeoutSec + 1.0);
-        }
+        double allowed = 0;
+        for (int p = 0; p < kPartCount; ++p)
+            if (!(isSilent && MeterSilentIn(kParts[p].part)))
+                allowed += parts[size_t(p)].allowed;
         const int good = GoodRecordsBetween(noted, start, end);
-        std::printf("| %d | %d | %.1f | %.1f | %.1f %% | %s |\n", unit.first, unit.second, good / minutes,
-                    allowed / minutes, 100.0 * good / allowed, isSilent ? "-" : "95 %");
+        const double share = allowed > 0 ? good / allowed : 0.0;
+        sharesMet = sharesMet && (isSilent || share >= kShareGoal);
+        std::printf("| %d%s | %d | %.1f | %.1f | %.1f %% | %s |\n", unit.first, isSilent ? " (silent)" : "",
+                    unit.second, good / minutes, allowed / minutes, 100.0 * share,
+                    isSilent ? "-" : share >= kShareGoal ? "95 %, met" : "95 %, missed");
     }
-    const auto& silentRecords = records.at({silent, 0});
-    const auto back = std::find_if(silentRecords.begin(), silentRecords.end(), [&](const NotingRecorder::Noted& r) {
-        return !r.failed && r.when >= silenceTo;
-    });
-    std::printf("\nstation %d back after %s (goal: two cycles, %.2f s)\n", silent,
-                back == silentRecords.end()
-                    ? "never"
-                    : (std::to_string(std::chrono::duration<double>(back->when - silenceTo).count()).substr(0, 5) + " s").c_str(),
-                2 * healthyCycle);
+
+    const double twoCycles = 2 * healthyCycle;
+    const auto returnOf = [&](int station, Clock::time_point from) -> std::optional<double> {
+        const auto found = records.find({station, 0});
+        if (found == records.end())
+            return std::nullopt;
+        const std::optional<Clock::time_point> first = FirstGoodRecord(found->second, from);
+        return first ? std::optional(Seconds(*first - from)) : std::nullopt;
+    };
+    std::printf("\nreturns (goal: two cycles, %.2f s):\n", twoCycles);
+    std::printf("  station %d after its silence: %s\n", silent, Time(returnOf(silent, parts[2].from)).c_str());
+    std::printf("  station %d after its silence while monitored: %s\n", silent,
+                Time(returnOf(silent, parts[4].from)).c_str());
+    double slowest = 0;
+    bool everyStationBack = true;
+    for (const Meter& meter : kPlant) {
+        const std::optional<double> back = returnOf(meter.station, parts[7].from);
+        everyStationBack = everyStationBack && back;
+        slowest = std::max(slowest, back.value_or(0.0));
+        std::printf("  station %d after the line's return: %s\n", meter.station, Time(back).c_str());
+    }
+    std::printf("  every station after the line's return: %s (%s)\n",
+                everyStationBack ? Time(slowest).c_str() : "not all",
+                everyStationBack && slowest <= twoCycles ? "met" : "missed");
+
+    // The setting read's frames: those to its station that no logging poll sends.
+    std::set<QByteArray> pollFrames;
+    for (const WireFrame& f : FramesBetween(frames, parts[0].from, parts[0].to))
+        if (f.station == settingStation)
+            pollFrames.insert(f.frame);
+    std::vector<Clock::time_point> settingFrames;
+    for (const WireFrame& f : FramesBetween(frames, settingStart, parts[5].to))
+        if (f.station == settingStation && !pollFrames.count(f.frame))
+            settingFrames.push_back(f.when);
+    std::printf("\nsetting read of %zu items of station %d during logging: %zu frames on the wire, %d requests still "
+                "queued %d s later; first after %s, last after %s (goal: all within a second)\n",
+                settingItems.size(), settingStation, settingFrames.size(), settingsLeft,
+                partSeconds - int(std::chrono::duration_cast<std::chrono::seconds>(kSettingDelay).count()),
+                settingFrames.empty() ? "never" : Time(Seconds(settingFrames.front() - settingStart)).c_str(),
+                settingFrames.empty() ? "never" : Time(Seconds(settingFrames.back() - settingStart)).c_str());
+    std::printf("shares of the answering units: %s\n", sharesMet ? "met" : "missed");
     return 0;
 }

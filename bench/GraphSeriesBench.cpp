@@ -1,7 +1,8 @@
 // How long the graph data service takes to read its series from a database
 // that a year of logging every 60 s has filled for 10 stations: the rings
-// as the recorder keeps them (the newest 8760 rows of each meter, the
-// Monthly row of every day).
+// as the recorder keeps them (the newest 8760 rows of each meter, and the
+// Monthly ring of 12276 rows that all meters share, a row a day of each:
+// with 10 meters, the whole year).
 //
 //     bench_graph_series [repetitions] [--per-slot]
 //

@@ -10,7 +10,9 @@
 //         serial line, at 9600, 19200 and 38400 baud: the cycle time, the
 //         pass bound and the wire bound side by side.
 //     bench_polling_cycle idle [seconds]
-//         Nothing to poll: the thread's CPU and its wake-ups per second.
+//         Nothing to poll: the polling thread's CPU and its wake-ups per
+//         second, as the system counts them, beside the goals of a program
+//         at rest.
 
 #include "comm/CChannelLinks.h"
 #include "comm/CPollingEngine.h"
@@ -23,7 +25,8 @@
 #include "RecordingRig.h"
 #include "tools/metersim/MeterSimulator.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,6 +40,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,6 +51,9 @@ constexpr int kWireStations = 14;
 constexpr double kPassSeconds = 0.050;
 constexpr int kWireBauds[] = {9600, 19200, 38400};
 constexpr int kIdleSeconds = 30;
+// What the whole program may take at rest with nothing open.
+constexpr double kIdleCpuGoalPercent = 0.1;
+constexpr double kIdleWakeUpGoal = 5.0;
 
 // The mix of models on the line, repeated over the stations.
 struct Meter {
@@ -186,7 +193,7 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
     CPollingThread::Counters atStart;
     for (;;) {
         // The logging view's notices are handed over on this thread.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QApplication::processEvents(QEventLoop::AllEvents, 100);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const std::size_t seen = recorder.FirstStationRecords().size();
         if (measuredFrom == 0 && seen >= 2) {
@@ -298,28 +305,75 @@ double BareWakeCpuShare(int seconds)
     return share;
 }
 
+// What the system counts for one thread of this process: its CPU time and
+// its voluntary context switches (each a wake-up after it slept).
+struct ThreadUse {
+    double cpuSeconds = 0;
+    long wakeUps = 0;
+};
+
+ThreadUse ReadThreadUse(int tid)
+{
+    ThreadUse use;
+    const QString task = QStringLiteral("/proc/self/task/%1/").arg(tid);
+    QFile schedstat(task + QStringLiteral("schedstat"));
+    if (schedstat.open(QIODevice::ReadOnly))
+        use.cpuSeconds = schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+    QFile status(task + QStringLiteral("status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                use.wakeUps = line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    return use;
+}
+
+// The threads of this process besides the calling one, by id.
+std::vector<int> OtherThreads()
+{
+    std::vector<int> ids;
+    const int self = static_cast<int>(gettid());
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& name : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (name.toInt() != self)
+            ids.push_back(name.toInt());
+    return ids;
+}
+
 void PrintIdle(int seconds)
 {
     auto app = std::make_unique<COrdovaApp>();
     CChannelLinks links(*app);
     CPollingEngine engine(*app, links);
+    const std::vector<int> before = OtherThreads();
     CPollingThread thread(*app, engine, nullptr);
     thread.Start();
-    // Let the thread settle, then measure.
+    // Let the thread settle, then measure the threads it added.
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const CPollingThread::Counters atStart = thread.CountersNow();
+    std::vector<int> polling;
+    for (int tid : OtherThreads())
+        if (std::find(before.begin(), before.end(), tid) == before.end())
+            polling.push_back(tid);
+    std::vector<ThreadUse> atStart;
+    for (int tid : polling)
+        atStart.push_back(ReadThreadUse(tid));
     const Clock::time_point began = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const CPollingThread::Counters atEnd = thread.CountersNow();
+    double cpu = 0;
+    long wakeUps = 0;
+    for (size_t i = 0; i < polling.size(); ++i) {
+        const ThreadUse atEnd = ReadThreadUse(polling[i]);
+        cpu += atEnd.cpuSeconds - atStart[i].cpuSeconds;
+        wakeUps += atEnd.wakeUps - atStart[i].wakeUps;
+    }
     const double span = Seconds(Clock::now() - began);
     thread.Stop();
-    const auto schedule = static_cast<std::size_t>(CPollingThread::Timer::Schedule);
-    std::printf("nothing to poll, %.1f s measured\n", span);
-    std::printf("polling thread CPU    %.3f %% of a core\n", 100.0 * (atEnd.cpuSeconds - atStart.cpuSeconds) / span);
-    std::printf("wake-ups              %.1f per second\n", static_cast<double>(atEnd.wakeUps - atStart.wakeUps) / span);
-    std::printf("scheduler passes      %.1f per second\n",
-                static_cast<double>(atEnd.ticks[schedule] - atStart.ticks[schedule]) / span);
-    std::printf("polling thread id     %d\n", atEnd.systemThreadId);
+    const double share = 100.0 * cpu / span;
+    const double rate = static_cast<double>(wakeUps) / span;
+    std::printf("nothing to poll, %.1f s measured, %zu thread(s) of the polling thread\n", span, polling.size());
+    std::printf("polling thread CPU    %.3f %% of a core (goal for the whole program at rest: %.1f %%, %s)\n", share,
+                kIdleCpuGoalPercent, share <= kIdleCpuGoalPercent ? "met" : "missed");
+    std::printf("wake-ups              %.1f per second (goal for the whole program at rest: %.0f, %s)\n", rate,
+                kIdleWakeUpGoal, rate <= kIdleWakeUpGoal ? "met" : "missed");
     std::printf("bare 20 Hz wake-up    %.3f %% of a core (a thread that only sleeps 50 ms at a time, for comparison)\n",
                 100.0 * BareWakeCpuShare(seconds));
 }
@@ -333,7 +387,10 @@ int Argument(int argc, char** argv, int index, int fallback)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // The logging view is a widget; it draws offscreen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "cycle";
     if (mode == "idle") {
         PrintIdle(Argument(argc, argv, 2, kIdleSeconds));

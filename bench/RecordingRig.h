@@ -3,51 +3,69 @@
 #include "comm/CPollingEngine.h"
 #include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
-#include "comm/IEngineView.h"
 #include "model/COrdovaApp.h"
 #include "platform/CCommChannel.h"
+#include "recorder/CFrmLogView.h"
 #include "recorder/CLogRecorder.h"
+#include "recorder/LogViewContext.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
-// The real recorder writing its logs and rows into a folder of the run, with
-// a logging view registered, as the program runs it while logging.
+// The real recorder writing its logs and rows into a folder of the run, and
+// the real logging view (offscreen) that starts logging and shows the
+// records of its station, as the program runs them while logging. Needs a
+// QApplication; the view's notices are handled on the thread that runs its
+// events.
 class RecordingRig
 {
 public:
+    static constexpr int kLogViewWidth = 900;
+    static constexpr int kLogViewHeight = 600;
+
     explicit RecordingRig(COrdovaApp& app) : m_recorder(PrepareWorkFolder(app), &m_registry)
     {
-        m_registry.Register(ViewRole::Log, &m_logView, ViewReport{{}, 1, 0});
         m_recorder.OpenLogDatabase();
     }
-    // Before the engine goes: no record may reach a view that is gone.
-    void UnregisterLogView() { m_registry.Unregister(ViewRole::Log, &m_logView); }
+    // Before the engine goes: the view unregisters and stops logging.
+    void UnregisterLogView() { m_logView.reset(); }
 
     // Feeds the engine's records through the given writer (the rig's recorder or
-    // a bench's wrapper of it) and starts logging every second.
-    void LogEverySecond(COrdovaApp& app, CPollingEngine& engine, IRecordWriter& writer)
+    // a bench's wrapper of it), opens the logging view on the shown station
+    // and lets it start logging every second, as a view resumed from the
+    // view state does.
+    void LogEverySecond(COrdovaApp& app, CPollingEngine& engine, IRecordWriter& writer, int shownStation = 1)
     {
         engine.SetRecorder(&writer);
         engine.SetViews(&m_registry);
-        const auto lock = app.LockModel();
-        app.m_logging = true;
-        app.m_logViewOpen = true;
-        app.m_logInterval = 1;
+        {
+            const auto lock = app.LockModel();
+            app.m_vsLog = ViewStateRecord{};
+            app.m_vsLog.stNo = shownStation;
+            app.m_vsLog.cycleUnit = 0;  // seconds
+            app.m_vsLog.logCycle = 0;   // 1 s
+            app.m_vsLog.exec = 1;
+            app.m_resumeViews = true;
+        }
+        LogViewContext context(app);
+        context.registry = &m_registry;
+        context.recorder = &m_recorder;
+        m_logView = std::make_unique<CFrmLogView>(context);
+        m_logView->resize(kLogViewWidth, kLogViewHeight);
+        m_logView->show();
+        m_logView->OnInitialUpdate();
+        if (!m_logView->IsLogging())
+            std::fprintf(stderr, "the logging view did not start logging\n");
     }
 
     CViewRegistry& Registry() { return m_registry; }
     CLogRecorder& Recorder() { return m_recorder; }
+    CFrmLogView* LogView() { return m_logView.get(); }
 
 private:
-    // The logging view as the engine sees it: registered, told of every record.
-    class LogViewStandIn : public IEngineView
-    {
-    public:
-        void OnEngineMessage(unsigned, quintptr) override {}
-    };
 
     COrdovaApp& PrepareWorkFolder(COrdovaApp& app)
     {
@@ -58,8 +76,8 @@ private:
 
     QTemporaryDir m_work;
     CViewRegistry m_registry;
-    LogViewStandIn m_logView;
     CLogRecorder m_recorder;
+    std::unique_ptr<CFrmLogView> m_logView;
 };
 
 // The rig's recorder, with each record it is handed shown to Note on the

@@ -2,8 +2,9 @@
 
 // A year of logging every 60 s as the recorder leaves it in the measurement
 // database: the rings of the Daily tables hold the newest rows of each
-// meter, the Monthly table a row for every day. Shared by the benchmarks of
-// the graph side.
+// meter, the Monthly ring, shared by all meters, the newest rows of the
+// days (wrapped as often as the year fills it), and the IndexID table the
+// next slot of every ring. Shared by the benchmarks of the graph side.
 
 #include "model/DatabaseFiles.h"
 #include "model/MeasurementSchema.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace YearOfRows {
 
@@ -55,12 +57,20 @@ inline bool Insert(CAdoConnection& db, const QString& table, const QStringList& 
                       params) == 1;
 }
 
-// The records of one station from firstDay to lastDay: the last of each day
-// is the Monthly row of its day; only the newest ring's worth of them stays
-// in Daily<n>, in ring order, as writing them all would leave it. Times are
+inline bool SetNextSlot(CAdoConnection& db, int typeId, qint64 written, int ringSize)
+{
+    return db.Execute(QStringLiteral("INSERT OR REPLACE INTO IndexID (TypeID, NextID) VALUES (?, ?)"),
+                      {typeId, static_cast<int>(written % ringSize) + MeasurementSchema::kFirstSlot})
+           == 1;
+}
+
+// The records of one station from firstDay to lastDay: only the newest
+// ring's worth of them stays in Daily<n>, in ring order, with the ring's
+// next slot after them, as writing them all would leave it. Times are
 // wall-clock fields, carried in UTC so that no time-zone lookup slows the
-// filling.
-inline bool FillStation(CAdoConnection& db, int station, QDate firstDay, QDate lastDay, int& monthlySlot)
+// filling. dayEnergy gets the energy of the last record of each day, the
+// value of its Monthly row.
+inline bool FillStation(CAdoConnection& db, int station, QDate firstDay, QDate lastDay, std::vector<double>& dayEnergy)
 {
     constexpr int kRecordsPerDay = 24 * 3600 / kIntervalSeconds;
     const qint64 records = (firstDay.daysTo(lastDay) + 1) * kRecordsPerDay;
@@ -69,9 +79,8 @@ inline bool FillStation(CAdoConnection& db, int station, QDate firstDay, QDate l
                                    QStringLiteral("MeasValue2"), QStringLiteral("MeasValue3"),
                                    QStringLiteral("MeasValue4"), QStringLiteral("MeasValue5"),
                                    QStringLiteral("MeasValue6")};
-    const QStringList monthlyColumns{QStringLiteral("IndexID"), QStringLiteral("StationNo"), QStringLiteral("MeasTime"),
-                                     QStringLiteral("MeasValue1")};
     Meter meter(static_cast<unsigned>(station));
+    dayEnergy.clear();
     qint64 k = 0;
     for (QDate day = firstDay; day <= lastDay; day = day.addDays(1)) {
         const QDateTime midnight(day, QTime(0, 0), Qt::UTC);
@@ -86,11 +95,33 @@ inline bool FillStation(CAdoConnection& db, int station, QDate firstDay, QDate l
             if (!Insert(db, MeasurementSchema::DailyTableName(station), dailyColumns, values))
                 return false;
         }
-        if (!Insert(db, QStringLiteral("Monthly"), monthlyColumns,
-                    {++monthlySlot, station, MeasTime::FromDate(day), row.energy}))
+        dayEnergy.push_back(row.energy);
+    }
+    return SetNextSlot(db, station, records, MeasurementSchema::kStationRingSize);
+}
+
+// The Monthly rows as logging writes them: every station's row of a day
+// when the day ends, day after day, into the one ring that all stations
+// share; what the ring cannot hold is overwritten, so only its newest rows
+// stay (with 99 stations, some four months).
+inline bool FillMonthly(CAdoConnection& db, QDate firstDay, const std::vector<std::vector<double>>& dayEnergies)
+{
+    const QStringList columns{QStringLiteral("IndexID"), QStringLiteral("StationNo"), QStringLiteral("MeasTime"),
+                              QStringLiteral("MeasValue1")};
+    const qint64 stations = static_cast<qint64>(dayEnergies.size());
+    const qint64 days = stations > 0 ? static_cast<qint64>(dayEnergies.front().size()) : 0;
+    const qint64 rows = stations * days;
+    const qint64 firstKept = rows - MeasurementSchema::kUnitRingSize;
+    for (qint64 k = std::max<qint64>(0, firstKept); k < rows; ++k) {
+        const qint64 day = k / stations;
+        const int station = static_cast<int>(k % stations) + 1;
+        const int slot = static_cast<int>(k % MeasurementSchema::kUnitRingSize) + 1;
+        const double energy = dayEnergies[size_t(station - 1)][size_t(day)];
+        if (!Insert(db, QStringLiteral("Monthly"), columns,
+                    {slot, station, MeasTime::FromDate(firstDay.addDays(day)), energy}))
             return false;
     }
-    return true;
+    return SetNextSlot(db, MeasurementSchema::kMonthlyTypeId, rows, MeasurementSchema::kUnitRingSize);
 }
 
 // A measurement database for the working folder work with the year of
@@ -106,12 +137,16 @@ inline bool FillWorkFolder(const QString& work, int stations, QDate firstDay, QD
     CAdoConnection writer;
     if (writer.Open(LogConnectionString(work)) != 1 || !writer.BeginTrans())
         return false;
-    int monthlySlot = 0;
+    std::vector<std::vector<double>> dayEnergies(size_t(std::max(0, stations)));
     for (int s = 1; s <= stations; ++s)
-        if (!FillStation(writer, s, firstDay, lastDay, monthlySlot)) {
+        if (!FillStation(writer, s, firstDay, lastDay, dayEnergies[size_t(s - 1)])) {
             std::fprintf(stderr, "fill failed: %s\n", qPrintable(writer.LastError()));
             return false;
         }
+    if (!FillMonthly(writer, firstDay, dayEnergies)) {
+        std::fprintf(stderr, "fill failed: %s\n", qPrintable(writer.LastError()));
+        return false;
+    }
     return writer.CommitTrans();
 }
 

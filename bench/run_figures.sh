@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in a folder of their own) and runs those
-# whose figures bench/README.md quotes for the graphs, the log reload and the
-# idle program, each with the load average before it: on a shared machine
-# the figures are read against it ("quiet" below a load of about 2).
+# whose figures bench/README.md quotes for the graphs, the log reload, the
+# demonstration plant and the idle program, each with the load average
+# before it: on a shared machine the figures are read against it ("quiet"
+# below a load of about 2).
 #
-#   bench/run_figures.sh [build folder] [--all]
+#   bench/run_figures.sh [build folder] [--all] [--display :N]
 #
-# --all also runs the long ones: the polling cycle (about 36 s a cycle), the
-# recorder (about ten minutes), the report writing and the batch export.
+# --display also runs the idle program on an Xvfb server of its own on that
+# display number, as on a real X display. --all also runs the long ones:
+# the polling cycle (about 36 s a cycle), the recorder (about ten minutes),
+# the report writing and the batch export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench
 all=0
-for arg in "$@"; do
-  case "$arg" in
+display=
+while [ $# -gt 0 ]; do
+  case "$1" in
     --all) all=1 ;;
-    *) build=$arg ;;
+    --display) display=$2; shift ;;
+    *) build=$1 ;;
   esac
+  shift
 done
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDOVA_BENCH=ON -DORDOVA_TESTS=OFF >/dev/null
@@ -34,11 +40,16 @@ run "$build/bin/bench_chart_paint" 30
 run "$build/bin/bench_log_reload" 10
 run "$build/bin/bench_graph_series" 20
 run "$build/bin/bench_db_graph_page" 10
+run "$build/bin/bench_demo_plant" 20 3
+run "$build/bin/bench_polling_cycle" idle 30
 run python3 bench/idle_program.py "$build" --seconds 30
 run python3 bench/idle_program.py "$build" --monitor --seconds 30
+if [ -n "$display" ]; then
+  run python3 bench/idle_program.py "$build" --seconds 30 --display "$display"
+  run python3 bench/idle_program.py "$build" --monitor --seconds 30 --display "$display"
+fi
 
 if [ "$all" = 1 ]; then
-  run "$build/bin/bench_polling_cycle" idle 30
   run "$build/bin/bench_polling_cycle" cycle 2 tcp
   run "$build/bin/bench_report_writing" 99
   run "$build/bin/bench_batch_export"

@@ -180,6 +180,9 @@ int CVeltraMeterView::ViewUnitKind() const
 void CVeltraMeterView::OnSelchangeStation()
 {
     m_station = StationOfCombo();
+    // What the panels show belongs to the station shown before; the new
+    // one's values come with its answers.
+    BlankPanels();
     QString comment;
     if (StationTable::IsStation(m_station)) {
         const auto lock = m_app.LockModel();
@@ -218,8 +221,10 @@ void CVeltraMeterView::OnSelchangeStation()
 
 void CVeltraMeterView::OnSelchangeUnit()
 {
-    const int unit = std::max(0, ComboSelection(this, kUnitCombo));
-    m_unit = std::min(unit, StationTable::kLastUnit);
+    const int unit = std::min(std::max(0, ComboSelection(this, kUnitCombo)), StationTable::kLastUnit);
+    if (unit != m_unit)
+        BlankPanels();
+    m_unit = unit;
     {
         const auto lock = m_app.LockModel();
         m_app.m_monitorUnit = m_unit;
@@ -404,6 +409,14 @@ void CVeltraMeterView::SetMonitorTarget()
     m_app.m_monitorUnit = qz5p ? m_unit : 0;
     if (interval > 0)
         m_app.m_monitorInterval = interval;
+}
+
+void CVeltraMeterView::BlankPanels()
+{
+    for (CVeltrameter1& panel : m_panels) {
+        panel.SetValue(QString());
+        panel.SetOnline(false);
+    }
 }
 
 void CVeltraMeterView::OnTestPanels()

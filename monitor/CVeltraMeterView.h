@@ -71,6 +71,8 @@ private:
     int ViewUnitKind() const;
     void StartMonitoring();
     void StopMonitoring();
+    // Every panel dark and empty, as before a station's first answer.
+    void BlankPanels();
 
     MonitorViewContext m_context;
     COrdovaApp& m_app;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -10,6 +11,9 @@ constexpr double kDigitPixels = 7;
 constexpr double kColumnPaddingPixels = 5;
 constexpr double kNarrowColumnPixelsPerCharacter = 12;
 constexpr double kDefaultColumnPixels = 64;
+// The width, in characters, of a column without a width of its own: the
+// 64 pixels above.
+constexpr double kStandardColumnWidth = 8.43;
 
 } // namespace
 
@@ -99,9 +103,20 @@ double CReportSheet::WidthOfTextsBeforeFilledCells(int column) const
 
 std::map<int, double> CReportSheet::ShownColumnWidths() const
 {
-    std::map<int, double> shown;
-    for (const auto& [column, width] : m_columnWidths)
-        shown[column] = std::max(width, WidthOfTextsBeforeFilledCells(column));
+    std::map<int, double> shown = m_columnWidths;
+    std::set<int> withTexts;
+    for (const auto& [address, cell] : m_cells)
+        if (cell.kind == ReportCell::Kind::Text)
+            withTexts.insert(address.second);
+    // A column of the standard width gets a width of its own only where a
+    // text of it needs more.
+    for (const int column : withTexts) {
+        const double needed = WidthOfTextsBeforeFilledCells(column);
+        const auto set = m_columnWidths.find(column);
+        const double width = set != m_columnWidths.end() ? set->second : kStandardColumnWidth;
+        if (needed > width)
+            shown[column] = needed;
+    }
     return shown;
 }
 

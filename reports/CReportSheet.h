@@ -87,8 +87,9 @@ public:
     // runs on into the next cell when that one is empty, and is cut where it
     // holds something. 0 when no text of the column is cut that way.
     double WidthOfTextsBeforeFilledCells(int column) const;
-    // The widths the sheet is written with: each set width, grown where a
-    // title of the column would be cut (WidthOfTextsBeforeFilledCells).
+    // The widths the sheet is written with: each set width, and the standard
+    // width of the other columns, grown where a title of the column would be
+    // cut (WidthOfTextsBeforeFilledCells).
     std::map<int, double> ShownColumnWidths() const;
     // The chart's place with its offset grown by as much as the columns it
     // reaches over grew, so that it keeps its distance from the table

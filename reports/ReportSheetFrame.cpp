@@ -298,7 +298,7 @@ ChartPlacement ChartBelow(int row)
 bool ChartFitsRightOf(const CReportSheet& sheet, int column)
 {
     const ChartPlacement placement = ChartRightOf(column);
-    return ColumnsWidthPoints(sheet.ColumnWidths(), column) + placement.left + placement.width <= kLandscapeA4Points;
+    return ColumnsWidthPoints(sheet.ShownColumnWidths(), column) + placement.left + placement.width <= kLandscapeA4Points;
 }
 
 ChartSeries ReportSeries(ChartSeriesType type, bool secondary, int nameRow, int column, int firstRow, int lastRow,

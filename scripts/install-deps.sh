@@ -17,7 +17,9 @@ packages=(
   # its prints to PDF.
   tzdata poppler-utils
   fonts-noto-cjk fonts-dejavu-core
-  xvfb xauth
+  # The window tests run the program on an X display of their own with a
+  # window manager.
+  xvfb xauth openbox
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -4,7 +4,6 @@
 #include "controls/chart/CGdiMapping.h"
 
 #include <cmath>
-#include <limits>
 #include <new>
 
 namespace {
@@ -19,8 +18,6 @@ constexpr double kDemoValues[kDemoColumns][kDemoRows] = {
     {1000, 500, 600, 800},
     {1000, 3000, 2000, 100},
 };
-
-constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 // System colours of raised edges: button highlight and button shadow.
 constexpr OleColor kButtonHighlight = 0x80000014u;
@@ -109,8 +106,6 @@ CChartModel::CChartModel()
     createAxisRecords();
     createColumnSlots();
     createRowLabels(m_written.RowCount);
-    for (std::vector<double>& run : m_values)
-        run.assign(size_t(m_written.RowCount), kNoValue);
     writeDemoContent();
 }
 
@@ -144,7 +139,7 @@ void CChartModel::writeDemoContent()
 {
     for (int column = 0; column < kDemoColumns; ++column) {
         for (int row = 0; row < kDemoRows; ++row)
-            m_values[size_t(column)][size_t(row)] = kDemoValues[column][row];
+            run(column)[size_t(row)] = kDemoValues[column][row];
         m_slots[size_t(column)].title = QStringLiteral("col%1").arg(column);
     }
     for (int row = 0; row < kDemoRows; ++row)
@@ -247,20 +242,19 @@ Effect CChartModel::SetRowCount(int count)
     if (count > kMaxRowCount)
         return Effect::None;
     const int rows = count <= 0 ? 1 : count;
-    // Both tables are made before either replaces the old one, so that a
-    // count that cannot be had leaves the chart as it was.
+    // The labels are made before they replace the old ones, so that a count
+    // that cannot be had leaves the chart as it was. Every cell loses its
+    // value: the runs go, and a slot's run is made again when it is written.
     std::vector<QString> labels;
-    ValueTable values;
     try {
         labels.assign(size_t(rows), QString());
-        for (std::vector<double>& run : values)
-            run.assign(size_t(rows), kNoValue);
     } catch (const std::bad_alloc&) {
         return Effect::None;
     }
     m_written.RowCount = rows;
     m_rowLabels.swap(labels);
-    m_values.swap(values);
+    for (std::vector<double>& old : m_values)
+        std::vector<double>().swap(old);
     return Effect::Repaint;
 }
 
@@ -445,11 +439,23 @@ Effect CChartModel::SetCommentFont(const std::optional<QFont>& font) { return se
 
 // ---- values ----
 
+std::vector<double>& CChartModel::run(int column)
+{
+    std::vector<double>& cells = m_values[size_t(column)];
+    if (cells.empty())
+        cells.assign(size_t(m_written.RowCount), kNoValue);
+    return cells;
+}
+
 bool CChartModel::SetData1(int column, int row, double value)
 {
-    if (!inRange(column, 0, kColumnSlots - 1) || row < 0 || row >= int(m_values[size_t(column)].size()))
+    if (!inRange(column, 0, kColumnSlots - 1) || row < 0 || row >= m_written.RowCount)
         return false;
-    m_values[size_t(column)][size_t(row)] = value;
+    try {
+        run(column)[size_t(row)] = value;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -461,12 +467,19 @@ std::optional<Effect> CChartModel::SetRows(int columnCount, const QList<double>&
         return std::nullopt;
     if (rows == 0)
         return Effect::None;
+    // The runs are had before anything changes.
+    try {
+        for (int c = 0; c < columnCount; ++c)
+            run(c);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     for (qsizetype r = 0; r < rows; ++r)
         m_rowLabels[size_t(r)] = labels[r];
     for (int c = 0; c < columnCount; ++c) {
-        std::vector<double>& run = m_values[size_t(c)];
+        std::vector<double>& cellsOfColumn = m_values[size_t(c)];
         for (qsizetype r = 0; r < rows; ++r)
-            run[size_t(r)] = cells[r * columnCount + c];
+            cellsOfColumn[size_t(r)] = cells[r * columnCount + c];
     }
     m_written.Row = int(rows - 1);
     m_written.RowLabel = labels.back();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -41,7 +42,17 @@ public:
     const ChartFields& Fields() const { return m_fields; }
     const Stock& StockProperties() const { return m_stock; }
     const std::vector<QString>& RowLabels() const { return m_rowLabels; }
+    // A slot's run is made when a cell of it is first written: a chart of a
+    // few columns holds no cells for the others. An empty run holds no values.
     const ValueTable& Values() const { return m_values; }
+    // The cell's value; NaN when it has none (never written since RowCount).
+    double Value(int column, int row) const
+    {
+        const std::vector<double>& run = m_values[size_t(column)];
+        return size_t(row) < run.size() ? run[size_t(row)] : kNoValue;
+    }
+
+    static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
     // The number of rows, at least 1.
     int RowCount() const { return m_written.RowCount; }
@@ -110,7 +121,8 @@ public:
     Effect SetTitleFont(const std::optional<QFont>& font);
     Effect SetCommentFont(const std::optional<QFont>& font);
 
-    // Stores a cell; false (and nothing changed) outside the table.
+    // Stores a cell; false (and nothing changed) outside the table or when
+    // the slot's run cannot be had.
     bool SetData1(int column, int row, double value);
     // The labels and cells of rows 0 to labels.size() - 1 (cells row by
     // row, columnCount a row), with Row and RowLabel as the row-by-row
@@ -122,6 +134,8 @@ private:
     void createAxisRecords();
     void createColumnSlots();
     void createRowLabels(int count);
+    // The slot's run of RowCount cells, made without values when it has none.
+    std::vector<double>& run(int column);
     void writeDemoContent();
 
     ColumnSlot& selectedSlot() { return m_slots[size_t(m_written.Column)]; }

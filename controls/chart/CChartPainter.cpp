@@ -91,6 +91,8 @@ void CChartPainter::workOutLayout()
     for (int c = 0; c < kColumnSlots; ++c)
         in.types[size_t(c)] = m_model.Slot(c).type;
     m_layout.emplace(in);
+    m_rightNumbersEnd = m_layout->Right() + kScaleGap + in.rightLabelWidth;
+    m_rightDigitWidth = extent(QStringLiteral("0")).width();
     const QRect plot = fillRect(m_layout->Left(), m_layout->Top(), m_layout->Right(), m_layout->Bottom());
     if (!plot.isEmpty())
         m_painter.fillRect(plot, m_model.Fields().plotBrush);
@@ -242,7 +244,7 @@ std::optional<CChartPainter::BarShape> CChartPainter::barShape(int column, int r
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
     // On an axis whose ends are equal no bar rises.
-    const std::optional<int> y = valueY(m_model.Values()[size_t(column)][size_t(row)], axis, l.Bottom(), l.Bottom());
+    const std::optional<int> y = valueY(m_model.Value(column, row), axis, l.Bottom(), l.Bottom());
     if (!y || *y >= l.Bottom())
         return std::nullopt;
     const int x = l.BarLeft(column, row);
@@ -270,7 +272,7 @@ std::optional<CChartPainter::BarShape> CChartPainter::stackShape(int column, int
     BarShape shape{left, right, l.Bottom(), int(fills.size()), 0, QRect()};
     int base = l.Bottom();
     for (size_t i = 0; i < members.size(); ++i) {
-        const double v = m_model.Values()[size_t(members[i])][size_t(row)];
+        const double v = m_model.Value(members[i], row);
         const std::optional<int> y = valueY(v, axis, base, base);
         if (!y || *y >= l.Bottom())
             continue;
@@ -367,7 +369,7 @@ std::optional<QPoint> CChartPainter::linePoint(int column, int row) const
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
     // On an axis whose ends are equal the points lie on the X axis.
-    const std::optional<int> y = valueY(m_model.Values()[size_t(column)][size_t(row)], axis, l.Bottom(), l.Bottom());
+    const std::optional<int> y = valueY(m_model.Value(column, row), axis, l.Bottom(), l.Bottom());
     if (!y || *y > l.Bottom())
         return std::nullopt;
     return QPoint(l.RowCentre(row), std::max(*y, l.Top()));
@@ -574,7 +576,7 @@ void CChartPainter::paintLegend()
 {
     const CChartLayout& l = *m_layout;
     const WrittenValues& w = m_model.Written();
-    const int x0 = CChartLayout::Clamp(static_cast<long long>(l.Right()) + w.ExpOfsX + CChartLayout::kLegendGap);
+    const int x0 = legendLeft();
     long long y = static_cast<long long>(l.Top()) + w.ExpOfsY;
     for (int c = 0; c < m_model.ColumnCount(); ++c) {
         const ColumnSlot& slot = m_model.Slot(c);
@@ -597,6 +599,15 @@ void CChartPainter::paintLegend()
         }
         y += h / 2;
     }
+}
+
+int CChartPainter::legendLeft() const
+{
+    const int offsetLeft = CChartLayout::Clamp(static_cast<long long>(m_layout->Right()) + m_model.Written().ExpOfsX
+                                               + CChartLayout::kLegendGap);
+    if (!usesRightAxis())
+        return offsetLeft;
+    return std::max(offsetLeft, CChartLayout::Clamp(static_cast<long long>(m_rightNumbersEnd) + m_rightDigitWidth));
 }
 
 // ---- helpers ----

@@ -99,6 +99,10 @@ private:
     int paintComment();
     void paintTitle(int commentWidth);
     void paintLegend();
+    // The legend's left edge: ExpOfsX right of the legend's gap, and never on
+    // the right axis's numbers, whatever the device's resolution makes of
+    // their font beside the offsets.
+    int legendLeft() const;
 
     // The stack members of bar column c: the stacked columns that name it, in
     // slot order.
@@ -123,6 +127,10 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::optional<CChartLayout> m_layout;
+    // Where the right axis's numbers end, and a digit of their font: the
+    // legend stays that far clear of them.
+    int m_rightNumbersEnd = 0;
+    int m_rightDigitWidth = 0;
     QFontMetrics m_metrics;
     QBrush m_backBrush;
     QPen m_textPen;

@@ -46,9 +46,10 @@ void FillCells(const std::vector<CsvSample>& timeSlots, const CCsvChartBuilder::
     data.cells.fill(0.0, qsizetype(data.rowCount) * data.columnCount);
     double* cells = data.cells.data();
     largest = smallest = 0.0;
+    CCsvLocalClock clock;
     for (int k = 0; k < data.rowCount; ++k) {
         const CsvSample& slot = timeSlots[size_t(k)];
-        data.rowLabels << CCsvLocalClock::Format(slot.time, format);
+        data.rowLabels << clock.FormatLabel(slot.time, format);
         for (int i = 0; i < data.columnCount && i < slot.Count(); ++i) {
             const double value = slot.values[size_t(i)];
             cells[qsizetype(k) * data.columnCount + i] = value;

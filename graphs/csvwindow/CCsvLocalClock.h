@@ -36,11 +36,19 @@ public:
 
     // As ToEpoch, through the remembered hour.
     qint64 Convert(const CsvDateTime& local);
+    // As Format, through a remembered hour of local time: the labels of a
+    // chart, a slot after the other, cost a zone lookup an hour, not a row.
+    QString FormatLabel(qint64 time, const char* format);
 
 private:
     bool InCachedHour(const CsvDateTime& local) const;
+    CsvDateTime Local(qint64 time);
 
     CsvDateTime m_hour{};      // the remembered hour (minute and second 0)
     qint64 m_hourStart = 0;
     bool m_hourValid = false;  // the hour is cached and has no clock change in it
+
+    CsvDateTime m_localHour{};      // the hour of local time last formatted (minute and second 0)
+    qint64 m_localHourStart = 0;
+    bool m_localHourValid = false;  // that hour runs 60 minutes without a clock change
 };

@@ -2,6 +2,8 @@
 
 #include "graphs/data/CCounterWalk.h"
 
+#include <cmath>
+
 namespace {
 
 // Values per sample of an energy: the increase and the running total.
@@ -79,18 +81,25 @@ CsvSampleSet CounterSamples(const CCsvTable& table, int column, int width, const
     CsvSampleSet set;
     set.width = width;
     set.Reserve(table.RowCount());
-    CCounterWalk walk(rule);
-    int previous = -1;
+    std::vector<CounterReading> readings;
+    std::vector<int> rows;
+    readings.reserve(size_t(table.RowCount()));
+    rows.reserve(size_t(table.RowCount()));
     for (int i = 0; i < table.RowCount(); ++i) {
         const int row = table.RowInTimeOrder(i);
         const double value = table.Value(row, column);
         if (CCsvTable::IsMissing(value))
             continue;
-        if (const std::optional<double> use = walk.Next(value)) {
-            set.Add(table.Time(previous));
-            set.Last(0) = *use * scale;
-        }
-        previous = row;
+        readings.push_back({double(table.Time(row)), value});
+        rows.push_back(row);
+    }
+    CCounterWalk walk(rule, readings);
+    for (size_t j = 1; j < readings.size(); ++j) {
+        const std::optional<double> use = walk.Next();
+        if (!use || !std::isfinite(*use * scale))
+            continue;
+        set.Add(table.Time(rows[j - 1]));
+        set.Last(0) = *use * scale;
     }
     return set;
 }

@@ -56,13 +56,14 @@ void AddSamples(const CsvSampleSet& samples, const std::vector<qint64>& starts, 
     }
 }
 
+// A slot without a sample of a series measured nothing: it is a gap, no 0.
 void FinishMeans(std::vector<CsvSample>& timeSlots, const std::vector<int>& counts, int width)
 {
     for (size_t k = 0; k < timeSlots.size(); ++k)
         for (int i = 0; i < width; ++i) {
             const int n = counts[k * size_t(width) + size_t(i)];
-            if (n > 0)
-                timeSlots[k].values[size_t(i)] /= n;
+            double& value = timeSlots[k].values[size_t(i)];
+            value = n > 0 ? value / n : CCsvTable::kMissing;
         }
 }
 

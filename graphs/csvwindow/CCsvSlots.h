@@ -27,8 +27,11 @@ public:
     static qint64 CountSlots(qint64 viewStart, qint64 viewEnd, int unit);
 
     // The slots of the range with the samples added. Samples (in time order)
-    // before slot 0 or after the display end are left out; a slot without
-    // samples holds 0 (a counter's running total carries on through it).
+    // before slot 0 or after the display end are left out. A slot without a
+    // sample of a measured value (power, current, voltage, a digital value)
+    // holds no value (CCsvTable::kMissing: a gap, never a 0 that was not
+    // measured); a counter's holds an increase of 0, and its running total
+    // carries on through it.
     // Empty when the range has no slot or more than kCsvMaxSlots.
     static std::vector<CsvSample> Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit);
 

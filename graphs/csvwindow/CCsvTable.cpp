@@ -150,8 +150,7 @@ void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
         LayOutValues();
     m_times.push_back(time);
     m_rows.push_back({offset, qint64(fields.size())});
-    const size_t base = m_values.size();
-    m_values.resize(base + size_t(m_valueWidth), kMissing);
+    const size_t base = m_values.Append(size_t(m_valueWidth), kMissing);
     const char* begin = fields.data();
     const char* const end = fields.data() + fields.size();
     for (int column = 1; column < ColumnCount(); ++column) {
@@ -231,7 +230,7 @@ void CCsvTable::FinishRows()
         m_firstTime = m_lastTime = 0;
         return;
     }
-    if (!std::is_sorted(m_times.begin(), m_times.end())) {
+    if (!m_times.IsSorted()) {
         m_timeOrder.resize(m_times.size());
         std::iota(m_timeOrder.begin(), m_timeOrder.end(), 0);
         std::stable_sort(m_timeOrder.begin(), m_timeOrder.end(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/csvwindow/CCsvBlockArray.h"
 #include "graphs/csvwindow/CsvColumnItem.h"
 
 #include <QByteArray>
@@ -104,9 +105,10 @@ private:
     int m_valueWidth = 0;
     QByteArray m_text;
     std::shared_ptr<QFile> m_file;
-    std::vector<qint64> m_times;
-    std::vector<RowText> m_rows;
-    std::vector<double> m_values;
+    // Blocks: the rows grow without being copied.
+    CCsvBlockArray<qint64> m_times;
+    CCsvBlockArray<RowText> m_rows;
+    CCsvBlockArray<double> m_values;
     std::vector<int> m_timeOrder;
     qint64 m_firstTime = 0;
     qint64 m_lastTime = 0;

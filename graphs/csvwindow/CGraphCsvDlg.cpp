@@ -508,6 +508,7 @@ void CGraphCsvDlg::OnShowGraph()
         return;
     const qint64 slotCount = CCsvSlots::CountSlots(m_viewStart, m_viewEnd, m_timeUnit);
     if (slotCount > kCsvMaxSlots) {
+        const CBusyWindow busy(this);
         LocalizedMessageBox(MB_ICONEXCLAMATION,
                             LoadResString(kTooManySlots).arg(FormatDecimal(slotCount)).arg(FormatDecimal(kCsvMaxSlots)));
         return;

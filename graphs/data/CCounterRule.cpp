@@ -5,6 +5,7 @@
 #include "model/CodeSpaces.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,6 +22,10 @@ constexpr double kEnergyDigit = 0.01;
 // the earlier one in the top tenth, the later one in the bottom tenth. A
 // rise across all but this share of the range is a preset, never use.
 constexpr double kWrapShare = 0.1;
+// A load may grow between the steps beside a wrap and the wrap itself; by
+// this factor at most, and a reset is then still told from a wrap by
+// orders of magnitude.
+constexpr double kWrapRateFactor = 4.0;
 
 bool IsKnownStationType(int type)
 {
@@ -35,9 +40,9 @@ CCounterRule CCounterRule::ForTerminal(int stationType, int item)
         return ForCount();
     CCounterRule rule;
     if (stationType == StationType::QZ6D)
-        rule.AddRange({kQZ6DEnergyMaximum, kQZ6DEnergyDigit});
+        rule.AddScale({kQZ6DEnergyMaximum, kQZ6DEnergyDigit});
     else if (IsKnownStationType(stationType))
-        rule.AddRange({kEnergyMaximum, kEnergyDigit});
+        rule.AddScale({kEnergyMaximum, kEnergyDigit});
     else
         rule.m_rounding = kEnergyDigit / 2;
     return rule;
@@ -46,7 +51,7 @@ CCounterRule CCounterRule::ForTerminal(int stationType, int item)
 CCounterRule CCounterRule::ForCount()
 {
     CCounterRule rule;
-    rule.AddRange({kCountMaximum, kCountDigit});
+    rule.AddScale({kCountMaximum, kCountDigit});
     return rule;
 }
 
@@ -55,28 +60,28 @@ CCounterRule CCounterRule::ForCount()
 CCounterRule CCounterRule::ForAnyEnergy()
 {
     CCounterRule rule;
-    rule.AddRange({kQZ6DEnergyMaximum, kQZ6DEnergyDigit});
-    rule.AddRange({kEnergyMaximum, kEnergyDigit});
+    rule.AddScale({kQZ6DEnergyMaximum, kQZ6DEnergyDigit});
+    rule.AddScale({kEnergyMaximum, kEnergyDigit});
     return rule;
 }
 
-void CCounterRule::AddRange(Range range)
+void CCounterRule::AddScale(Scale scale)
 {
-    if (m_rangeCount == kMaxRanges)
+    if (m_scaleCount == kMaxScales)
         return;
-    m_ranges[m_rangeCount++] = range;
-    const double rounding = range.digit / 2;
-    m_rounding = m_rangeCount == 1 ? rounding : std::min(m_rounding, rounding);
+    m_scales[m_scaleCount++] = scale;
+    const double rounding = scale.digit / 2;
+    m_rounding = m_scaleCount == 1 ? rounding : std::min(m_rounding, rounding);
 }
 
 std::optional<double> CCounterRule::WrappedIncrease(double from, double to) const
 {
-    for (std::size_t i = 0; i < m_rangeCount; ++i) {
-        const Range& range = m_ranges[i];
-        if (from > range.maximum + m_rounding)
+    for (std::size_t i = 0; i < m_scaleCount; ++i) {
+        const Scale& scale = m_scales[i];
+        if (from > scale.maximum + m_rounding)
             continue;
-        const double wrapped = to + range.maximum - from;
-        if (wrapped >= 0 && wrapped <= kWrapShare * range.maximum)
+        const double wrapped = to + scale.maximum - from;
+        if (wrapped >= 0 && wrapped <= kWrapShare * scale.maximum)
             return wrapped;
     }
     return std::nullopt;
@@ -84,47 +89,80 @@ std::optional<double> CCounterRule::WrappedIncrease(double from, double to) cons
 
 bool CCounterRule::JumpsAcrossRange(double from, double to) const
 {
-    for (std::size_t i = 0; i < m_rangeCount; ++i) {
-        const Range& range = m_ranges[i];
-        if (to <= range.maximum + m_rounding && to - from >= (1 - kWrapShare) * range.maximum)
+    for (std::size_t i = 0; i < m_scaleCount; ++i) {
+        const Scale& scale = m_scales[i];
+        if (to <= scale.maximum + m_rounding && to - from >= (1 - kWrapShare) * scale.maximum)
             return true;
     }
     return false;
 }
 
-bool CCounterRule::IsNotBelow(double to, double from) const
+// What the meter could have used between the readings, at a few times the
+// rate of the steps beside it, and one last digit for the rounding of the
+// two readings.
+bool CCounterRule::FitsUseAround(double wrapped, double elapsed, std::optional<double> rateAround) const
 {
-    return to > from - m_rounding;
+    if (!rateAround || !std::isfinite(elapsed))
+        return true;
+    return wrapped <= kWrapRateFactor * *rateAround * std::max(elapsed, 0.0) + 2 * m_rounding;
 }
 
-CCounterRule::Judgement CCounterRule::Judge(double from, double to) const
+// Compared as a difference: beside readings too large for the rounding to
+// change them, from - m_rounding is from itself.
+bool CCounterRule::IsNotBelow(double to, double from) const
+{
+    return to - from > -m_rounding;
+}
+
+std::optional<double> CCounterRule::UseRate(const CounterReading& from, const CounterReading& to) const
+{
+    const double elapsed = to.time - from.time;
+    const double rise = to.value - from.value;
+    if (!(elapsed > 0) || !std::isfinite(rise) || !IsNotBelow(to.value, from.value)
+        || JumpsAcrossRange(from.value, to.value))
+        return std::nullopt;
+    const double rate = (std::max(rise, 0.0) + 2 * m_rounding) / elapsed;
+    return std::isfinite(rate) ? std::optional(rate) : std::nullopt;
+}
+
+CCounterRule::Judgement CCounterRule::Judge(double from, double to, double elapsed,
+                                            std::optional<double> rateAround) const
 {
     const double rise = to - from;
+    if (!std::isfinite(rise))
+        return {Step::Reset, 0};
     if (IsNotBelow(to, from) && IsNotBelow(from, to))
         return {Step::StandStill, 0};
     if (rise > 0)
         return JumpsAcrossRange(from, to) ? Judgement{Step::Reset, 0} : Judgement{Step::Rise, rise};
-    if (const std::optional<double> wrapped = WrappedIncrease(from, to))
+    const std::optional<double> wrapped = WrappedIncrease(from, to);
+    if (wrapped && FitsUseAround(*wrapped, elapsed, rateAround))
         return {Step::Wrap, *wrapped};
     return {Step::Reset, 0};
 }
 
-double CCounterRule::IncreaseOver(std::optional<double> before, std::span<const double> readings) const
+double CCounterRule::IncreaseOver(const Range& range) const
 {
-    if (readings.empty())
+    if (range.readings.empty())
         return kMissingValue;
-    CCounterWalk walk(*this);
-    if (before)
-        walk.Next(*before);
-    // The step into the first reading belongs to the range before.
-    walk.Next(readings.front());
-    bool measured = readings.size() == 1;
+    std::vector<CounterReading> all;
+    all.reserve(range.before.size() + range.readings.size() + range.after.size());
+    all.insert(all.end(), range.before.begin(), range.before.end());
+    all.insert(all.end(), range.readings.begin(), range.readings.end());
+    all.insert(all.end(), range.after.begin(), range.after.end());
+
+    // The steps into the range's first reading belong to the range before.
+    const std::size_t first = range.before.size();
+    const std::size_t last = first + range.readings.size() - 1;
+    CCounterWalk walk(*this, all);
+    bool measured = range.readings.size() == 1;
     double total = 0;
-    for (const double reading : readings.subspan(1)) {
-        if (const std::optional<double> use = walk.Next(reading)) {
-            total += *use;
-            measured = true;
-        }
+    for (std::size_t j = 1; j <= last; ++j) {
+        const std::optional<double> use = walk.Next();
+        if (j <= first || !use)
+            continue;
+        total += *use;
+        measured = true;
     }
-    return measured ? total : kMissingValue;
+    return measured && std::isfinite(total) ? total : kMissingValue;
 }

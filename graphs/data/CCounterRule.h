@@ -4,6 +4,14 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <vector>
+
+// A reading of an integrating counter and when it was taken: seconds on a
+// scale shared by the readings compared (NaN when the time is not known).
+struct CounterReading {
+    double time = 0;
+    double value = 0;
+};
 
 // How the graph side reads an integrating counter (an energy or a count)
 // from one reading to the next. Every consumer of counter increases goes
@@ -14,14 +22,19 @@
 // use, and the increase goes across the top. But a counter also goes down
 // when somebody resets or presets it, when a meter is exchanged, or when a
 // meter answers one false reading (a 0 after a power failure). Read as a
-// wrap, each of these becomes millions of kWh. So a drop is a wrap only
-// when it is plausibly one: the earlier reading lies in the top part of the
-// range and the later one in the bottom part, so that the wrapped increase
-// is small against the range. Any other drop is a reset or a preset: the
-// step across it measures nothing, and counting goes on from the new
-// reading. A jump up across nearly the whole range is no use either, but a
-// preset. Readings less than half the counter's last digit apart stand
-// still: that much is only the rounding of a reading.
+// wrap, each of these becomes up to a tenth of the range in kWh, and a
+// meter spends a tenth of its life in the zone where that can happen. So a
+// drop is a wrap only when the increase across the top fits the use around
+// it: no more than a few times what the meter used per second in the steps
+// beside it that measured use, over the time between the two readings, and
+// no more than a tenth of the range. A drop with no such step beside it (the
+// first or only step known) is a wrap when the wrapped increase is within a
+// tenth of the range. Any other drop is a reset or a preset: the step across
+// it measures nothing, and counting goes on from the new reading. A jump up
+// across nearly the whole range is no use either, but a preset. Readings
+// less than half the counter's last digit apart stand still: that much is
+// only the rounding of a reading. A step whose increase is no finite number
+// measures nothing.
 class CCounterRule
 {
 public:
@@ -30,6 +43,15 @@ public:
     struct Judgement {
         Step step = Step::Rise;
         double increase = 0;  // the use: the rise, the wrapped increase; 0 otherwise
+    };
+
+    // Readings around a range in time order: the range's own readings (with
+    // the one that closes it), and readings before and after it that only
+    // tell the use around its steps and where counting goes on from.
+    struct Range {
+        std::vector<CounterReading> before;
+        std::vector<CounterReading> readings;
+        std::vector<CounterReading> after;
     };
 
     // The counter of a station type's GraphItem: a count wraps at 999999, a
@@ -42,31 +64,39 @@ public:
     // it may wrap at either energy range.
     static CCounterRule ForAnyEnergy();
 
-    Judgement Judge(double from, double to) const;
+    // A step judged with the use around it: elapsed, the seconds between
+    // the readings; rateAround, the most the meter used per second in a
+    // step beside it (none when no step beside it measured use, or elapsed
+    // is not known: then only the tenth of the range bounds a wrap).
+    Judgement Judge(double from, double to, double elapsed, std::optional<double> rateAround) const;
+    // The most the meter can have used per second over a step that measured
+    // use (a rise or a standstill, one last digit of rounding included);
+    // none for a drop, a preset, or a step without time between its readings.
+    std::optional<double> UseRate(const CounterReading& from, const CounterReading& to) const;
     // The readings are no rounding apart: to is not below from by half a
     // last digit or more.
     bool IsNotBelow(double to, double from) const;
 
-    // The use over readings in time order (a slot's readings and the one
-    // that closes it). before, the reading before them, counts nothing: it
-    // only tells where counting goes on from, so that a false first reading
-    // is seen for what it is. kMissingValue without readings, or when every
-    // step among them measures nothing; 0 for a single reading.
-    double IncreaseOver(std::optional<double> before, std::span<const double> readings) const;
+    // The use over the range's steps, from its first reading to its last.
+    // kMissingValue without readings, or when every step among them
+    // measures nothing, or the use is no finite number; 0 for a single
+    // reading.
+    double IncreaseOver(const Range& range) const;
 
 private:
-    struct Range {
+    struct Scale {
         double maximum;  // the largest value the counter shows
         double digit;    // its last digit
     };
-    static constexpr std::size_t kMaxRanges = 2;
+    static constexpr std::size_t kMaxScales = 2;
 
     CCounterRule() = default;
-    void AddRange(Range range);
+    void AddScale(Scale scale);
     std::optional<double> WrappedIncrease(double from, double to) const;
     bool JumpsAcrossRange(double from, double to) const;
+    bool FitsUseAround(double wrapped, double elapsed, std::optional<double> rateAround) const;
 
-    std::array<Range, kMaxRanges> m_ranges{};
-    std::size_t m_rangeCount = 0;
+    std::array<Scale, kMaxScales> m_scales{};
+    std::size_t m_scaleCount = 0;
     double m_rounding = 0;  // half the finest last digit
 };

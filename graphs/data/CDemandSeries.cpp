@@ -4,6 +4,7 @@
 #include "platform/MeasTime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +50,15 @@ void Predict(DemandSeries& series, double slope)
     series.predicted[static_cast<size_t>(k - 1)] = series.measured[static_cast<size_t>(k - 1)];
     for (int j = k; j <= kLastMinute; ++j)
         series.predicted[static_cast<size_t>(j)] = series.predicted[static_cast<size_t>(j - 1)] + slope;
+}
+
+// Finite uses whose sum overflows leave minutes without a value.
+void KeepFinite(DemandSeries& series)
+{
+    for (Points* points : {&series.measured, &series.predicted})
+        for (double& value : *points)
+            if (!std::isfinite(value))
+                value = kMissingValue;
 }
 
 DemandSeries EmptySeries(const QDateTime& start)
@@ -103,7 +113,7 @@ CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, const QDateT
         const QDateTime first = readings.front().time;
         if (const auto before = m_queries.LastEnergyReadingBefore(
                 terminal, MeasTime::FromDateTime(first.addSecs(-kWindowSeconds)), MeasTime::FromDateTime(first)))
-            window.before = before->value;
+            window.before = *before;
     }
     return window;
 }
@@ -158,21 +168,28 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     for (const CGraphQueries::Reading& reading : readings)
         times.push_back(reading.time.toSecsSinceEpoch());
     SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
-    const int stationType = m_terminals.Setting(terminal).m_type;
-    CCounterWalk walk(CCounterRule::ForTerminal(stationType, GraphItem::ActiveEnergy));
+    std::vector<CounterReading> counter;
+    counter.reserve(readings.size() + 1);
     if (window.before)
-        walk.Next(*window.before);
-    walk.Next(readings.front().value);
+        counter.push_back({double(window.before->time.toSecsSinceEpoch()), window.before->value});
+    for (size_t j = 0; j < readings.size(); ++j)
+        counter.push_back({double(times[j]), readings[j].value});
+    const int stationType = m_terminals.Setting(terminal).m_type;
+    CCounterWalk walk(CCounterRule::ForTerminal(stationType, GraphItem::ActiveEnergy), counter);
+    if (window.before)
+        walk.Next();
     double forecastSlope = 0;
     for (size_t j = 1; j < readings.size(); ++j) {
         // A pair with a reset or a preset between its readings adds nothing:
         // the window goes on from the readings after it, and the forecast
         // keeps the rate of the last pair that measured use.
-        const std::optional<double> use = walk.Next(readings[j].value);
+        const std::optional<double> use = walk.Next();
         // The rate over the real time between the readings, so that a pair
         // across a full hour, or one that begins before the window, counts.
         const double elapsedMinutes = static_cast<double>(times[j] - times[j - 1]) / kSecondsPerMinute;
-        const double slope = use && elapsedMinutes > 0 ? kDemandPerKWh * *use / elapsedMinutes : 0;
+        double slope = use && elapsedMinutes > 0 ? kDemandPerKWh * *use / elapsedMinutes : 0;
+        if (!std::isfinite(slope))
+            slope = 0;   // a use beyond every double measures nothing
         if (use)
             forecastSlope = slope;
         const int lastMinute = std::min(WholeMinutes(start, times[j]), kLastMinute);
@@ -181,6 +198,7 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
             series.measured[static_cast<size_t>(i)] = series.measured[static_cast<size_t>(i - 1)] + slope;
     }
     Predict(series, forecastSlope);
+    KeepFinite(series);
     series.lastReading = readings.back().time;
     series.result = kDemandPoints;
     return series;

@@ -42,8 +42,9 @@ private:
         QDateTime start;
         std::vector<CGraphQueries::Reading> readings;
         // The reading before the first one: it measures nothing in the
-        // window, but tells whether the first one was a false reading.
-        std::optional<double> before;
+        // window, but tells whether the first one was a false reading, and
+        // the use around the first step.
+        std::optional<CGraphQueries::Reading> before;
     };
 
     WindowReadings ReadWindow(int terminal) const;

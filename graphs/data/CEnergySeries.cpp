@@ -8,6 +8,7 @@
 #include "platform/MeasTime.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -75,7 +76,8 @@ Source ResolveSource(const SeriesTerminals& terminals, int number, int item, int
     return Markers(kMissingValue);
 }
 
-// The running total of the values that are at least 0.
+// The running total of the values that are at least 0; from a slot where
+// it is no finite number on, it is missing.
 std::vector<double> RunningTotal(const std::vector<double>& values)
 {
     std::vector<double> total(values.size());
@@ -83,9 +85,16 @@ std::vector<double> RunningTotal(const std::vector<double>& values)
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i] >= 0)
             sum += values[i];
-        total[i] = sum;
+        total[i] = std::isfinite(sum) ? sum : kMissingValue;
     }
     return total;
+}
+
+// A value that is no finite number (a sum or a scaled increase beyond every
+// double) is missing, so that no chart or sheet shows it.
+double FiniteOrMissing(double value)
+{
+    return std::isfinite(value) ? value : kMissingValue;
 }
 
 // The series of one terminal: slotValue(i) is the raw value of slot i (a
@@ -112,7 +121,7 @@ EnergySeries BuildSeries(const Source& source, int count, bool fill, double aver
         series.values.resize(size);
         for (int i = 0; i < count; ++i) {
             const double value = slotValue(i);
-            series.values[static_cast<size_t>(i)] = value == kMissingValue ? value : value * source.scale;
+            series.values[static_cast<size_t>(i)] = value == kMissingValue ? value : FiniteOrMissing(value * source.scale);
         }
         FillMissingValues(series.values, fill, kMissingValue, GapFill::SpreadTotal);
         series.cumulative = RunningTotal(series.values);
@@ -132,6 +141,12 @@ void AddValidValues(std::vector<double>& sum, const std::vector<double>& values)
     }
 }
 
+void KeepFiniteValues(std::vector<double>& values)
+{
+    for (double& value : values)
+        value = FiniteOrMissing(value);
+}
+
 // A group's series: the sum of its members' series, filled as any energy
 // series.
 EnergySeries GroupSeries(const std::vector<GroupMemberSeries>& members, int count, bool fill)
@@ -140,9 +155,17 @@ EnergySeries GroupSeries(const std::vector<GroupMemberSeries>& members, int coun
     series.values.assign(static_cast<size_t>(count), kMissingValue);
     for (const GroupMemberSeries& member : members)
         AddValidValues(series.values, member.values);
+    KeepFiniteValues(series.values);
     FillMissingValues(series.values, fill, kMissingValue, GapFill::SpreadTotal);
     series.cumulative = RunningTotal(series.values);
     return series;
+}
+
+// When a Monthly reading was taken, for the counter rule: its day (a day's
+// rows close it, one day after the other).
+double DayTime(QDate day)
+{
+    return WallClockSeconds(MeasTime::FromDate(day).toUtf8());
 }
 
 int DayCount(QDate firstDay, QDate lastDay)
@@ -164,8 +187,7 @@ CEnergySeries::CEnergySeries(SeriesTerminals terminals, const CGraphQueries& que
 double CEnergySeries::GetDailyDifference(int table, const QString& from, const QString& to, int column,
                                          int stationType, int item) const
 {
-    const CGraphQueries::CounterReadings readings = m_queries.RangeReadings(table, column, from, to);
-    return CCounterRule::ForTerminal(stationType, item).IncreaseOver(readings.before, readings.values);
+    return CCounterRule::ForTerminal(stationType, item).IncreaseOver(m_queries.RangeReadings(table, column, from, to));
 }
 
 double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyColumn, int dailyColumn,
@@ -177,15 +199,22 @@ double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyCo
     bool fromPreviousDay = false;
     const std::optional<double> first = m_queries.MonthlyFirstValue(station, monthlyColumn, dayText, dayText);
     if (first) {
-        const double last = m_queries.MonthlyLastValue(station, monthlyColumn, dayText, dayText).value_or(*first);
-        result = rule.IncreaseOver(std::nullopt, std::array{*first, last});
-        const std::optional<double> before =
-            result == kMissingValue ? std::nullopt : MonthlyDayValue(station, monthlyColumn, day.addDays(-1));
+        const CounterReading close{DayTime(day),
+                                   m_queries.MonthlyLastValue(station, monthlyColumn, dayText, dayText).value_or(*first)};
+        result = rule.IncreaseOver({{}, {{close.time, *first}, close}, {}});
+        const std::optional<CounterReading> before =
+            result == kMissingValue ? std::nullopt : MonthlyDayClose(station, monthlyColumn, day.addDays(-1));
         if (before) {
             // The day before that tells whether the previous day closed on a
-            // false reading.
-            const std::optional<double> context = MonthlyDayValue(station, monthlyColumn, day.addDays(-2));
-            result = rule.IncreaseOver(context, std::array{*before, last});
+            // false reading; it and the day after tell the use around the
+            // day's own, which only a drop needs.
+            CCounterRule::Range days{{}, {*before, close}, {}};
+            if (const auto earlier = MonthlyDayClose(station, monthlyColumn, day.addDays(-2)))
+                days.before.push_back(*earlier);
+            if (close.value < before->value)
+                if (const auto later = MonthlyDayClose(station, monthlyColumn, day.addDays(1)))
+                    days.after.push_back(*later);
+            result = rule.IncreaseOver(days);
             fromPreviousDay = true;
         }
     }
@@ -203,10 +232,11 @@ double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyCo
     return daily;
 }
 
-std::optional<double> CEnergySeries::MonthlyDayValue(int station, int column, QDate day) const
+std::optional<CounterReading> CEnergySeries::MonthlyDayClose(int station, int column, QDate day) const
 {
     const QString dayText = MeasTime::FromDate(day);
-    return m_queries.MonthlyLastValue(station, column, dayText, dayText);
+    const std::optional<double> value = m_queries.MonthlyLastValue(station, column, dayText, dayText);
+    return value ? std::optional(CounterReading{DayTime(day), *value}) : std::nullopt;
 }
 
 double CEnergySeries::GetDailyAverage(int table, const QString& from, const QString& to, int column,
@@ -273,6 +303,8 @@ std::vector<GroupMemberSeries> CEnergySeries::MemberSeries(int group, int count,
             members.push_back({terminal.station, std::vector<double>(static_cast<size_t>(count), kMissingValue)});
         AddValidValues(members.back().values, terminalSeries(terminal).values);
     }
+    for (GroupMemberSeries& member : members)
+        KeepFiniteValues(member.values);
     return members;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/data/CCounterRule.h"
 #include "graphs/data/GraphSeries.h"
 #include "graphs/data/SeriesTerminals.h"
 
@@ -54,7 +55,7 @@ public:
 
 private:
     // The last value of a day of a station's Monthly rows: the day's close.
-    std::optional<double> MonthlyDayValue(int station, int column, QDate day) const;
+    std::optional<CounterReading> MonthlyDayClose(int station, int column, QDate day) const;
     template <class TerminalSeries>
     std::vector<GroupMemberSeries> MemberSeries(int group, int count, TerminalSeries terminalSeries) const;
 

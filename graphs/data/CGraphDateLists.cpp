@@ -9,7 +9,6 @@
 
 namespace {
 
-// The slot a ring writes first when its IndexID row is missing.
 constexpr int kFirstSlot = MeasurementSchema::kFirstSlot;
 
 // First the rows from the ring's next slot on (its oldest, once it wrapped),
@@ -19,6 +18,11 @@ const QString kOldestAny = QStringLiteral("SELECT MeasTime FROM %1 ORDER BY Inde
 // The last row written before the ring's next slot, else its last row.
 const QString kNewestBefore = QStringLiteral("SELECT MeasTime FROM %1 WHERE IndexID < ? ORDER BY IndexID DESC LIMIT 1");
 const QString kNewestAny = QStringLiteral("SELECT MeasTime FROM %1 ORDER BY IndexID DESC LIMIT 1");
+// Without a ring pointer, the ends are the oldest and the newest time.
+const QString kOldestTime =
+    QStringLiteral("SELECT MeasTime FROM %1 WHERE typeof(MeasTime) = 'text' ORDER BY MeasTime LIMIT 1");
+const QString kNewestTime =
+    QStringLiteral("SELECT MeasTime FROM %1 WHERE typeof(MeasTime) = 'text' ORDER BY MeasTime DESC LIMIT 1");
 
 QDate FirstOfMonth(const QDate& day)
 {
@@ -38,11 +42,19 @@ CGraphDateLists::CGraphDateLists(CGraphConfig& config)
         m_db = m_config.m_pDatabase.get();
 }
 
-int CGraphDateLists::NextSlot(int typeId) const
+std::optional<int> CGraphDateLists::NextSlot(int typeId) const
 {
     const RecordsetPtr rows =
         m_db->OpenForwardOnly(QStringLiteral("SELECT NextID FROM IndexID WHERE TypeID = ?"), {typeId});
-    const int next = rows && !rows->IsEOF() && !rows->GetValue(0).isNull() ? static_cast<int>(rows->GetInt(0)) : kFirstSlot;
+    std::optional<int> next;
+    if (rows && !rows->IsEOF()) {
+        const QVariant field = rows->GetValue(0);
+        bool isNumber = false;
+        const qlonglong slot = field.toLongLong(&isNumber);
+        if (field.typeId() == QMetaType::LongLong && isNumber && slot >= kFirstSlot
+            && slot <= MeasurementSchema::RingSize(typeId))
+            next = static_cast<int>(slot);
+    }
     m_db->CloseRecordset();
     return next;
 }
@@ -62,10 +74,15 @@ std::optional<QDate> CGraphDateLists::RingDay(const QString& sql, const SqlParam
 
 CGraphDateLists::Ends CGraphDateLists::RingEnds(const QString& table, int typeId) const
 {
-    const int next = NextSlot(typeId);
-    const auto oldest = RingDay(kOldestFrom.arg(table), {next});
-    const auto newest = RingDay(kNewestBefore.arg(table), {next});
+    const std::optional<int> next = NextSlot(typeId);
     Ends ends;
+    if (!next) {
+        ends.oldest = RingDay(kOldestTime.arg(table), {}).value_or(QDate());
+        ends.newest = RingDay(kNewestTime.arg(table), {}).value_or(QDate());
+        return ends;
+    }
+    const auto oldest = RingDay(kOldestFrom.arg(table), {*next});
+    const auto newest = RingDay(kNewestBefore.arg(table), {*next});
     ends.oldest = oldest ? *oldest : RingDay(kOldestAny.arg(table), {}).value_or(QDate());
     ends.newest = newest ? *newest : RingDay(kNewestAny.arg(table), {}).value_or(QDate());
     return ends;

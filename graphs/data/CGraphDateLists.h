@@ -49,7 +49,9 @@ private:
     };
     Ends RingEnds(const QString& table, int typeId) const;
     std::optional<QDate> RingDay(const QString& sql, const SqlParams& params) const;
-    int NextSlot(int typeId) const;
+    // The slot the ring writes next; none when its IndexID row is missing
+    // or names no slot of the ring (a pointer written over by hand).
+    std::optional<int> NextSlot(int typeId) const;
 
     CGraphConfig& m_config;
     CAdoConnection* m_db = nullptr;

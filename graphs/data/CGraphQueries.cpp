@@ -8,6 +8,7 @@
 #include "platform/MeasTime.h"
 #include "model/MeasurementSchema.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -223,55 +224,105 @@ std::optional<double> CGraphQueries::FirstValueFrom(int table, int column, const
                        {from});
 }
 
-std::vector<double> CGraphQueries::RangeValues(int table, int column, const QString& from, const QString& to,
-                                               bool* endHasRow) const
+std::vector<CounterReading> CGraphQueries::TimedReadings(const QString& sql, const SqlParams& params) const
+{
+    return Query(sql, params, [](CAdoRecordset* rows) {
+        std::vector<CounterReading> readings;
+        for (bool row = true; row; row = rows->MoveNext())
+            if (const std::optional<double> reading = MeasReading(rows->GetValue(1)))
+                readings.push_back({WallClockSeconds(QByteArrayView(rows->GetValue(0).toByteArray())), *reading});
+        return readings;
+    });
+}
+
+// The times come as the bytes that the database compares, as the kept rows
+// hold them.
+std::vector<CounterReading> CGraphQueries::RangeValues(int table, int column, const QString& from, const QString& to,
+                                                       bool* endHasRow) const
 {
     *endHasRow = false;
-    return Query(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %3 ORDER BY %4")
+    return Query(QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %3 "
+                                "ORDER BY %4")
                      .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
                  {from, to}, [&](CAdoRecordset* rows) {
-                     std::vector<double> values;
+                     std::vector<CounterReading> readings;
+                     const QByteArray end = TimeKey(to);
                      for (bool row = true; row; row = rows->MoveNext()) {
+                         const QByteArray time = rows->GetValue(0).toByteArray();
                          if (const std::optional<double> reading = MeasReading(rows->GetValue(1)))
-                             values.push_back(*reading);
-                         *endHasRow = rows->GetText(0) == to;
+                             readings.push_back({WallClockSeconds(QByteArrayView(time)), *reading});
+                         *endHasRow = time == end;
                      }
-                     return values;
+                     return readings;
                  });
 }
 
-std::optional<double> CGraphQueries::LastValueBefore(int table, int column, const QString& before) const
+std::vector<CounterReading> CGraphQueries::ReadingsBefore(int table, int column, const QString& before,
+                                                          size_t count) const
 {
-    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE MeasTime < ? AND %3 ORDER BY %4 LIMIT 1")
-                           .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("DESC")),
-                       {before});
+    std::vector<CounterReading> readings = TimedReadings(
+        QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime < ? AND %3 ORDER BY %4 LIMIT ?")
+            .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("DESC")),
+        {before, qlonglong(count)});
+    std::reverse(readings.begin(), readings.end());
+    return readings;
 }
 
-// A kept day answers for the rows inside it; the reading before the day's
-// first one, and the one after its last, are asked of the database.
-CGraphQueries::CounterReadings CGraphQueries::RangeReadings(int table, int column, const QString& from,
-                                                            const QString& to) const
+std::vector<CounterReading> CGraphQueries::ReadingsAfter(int table, int column, const QString& after,
+                                                         size_t count) const
 {
-    CounterReadings readings;
+    return TimedReadings(
+        QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime > ? AND %3 ORDER BY %4 LIMIT ?")
+            .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
+        {after, qlonglong(count)});
+}
+
+// A kept day answers for the rows inside it; readings before the day's
+// first one, and after its last, are asked of the database. The reading
+// after the one that closes the range only judges a drop into that one, so
+// it is asked for only then.
+CCounterRule::Range CGraphQueries::RangeReadings(int table, int column, const QString& from, const QString& to) const
+{
+    // Two readings before the range: the step into its first reading, and
+    // the one before that, which tells the use around it.
+    constexpr size_t kBefore = 2;
+    // The reading that may close the range, and one more.
+    constexpr size_t kAfterEnd = 2;
+    CCounterRule::Range range;
     if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
-        return readings;
+        return range;
     bool endHasRow = false;
     const int columns[] = {column};
-    if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to)) {
-        readings.values = piece->Values(column, TimeKey(from), TimeKey(to));
+    const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to);
+    std::vector<CounterReading> after;
+    if (piece) {
+        range.readings = piece->Readings(column, TimeKey(from), TimeKey(to));
         endHasRow = piece->First(column, TimeKey(to), TimeKey(to)).has_value();
-        readings.before = piece->LastBefore(column, TimeKey(from));
+        range.before = piece->LastReadingsBefore(column, TimeKey(from), kBefore);
+        after = piece->FirstReadingsAfter(column, TimeKey(to), kAfterEnd);
     } else {
-        readings.values = RangeValues(table, column, from, to, &endHasRow);
+        range.readings = RangeValues(table, column, from, to, &endHasRow);
     }
-    if (readings.values.empty())
+    if (range.readings.empty())
         return {};
-    if (!readings.before)
-        readings.before = LastValueBefore(table, column, from);
-    if (!endHasRow)
-        if (const std::optional<double> end = FirstValueFrom(table, column, to))
-            readings.values.push_back(*end);
-    return readings;
+    if (range.before.size() < kBefore)
+        range.before = ReadingsBefore(table, column, from, kBefore);
+    if (!endHasRow && after.empty())
+        after = ReadingsAfter(table, column, to, kAfterEnd);
+    // Without a row at its end, the first reading after the range closes it.
+    if (!endHasRow && !after.empty()) {
+        range.readings.push_back(after.front());
+        after.erase(after.begin());
+    }
+    const size_t n = range.readings.size();
+    if (after.empty() && n >= 2 && range.readings[n - 1].value < range.readings[n - 2].value) {
+        after = ReadingsAfter(table, column, to, endHasRow ? 1 : kAfterEnd);
+        if (!endHasRow && !after.empty())
+            after.erase(after.begin());
+    }
+    after.resize(std::min<size_t>(after.size(), 1));
+    range.after = std::move(after);
+    return range;
 }
 
 std::optional<std::vector<double>> CGraphQueries::Values(const QString& sql, const SqlParams& params,

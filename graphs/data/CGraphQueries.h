@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/data/CCounterRule.h"
 #include "graphs/data/CGraphRowCache.h"
 #include "graphs/data/GraphSeries.h"
 #include "platform/CAdoConnection.h"
@@ -51,16 +52,14 @@ public:
     std::optional<double> LastValue(int table, int column, const QString& from, const QString& to) const;
     // The first value at or after from.
     std::optional<double> FirstValueFrom(int table, int column, const QString& from) const;
-    // What measures a counter's use over a range: its values in time order,
-    // then the first value after it when no row lies at its end (the
-    // reading that closes the range); and the last value before the range,
-    // which tells where counting goes on from. Nothing when the range has no
-    // value.
-    struct CounterReadings {
-        std::optional<double> before;
-        std::vector<double> values;
-    };
-    CounterReadings RangeReadings(int table, int column, const QString& from, const QString& to) const;
+    // What measures a counter's use over a range, readings with their
+    // times: the range's readings in time order, then the first one after
+    // it when no row lies at its end (the reading that closes the range);
+    // the two readings before the range, and the one after the closing one
+    // (there when the last step drops, at times also otherwise), which tell
+    // the use around its first and last steps and where counting goes on
+    // from. Nothing when the range has no reading.
+    CCounterRule::Range RangeReadings(int table, int column, const QString& from, const QString& to) const;
     // The averages of the columns over the range, in one query; empty when
     // the range has no row.
     std::optional<std::vector<double>> Averages(int table, std::span<const int> columns, const QString& from,
@@ -99,10 +98,14 @@ private:
     DateSpan Span(const QString& table) const;
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
                                         bool first) const;
-    // The values of [from, to] from the database, and whether a row lies at to.
-    std::vector<double> RangeValues(int table, int column, const QString& from, const QString& to,
-                                    bool* endHasRow) const;
-    std::optional<double> LastValueBefore(int table, int column, const QString& before) const;
+    // The readings of [from, to] from the database, and whether a row lies at to.
+    std::vector<CounterReading> RangeValues(int table, int column, const QString& from, const QString& to,
+                                            bool* endHasRow) const;
+    // The last count readings before `before`, or the first count after
+    // `after`, in time order.
+    std::vector<CounterReading> ReadingsBefore(int table, int column, const QString& before, size_t count) const;
+    std::vector<CounterReading> ReadingsAfter(int table, int column, const QString& after, size_t count) const;
+    std::vector<CounterReading> TimedReadings(const QString& sql, const SqlParams& params) const;
     std::optional<double> MonthlyEndValue(int station, int column, const QString& fromDay, const QString& toDay,
                                           bool first) const;
     // The kept rows that hold [from, to] of Daily<table> with columns (of

@@ -1,6 +1,7 @@
 #include "graphs/data/CGraphRowCache.h"
 
 #include "graphs/data/CReadingAverages.h"
+#include "graphs/data/GraphTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,24 +76,40 @@ std::optional<double> CGraphRowCache::Piece::FirstFrom(int column, const QByteAr
     return First(column, from, m_last);
 }
 
-std::optional<double> CGraphRowCache::Piece::LastBefore(int column, const QByteArray& before) const
-{
-    const auto end = std::lower_bound(m_times.begin(), m_times.end(), before);
-    for (auto row = static_cast<size_t>(end - m_times.begin()); row > 0; --row)
-        if (const double v = Value(row - 1, column); !std::isnan(v))
-            return v;
-    return std::nullopt;
-}
-
-std::vector<double> CGraphRowCache::Piece::Values(int column, const QByteArray& from, const QByteArray& to) const
+std::vector<CounterReading> CGraphRowCache::Piece::Readings(int column, const QByteArray& from,
+                                                          const QByteArray& to) const
 {
     const RowRange rows = Rows(from, to);
-    std::vector<double> values;
-    values.reserve(rows.end - rows.begin);
+    std::vector<CounterReading> readings;
+    readings.reserve(rows.end - rows.begin);
     for (size_t row = rows.begin; row < rows.end; ++row)
         if (const double v = Value(row, column); !std::isnan(v))
-            values.push_back(v);
-    return values;
+            readings.push_back({WallClockSeconds(QByteArrayView(m_times[row])), v});
+    return readings;
+}
+
+std::vector<CounterReading> CGraphRowCache::Piece::LastReadingsBefore(int column, const QByteArray& before,
+                                                                    size_t count) const
+{
+    const auto end = std::lower_bound(m_times.begin(), m_times.end(), before);
+    std::vector<CounterReading> readings;
+    for (auto row = static_cast<size_t>(end - m_times.begin()); row > 0 && readings.size() < count; --row)
+        if (const double v = Value(row - 1, column); !std::isnan(v))
+            readings.push_back({WallClockSeconds(QByteArrayView(m_times[row - 1])), v});
+    std::reverse(readings.begin(), readings.end());
+    return readings;
+}
+
+std::vector<CounterReading> CGraphRowCache::Piece::FirstReadingsAfter(int column, const QByteArray& after,
+                                                                    size_t count) const
+{
+    const auto begin = std::upper_bound(m_times.begin(), m_times.end(), after);
+    std::vector<CounterReading> readings;
+    for (auto row = static_cast<size_t>(begin - m_times.begin()); row < m_times.size() && readings.size() < count;
+         ++row)
+        if (const double v = Value(row, column); !std::isnan(v))
+            readings.push_back({WallClockSeconds(QByteArrayView(m_times[row])), v});
+    return readings;
 }
 
 std::optional<std::vector<double>> CGraphRowCache::Piece::Averages(std::span<const int> columns,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphs/data/CCounterRule.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -53,10 +55,14 @@ public:
         std::optional<double> Last(int column, const QByteArray& from, const QByteArray& to) const;
         // The first reading at or after from up to the piece's end.
         std::optional<double> FirstFrom(int column, const QByteArray& from) const;
-        // The last reading before `before` from the piece's start.
-        std::optional<double> LastBefore(int column, const QByteArray& before) const;
-        // Every reading of the column in [from, to], in time order.
-        std::vector<double> Values(int column, const QByteArray& from, const QByteArray& to) const;
+        // Every reading of the column in [from, to] with its time, in time
+        // order.
+        std::vector<CounterReading> Readings(int column, const QByteArray& from, const QByteArray& to) const;
+        // The last count readings before `before` (the first count after
+        // `after`) inside the piece, in time order; fewer when the piece
+        // has fewer.
+        std::vector<CounterReading> LastReadingsBefore(int column, const QByteArray& before, size_t count) const;
+        std::vector<CounterReading> FirstReadingsAfter(int column, const QByteArray& after, size_t count) const;
         // The average of each column's readings over [from, to], summed in
         // row order (CReadingAverages); a column without readings is
         // kMissingValue, all of them without: empty.

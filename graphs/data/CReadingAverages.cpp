@@ -2,6 +2,8 @@
 
 #include "graphs/data/GraphCodes.h"
 
+#include <cmath>
+
 void CReadingAverages::Add(std::size_t column, std::optional<double> reading)
 {
     if (!reading || column >= m_sums.size())
@@ -15,9 +17,11 @@ std::optional<std::vector<double>> CReadingAverages::Result() const
     std::vector<double> averages(m_sums.size(), kMissingValue);
     bool any = false;
     for (std::size_t c = 0; c < m_sums.size(); ++c) {
-        if (m_counts[c] == 0)
+        // Finite readings whose sum overflows have no average to show.
+        const double average = m_sums[c] / static_cast<double>(m_counts[c]);
+        if (m_counts[c] == 0 || !std::isfinite(average))
             continue;
-        averages[c] = m_sums[c] / static_cast<double>(m_counts[c]);
+        averages[c] = average;
         any = true;
     }
     return any ? std::optional(averages) : std::nullopt;

@@ -74,6 +74,10 @@ double CalcPowerFactor(double p, double i1, double i2, double v1, double v2, dou
 double RoundValue(double value, int decimals, int addend)
 {
     const double scale = std::pow(10.0, decimals + 1);
+    // A value too large to scale has no decimals left to round (every double
+    // from 2^53 on is whole): it stays as it is, never an infinity.
+    if (!std::isfinite(value * scale))
+        return value;
     return std::floor((value * scale + addend) / 10.0) / (scale / 10.0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -20,3 +21,10 @@ int SlotCount(int timeUnit);
 // MeasTime of a Daily row at minute minuteOfDay (0..1440) of day on the wall
 // clock; 1440 is midnight of the next day.
 QString DailyTimeText(QDate day, int minuteOfDay);
+
+// A MeasTime of a Daily row ("YYYY-MM-DD HH:MM:SS") or a Monthly row
+// ("YYYY-MM-DD", its midnight) as seconds on the wall clock, counted as if
+// every day had 86 400 s: what the counter rule needs to tell how long a
+// step took, without the time zone's cost for every row (a step across a
+// clock change is off by that hour). NaN for any other text.
+double WallClockSeconds(QByteArrayView measTime);

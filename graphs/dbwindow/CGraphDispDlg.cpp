@@ -721,6 +721,7 @@ void CGraphDispDlg::OnUpdateAllGraphs()
 {
     if (m_kind == GraphKind::Monthly)
         return;
+    const CBusyWindow busy(this);
     const QDate today = Today();
     if (LocalizedMessageBoxId(MB_YESNO | MB_ICONQUESTION, kUpdateToToday) != IDYES)
         return;

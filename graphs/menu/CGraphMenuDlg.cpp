@@ -2,6 +2,7 @@
 
 #include "graphs/csvwindow/ICsvGraphDisplay.h"
 #include "graphs/menu/AlarmIds.h"
+#include "graphs/menu/AlarmPlacement.h"
 #include "graphs/menu/CAlarmCheck.h"
 #include "graphs/menu/CAlarmSoundEffect.h"
 #include "graphs/menu/CConfigAlarmReadings.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QWindow>
 
 #include <array>
 
@@ -41,9 +43,13 @@ constexpr std::array<MenuButton, 5> kMenuButtons{{
 }};
 constexpr int kButtonIconPixels = 24;
 
-// Alarm windows open one below the other, so that none hides another.
-constexpr int kAlarmCascade = 24;
-constexpr int kAlarmCascadeSteps = 10;
+QMargins FrameMarginsOf(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
 
 bool IsShown(const QWidget* window)
 {
@@ -93,6 +99,11 @@ void CGraphMenuDlg::DestroyOwnedWindows()
 
 void CGraphMenuDlg::OnInitDialog()
 {
+    // A window manager minimises a window together with the window it
+    // belongs to: as a window of the program, not of the main window, the
+    // menu is minimised alone. (Its first show maps it only after this.)
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(nullptr);
     setWindowIcon(QIcon(kWindowIcon));
     for (const MenuButton& button : kMenuButtons) {
         auto* control = Item<QAbstractButton>(button.id);
@@ -243,16 +254,26 @@ void CGraphMenuDlg::ShowGroupDemandAlarm(int groupIndex)
         ShowAlarm(m_groupAlarms[static_cast<size_t>(groupIndex)], AlarmKind::Demand, groupIndex + 1, true);
 }
 
+// A new alarm goes where it hides none of the open ones; those stay where
+// they are, moved by the user or not. Until the new window is shown its frame
+// is not known: it will have the frame of the other alarms, or of this window.
 void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
 {
-    int open = 0;
-    for (const CGraphAlarm* other : findChildren<CGraphAlarm*>(Qt::FindDirectChildrenOnly))
-        if (other != alarm && other->isVisible())
-            ++open;
+    QList<QRect> taken;
+    QMargins frame = FrameMarginsOf(this);
+    for (const CGraphAlarm* other : findChildren<CGraphAlarm*>(Qt::FindDirectChildrenOnly)) {
+        if (other == alarm || !other->isVisible())
+            continue;
+        taken << other->frameGeometry();
+        frame = FrameMarginsOf(other);
+    }
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QPoint origin = screen ? screen->availableGeometry().center() - alarm->rect().center() : QPoint();
-    const int step = open % kAlarmCascadeSteps;
-    alarm->move(origin + QPoint(step * kAlarmCascade, step * kAlarmCascade));
+    if (!screen)
+        return;
+    const QPoint outerTopLeft =
+        FreeAlarmPlace(screen->availableGeometry(), alarm->size().grownBy(frame), taken);
+    // move() places the frame's corner.
+    alarm->move(outerTopLeft);
 }
 
 void CGraphMenuDlg::OnSettingsButton()

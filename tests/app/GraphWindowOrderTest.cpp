@@ -4,6 +4,7 @@
 #include "app/CChildFrmDlg.h"
 #include "app/CMainFrame.h"
 #include "graphs/csvwindow/CGraphCsvDlg.h"
+#include "graphs/csvwindow/CGraphCsvSetupDlg.h"
 #include "graphs/dbwindow/CGraphDispDlg.h"
 #include "graphs/menu/CGraphMenuDlg.h"
 #include "graphs/plot/CPlotrix.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -43,6 +46,8 @@
 namespace {
 
 constexpr int kUpdateGraphButton = 2126;
+constexpr int kUpdateAllButton = 2134;
+constexpr int kFirstPenButton = 2570;
 constexpr int kDbSaveButton = 1904;
 constexpr int kDbPrintButton = 2556;
 
@@ -55,6 +60,30 @@ QString PdfText(const QString& path)
     // The text as read, with the radicals that the font maps some ideographs
     // to made plain again.
     return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+// The words of a PDF with their boxes, in points from the page's top left.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+QList<PdfWord> PdfWords(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 // Answers the print dialog with a PDF file at path: the dialog's entry for a
@@ -155,6 +184,19 @@ std::function<void()> When(std::function<void(Dialog*)> act)
     return [act] { DialogDriver::WhenShown<Dialog>(act); };
 }
 
+std::function<void()> CancelColour()
+{
+    return When<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
+}
+
+std::function<void()> ChooseColour(const QColor& colour)
+{
+    return When<QColorDialog>([colour](QColorDialog* dialog) {
+        dialog->setCurrentColor(colour);
+        dialog->accept();
+    });
+}
+
 std::function<void()> CancelFileDialog()
 {
     return When<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
@@ -198,6 +240,16 @@ TEST_F(GraphWindowOrder, TheDatabaseGraphWindowStaysInFrontAfterEachOfItsDialogs
     ClickAndExpectInFront(window, frame, kUpdateGraphButton, QStringLiteral("update, answered Yes"),
                           Answer(IDYES, &question));
     EXPECT_FALSE(question.isEmpty());
+    question.clear();
+    ClickAndExpectInFront(window, frame, kUpdateAllButton, QStringLiteral("update all, answered No"),
+                          Answer(IDNO, &question));
+    EXPECT_FALSE(question.isEmpty());
+    ClickAndExpectInFront(window, frame, kUpdateAllButton, QStringLiteral("update all, answered Yes"),
+                          Answer(IDYES));
+    ClickAndExpectInFront(window, frame, kFirstPenButton, QStringLiteral("pen colour, cancelled"), CancelColour());
+    ClickAndExpectInFront(window, frame, kFirstPenButton + 1, QStringLiteral("pen colour"),
+                          ChooseColour(QColor(10, 20, 30)));
+    EXPECT_TRUE(GetDlgItem(window, kFirstPenButton + 1)->styleSheet().contains(QStringLiteral("#0a141e")));
     ClickAndExpectInFront(window, frame, kDbSaveButton, QStringLiteral("save, cancelled"),
                           CancelFileDialog());
     ClickAndExpectInFront(window, frame, kDbSaveButton, QStringLiteral("save"),
@@ -225,6 +277,14 @@ TEST_F(GraphWindowOrder, TheCsvGraphWindowStaysInFrontAfterEachOfItsDialogs)
     EXPECT_TRUE(QFile::exists(workbook));
     ClickAndExpectInFront(window, frame, CGraphCsvDlg::kOpenButton, QStringLiteral("open, cancelled"),
                           CancelFileDialog());
+    ClickAndExpectInFront(window, frame, CGraphCsvDlg::kPenButtons[0], QStringLiteral("pen colour, cancelled"),
+                          CancelColour());
+    ClickAndExpectInFront(window, frame, CGraphCsvDlg::kPenButtons[1], QStringLiteral("pen colour"),
+                          ChooseColour(QColor(10, 20, 30)));
+    ClickAndExpectInFront(window, frame, CGraphCsvDlg::kSettingsButton, QStringLiteral("graph settings, cancelled"),
+                          When<CGraphCsvSetupDlg>([](CGraphCsvSetupDlg* dialog) { static_cast<QDialog*>(dialog)->reject(); }));
+    ClickAndExpectInFront(window, frame, CGraphCsvDlg::kSettingsButton, QStringLiteral("graph settings, OK"),
+                          When<CGraphCsvSetupDlg>([](CGraphCsvSetupDlg* dialog) { static_cast<QDialog*>(dialog)->accept(); }));
     ClickAndExpectInFront(window, frame, CGraphCsvDlg::kPrintButton, QStringLiteral("print to a PDF file"),
                           PrintTo(pdf, &message));
     EXPECT_TRUE(QFile::exists(pdf));
@@ -276,4 +336,48 @@ TEST_F(GraphWindowOrder, APrintThatCannotStartSaysWhy)
     EXPECT_TRUE(error.startsWith(QStringLiteral("PRINT ERROR!\n"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(pdf))) << error.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The printed chart's legend (its boxes and titles) stands clear of the
+// right axis's numbers, which the printer's resolution makes far wider than
+// the offsets the window gives the legend.
+TEST_F(GraphWindowOrder, ThePrintedLegendStandsClearOfTheAxisNumbers)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    CGraphDispDlg* window = OpenDatabaseGraph();
+    ASSERT_NE(window, nullptr);
+    // Titles that the PDF's words tell apart from everything else drawn.
+    CPlotrix& chart = window->Chart(0);
+    const int columns = chart.GetProperty(CPlotrix::kColumnCount).toInt();
+    ASSERT_GE(columns, 2);
+    for (int c = 0; c < columns; ++c) {
+        chart.SetColumn(c);
+        chart.SetColumnTitle(QStringLiteral("Legend%1").arg(c));
+    }
+    const QString pdf = QDir(m_app.m_workFolder).filePath(QStringLiteral("legend.pdf"));
+    QString message;
+    PrintTo(pdf, &message)();
+    window->OnPrint();
+    ASSERT_TRUE(QFile::exists(pdf)) << message.toStdString();
+
+    static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    QList<QRectF> numbers;
+    QList<QRectF> legend;
+    for (const PdfWord& word : PdfWords(pdf)) {
+        if (number.match(word.text).hasMatch()) {
+            numbers << word.box;
+        } else if (word.text.startsWith(QStringLiteral("Legend"))) {
+            // The title and its colour box, one line high, left of it.
+            legend << word.box.adjusted(-word.box.height(), 0, 0, 0);
+        }
+    }
+    ASSERT_FALSE(numbers.isEmpty());
+    ASSERT_EQ(legend.size(), columns);
+    for (const QRectF& entry : legend)
+        for (const QRectF& label : numbers)
+            EXPECT_FALSE(entry.intersects(label))
+                << "legend (" << entry.x() << "," << entry.y() << " " << entry.width() << "x" << entry.height()
+                << ") on a number (" << label.x() << "," << label.y() << " " << label.width() << "x"
+                << label.height() << ")";
 }

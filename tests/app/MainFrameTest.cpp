@@ -2,6 +2,7 @@
 #include "ScopedUserFolders.h"
 
 #include "app/CChildFrame.h"
+#include "app/CChildFrmDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CStatusClock.h"
 #include "app/LanguageSetting.h"
@@ -9,6 +10,7 @@
 #include "comm/CPollingThread.h"
 #include "comm/IRecordWriter.h"
 #include "config/SettingsCommands.h"
+#include "graphs/setup/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/FrameExtensions.h"
@@ -46,6 +48,7 @@ constexpr int kMonitorCommand = 32798;
 constexpr int kGMonitorCommand = 32799;
 constexpr int kLogCommand = 32800;
 constexpr int kSetTermCommand = 32797;
+constexpr int kDeviceLogCommand = 32791;
 constexpr int kInitDatabaseCommand = 32786;
 constexpr int kGraphCommand = 32792;
 constexpr int kMenuMouseSteps = 8;
@@ -177,6 +180,7 @@ protected:
     {
         CResources::UseBuiltIn();
         ClearFrameExtensions();
+        ClearGraphWindowFactories();
         m_folders.WriteSystemRegistry(kAllListed);
         m_app->m_workFolder = m_work.path();
     }
@@ -185,6 +189,7 @@ protected:
     {
         m_frame.reset();
         ClearFrameExtensions();
+        ClearGraphWindowFactories();
         CResources::UseBuiltIn();
         SetMessageBoxOwner(nullptr);
     }
@@ -459,11 +464,43 @@ TEST_F(MainFrame, WindowMenuListsTheOpenViewsAndActivatesThem)
     EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ", "&2) グループモニタ*"}));
     EXPECT_EQ(m_app->m_windowMenuCount, 2);
 
-    // A language change empties the list; the numbering goes on.
-    frame.OnCommand(32834);
-    EXPECT_TRUE(frame.WindowPopup()->actions().isEmpty());
+}
+
+// Every language change rebuilds the menus: the Window menu lists every
+// open view and graph window again, in the new language, and goes on from
+// there.
+TEST_F(MainFrame, WindowMenuListsEveryOpenWindowAfterEachLanguageChange)
+{
+    RegisterViewFactory(ViewKind::Monitor, FakeView(3006));
+    RegisterViewFactory(ViewKind::Log, FakeView(3008));
+    RegisterViewFactory(ViewKind::GMonitor, FakeView(3007));
+    RegisterViewFactory(ViewKind::Log2E, FakeView(3010));
+    RegisterGraphWindowFactory(GraphWindowKind::Database, [](QWidget* parent) { return new QWidget(parent); });
+    TestFrame& frame = Make();
+    frame.OnCommand(kMonitorCommand);
     frame.OnCommand(kLogCommand);
-    EXPECT_EQ(WindowEntries(frame), (QStringList{"&3) Log*"}));
+    frame.OnCommand(kGMonitorCommand);
+    ASSERT_NE(frame.ShowGraphWindow(), nullptr);
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) モニタ", "&2) ログ", "&3) グループモニタ", "&4) グラフ表示*"}));
+
+    ASSERT_TRUE(ClickMenuCommand(frame.menuBar(), 32834));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_app->m_language == kEnglish; }));
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) Monitor", "&2) Log", "&3) Group Monitor", "&4) Graph*"}));
+    frame.OnCommand(kDeviceLogCommand);
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) Monitor", "&2) Log", "&3) Group Monitor", "&4) Graph",
+                                                 "&5) QZ2E Device Log Readout*"}));
+
+    frame.OnCommand(32836);
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) 모니터", "&2) 로그", "&3) 그룹 모니터", "&4) 그래프 표시",
+                                                 "&5) QZ2E 본체 로그 읽기*"}));
+    // The entries still lead to their windows, and a closed one leaves.
+    frame.OnWindowMenuItem(frame.WindowPopup()->actions()[1]->data().toInt());
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow(), frame.ViewFrame(ViewKind::Log));
+    frame.OnWindowMenuItem(frame.WindowPopup()->actions()[3]->data().toInt());
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow(), frame.m_pGraphFrame);
+    delete frame.ViewFrame(ViewKind::Monitor);
+    EXPECT_EQ(WindowEntries(frame), (QStringList{"&1) 로그", "&2) 그룹 모니터", "&3) 그래프 표시*",
+                                                 "&4) QZ2E 본체 로그 읽기"}));
 }
 
 // Each switch rebuilds the menus that the click came from; a cancelled
@@ -615,6 +652,46 @@ TEST_F(MainFrame, WithoutATrayAResidentCloseMinimisesAndTheOptionSaysSo)
     frame.close();
     EXPECT_EQ(yes.Count(), 1);
     EXPECT_TRUE(frame.IsClosed());
+}
+
+// File > Exit, resident: with a tray it closes like the close box and the
+// program stays in the tray; without one (where the close box minimises)
+// it asks as the tray's exit does and ends the program on Yes.
+TEST_F(MainFrame, FileExitWhileResidentEndsTheProgramOnlyWhereNoTrayKeepsIt)
+{
+    m_folders.WriteUserRegistry("[General]\nResidence=1\n");
+    TestFrame& frame = Make();
+    ASSERT_TRUE(m_app->m_resident);
+    {
+        BoxAnswer none(IDYES);
+        ASSERT_TRUE(ClickMenuCommand(frame.menuBar(), CMainFrame::kExitCommand));
+        ASSERT_TRUE(QTest::qWaitFor([&frame] { return !frame.isVisible(); }));
+        EXPECT_EQ(none.Count(), 0);
+        EXPECT_FALSE(frame.IsClosed());
+    }
+    frame.OnCommand(CMainFrame::kTrayRestoreCommand);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    frame.m_tray = false;
+    {
+        BoxAnswer no(IDNO);
+        ASSERT_TRUE(ClickMenuCommand(frame.menuBar(), CMainFrame::kExitCommand));
+        ASSERT_TRUE(QTest::qWaitFor([&no] { return no.Count() == 1; }));
+        EXPECT_EQ(no.Text(), LoadResString(CMainFrame::kQuitQuestion));
+    }
+    EXPECT_FALSE(frame.IsClosed());
+    EXPECT_FALSE(m_app->m_exitRequested);
+    EXPECT_TRUE(m_app->m_resident);
+    // The close box still only minimises after a No.
+    frame.close();
+    EXPECT_TRUE(frame.isMinimized());
+    EXPECT_FALSE(frame.IsClosed());
+
+    frame.showNormal();
+    BoxAnswer yes(IDYES);
+    ASSERT_TRUE(ClickMenuCommand(frame.menuBar(), CMainFrame::kExitCommand));
+    ASSERT_TRUE(QTest::qWaitFor([&frame] { return frame.IsClosed(); }));
+    EXPECT_EQ(yes.Count(), 1);
 }
 
 TEST_F(MainFrame, LanguageWhoseLibraryFailsChangesNothing)

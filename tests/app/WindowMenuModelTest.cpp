@@ -80,22 +80,34 @@ TEST_F(WindowMenuModel, RemovalRenumbersAndChecksTheActiveView)
     }
 }
 
-TEST_F(WindowMenuModel, ReloadKeepsTheCountSoTheNextEntryGetsTheNextNumber)
+// A language change reloads the menu: the entries stay, with their numbers
+// and check mark, in the new language, and the next view gets the next number.
+TEST_F(WindowMenuModel, ReloadKeepsTheEntriesInTheNewLanguage)
 {
-    m_model.Add(kMonitor);
-    m_model.Add(kLog);
-    m_model.Clear();
-    EXPECT_TRUE(m_model.Entries().empty());
-    m_model.Add(kLog2E);
-    EXPECT_EQ(Shown(m_model), (QStringList{"&3) QZ2E本体ログ読出*"}));
+    QString language = QStringLiteral("ja");
+    int count = 0;
+    CWindowMenuModel model(count, [&language](int id) {
+        return language == QLatin1String("en") ? QStringLiteral("title %1").arg(id) : Title(id);
+    });
+    model.Add(kMonitor);
+    model.Add(kLog);
+    model.Add(kGMonitor);
+    model.Check(kLog);
+    language = QStringLiteral("en");
+    model.Retitle();
+    EXPECT_EQ(Shown(model), (QStringList{"&1) title 3006", "&2) title 3008*", "&3) title 3007"}));
+    EXPECT_EQ(model.TitleOfEntry(model.Entries()[1].id), kLog);
+    model.Add(kLog2E);
+    EXPECT_EQ(Shown(model), (QStringList{"&1) title 3006", "&2) title 3008", "&3) title 3007", "&4) title 3010*"}));
+    model.Remove(kMonitor, QStringLiteral("title 3008"));
+    EXPECT_EQ(Shown(model), (QStringList{"&1) title 3008*", "&2) title 3007", "&3) title 3010"}));
+    EXPECT_EQ(count, 3);
 }
 
 TEST_F(WindowMenuModel, EntryIdsNeverMeetOtherCommandsAndTwoDigitNumbersStillMatch)
 {
-    for (int i = 0; i < 12; ++i) {
-        m_model.Clear();
-        m_model.Add(i % 2 ? kMonitor : kLog);
-    }
+    m_count = 11;
+    m_model.Add(kMonitor);
     m_model.Add(kGMonitor);
     EXPECT_EQ(Shown(m_model), (QStringList{"&12) モニタ", "&13) グループモニタ*"}));
     for (const auto& entry : m_model.Entries()) {
@@ -105,6 +117,6 @@ TEST_F(WindowMenuModel, EntryIdsNeverMeetOtherCommandsAndTwoDigitNumbersStillMat
     EXPECT_EQ(m_model.TitleOfEntry(m_model.Entries()[1].id), kGMonitor);
     EXPECT_EQ(m_model.TitleOfEntry(kFileSave), 0);
 
-    m_model.Remove(kLog, QStringLiteral("グループモニタ"));
+    m_model.Remove(kSetTerm, QStringLiteral("グループモニタ"));
     EXPECT_EQ(Shown(m_model), (QStringList{"&1) モニタ", "&2) グループモニタ*"}));
 }

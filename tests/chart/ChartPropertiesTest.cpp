@@ -59,11 +59,11 @@ TEST(ChartProperties, ANewChartReadsItsInitialValues)
     const CChartModel& model = chart.Model();
     const double column0[] = {100, 200, 300, 400};
     for (int r = 0; r < 4; ++r) {
-        EXPECT_EQ(model.Values()[0][size_t(r)], column0[r]);
+        EXPECT_EQ(model.Value(0, r), column0[r]);
         EXPECT_EQ(model.RowLabels()[size_t(r)], QStringLiteral("row%1").arg(r));
     }
-    EXPECT_EQ(model.Values()[3][3], 100);
-    EXPECT_TRUE(isNaN(model.Values()[4][0])) << "slots 4 to 15 start without values";
+    EXPECT_EQ(model.Value(3, 3), 100);
+    EXPECT_TRUE(isNaN(model.Value(4, 0))) << "slots 4 to 15 start without values";
     EXPECT_EQ(model.Slot(0).title, QStringLiteral("col0"));
     EXPECT_EQ(model.Slot(3).title, QStringLiteral("col3"));
     EXPECT_EQ(model.Slot(4).title, QString());
@@ -138,11 +138,14 @@ TEST(ChartProperties, WritingRowCountEmptiesTheLabelsAndValues)
     for (int r = 0; r < 4; ++r) {
         EXPECT_TRUE(chart.Model().RowLabels()[size_t(r)].isEmpty());
         for (int c = 0; c < 16; ++c)
-            EXPECT_TRUE(isNaN(chart.Model().Values()[size_t(c)][size_t(r)]));
+            EXPECT_TRUE(isNaN(chart.Model().Value(c, r)));
     }
     chart.SetRowCount(7);
-    for (int c = 0; c < 16; ++c)
-        EXPECT_EQ(chart.Model().Values()[size_t(c)].size(), 7u);
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_TRUE(isNaN(chart.Model().Value(c, 6)));
+        chart.SetData1(c, 6, c);
+        EXPECT_EQ(chart.Model().Value(c, 6), c) << "every slot has the new rows";
+    }
     EXPECT_EQ(chart.Model().RowLabels().size(), 7u);
 }
 
@@ -309,9 +312,9 @@ TEST(ChartProperties, WritesOutsideTheTablesAreIgnoredAndHugeRowCountsRefused)
     } outside[] = {{-1, 0}, {16, 0}, {0, -1}, {0, 4}, {15, 4}, {INT_MIN, INT_MAX}};
     for (const auto& cell : outside)
         EXPECT_EQ(chart.SetData1(cell.column, cell.row, 1.0), 0);
-    EXPECT_EQ(chart.Model().Values()[0][3], 400);
+    EXPECT_EQ(chart.Model().Value(0, 3), 400);
     EXPECT_EQ(chart.SetData1(15, 3, 7.5), 0);
-    EXPECT_EQ(chart.Model().Values()[15][3], 7.5);
+    EXPECT_EQ(chart.Model().Value(15, 3), 7.5);
 
     chart.SetRowCount(6);
     chart.SetRow(5);
@@ -325,10 +328,12 @@ TEST(ChartProperties, WritesOutsideTheTablesAreIgnoredAndHugeRowCountsRefused)
         EXPECT_FALSE(chart.dispatchPut(DISPID_RowCount, rows));
         EXPECT_EQ(chart.GetRowCount(), 3);
         EXPECT_EQ(chart.Model().RowLabels().size(), 3u);
-        EXPECT_EQ(chart.Model().Values()[2][1], 9) << "the tables stay as they were";
+        EXPECT_EQ(chart.Model().Value(2, 1), 9) << "the tables stay as they were";
     }
     EXPECT_TRUE(chart.dispatchPut(DISPID_RowCount, 100000));
-    EXPECT_EQ(chart.Model().Values()[15].size(), 100000u);
+    EXPECT_EQ(chart.GetRowCount(), 100000);
+    EXPECT_EQ(chart.SetData1(15, 99999, 2.5), 0);
+    EXPECT_EQ(chart.Model().Value(15, 99999), 2.5);
 }
 
 // Generic calls convert their values as automation coerces arguments.
@@ -371,7 +376,7 @@ TEST(ChartProperties, DispatchIdsReachEveryMemberWithConvertedValues)
     }
 
     EXPECT_EQ(chart.dispatchCall(DISPID_SetData1, {1, QStringLiteral("2"), QStringLiteral("3.25")}), QVariant(0));
-    EXPECT_EQ(chart.Model().Values()[1][2], 3.25);
+    EXPECT_EQ(chart.Model().Value(1, 2), 3.25);
     EXPECT_FALSE(chart.dispatchCall(DISPID_SetData1, {1, 2}).isValid());
     EXPECT_FALSE(chart.dispatchCall(DISPID_SetData1, {1, QStringLiteral("x"), 3}).isValid());
     EXPECT_FALSE(chart.dispatchCall(DISPID_Title, {}).isValid());

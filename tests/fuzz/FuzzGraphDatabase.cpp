@@ -5,7 +5,9 @@
 // query each and read from whole days give the same results.
 
 #include "graphs/data/CGraphQueries.h"
+#include "graphs/data/GraphCodes.h"
 #include "graphs/data/GraphTime.h"
+#include "model/CodeSpaces.h"
 #include "model/DatabaseFiles.h"
 #include "model/MeasurementSchema.h"
 #include "platform/CAdoConnection.h"
@@ -164,12 +166,23 @@ void Add(Results& results, const std::optional<double>& value)
     results.push_back(value);
 }
 
-void Add(Results& results, const CGraphQueries::CounterReadings& readings)
+void Add(Results& results, const std::vector<CounterReading>& readings)
 {
-    results.push_back(readings.before);
-    results.push_back(double(readings.values.size()));
-    for (double v : readings.values)
-        results.push_back(v);
+    results.push_back(double(readings.size()));
+    for (const CounterReading& r : readings) {
+        results.push_back(r.time);
+        results.push_back(r.value);
+    }
+}
+
+// The reading after a range is asked for only where it can judge a drop,
+// so the two ways may differ in it; what it decides may not.
+void Add(Results& results, const CCounterRule::Range& range)
+{
+    Add(results, range.before);
+    Add(results, range.readings);
+    results.push_back(CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy).IncreaseOver(range));
+    results.push_back(CCounterRule::ForCount().IncreaseOver(range));
 }
 
 void Add(Results& results, const std::optional<std::vector<double>>& values)

@@ -1,6 +1,7 @@
 #include "GraphDatabaseFixture.h"
 
 #include "graphs/menu/AlarmIds.h"
+#include "graphs/menu/AlarmPlacement.h"
 #include "graphs/menu/AlarmText.h"
 #include "graphs/menu/CAlarmCheck.h"
 #include "graphs/menu/CConfigAlarmReadings.h"
@@ -241,4 +242,30 @@ TEST(AlarmRules, DemandAndPowerFactorFromTheDatabaseAreComparedAsTheWindowsShowT
     d = decide();
     EXPECT_EQ(d.demand[1], Action::Raise);
     EXPECT_EQ(d.powerFactor[2], Action::Raise);
+}
+
+// A new alarm window never meets an open one; the places run down from the
+// middle, then on from the top, then in the next column.
+TEST(AlarmPlacement, ANewAlarmTakesTheFirstPlaceWhereItMeetsNoOpenAlarm)
+{
+    const QRect area(0, 0, 400, 300);
+    const QSize outer(180, 96);  // rows 100 apart, columns 184 apart: 3 rows, 2 columns, centred
+    QList<QRect> taken;
+    QList<QPoint> places;
+    for (int i = 0; i < 6; ++i) {
+        const QPoint place = FreeAlarmPlace(area, outer, taken);
+        EXPECT_TRUE(area.contains(QRect(place, outer))) << i;
+        places << place;
+        taken << QRect(place, outer);
+    }
+    EXPECT_EQ(places, (QList<QPoint>{{202, 102}, {202, 202}, {202, 2}, {18, 102}, {18, 202}, {18, 2}}));
+    // Every place taken: the windows start over.
+    EXPECT_EQ(FreeAlarmPlace(area, outer, taken), QPoint(202, 102));
+
+    // A window the user moved away leaves its place free; one moved onto a
+    // place takes it.
+    const QList<QRect> moved{QRect(QPoint(190, 110), outer), QRect(QPoint(390, 290), outer)};
+    EXPECT_EQ(FreeAlarmPlace(area, outer, moved), QPoint(202, 2));
+    // A work area smaller than a window still gives a place on it.
+    EXPECT_EQ(FreeAlarmPlace(QRect(10, 20, 50, 50), outer, {}), QPoint(10, 20));
 }

@@ -30,11 +30,11 @@ namespace {
 using namespace CounterSequences;
 
 const QDate kDay(2024, 5, 1);
-constexpr int kIntervalSeconds = 10 * 60;
+constexpr int kIntervalSeconds = kStepMinutes * kSecondsPerMinute;
 constexpr int kGroup = 1;
 // Far above what any sequence uses in its half hour, far below a wrap.
-constexpr double kDemandLimit = 25.0;
-constexpr double kGroupDemandLimit = 250.0;
+constexpr double kDemandLimit = 50.0;
+constexpr double kGroupDemandLimit = 1000.0;
 
 qint64 At(QDate day, int hour, int minute)
 {
@@ -57,9 +57,10 @@ StationRecord RecordWith(const Sequence& s, double reading)
 
 // When a sequence's readings are taken: the reading before them (when it
 // has one) stood since the day before yesterday, so that the Monthly rows
-// hold it as a day's close; the readings follow every ten minutes from
-// midnight, so that the first half-hour slot and the first demand window
-// hold them all.
+// hold it as a day's close; the readings follow from midnight when the
+// sequence says (every ten minutes, unless it says otherwise), so that the
+// first half-hour slot and the first demand window hold those of a half
+// hour.
 std::vector<std::pair<qint64, double>> Timeline(const Sequence& s)
 {
     std::vector<std::pair<qint64, double>> readings;
@@ -68,13 +69,23 @@ std::vector<std::pair<qint64, double>> Timeline(const Sequence& s)
         readings.emplace_back(At(kDay.addDays(-1), 23, 50), *s.before);
     }
     for (size_t k = 0; k < s.readings.size(); ++k)
-        readings.emplace_back(At(kDay, 0, 0) + qint64(k) * kIntervalSeconds, s.readings[k]);
+        readings.emplace_back(At(kDay, 0, 0) + qint64(s.MinuteOf(k)) * kSecondsPerMinute, s.readings[k]);
     return readings;
 }
 
 double UseOrNothing(double increase)
 {
     return std::max(increase, 0.0);
+}
+
+// What a day's slots measured together: nothing when none measured use.
+double DayTotal(const std::vector<double>& values)
+{
+    double total = kNothing;
+    for (double value : values)
+        if (value >= 0)
+            total = std::max(total, 0.0) + value;
+    return total;
 }
 
 // Every sequence that the database can hold on a station of its own;
@@ -126,7 +137,7 @@ TEST(CounterSequencesSeries, DailyAndMonthlySeriesMeasureWhatTheRuleMeasures)
     for (const auto& [station, s] : f.logged) {
         const EnergySeries day =
             f.config->GetDailyData(false, station, kDay, TimeUnit::HalfHour, false, s->item, 0, 0);
-        EXPECT_NEAR(day.values[0], s->increase, 1e-6) << s->what;
+        EXPECT_NEAR(DayTotal(day.values), s->increase, 1e-6) << s->what;
         const EnergySeries month = f.config->GetMonthlyData(false, station, kDay, kDay, false, s->item, 0, 0);
         EXPECT_NEAR(month.values[0], s->increase, 1e-6) << s->what;
     }
@@ -140,7 +151,8 @@ TEST(CounterSequencesSeries, GroupSumsAddWhatTheirMembersMeasured)
         if (s->item == GraphItem::ActiveEnergy)
             sum += UseOrNothing(s->increase);
     ASSERT_GT(sum, 0);
-    EXPECT_NEAR(f.config->GetDailyData(true, kGroup, kDay, TimeUnit::HalfHour, false, 0, 0, 0).values[0], sum, 1e-6);
+    EXPECT_NEAR(DayTotal(f.config->GetDailyData(true, kGroup, kDay, TimeUnit::HalfHour, false, 0, 0, 0).values), sum,
+                1e-6);
     EXPECT_NEAR(f.config->GetMonthlyData(true, kGroup, kDay, kDay, false, 0, 0, 0).values[0], sum, 1e-6);
 }
 
@@ -152,10 +164,10 @@ TEST(CounterSequencesSeries, DemandMeasuresTwiceTheUseAndNoResetRaisesAnAlarm)
 {
     LoggedSequences f;
     for (const auto& [station, s] : f.logged) {
-        if (s->item != GraphItem::ActiveEnergy)
+        if (s->item != GraphItem::ActiveEnergy || !s->InOneHalfHour())
             continue;
         const DemandSeries demand = f.config->GetDemandData(false, station);
-        const auto lastMinute = static_cast<size_t>(10 * (s->readings.size() - 1));
+        const auto lastMinute = static_cast<size_t>(s->MinuteOf(s->readings.size() - 1));
         EXPECT_NEAR(demand.measured[lastMinute], 2 * UseOrNothing(s->increase), 1e-6) << s->what;
     }
 
@@ -216,7 +228,7 @@ int ColumnOf(const Sequence& s)
     return 1 + static_cast<int>(it - columns.begin());
 }
 
-// A log has no mark for a half hour without data: a step that measures
+// A log has no mark for a day without data: a step that measures
 // nothing adds nothing to its slot.
 TEST(CounterSequencesSeries, TheCsvGraphAddsWhatTheRuleMeasures)
 {
@@ -230,9 +242,9 @@ TEST(CounterSequencesSeries, TheCsvGraphAddsWhatTheRuleMeasures)
             << s.what;
         const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, ColumnOf(s), {}, classifier);
         const qint64 start = At(kDay, 0, 0);
-        const std::vector<CsvSample> hour = CCsvSlots::Aggregate(samples, start, start + 3599, kCsvHour);
-        ASSERT_EQ(hour.size(), 1u) << s.what;
-        EXPECT_NEAR(hour[0].values[0], UseOrNothing(s.increase), 1e-6) << s.what;
+        const std::vector<CsvSample> day = CCsvSlots::Aggregate(samples, start, start + 86399, kCsvDay);
+        ASSERT_EQ(day.size(), 1u) << s.what;
+        EXPECT_NEAR(day[0].values[0], UseOrNothing(s.increase), 1e-6) << s.what;
     }
 }
 

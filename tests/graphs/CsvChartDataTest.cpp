@@ -5,9 +5,11 @@
 
 #include "graphs/csvwindow/CCsvChartBuilder.h"
 #include "graphs/csvwindow/CCsvPrescale.h"
+#include "graphs/csvwindow/CCsvSlots.h"
 #include "graphs/csvwindow/CsvGraphCodes.h"
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 using namespace CsvTestData;
@@ -185,6 +187,63 @@ TEST_F(CsvChartDataTest, NoSlotsGiveNoChart)
     const CsvChartData data = CCsvChartBuilder::Build({}, Request(kCsvPower));
     EXPECT_EQ(data.rowCount, 0);
     EXPECT_TRUE(data.series.empty());
+}
+
+// The label of a slot as the C library writes its local time.
+QString LibraryLabel(qint64 time, const char* format)
+{
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    return QString::fromLatin1(text, qsizetype(std::strftime(text, sizeof text, format, &tm)));
+}
+
+struct LabelCase {
+    const char* zone;
+    int unit;
+    const char* format;
+    CsvDateTime from;
+    CsvDateTime to;
+    QStringList first;  // the labels of the first rows, as written
+};
+
+// The row labels at the finest units and by the day are the local wall clock
+// of each slot's start, through clock changes of an hour and of half an hour.
+TEST_F(CsvChartDataTest, RowLabelsAreTheLocalTimeOfEverySlot)
+{
+    const LabelCase cases[] = {
+        {"Asia/Tokyo", kCsvSecond, "%H:%M:%S", {2024, 5, 1, 23, 59, 58}, {2024, 5, 2, 1, 0, 5},
+         {"23:59:58", "23:59:59", "00:00:00", "00:00:01"}},
+        {"Europe/Berlin", kCsvSecond, "%H:%M:%S", {2024, 3, 31, 1, 59, 58}, {2024, 3, 31, 4, 0, 0},
+         {"01:59:58", "01:59:59", "03:00:00", "03:00:01"}},
+        {"Europe/Berlin", kCsvSecond, "%H:%M:%S", {2024, 10, 27, 1, 0, 0}, {2024, 10, 27, 3, 30, 0},
+         {"01:00:00", "01:00:01"}},
+        {"Australia/Lord_Howe", kCsvSecond, "%H:%M:%S", {2024, 10, 6, 1, 59, 59}, {2024, 10, 6, 3, 0, 0},
+         {"01:59:59", "02:30:00"}},
+        {"Asia/Tokyo", kCsvMinute, "%H:%M", {2024, 5, 1, 23, 58, 30}, {2024, 5, 3, 0, 0, 0},
+         {"23:58", "23:59", "00:00"}},
+        {"Europe/Berlin", kCsvMinute, "%H:%M", {2024, 10, 27, 1, 58, 0}, {2024, 10, 27, 4, 0, 0},
+         {"01:58", "01:59", "02:00"}},
+        {"Australia/Lord_Howe", kCsvMinute, "%H:%M", {2024, 4, 7, 1, 28, 0}, {2024, 4, 7, 3, 0, 0},
+         {"01:28", "01:29", "01:30"}},
+        {"Asia/Tokyo", kCsvDay, "%d", {2024, 1, 30, 12, 0, 0}, {2024, 3, 2, 0, 0, 0}, {"30", "31", "01", "02"}},
+        {"Europe/Berlin", kCsvDay, "%d", {2024, 3, 29, 0, 0, 0}, {2024, 11, 2, 0, 0, 0}, {"29", "30", "31", "01"}},
+    };
+    for (const LabelCase& c : cases) {
+        UseTimeZone(c.zone);
+        CCsvChartBuilder::Request request = Request(kCsvCurrent);
+        request.unit = c.unit;
+        const std::vector<CsvSample> timeSlots =
+            CCsvSlots::Aggregate(CsvSampleSet{}, CCsvLocalClock::ToEpoch(c.from), CCsvLocalClock::ToEpoch(c.to), c.unit);
+        const CsvChartData data = CCsvChartBuilder::Build(timeSlots, request);
+        ASSERT_EQ(data.rowLabels.size(), qsizetype(timeSlots.size())) << c.zone << " " << c.unit;
+        ASSERT_GE(data.rowLabels.size(), c.first.size());
+        EXPECT_EQ(data.rowLabels.mid(0, c.first.size()), c.first) << c.zone << " " << c.unit;
+        for (size_t k = 0; k < timeSlots.size(); ++k)
+            ASSERT_EQ(data.rowLabels[qsizetype(k)], LibraryLabel(timeSlots[k].time, c.format))
+                << c.zone << " " << c.unit << " row " << k;
+    }
 }
 
 struct PrescaleCase {

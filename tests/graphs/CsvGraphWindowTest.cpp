@@ -17,6 +17,7 @@
 #include "model/COrdovaApp.h"
 #include "platform/CControlHost.h"
 #include "platform/DialogResources.h"
+#include "controls/chart/CPlotrixCtrl.h"
 #include "platform/FontSubstitutions.h"
 #include "platform/LocalizedMessageBox.h"
 
@@ -312,6 +313,64 @@ TEST_F(CsvGraphWindowTest, ANumberNoMeterGivesIsSkippedWithANoteAndTheScaleStays
     ASSERT_EQ(Chart(CPlotrix::kRowCount).toInt(), 21);   // 10:00:00 to 10:00:20
     EXPECT_DOUBLE_EQ(Chart(CPlotrix::kAxisMax).toDouble(), 3);
     EXPECT_DOUBLE_EQ(Chart(CPlotrix::kAxisInterval).toDouble(), 0.75);
+}
+
+// The demo logs at the cycle the wire allows, every 3 s; graphed at 1 s,
+// the seconds between two readings are gaps of the power, never a 0 that
+// was not measured: no point on the chart, an empty cell in the sheet. The
+// energy keeps its rule: no increase in an empty second.
+TEST_F(CsvGraphWindowTest, SecondsWithoutAReadingAreGapsOfThePowerAndNoIncreaseOfTheEnergy)
+{
+    SetCsvGraphReportWriter(&WriteCsvGraphReport);
+    QString text = QStringLiteral("'測定日時,瞬時電力[kW],積算有効電力量[kWh]\r\n");
+    constexpr int kReadings = 5;
+    constexpr int kCycle = 3;
+    for (int k = 0; k < kReadings; ++k)
+        text += QStringLiteral("2024/05/01 10:00:%1,%2,%3\r\n")
+                    .arg(k * kCycle, 2, 10, QLatin1Char('0'))
+                    .arg(2.0 + 0.5 * k)
+                    .arg(100.0 + 0.1 * k);
+    const QString path = m_folder.write(QStringLiteral("No01_3s.csv"), EncodeCodePage(text, kCodePageJapanese));
+    ChooseKind(kCsvProgramLog);
+    ASSERT_TRUE(Window().ReadCsvFile(path));
+    ChooseUnit(kCsvSecond);
+    const int seconds = (kReadings - 1) * kCycle + 1;
+
+    ChooseItem(QStringLiteral("瞬時電力[kW]"));
+    Window().OnShowGraph();
+    ASSERT_EQ(Chart(CPlotrix::kRowCount).toInt(), seconds);
+    const CChartModel& chart = qobject_cast<const CPlotrixCtrl*>(Window().Chart().Control())->Model();
+    QString book = m_folder.file(QStringLiteral("power.xlsx"));
+    ASSERT_EQ(Window().SaveWorkbook(book), QString());
+    const WorkbookReadBack power = WorkbookReadBack::Read(book);
+    ASSERT_TRUE(power.Ok()) << power.errors.toStdString();
+    const QString powerSheet = power.SheetNames().first();
+    for (int second = 0; second < seconds; ++second) {
+        const double drawn = chart.Values()[0][size_t(second)];
+        const QJsonValue cell = CellValue(power.Cell(powerSheet, QStringLiteral("B%1").arg(second + 5)));
+        if (second % kCycle == 0) {
+            EXPECT_DOUBLE_EQ(drawn, 2.0 + 0.5 * (second / kCycle)) << "second " << second;
+            EXPECT_DOUBLE_EQ(cell.toDouble(), 2.0 + 0.5 * (second / kCycle)) << "second " << second;
+        } else {
+            EXPECT_TRUE(std::isnan(drawn)) << "second " << second << " drawn as " << drawn;
+            EXPECT_FALSE(cell.isDouble()) << "second " << second;
+        }
+    }
+
+    ChooseItem(QStringLiteral("積算有効電力量[kWh]"));
+    Window().OnShowGraph();
+    book = m_folder.file(QStringLiteral("energy.xlsx"));
+    ASSERT_EQ(Window().SaveWorkbook(book), QString());
+    const WorkbookReadBack energy = WorkbookReadBack::Read(book);
+    ASSERT_TRUE(energy.Ok()) << energy.errors.toStdString();
+    const QString energySheet = energy.SheetNames().first();
+    for (int second = 0; second < seconds; ++second) {
+        const double increase = second % kCycle == 0 && second / kCycle < kReadings - 1 ? 0.1 : 0.0;
+        EXPECT_NEAR(chart.Values()[0][size_t(second)], increase, 1e-9) << "second " << second;
+        EXPECT_NEAR(CellValue(energy.Cell(energySheet, QStringLiteral("B%1").arg(second + 5))).toDouble(), increase,
+                    1e-9)
+            << "second " << second;
+    }
 }
 
 // Under AddressSanitizer an allocation that fails ends the process: the

@@ -111,8 +111,9 @@ TEST_F(CsvSamplesTest, ProgramLogPowerShowsActiveAndReactiveMeansWithoutTheFaile
     const CsvSampleSet samples = LogSamples(table, 1);
     EXPECT_EQ(Table(CCsvSlots::Aggregate(samples, At(2024, 1, 31, 23, 0, 30), At(2024, 1, 31, 23, 5, 15), kCsvMinute),
                     kCsvMinute),
-              Lines({"23:00 1.500 0.750", "23:01 0.000 0.000", "23:02 0.000 0.000", "23:03 0.000 0.000",
-                     "23:04 3.000 1.500", "23:05 0.000 0.000"}));
+              Lines({"23:00 1.500 0.750", "23:01 nan nan", "23:02 nan nan", "23:03 nan nan", "23:04 3.000 1.500",
+                     "23:05 nan nan"}))
+        << "minutes without a reading are gaps";
 }
 
 TEST_F(CsvSamplesTest, AnyPhaseOfACurrentOrVoltageShowsAllPhasesOfTheMeter)

@@ -94,7 +94,9 @@ TEST_F(CsvSlotsTest, DaysFollowTheCalendarAcrossClockChanges)
     EXPECT_EQ(At(2024, 3, 31, 3) - At(2024, 3, 31, 1, 59, 59), 1);
 }
 
-TEST_F(CsvSlotsTest, SamplesFarApartLeaveTheSlotsBetweenAtZeroAndCarryTheTotal)
+// A measured value has no value where nothing was measured; a counter
+// measured no increase there, and its total carries on.
+TEST_F(CsvSlotsTest, SamplesFarApartLeaveGapsOfMeansAndZeroIncreasesThatCarryTheTotal)
 {
     CsvSampleSet power;
     power.kind = kCsvPower;
@@ -113,11 +115,14 @@ TEST_F(CsvSlotsTest, SamplesFarApartLeaveTheSlotsBetweenAtZeroAndCarryTheTotal)
     const std::vector<CsvSample> means = CCsvSlots::Aggregate(power, start, end, kCsvFiveMinutes);
     const std::vector<CsvSample> sums = CCsvSlots::Aggregate(energy, start, end, kCsvFiveMinutes);
     ASSERT_EQ(means.size(), 5u);
-    const double expectedMeans[] = {1, 0, 2, 0, 3};
+    const double expectedSums[] = {1, 0, 2, 0, 3};
     const double expectedTotals[] = {1, 1, 3, 3, 6};
     for (size_t k = 0; k < 5; ++k) {
-        EXPECT_DOUBLE_EQ(means[k].values[0], expectedMeans[k]);
-        EXPECT_DOUBLE_EQ(sums[k].values[0], expectedMeans[k]);
+        if (k % 2 == 0)
+            EXPECT_DOUBLE_EQ(means[k].values[0], expectedSums[k]);
+        else
+            EXPECT_TRUE(std::isnan(means[k].values[0])) << "slot " << k << " is a gap";
+        EXPECT_DOUBLE_EQ(sums[k].values[0], expectedSums[k]);
         EXPECT_DOUBLE_EQ(sums[k].values[1], expectedTotals[k]);
     }
 }

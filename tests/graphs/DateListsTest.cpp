@@ -107,20 +107,40 @@ TEST(GraphDateLists, AStrayOldDateInsideARingDoesNotStretchTheList)
     EXPECT_EQ(lists->months, (std::vector<QDate>{QDate(2024, 5, 1)}));
 }
 
-TEST(GraphDateLists, AWrappedRingStartsAtTheSlotItWritesNext)
+// Station 6's ring has wrapped: slots 1..3 hold the newest rows (10 to 12
+// June), 4..6 the oldest ones still kept (1 to 3 June).
+void WriteWrappedRing(RingFixture& f)
 {
-    RingFixture f;
     f.terminal(6).m_connected = 1;
-    // Slots 1..3 hold the newest rows, 4..6 the oldest ones still kept.
     f.setNext(6, 4);
     f.days(6, QDate(2024, 6, 1), QDate(2024, 6, 3));
     f.setNext(6, 1);
     f.days(6, QDate(2024, 6, 10), QDate(2024, 6, 12));
     f.day(6, QDate(2024, 6, 12));
+}
 
+TEST(GraphDateLists, AWrappedRingStartsAtTheSlotItWritesNext)
+{
+    RingFixture f;
+    WriteWrappedRing(f);
     const auto lists = f.refresh();
     ASSERT_TRUE(lists);
     EXPECT_EQ(lists->days, Span(QDate(2024, 6, 12), QDate(2024, 6, 1)));
+}
+
+// A pointer that names no slot of its ring (written over by hand, or by a
+// broken program) tells nothing: the list runs over the times the ring holds.
+TEST(GraphDateLists, ARingPointerOutsideItsRingIsMissingAndTheTimesGiveTheEnds)
+{
+    for (const int pointer : {999999, -7, 0, MeasurementSchema::kStationRingSize + 1}) {
+        RingFixture f;
+        WriteWrappedRing(f);
+        f.setNext(6, pointer);
+
+        const auto lists = f.refresh();
+        ASSERT_TRUE(lists) << pointer;
+        EXPECT_EQ(lists->days, Span(QDate(2024, 6, 12), QDate(2024, 6, 1))) << pointer;
+    }
 }
 
 TEST(GraphDateLists, AListLongerThanTheRingsCanHoldIsCutToItsNewestDays)

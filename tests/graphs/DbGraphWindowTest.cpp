@@ -410,6 +410,64 @@ TEST_F(DbGraphWindowTest, SavingWritesAWorkbookWithTheGraphsSheet)
     EXPECT_TRUE(found);
 }
 
+// Hostile rows that no recorder writes: finite readings whose difference,
+// or whose uses added up, lie beyond every double. The screen and the
+// workbook leave the same slots empty, the increase and the running total
+// alike; nothing is drawn as "inf" or a full-height bar.
+TEST_F(DbGraphWindowTest, HostileRowsLeaveTheSameSlotsEmptyOnScreenAndInTheWorkbook)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> halfHourReadings;
+        std::vector<int> emptySlots;       // of the increases (the others measured use)
+        int firstEmptyTotal;               // the running total is empty from this slot on (-1: never)
+    };
+    const Case cases[] = {
+        {"a difference beyond every double", {-1.7e308, 1.7e308, 5, 6}, {0, 1}, -1},
+        // The low reading is a false one: the use counts from the reading before it.
+        {"a false reading far below the others", {100, 101, -1.7e308, 1.7e308, 102, 103}, {1, 3}, -1},
+        {"uses that add up beyond every double", {0, 1.7e308, 1.0, 1.6e308, 1.6e308}, {1}, 2},
+    };
+    SetDbGraphReportWriter(&WriteDbGraphReport);
+    CExcelReport excel;
+    int n = 20;
+    for (const Case& c : cases) {
+        ++n;
+        station(n, StationType::QZ6C, QStringLiteral("Hostile %1").arg(n));
+        for (size_t k = 0; k < c.halfHourReadings.size(); ++k)
+            energy(n, DailyTimeText(kDay, int(k) * 30), c.halfHourReadings[k]);
+        GraphRequest request;
+        request.terminals = {n};
+        request.kind = GraphKind::Daily;
+        request.firstDate = kDay;
+        m_window->InitGraphs(config.get(), &excel, request);
+        QString path = folder.file(QStringLiteral("hostile%1.xlsx").arg(n));
+        ASSERT_EQ(m_window->SaveGraph(path), QString()) << c.what;
+        const WorkbookReadBack book = WorkbookReadBack::Read(path);
+        ASSERT_TRUE(book.Ok()) << book.errors.toStdString();
+        const QString sheet = book.SheetNames().first();
+
+        const CChartModel& chart = ChartModel(m_window->Chart(0));
+        const auto shown = [&](int column, int slot) {
+            const double v = chart.Values()[size_t(column)][size_t(slot)];
+            return std::isfinite(v) && v >= 0;
+        };
+        const auto written = [&](const char* column, int slot) {
+            const QJsonValue cell = CellValue(book.Cell(sheet, QLatin1String(column) + QString::number(slot + 5)));
+            return cell.isDouble();
+        };
+        for (int slot = 0; slot < int(c.halfHourReadings.size()); ++slot) {
+            const bool measured =
+                std::find(c.emptySlots.begin(), c.emptySlots.end(), slot) == c.emptySlots.end();
+            const bool totalled = c.firstEmptyTotal < 0 || slot < c.firstEmptyTotal;
+            EXPECT_EQ(shown(0, slot), measured) << c.what << ", slot " << slot << " on screen";
+            EXPECT_EQ(written("B", slot), measured) << c.what << ", slot " << slot << " in the workbook";
+            EXPECT_EQ(shown(1, slot), totalled) << c.what << ", total of slot " << slot << " on screen";
+            EXPECT_EQ(written("C", slot), totalled) << c.what << ", total of slot " << slot << " in the workbook";
+        }
+    }
+}
+
 TEST_F(DbGraphWindowTest, TheSavePathComesFromTheStationsPatternAndFolder)
 {
     config->m_stationFolder = folder.file(QStringLiteral("reports/"));

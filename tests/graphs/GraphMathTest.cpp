@@ -68,6 +68,8 @@ TEST(RoundValue, TheAddendChoosesHalfUpUpOrDown)
     const Case cases[] = {
         {2.3456, 2, 5, 2.35}, {2.34, 0, 9, 3}, {2.05, 0, 9, 2}, {2.99, 0, 0, 2}, {-1.5, 0, 5, -1},
         {2.1, 0, 9, 3},       {12.0, 0, 9, 12}, {12.6, 0, 9, 13}, {0.125, 2, 5, 0.13}, {17.0, 1, 5, 17.0},
+        // Too large to scale: whole already, and never an infinity.
+        {1.7e308, 2, 5, 1.7e308}, {-1.7e308, 0, 9, -1.7e308},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(RoundValue(c.x, c.decimals, c.addend), c.expected)

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,51 @@ TEST(GraphMenuWindow, AnAlarmWindowFlashesBetweenWhiteOnRedAndBlackOnWhite)
     // Showing it again raises the same window.
     f.menu->ShowDemandAlarm(1);
     EXPECT_EQ(f.menu->m_demandAlarms[1], demand);
+}
+
+// Where an alarm's text is drawn, on the screen.
+QRect AlarmTextArea(const CGraphAlarm& alarm)
+{
+    const QRect text = QFontMetrics(alarm.m_font).boundingRect(alarm.m_text);
+    return QRect(alarm.mapToGlobal(QPoint(CGraphAlarm::kTextMargin, CGraphAlarm::kTextMargin)), text.size());
+}
+
+// No alarm window lies over another one's text.
+bool EveryAlarmTextIsInSight(const QList<CGraphAlarm*>& alarms)
+{
+    for (const CGraphAlarm* alarm : alarms)
+        for (const CGraphAlarm* other : alarms)
+            if (other != alarm && other->frameGeometry().intersects(AlarmTextArea(*alarm)))
+                return false;
+    return true;
+}
+
+TEST(GraphMenuWindow, AlarmsOpenAtOnceEachShowTheirTextAndStayWhereTheUserMovesThem)
+{
+    MenuFixture f;
+    f.button(CGraphMenuDlg::kDemandButton)->setChecked(true);
+    f.button(CGraphMenuDlg::kPowerFactorButton)->setChecked(true);
+    f.ticks(61);
+    QList<CGraphAlarm*> alarms{f.menu->m_demandAlarms[1], f.menu->m_demandAlarms[kUnit307], f.menu->m_pfAlarms[1]};
+    ASSERT_FALSE(alarms.contains(nullptr));
+    for (CGraphAlarm* alarm : alarms)
+        EXPECT_TRUE(alarm->isVisible());
+    EXPECT_TRUE(EveryAlarmTextIsInSight(alarms));
+    const QRect screen = f.menu->screen()->availableGeometry();
+    for (const CGraphAlarm* alarm : alarms)
+        EXPECT_TRUE(screen.contains(alarm->frameGeometry())) << alarm->m_text.toStdString();
+
+    // Moved by the user, an alarm stays there through the next checks; the
+    // next alarm to open takes a place where it hides nothing.
+    const QPoint moved = screen.topLeft() + QPoint(3, 5);
+    alarms[0]->move(moved);
+    f.menu->m_pfAlarms[1]->close();
+    f.deleteClosed();
+    f.ticks(60);
+    ASSERT_TRUE(f.menu->m_pfAlarms[1]);
+    EXPECT_EQ(alarms[0]->pos(), moved);
+    alarms[2] = f.menu->m_pfAlarms[1];
+    EXPECT_TRUE(EveryAlarmTextIsInSight(alarms));
 }
 
 TEST(GraphMenuWindow, TheSettingsAndTheSetupOpenOnceAndTheMenuOnlyStepsAsideWhileAGraphWindowIsInSight)

@@ -445,6 +445,54 @@ TEST(OneStationMonitor, DemandKeyChoosesTheLogEntryThatTheNextPollReads)
     ASSERT_TRUE(SpinUntil([&] { return rig.FrameCount(5, "#RDD00315") > 0; }));
 }
 
+// Every panel of the layout dark and without a value, as before a station's
+// first answer.
+bool ShowsBlankFaces(CVeltraMeterView& view)
+{
+    const LayoutSpec& spec = LayoutOf(view.Layout());
+    for (std::size_t i = 0; i < spec.panels.size(); ++i) {
+        CVeltrameter1& panel = view.Panel(static_cast<int>(i));
+        if (!PanelValue(panel).isEmpty() || panel.GetControl()->property("Online").toBool())
+            return false;
+    }
+    return true;
+}
+
+// A stopped monitor switched to another meter shows none of the numbers of
+// the one before on the new faces: blank until the new station answers.
+TEST(OneStationMonitor, AStationChangeShowsBlankFacesUntilTheNewStationAnswers)
+{
+    MeterRig rig;
+    rig.AddMeter(1, Model::QZ6C);
+    rig.AddMeter(7, Model::QZ5P);
+    rig.UseTcp();
+    rig.Start();
+    auto view = OpenMonitor(rig);
+    ASSERT_EQ(view->Station(), 1);
+    view->OnStartStop();
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }));
+    view->OnStartStop();
+    ASSERT_FALSE(view->IsRunning());
+
+    const struct {
+        int item;
+        int station;
+        PanelLayout layout;
+    } switches[] = {{1, 7, PanelLayout::QZ5PPower}, {0, 1, PanelLayout::QZ6CPower}, {1, 7, PanelLayout::QZ5PPower}};
+    for (const auto& s : switches) {
+        SelectComboItem(view.get(), 1010, s.item);
+        view->OnSelchangeStation();
+        EXPECT_EQ(view->Station(), s.station);
+        EXPECT_EQ(view->Layout(), s.layout);
+        EXPECT_TRUE(ShowsBlankFaces(*view)) << "station " << s.station;
+        QTest::qWait(50);
+        EXPECT_TRUE(ShowsBlankFaces(*view)) << "station " << s.station << " while stopped";
+    }
+    view->OnStartStop();
+    EXPECT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }));
+    view->OnStartStop();
+}
+
 TEST(OneStationMonitor, RefusesAStationThatLeftTheStationTable)
 {
     ControlFactoryScope factory;

@@ -1,5 +1,6 @@
 #include "SheetTestFixture.h"
 
+#include "reports/CReportSheet.h"
 #include "reports/ReportStrings.h"
 
 using namespace ReportStrings;
@@ -187,13 +188,15 @@ TEST_F(PowerFactorSheet, HourlySlotsKeepTheDefaultTicks)
 
 } // namespace
 
-// The titles in column A ("Comment:", "Set value:", "Target value:") show
-// whole in every language: the column is at least as wide as a title whose
-// neighbour holds something, counting an ideograph or kana as two letters,
-// and the chart stays right of the table.
-TEST(ReportColumnA, HoldsItsTitlesWholeInEveryLanguage)
+// Every title of a sheet whose neighbour holds something shows whole, in
+// every language: its column ("Comment:" in A, "Demand(kW)" or "Hourly
+// Energy(kWh)" in B and the like) is at least as wide as the title, counting
+// an ideograph or kana as two letters; a column without a width of its own
+// is 8.43 letters wide. The chart stays right of the table.
+TEST(ReportHeaders, FitTheirColumnsInEveryLanguage)
 {
     constexpr const char* kLibraries[] = {"", "libOrdovaResEng.so", "libOrdovaResChn.so", "libOrdovaResKor.so"};
+    constexpr double kStandardWidth = 8.43;
     for (const char* library : kLibraries) {
         if (*library)
             ASSERT_TRUE(CResources::LoadLanguageLibrary(QLatin1String(library))) << library;
@@ -202,41 +205,78 @@ TEST(ReportColumnA, HoldsItsTitlesWholeInEveryLanguage)
         QTemporaryDir folder;
         CExcelReport report;
         ASSERT_TRUE(report.Open().IsOk());
-        QString daily = QStringLiteral("Daily");
-        QString factor = QStringLiteral("PF");
-        QString demand = QStringLiteral("Demand");
+        QStringList sheets{"Daily", "Monthly", "Group day", "Group month", "PF", "Demand", "Historical", "Instant",
+                           "Energy"};
         const std::vector<double> values(48, 0.9);
+        const std::vector<double> members(CExcelReport::kGroupMemberSlots * 3, 1.5);
+        const std::vector<int> stations{3, 12, 45};
+        std::vector<CsvReportRow> rows;
+        const double csvValues[3] = {1.5, 2.5, 3.5};
+        for (int k = 0; k < 3; ++k)
+            rows.push_back({QDateTime(QDate(2024, 5, 1), QTime(9, k)).toSecsSinceEpoch(), csvValues});
         ASSERT_TRUE(report
                         .AddDailyStationSheet(QDate(2024, 5, 1), 5, QStringLiteral("Main feeder"), kTimeUnitHalfHour,
-                                              values, values, 48, 0, daily, kItemActiveEnergy, 0, TerminalFacts{})
+                                              values, values, 48, 0, sheets[0], kItemActiveEnergy, 0, TerminalFacts{})
+                        .IsOk());
+        ASSERT_TRUE(report
+                        .AddMonthlyStationSheet(5, QStringLiteral("Main"), QDate(2024, 5, 1), values, values, 31, 0,
+                                                sheets[1], kItemActiveEnergy, 0, TerminalFacts{})
+                        .IsOk());
+        ASSERT_TRUE(report
+                        .AddDailyGroupSheet(QDate(2024, 5, 1), 2, QStringLiteral("Hall"), kTimeUnitHalfHour, members,
+                                            values, stations, 3, 48, 1, sheets[2], kItemActiveEnergy)
+                        .IsOk());
+        ASSERT_TRUE(report
+                        .AddMonthlyGroupSheet(2, QStringLiteral("Hall"), QDate(2024, 5, 1), members, values, stations,
+                                              3, 31, 1, sheets[3], kItemActiveEnergy)
                         .IsOk());
         ASSERT_TRUE(report.AddPowerFactorSheet(QDate(2024, 5, 1), 5, QStringLiteral("Main"), kTimeUnitHalfHour, values,
-                                               48, factor, 0.9)
+                                               48, sheets[4], 0.9)
                         .IsOk());
-        ASSERT_TRUE(report.AddDemandSheet(7, QStringLiteral("Line 7"), kWindowStart, values, 10, 0, demand, 100, 120)
+        ASSERT_TRUE(
+            report.AddDemandSheet(7, QStringLiteral("Line 7"), kWindowStart, values, 10, 0, sheets[5], 100, 120).IsOk());
+        ASSERT_TRUE(report
+                        .AddHistoricalSheet(QDate(2024, 5, 1), 5, QStringLiteral("Press"), kTimeUnitHalfHour, 0, 4,
+                                            values, 48, sheets[6], 0, values, values, 3)
+                        .IsOk());
+        ASSERT_TRUE(report
+                        .AddCsvInstantSheet(5, QStringLiteral("range"), sheets[7], rows, 3,
+                                            {LoadResString(kInstantPower) + "(kW)", LoadResString(kCurrent) + "(A)",
+                                             LoadResString(kVoltage) + "(V)"},
+                                            {LoadResString(kInstantPower), QString()}, 0, QStringLiteral("%H:%M"))
+                        .IsOk());
+        ASSERT_TRUE(report
+                        .AddCsvEnergySheet(5, QStringLiteral("range"), sheets[8], rows, 3,
+                                           {LoadResString(kHourlyEnergy) + "(kWh)", LoadResString(kCumulativeEnergy) + "(kWh)"},
+                                           QStringLiteral("%H:%M"))
                         .IsOk());
         QString path = folder.filePath(QStringLiteral("titles.xlsx"));
         ASSERT_TRUE(report.SaveAndClose(path).IsOk());
         const WorkbookReadBack book = WorkbookReadBack::Read(path);
         ASSERT_TRUE(book.Ok()) << book.errors.toStdString();
-        for (const QString& sheet : {daily, factor, demand}) {
-            const double width = book.Sheet(sheet).value("widths").toObject().value("A").toDouble();
+        int titlesChecked = 0;
+        for (const QString& sheet : sheets) {
+            const QJsonObject widths = book.Sheet(sheet).value("widths").toObject();
             const QJsonObject cells = book.Sheet(sheet).value("cells").toObject();
             for (auto it = cells.begin(); it != cells.end(); ++it) {
-                const QString address = it.key();
-                if (!address.startsWith(u'A') || CellType(it.value().toObject()) != "s")
+                const std::optional<CellRef> cell = ParseCellAddress(it.key());
+                if (!cell || CellType(it.value().toObject()) != "s")
                     continue;
-                const QString next = CellType(book.Cell(sheet, u'B' + address.mid(1)));
+                const QString next = CellType(book.Cell(sheet, CellAddress(cell->row, cell->column + 1)));
                 if (next.isEmpty() || next == "blank")
                     continue;
                 const QString title = CellValue(it.value().toObject()).toString();
                 double letters = 0;
                 for (const QChar c : title)
                     letters += c.unicode() >= 0x1100 ? 2 : 1;
-                EXPECT_GE(width, letters) << library << " " << sheet.toStdString() << " " << title.toStdString();
+                const double width = widths.value(ColumnLetters(cell->column)).toDouble(kStandardWidth);
+                EXPECT_GE(width, letters) << library << " " << sheet.toStdString() << " " << it.key().toStdString()
+                                          << " " << title.toStdString();
+                ++titlesChecked;
             }
         }
-        EXPECT_GE(book.Chart(daily).value("anchor").toObject().value("from").toObject().value("col").toInt(), 4)
+        EXPECT_GT(titlesChecked, 30) << library;
+        EXPECT_GE(book.Chart(sheets[0]).value("anchor").toObject().value("from").toObject().value("col").toInt(), 4)
             << library;
     }
     CResources::UseBuiltIn();

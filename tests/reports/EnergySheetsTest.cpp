@@ -233,8 +233,10 @@ TEST_F(GroupEnergySheet, TheChartStandsBesideTheMembersOrBelowThemButNeverOverTh
         int members;
         bool beside;
     };
-    // Beside the last member column while the sheet stays a landscape A4 page wide.
-    const Case cases[] = {{1, true}, {2, true}, {3, false}, {7, false}, {10, false}};
+    // Beside the last member column while the sheet stays a landscape A4 page
+    // wide, the columns as wide as their titles ("グループ:", "時間積算")
+    // make them: one member beside, two and more below.
+    const Case cases[] = {{1, true}, {2, false}, {3, false}, {7, false}, {10, false}};
     for (const Case& c : cases) {
         std::vector<double> members(static_cast<size_t>(c.members) * kSlots, 857.74);
         std::vector<int> stations;
