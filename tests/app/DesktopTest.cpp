@@ -294,16 +294,24 @@ TEST(DesktopHelper, WindowComesBackAsItWasLeft)
     };
     for (const auto& c : cases) {
         const QString what = QLatin1String(c.what);
-        if (c.state == Qt::WindowMaximized) {
-            frame->showMaximized();
-        } else if (c.state == Qt::WindowFullScreen) {
-            frame->showFullScreen();
-        } else {
-            frame->showNormal();
+        // The window manager may still be busy with the previous case's
+        // state and answer the request with another: it is asked again.
+        constexpr int kStateRequests = 3;
+        for (int request = 0; request < kStateRequests && frame->windowState() != c.state; ++request) {
+            if (c.state == Qt::WindowMaximized) {
+                frame->showMaximized();
+            } else if (c.state == Qt::WindowFullScreen) {
+                frame->showFullScreen();
+            } else {
+                frame->showNormal();
+                Settle(*frame);
+            }
             Settle(*frame);
-            frame->setGeometry(kNormalGeometry);
         }
-        Settle(*frame);
+        if (c.state == Qt::WindowNoState) {
+            frame->setGeometry(kNormalGeometry);
+            Settle(*frame);
+        }
         ASSERT_EQ(frame->windowState(), c.state) << c.what << ": " << Describe(*frame).toStdString();
         const QRect before = frame->geometry();
         const QRect frameBefore = frame->frameGeometry();
