@@ -232,6 +232,23 @@ private:
     std::unique_ptr<COrdovaProgram> m_program;
 };
 
+// Minimises the window and waits until it is out of sight. The window
+// manager may still be busy with an earlier change and pass over the
+// request: it is asked again, the program's own idea of the state put back
+// first so that the request goes out once more.
+bool Minimise(QWidget& window)
+{
+    constexpr int kRequests = 3;
+    for (int request = 0; request < kRequests; ++request) {
+        if (request > 0)
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.showMinimized();
+        if (QTest::qWaitFor([&window] { return !window.windowHandle()->isExposed(); }, kStateMs / kRequests))
+            return true;
+    }
+    return false;
+}
+
 void ExpectTitleBarOnScreen(const QWidget& window, const QString& what)
 {
     const QRect area = window.screen()->availableGeometry();
@@ -360,8 +377,7 @@ TEST(DesktopHelper, GraphWindowsMinimiseAlone)
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     Settle(*menu);
-    menu->showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->windowHandle()->isExposed(); }, kStateMs));
+    ASSERT_TRUE(Minimise(*menu));
     Settle(*frame);
     EXPECT_TRUE(mainWindowInSight()) << Describe(*frame).toStdString();
 
@@ -379,8 +395,7 @@ TEST(DesktopHelper, GraphWindowsMinimiseAlone)
     EXPECT_TRUE(menu->windowHandle()->isExposed());
 
     // The main window minimised takes its windows along, and they come back with it.
-    frame->showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([frame] { return !frame->windowHandle()->isExposed(); }, kStateMs));
+    ASSERT_TRUE(Minimise(*frame)) << Describe(*frame).toStdString();
     DesktopProgram::StartAgain();
     EXPECT_TRUE(QTest::qWaitFor(mainWindowInSight, kStateMs)) << Describe(*frame).toStdString();
 }
