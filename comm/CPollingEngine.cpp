@@ -114,6 +114,8 @@ std::optional<long> CPollingEngine::MillisecondsUntilDue(const SystemTime& now) 
     };
     constexpr long kMsPerSecond = 1000;
     consider(app.m_logging, app.m_logCycleTime, app.m_logInterval * kMsPerSecond);
+    if (due && app.m_logging && HoldsRecordOfNextSecond(now))
+        due = std::max(*due, kMsPerSecond - now.milliseconds);
     consider(app.m_groupMonitoring, app.m_groupCycleTime, app.m_groupMonitorInterval * kMsPerSecond);
     const int station = app.m_monitorStation;
     const bool monitored = app.m_monitoring && StationTable::IsStation(station);
@@ -278,6 +280,22 @@ void CPollingEngine::QueueGroupMonitorPolls(const SystemTime& now)
     m_app.m_groupMonitorUpdateNow = false;
 }
 
+// A unit's records never share a second, so one stamped while the unit's
+// last record already holds the next second would be two seconds ahead of
+// the clock: the cycle waits for the clock to turn (less than a second).
+// A last record further ahead means the clock was set back, and is not
+// waited for.
+bool CPollingEngine::HoldsRecordOfNextSecond(const SystemTime& now) const
+{
+    const std::int64_t nextSecond = now.ToEpochSeconds() + 1;
+    for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
+        const StationRecord& record = m_app.m_stationTable.Record(station, 0);
+        if (record.registered && record.lastRecordTime == nextSecond)
+            return true;
+    }
+    return false;
+}
+
 void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
 {
     if (!m_app.m_logging) {
@@ -287,7 +305,8 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
     // A cycle starts once the last one has ended, so that a line slower than
     // the interval stretches the cycles and never skips a station that was
     // still queued from the last one.
-    if (HasLoggingPolls() || !IsCycleDue(m_app.m_logInterval, m_app.m_logCycleTime, now))
+    if (HasLoggingPolls() || HoldsRecordOfNextSecond(now)
+        || !IsCycleDue(m_app.m_logInterval, m_app.m_logCycleTime, now))
         return;
     bool queuedAny = false;
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {

@@ -105,6 +105,7 @@ public:
     bool DropStoppedPolls();
     bool IsLogCycleFree(int station) const;
     bool HasLoggingPolls() const;
+    bool HoldsRecordOfNextSecond(const SystemTime& now) const;
     void MarkPollBusy(bool set);
     void NotifyMonitorViews(int station);
 

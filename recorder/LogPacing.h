@@ -12,9 +12,10 @@ long SystemTimeDiffMs(const SystemTime& a, const SystemTime& b);
 // no log file and no database table of the unit gets two records in one
 // second: the clock's second, or the second after the unit's previous
 // record (lastSecond, 0 when there was none) when that one already took
-// it. Nobody waits for it. A logging cycle lasts at least a second and a
-// unit has one record a cycle, so a record is at most one second ahead of
-// its clock; a clock set back by more than that is followed as it is.
+// it. Nobody waits for it. A unit has one record a logging cycle, and a
+// cycle starts only once no unit's last record holds the next second, so a
+// record is at most one second ahead of its clock; a clock set back by more
+// than that is followed as it is.
 std::int64_t NextRecordSecond(std::int64_t lastSecond, std::int64_t nowSecond);
 
 // Whether a record of that second waits for the clock before it is written:

@@ -776,6 +776,33 @@ TEST_F(Scheduler, AnAnswerToAStepOfARestartedChainIsNotTakenForTheStepNowDue)
 
 // A QZ5P that never answered is polled through its main unit while its
 // units are unknown; each failed cycle still logs all eight of them.
+// A unit's records never share a second: a record stamped while the unit's
+// last one holds the next second would be two seconds ahead of the clock.
+TEST_F(Scheduler, ACycleWaitsForTheClockWhileALastRecordHoldsTheNextSecond)
+{
+    AddStation(7, ST::QZ6C);
+    clock.Set(10, 0, 0, 300);
+    StartLogging(7, 1);
+    Pass();  // the cycle reference
+    clock.Set(10, 0, 1, 300);
+    const SystemTime now = clock.Now();
+    app.m_stationTable.Record(7, 0).lastRecordTime = now.ToEpochSeconds() + 1;
+    EXPECT_EQ(engine.MillisecondsUntilDue(now), 700);
+    Pass();
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+    clock.Set(10, 0, 2, 0);
+    EXPECT_EQ(engine.MillisecondsUntilDue(clock.Now()), 0);
+    Pass();
+    EXPECT_EQ(TakeSent().size(), 1U);
+
+    // One held further ahead was stamped before the clock was set back: not waited for.
+    Serve(1000ms);
+    app.m_stationTable.Record(7, 0).lastRecordTime = clock.Now().ToEpochSeconds() + 60;
+    TakeSent();
+    Serve(1000ms);
+    EXPECT_FALSE(TakeSent().empty());
+}
+
 TEST_F(Scheduler, ANeverAnsweredQZ5PGetsEightErrorLinesACycle)
 {
     AddStation(5, ST::QZ5P);
