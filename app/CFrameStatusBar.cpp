@@ -99,15 +99,18 @@ void CFrameStatusBar::ShowTime()
     SetText(kClockPane, ClockPaneText(now.date, now.time));
 }
 
-void CFrameStatusBar::ShowSettingQueue()
+bool CFrameStatusBar::ShowSettingQueue()
 {
+    bool queued = false;
     bool writeAtHead = false;
     {
         const auto lock = m_app.LockModel();
         const SettingRequestQueue& queue = m_app.m_settingQueue;
-        writeAtHead = !queue.IsEmpty() && queue.At(0).value != SettingRequest::kReadValue;
+        queued = !queue.IsEmpty();
+        writeAtHead = queued && queue.At(0).value != SettingRequest::kReadValue;
     }
     SetText(kSettingPane, NextSettingPaneText(TextOf(kSettingPane), writeAtHead));
+    return queued || TextOf(kSettingPane).trimmed() == LoadResString(kSettingPendingText);
 }
 
 void CFrameStatusBar::ShowRecorderTrouble(CLogRecorder* recorder)

@@ -31,7 +31,9 @@ public:
 
     void ShowTime();
     // The setting pane's next step while requests wait.
-    void ShowSettingQueue();
+    // Whether the indicator needs further ticks: requests are queued, or it
+    // shows and has to go.
+    bool ShowSettingQueue();
     // The recorder's notice of a database it could not write, once, and of
     // log files that cannot be written and then can again.
     void ShowRecorderTrouble(CLogRecorder* recorder);

@@ -268,14 +268,9 @@ void CMainFrame::StartTimers()
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &CMainFrame::UpdateStates);
     connect(&m_settingTimer, &QTimer::timeout, this, [this] { OnTimer(kSettingTimer); });
-    connect(&m_deviceTimer, &QTimer::timeout, this, [this] {
-        if (m_services.checkSerialDevice)
-            m_services.checkSerialDevice(m_app);
-    });
+    m_settingTimer.setInterval(kSettingTimerMs);
     m_clock.Start();
     ShowClock();
-    m_settingTimer.start(kSettingTimerMs);
-    m_deviceTimer.start(kDeviceCheckMs);
 }
 
 // --- Commands -----------------------------------------------------------------
@@ -711,10 +706,13 @@ void CMainFrame::OnWindowMenuItem(int entryId)
 
 void CMainFrame::OnTimer(int timerId)
 {
-    if (timerId == kStatusTimer)
+    if (timerId == kStatusTimer) {
         UpdateStatusBar();
-    else if (timerId == kSettingTimer)
+        if (m_services.checkSerialDevice)
+            m_services.checkSerialDevice(m_app);
+    } else if (timerId == kSettingTimer) {
         UpdateSettingPane();
+    }
     // The period ends on the clock, looked at here as well as on the polling
     // thread, so that neither thread's delays move it.
     if (m_pRecorder && m_pRecorder->AutoSaveTick())
@@ -780,12 +778,17 @@ void CMainFrame::UpdateStates()
     bool monitoring = false;
     bool groupMonitoring = false;
     bool logging = false;
+    bool settingsQueued = false;
     {
         const auto lock = m_app.LockModel();
         monitoring = m_app.m_monitoring;
         groupMonitoring = m_app.m_groupMonitoring;
         logging = m_app.m_logging;
+        settingsQueued = !m_app.m_settingQueue.IsEmpty();
     }
+    // The views queue setting requests on this thread.
+    if (settingsQueued && !m_settingTimer.isActive() && !m_closed)
+        m_settingTimer.start();
     const QString monitoringText = MonitoringText(monitoring, groupMonitoring);
     const QString loggingText = LoggingText(logging);
     m_status.SetText(kMonitorPane, StatePaneText(monitoringText));
@@ -806,7 +809,8 @@ void CMainFrame::ShowClock()
 
 void CMainFrame::UpdateSettingPane()
 {
-    m_status.ShowSettingQueue();
+    if (!m_status.ShowSettingQueue())
+        m_settingTimer.stop();
 }
 
 // The normal placement is the work area with the frame inside it, so that
@@ -952,7 +956,6 @@ bool CMainFrame::OnClose()
     delete m_pConnMonitorDlg.data();
     m_clock.Stop();
     m_settingTimer.stop();
-    m_deviceTimer.stop();
     const auto windows = m_mdiArea->subWindowList();
     for (QMdiSubWindow* window : windows)
         delete window;

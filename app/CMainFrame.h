@@ -48,12 +48,12 @@ class CMainFrame : public QMainWindow, public IMainFrame, public CGraphWindowHos
     Q_OBJECT
 public:
     // Window timers. The status timer is the clock's tick, once a second
-    // just after the second turns; the states are shown as they change.
+    // just after the second turns, which also looks for the serial device of
+    // channel 0; the states are shown as they change. The setting timer runs
+    // while setting requests are queued or its indicator shows.
     static constexpr int kStatusTimer = 500;
     static constexpr int kSettingTimer = 502;
     static constexpr int kSettingTimerMs = 500;
-    // How often the serial device of channel 0 is looked for.
-    static constexpr int kDeviceCheckMs = 1000;
 
     // Resources of the frame.
     static constexpr int kMainMenu = 128;
@@ -128,6 +128,7 @@ public:
     // The states, the tray's tip and the clock, each where it changed.
     void UpdateStatusBar();
     void UpdateSettingPane();
+    bool IsSettingIndicatorTicking() const { return m_settingTimer.isActive(); }
     // The recorder's notice of a database it could not write, once, and of
     // log files that cannot be written and then can again.
     void ShowRecorderNotice();
@@ -250,7 +251,6 @@ private:
     CFrameStatusBar m_status;
     CStatusClock m_clock;
     QTimer m_settingTimer;
-    QTimer m_deviceTimer;
     QString m_trayTip;
     QMenu* m_trayContextMenu = nullptr;
     QPointer<QMenu> m_windowMenu;

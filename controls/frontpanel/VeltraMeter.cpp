@@ -52,10 +52,9 @@ VeltraMeter::VeltraMeter(QWidget* parent) : QWidget(parent), m_blinkTimer(this)
     m_buttonFaceColour = QApplication::palette().color(QPalette::Button).rgb();
     for (int face = 0; face < kFaceCount; ++face)
         loadFacePicture(face);
-    applyDefaults();
     m_blinkTimer.setInterval(kBlinkIntervalMs);
     connect(&m_blinkTimer, &QTimer::timeout, this, &VeltraMeter::blinkTick);
-    m_blinkTimer.start();
+    applyDefaults();
 }
 
 VeltraMeter::~VeltraMeter() = default;
@@ -287,6 +286,13 @@ void VeltraMeter::switchFace()
         return;
     const bool changed = type != m_face;
     m_face = type;
+    // Only the QZ9H and QZ2E faces blink: the others are not woken twice a
+    // second for nothing.
+    const bool blinks = type == QZ9H || type == QZ2E || type == QZ2E_S;
+    if (blinks && !m_blinkTimer.isActive())
+        m_blinkTimer.start();
+    else if (!blinks)
+        m_blinkTimer.stop();
     const FaceSize& size = CFaceGeometry::Size(type);
     setFixedSize(size.width, size.height);
     m_keyPressed.fill(false);

@@ -345,6 +345,9 @@ TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
     write.read = false;
     write.value = 1234;
     ASSERT_TRUE(m_app->m_settingQueue.Append(write));
+    // The indicator's timer starts when the states are next shown.
+    frame.UpdateStatusBar();
+    EXPECT_TRUE(frame.IsSettingIndicatorTicking());
     QStringList blinks;
     for (int tick = 0; tick < 3; ++tick) {
         frame.UpdateSettingPane();
@@ -354,6 +357,7 @@ TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
     m_app->m_settingQueue.Clear();
     frame.UpdateSettingPane();
     EXPECT_EQ(frame.PaneText(kSettingPane), QString());
+    EXPECT_FALSE(frame.IsSettingIndicatorTicking());
 }
 
 namespace {

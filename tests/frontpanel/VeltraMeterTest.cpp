@@ -148,13 +148,16 @@ TEST(VeltraMeter, StartsOfflineOnTheQZ6CFaceWithItsDefaults)
     EXPECT_EQ(m.shown({175, 175}), buttonFace);
 }
 
-TEST(VeltraMeter, BlinkTimerTicksEveryHalfSecond)
+TEST(VeltraMeter, BlinkTimerTicksEveryHalfSecondWhileTheFaceBlinks)
 {
     VeltraMeter meter;
     const QTimer* blink = meter.findChild<QTimer*>();
     ASSERT_NE(blink, nullptr);
-    EXPECT_TRUE(blink->isActive());
     EXPECT_EQ(blink->interval(), 500);
+    for (const int face : {QZ6C, QZ9H, QZ6D, QZ2E, QZ3T, QZ2E_S, QZ5P}) {
+        meter.setVeltraType(face);
+        EXPECT_EQ(blink->isActive(), face == QZ9H || face == QZ2E || face == QZ2E_S) << face;
+    }
 }
 
 // Every face shows at each seed what its display rules say, online and
