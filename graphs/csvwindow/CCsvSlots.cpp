@@ -31,12 +31,12 @@ void AddSamples(const CsvSampleSet& samples, const std::vector<qint64>& starts, 
     const bool counter = IsCounterKind(samples.kind);
     const int width = samples.width;
     size_t k = 0;
-    for (int s = 0; s < samples.Count(); ++s) {
+    // The samples are in time order: those before slot 0 are passed over at once.
+    const auto first = std::lower_bound(samples.times.begin(), samples.times.end(), starts[0]);
+    for (int s = int(first - samples.times.begin()); s < samples.Count(); ++s) {
         const qint64 time = samples.times[size_t(s)];
         if (time > viewEnd)
             break;
-        if (time < starts[0])
-            continue;
         while (k < slotCount && time >= starts[k + 1])
             ++k;
         if (k >= slotCount)

@@ -148,8 +148,9 @@ void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
 {
     if (m_valueIndex.empty())
         LayOutValues();
+    Q_ASSERT(offset >= 0 && offset + qint64(fields.size()) < kMaxTextBytes);
     m_times.push_back(time);
-    m_rows.push_back({offset, qint64(fields.size())});
+    m_rows.push_back({quint32(offset), quint32(fields.size())});
     const size_t base = m_values.Append(size_t(m_valueWidth), kMissing);
     const char* begin = fields.data();
     const char* const end = fields.data() + fields.size();

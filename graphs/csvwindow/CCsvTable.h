@@ -53,8 +53,11 @@ public:
     // A data line: its time and the fields after the time field (offset of
     // their first byte in the text, and their bytes). At most ColumnCount()-1
     // fields are taken; a missing one is empty. The rows grow with the lines
-    // read, never ahead of them: blank lines make no room.
+    // read, never ahead of them: blank lines make no room. The fields must
+    // end before byte kMaxTextBytes of the text.
     void AddRow(qint64 time, qint64 offset, std::string_view fields);
+    // The text a table places its rows in: a row's place takes 8 bytes.
+    static constexpr qint64 kMaxTextBytes = qint64(1) << 32;
 
     int RowCount() const { return static_cast<int>(m_times.size()); }
     qint64 Time(int row) const { return m_times[size_t(row)]; }
@@ -88,9 +91,10 @@ public:
     static bool ContainsNoCase(std::string_view text, std::string_view word);
 
 private:
+    // Within kMaxTextBytes: a million rows take 8 MB, not 16.
     struct RowText {
-        qint64 offset = 0;
-        qint64 length = 0;
+        quint32 offset = 0;
+        quint32 length = 0;
     };
 
     void LayOutValues();
