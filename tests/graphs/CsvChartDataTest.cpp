@@ -34,12 +34,12 @@ protected:
         return request;
     }
 
-    static std::vector<CsvSample> Slots(std::initializer_list<std::vector<double>> rows)
+    static CsvSlotTable Slots(std::initializer_list<std::vector<double>> rows)
     {
-        std::vector<CsvSample> timeSlots;
+        CsvSlotTable timeSlots;
         qint64 time = At(2024, 5, 1, 10);
         for (const std::vector<double>& values : rows) {
-            timeSlots.push_back({time, values});
+            timeSlots.Add(time, values);
             time += 3600;
         }
         return timeSlots;
@@ -234,14 +234,14 @@ TEST_F(CsvChartDataTest, RowLabelsAreTheLocalTimeOfEverySlot)
         UseTimeZone(c.zone);
         CCsvChartBuilder::Request request = Request(kCsvCurrent);
         request.unit = c.unit;
-        const std::vector<CsvSample> timeSlots =
+        const CsvSlotTable timeSlots =
             CCsvSlots::Aggregate(CsvSampleSet{}, CCsvLocalClock::ToEpoch(c.from), CCsvLocalClock::ToEpoch(c.to), c.unit);
         const CsvChartData data = CCsvChartBuilder::Build(timeSlots, request);
-        ASSERT_EQ(data.rowLabels.size(), qsizetype(timeSlots.size())) << c.zone << " " << c.unit;
+        ASSERT_EQ(data.rowLabels.size(), qsizetype(timeSlots.Count())) << c.zone << " " << c.unit;
         ASSERT_GE(data.rowLabels.size(), c.first.size());
         EXPECT_EQ(data.rowLabels.mid(0, c.first.size()), c.first) << c.zone << " " << c.unit;
-        for (size_t k = 0; k < timeSlots.size(); ++k)
-            ASSERT_EQ(data.rowLabels[qsizetype(k)], LibraryLabel(timeSlots[k].time, c.format))
+        for (int k = 0; k < timeSlots.Count(); ++k)
+            ASSERT_EQ(data.rowLabels[qsizetype(k)], LibraryLabel(timeSlots.Time(k), c.format))
                 << c.zone << " " << c.unit << " row " << k;
     }
 }
