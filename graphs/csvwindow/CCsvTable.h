@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/csvwindow/CCsvBlockArray.h"
+#include "graphs/csvwindow/CCsvCellStore.h"
 #include "graphs/csvwindow/CsvColumnItem.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 #include <QFile>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -97,6 +99,17 @@ private:
         quint32 length = 0;
     };
 
+    // What a cell holds as ParseCell reads it: a plain decimal in its parts,
+    // or another value.
+    struct CellNumber {
+        bool plain = false;
+        bool negative = false;
+        uint64_t digits = 0;
+        int decimals = 0;
+        double value = 0.0;
+    };
+    static CellNumber ReadCell(std::string_view cell, bool* unreadable);
+
     void LayOutValues();
     QByteArray FieldsOf(int row) const;
     QString Decode(std::string_view bytes) const;
@@ -112,7 +125,7 @@ private:
     // Blocks: the rows grow without being copied.
     CCsvBlockArray<qint64> m_times;
     CCsvBlockArray<RowText> m_rows;
-    CCsvBlockArray<double> m_values;
+    CCsvCellStore m_values;
     std::vector<int> m_timeOrder;
     qint64 m_firstTime = 0;
     qint64 m_lastTime = 0;
