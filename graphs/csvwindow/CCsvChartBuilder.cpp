@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -43,18 +44,23 @@ void FillCells(const CsvSlotTable& timeSlots, const CCsvChartBuilder::Request& r
 {
     const char* format = CCsvSlots::LabelFormat(request.unit);
     data.rowLabels.reserve(data.rowCount);
-    data.cells.resize(qsizetype(data.rowCount) * data.columnCount);
-    double* cells = data.cells.data();
-    largest = smallest = 0.0;
     CCsvLocalClock clock;
-    for (int k = 0; k < data.rowCount; ++k) {
+    for (int k = 0; k < data.rowCount; ++k)
         data.rowLabels << clock.FormatLabel(timeSlots.Time(k), format);
-        for (int i = 0; i < data.columnCount; ++i) {
-            const double value = timeSlots.Value(k, i);
-            cells[qsizetype(k) * data.columnCount + i] = value;
-            largest = std::max(largest, value);
-            smallest = std::min(smallest, value);
-        }
+    // The slots' values are the cells (shared, not copied) unless some series
+    // are left out.
+    if (data.columnCount == timeSlots.width) {
+        data.cells = timeSlots.values;
+    } else {
+        data.cells.reserve(qsizetype(data.rowCount) * data.columnCount);
+        for (int k = 0; k < data.rowCount; ++k)
+            for (int i = 0; i < data.columnCount; ++i)
+                data.cells.append(timeSlots.Value(k, i));
+    }
+    largest = smallest = 0.0;
+    for (double value : std::as_const(data.cells)) {
+        largest = std::max(largest, value);
+        smallest = std::min(smallest, value);
     }
 }
 

@@ -60,20 +60,19 @@ void AddSamples(const CsvSampleSet& samples, const std::vector<qint64>& starts, 
 // A slot without a sample of a series measured nothing: it is a gap, no 0.
 void FinishMeans(CsvSlotTable& timeSlots, const std::vector<int>& counts)
 {
-    for (size_t cell = 0; cell < timeSlots.values.size(); ++cell) {
-        const int n = counts[cell];
-        double& value = timeSlots.values[cell];
-        value = n > 0 ? value / n : CCsvTable::kMissing;
-    }
+    double* values = timeSlots.values.data();
+    for (size_t cell = 0; cell < counts.size(); ++cell)
+        values[cell] = counts[cell] > 0 ? values[cell] / counts[cell] : CCsvTable::kMissing;
 }
 
 void FinishRunningTotal(CsvSlotTable& timeSlots)
 {
     double total = 0.0;
-    const size_t width = size_t(timeSlots.width);
-    for (size_t cell = 0; cell < timeSlots.values.size(); cell += width) {
-        total += timeSlots.values[cell];
-        timeSlots.values[cell + 1] = total;
+    double* values = timeSlots.values.data();
+    const qsizetype width = timeSlots.width;
+    for (qsizetype cell = 0; cell < timeSlots.values.size(); cell += width) {
+        total += values[cell];
+        values[cell + 1] = total;
     }
 }
 
@@ -131,8 +130,8 @@ CsvSlotTable CCsvSlots::Aggregate(const CsvSampleSet& samples, qint64 viewStart,
     timeSlots.width = samples.width > 0 ? samples.width : 1;
     // The starts are the slots' times once the end of the last is dropped.
     AddSlotStarts(AlignToUnit(viewStart, unit), count, unit, timeSlots.times);
-    timeSlots.values.assign(size_t(count) * size_t(timeSlots.width), 0.0);
-    std::vector<int> counts(IsCounterKind(samples.kind) ? 0 : timeSlots.values.size(), 0);
+    timeSlots.values.fill(0.0, qsizetype(count) * timeSlots.width);
+    std::vector<int> counts(IsCounterKind(samples.kind) ? 0 : size_t(timeSlots.values.size()), 0);
     AddSamples(samples, timeSlots.times, viewEnd, timeSlots, counts);
     timeSlots.times.pop_back();
     if (!IsCounterKind(samples.kind))

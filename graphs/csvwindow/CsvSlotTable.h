@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 #include <span>
 #include <vector>
@@ -7,19 +8,20 @@
 // The time slots of the CSV graph: per slot its start and one value per
 // series (for counters: the slot's sum and, when shown, the running total).
 // All slots share two arrays: a day of seconds is two allocations, not one
-// for each of its 86 400 slots.
+// for each of its 86 400 slots. The values are laid out as the chart takes
+// its cells, which share them instead of copying them.
 struct CsvSlotTable {
     int width = 0;                 // values per slot
     std::vector<qint64> times;     // start of each slot, seconds since 1970 (UTC)
-    std::vector<double> values;    // Count() x width, slot by slot
+    QList<double> values;          // Count() x width, slot by slot
 
     int Count() const { return static_cast<int>(times.size()); }
     bool Empty() const { return times.empty(); }
     qint64 Time(int slot) const { return times[size_t(slot)]; }
-    double Value(int slot, int index) const { return values[size_t(slot) * size_t(width) + size_t(index)]; }
+    double Value(int slot, int index) const { return values[qsizetype(slot) * width + index]; }
     std::span<const double> Values(int slot) const
     {
-        return {values.data() + size_t(slot) * size_t(width), size_t(width)};
+        return {values.constData() + qsizetype(slot) * width, size_t(width)};
     }
 
     // Appends a slot: its values fill the width (the first slot sets it

@@ -182,6 +182,27 @@ TEST_F(CsvChartDataTest, SeriesBeyondThreeCycleThePensAndBeyondSixteenAreCounted
     EXPECT_EQ(data.series[15].title, QStringLiteral("L16A"));
 }
 
+TEST_F(CsvChartDataTest, SlotsWiderThanTheChartGiveTheirFirstSixteenValuesRowByRow)
+{
+    std::vector<double> first(kCsvMaxSeries + 2);
+    std::vector<double> second(kCsvMaxSeries + 2);
+    for (size_t i = 0; i < first.size(); ++i) {
+        const bool shown = i < size_t(kCsvMaxSeries);
+        first[i] = shown ? double(i) : 5000.0;
+        second[i] = shown ? double(100 + i) : 5000.0;
+    }
+    const CsvChartData data = CCsvChartBuilder::Build(Slots({first, second}), Request(kCsvCurrent));
+    ASSERT_EQ(data.columnCount, kCsvMaxSeries);
+    ASSERT_EQ(data.cells.size(), 2 * kCsvMaxSeries);
+    EXPECT_EQ(data.droppedSeries, 2);
+    for (int i = 0; i < kCsvMaxSeries; ++i) {
+        EXPECT_EQ(data.Cell(0, i), first[size_t(i)]);
+        EXPECT_EQ(data.Cell(1, i), second[size_t(i)]);
+    }
+    // The scale holds the values shown, not those left out.
+    EXPECT_EQ(data.axes[1].maximum, 200.0);
+}
+
 TEST_F(CsvChartDataTest, NoSlotsGiveNoChart)
 {
     const CsvChartData data = CCsvChartBuilder::Build({}, Request(kCsvPower));
