@@ -13,9 +13,10 @@ ReportResult AddCsvSheet(CExcelReport& excel, const CsvGraphReport& report)
 {
     std::vector<CsvReportRow> rows;
     if (report.timeSlots) {
-        rows.reserve(report.timeSlots->size());
-        for (const CsvSample& slot : *report.timeSlots)
-            rows.push_back({slot.time, std::span<const double>(slot.values)});
+        const CsvSlotTable& timeSlots = *report.timeSlots;
+        rows.reserve(size_t(timeSlots.Count()));
+        for (int k = 0; k < timeSlots.Count(); ++k)
+            rows.push_back({timeSlots.Time(k), timeSlots.Values(k)});
     }
     QString sheetName = report.sheetName;
     if (report.withRunningTotal)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -38,24 +39,28 @@ QString InstantAxisTitle(int kind)
     return LoadResString(kind == kCsvDigital ? kDigitalTitle : kQuantityTitle + kind);
 }
 
-void FillCells(const std::vector<CsvSample>& timeSlots, const CCsvChartBuilder::Request& request, CsvChartData& data,
+void FillCells(const CsvSlotTable& timeSlots, const CCsvChartBuilder::Request& request, CsvChartData& data,
                double& largest, double& smallest)
 {
     const char* format = CCsvSlots::LabelFormat(request.unit);
     data.rowLabels.reserve(data.rowCount);
-    data.cells.fill(0.0, qsizetype(data.rowCount) * data.columnCount);
-    double* cells = data.cells.data();
-    largest = smallest = 0.0;
     CCsvLocalClock clock;
-    for (int k = 0; k < data.rowCount; ++k) {
-        const CsvSample& slot = timeSlots[size_t(k)];
-        data.rowLabels << clock.FormatLabel(slot.time, format);
-        for (int i = 0; i < data.columnCount && i < slot.Count(); ++i) {
-            const double value = slot.values[size_t(i)];
-            cells[qsizetype(k) * data.columnCount + i] = value;
-            largest = std::max(largest, value);
-            smallest = std::min(smallest, value);
-        }
+    for (int k = 0; k < data.rowCount; ++k)
+        data.rowLabels << clock.FormatLabel(timeSlots.Time(k), format);
+    // The slots' values are the cells (shared, not copied) unless some series
+    // are left out.
+    if (data.columnCount == timeSlots.width) {
+        data.cells = timeSlots.values;
+    } else {
+        data.cells.reserve(qsizetype(data.rowCount) * data.columnCount);
+        for (int k = 0; k < data.rowCount; ++k)
+            for (int i = 0; i < data.columnCount; ++i)
+                data.cells.append(timeSlots.Value(k, i));
+    }
+    largest = smallest = 0.0;
+    for (double value : std::as_const(data.cells)) {
+        largest = std::max(largest, value);
+        smallest = std::min(smallest, value);
     }
 }
 
@@ -155,15 +160,15 @@ CsvChartAxis CCsvChartBuilder::Scale(double largest, double smallest)
     return axis;
 }
 
-CsvChartData CCsvChartBuilder::Build(const std::vector<CsvSample>& timeSlots, const Request& request)
+CsvChartData CCsvChartBuilder::Build(const CsvSlotTable& timeSlots, const Request& request)
 {
     CsvChartData data;
-    if (timeSlots.empty())
+    if (timeSlots.Empty())
         return data;
-    data.rowCount = int(timeSlots.size());
-    data.columnCount = std::min(timeSlots.front().Count(), kCsvMaxSeries);
+    data.rowCount = timeSlots.Count();
+    data.columnCount = std::min(timeSlots.width, kCsvMaxSeries);
     data.visiblePens = std::clamp(data.columnCount, 1, kCsvPenCount);
-    data.droppedSeries = request.droppedSeries + std::max(0, timeSlots.front().Count() - kCsvMaxSeries);
+    data.droppedSeries = request.droppedSeries + std::max(0, timeSlots.width - kCsvMaxSeries);
     data.title = request.title;
     double largest = 0.0;
     double smallest = 0.0;

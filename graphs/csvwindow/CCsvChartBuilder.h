@@ -1,11 +1,10 @@
 #pragma once
 
 #include "graphs/csvwindow/CsvChartData.h"
-#include "graphs/csvwindow/CsvSample.h"
+#include "graphs/csvwindow/CsvSlotTable.h"
 
 #include <QString>
 #include <array>
-#include <vector>
 
 // Lays out the chart of the CSV graph from its slots: one row per slot, one
 // column per series, the series' look and titles by the item's kind, and one
@@ -35,7 +34,7 @@ public:
     static constexpr double kScaleSteps = 4.0;           // grid lines of a value axis
 
     // Empty data (no rows) when there are no slots.
-    static CsvChartData Build(const std::vector<CsvSample>& timeSlots, const Request& request);
+    static CsvChartData Build(const CsvSlotTable& timeSlots, const Request& request);
 
     // The top of a scale that holds `largest`: 1 below 1, else the value
     // rounded up to one significant digit (5.5 gives 6, 10.5 gives 20, 101

@@ -174,6 +174,8 @@ CCsvLogReader::Status CCsvLogReader::ReadFile(const QString& path, CCsvTable& ta
         if (std::memchr(block.Data() + filled, '\0', size_t(read)))
             return Fail(Status::Binary, table);
         filled += size_t(read);
+        if (blockOffset + qint64(filled) > kMaxFileBytes)
+            return Fail(Status::TooLarge, table);
         const bool final = read == 0;
         size_t used = 0;
         if (!ReadLines(std::string_view(block.Data(), filled), blockOffset, final, table, &used))

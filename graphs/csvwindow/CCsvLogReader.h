@@ -35,8 +35,10 @@ public:
         Cancelled,   // the progress callback asked to stop
     };
 
-    // Larger files are refused rather than read into memory.
+    // Larger files are refused rather than read into memory (and a file that
+    // grows past it while it is read); the table places rows in less.
     static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+    static_assert(kMaxFileBytes <= CCsvTable::kMaxTextBytes);
     // How many lines of text in memory pass between two calls of the
     // progress callback; a file calls it after every block it reads.
     static constexpr int kProgressLines = 1 << 16;

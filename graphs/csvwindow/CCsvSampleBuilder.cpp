@@ -81,24 +81,23 @@ CsvSampleSet CounterSamples(const CCsvTable& table, int column, int width, const
     CsvSampleSet set;
     set.width = width;
     set.Reserve(table.RowCount());
+    // A reading's time is a whole number of seconds, which the double holds
+    // exactly: the sample takes its time from there.
     std::vector<CounterReading> readings;
-    std::vector<int> rows;
     readings.reserve(size_t(table.RowCount()));
-    rows.reserve(size_t(table.RowCount()));
     for (int i = 0; i < table.RowCount(); ++i) {
         const int row = table.RowInTimeOrder(i);
         const double value = table.Value(row, column);
         if (CCsvTable::IsMissing(value))
             continue;
         readings.push_back({double(table.Time(row)), value});
-        rows.push_back(row);
     }
     CCounterWalk walk(rule, readings);
     for (size_t j = 1; j < readings.size(); ++j) {
         const std::optional<double> use = walk.Next();
         if (!use || !std::isfinite(*use * scale))
             continue;
-        set.Add(table.Time(rows[j - 1]));
+        set.Add(qint64(readings[j - 1].time));
         set.Last(0) = *use * scale;
     }
     return set;

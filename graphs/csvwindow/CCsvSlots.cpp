@@ -12,36 +12,37 @@ int UnitSeconds(int unit)
     return unit >= 0 && unit < kCsvTimeUnitCount ? kCsvUnitSeconds[size_t(unit)] : 0;
 }
 
-std::vector<qint64> SlotStarts(qint64 first, qint64 count, int unit)
+// The starts of count slots and of the slot after them, which ends the last.
+void AddSlotStarts(qint64 first, qint64 count, int unit, std::vector<qint64>& starts)
 {
-    std::vector<qint64> starts;
     starts.reserve(size_t(count) + 1);
     qint64 start = first;
     for (qint64 k = 0; k <= count; ++k) {
         starts.push_back(start);
         start = CCsvSlots::AddOneUnit(start, unit);
     }
-    return starts;
 }
 
+// Adds the samples into the slots, whose starts are followed by the end of
+// the last one.
 void AddSamples(const CsvSampleSet& samples, const std::vector<qint64>& starts, qint64 viewEnd,
-                std::vector<CsvSample>& timeSlots, std::vector<int>& counts)
+                CsvSlotTable& timeSlots, std::vector<int>& counts)
 {
-    const size_t slotCount = timeSlots.size();
+    const size_t slotCount = starts.size() - 1;
     const bool counter = IsCounterKind(samples.kind);
     const int width = samples.width;
     size_t k = 0;
-    for (int s = 0; s < samples.Count(); ++s) {
+    // The samples are in time order: those before slot 0 are passed over at once.
+    const auto first = std::lower_bound(samples.times.begin(), samples.times.end(), starts[0]);
+    for (int s = int(first - samples.times.begin()); s < samples.Count(); ++s) {
         const qint64 time = samples.times[size_t(s)];
         if (time > viewEnd)
             break;
-        if (time < starts[0])
-            continue;
         while (k < slotCount && time >= starts[k + 1])
             ++k;
         if (k >= slotCount)
             break;
-        std::vector<double>& values = timeSlots[k].values;
+        double* values = timeSlots.values.data() + k * size_t(timeSlots.width);
         if (counter) {
             values[0] += samples.Value(s, 0);
             continue;
@@ -50,29 +51,28 @@ void AddSamples(const CsvSampleSet& samples, const std::vector<qint64>& starts, 
             const double value = samples.Value(s, i);
             if (CCsvTable::IsMissing(value))
                 continue;
-            values[size_t(i)] += value;
+            values[i] += value;
             ++counts[k * size_t(width) + size_t(i)];
         }
     }
 }
 
 // A slot without a sample of a series measured nothing: it is a gap, no 0.
-void FinishMeans(std::vector<CsvSample>& timeSlots, const std::vector<int>& counts, int width)
+void FinishMeans(CsvSlotTable& timeSlots, const std::vector<int>& counts)
 {
-    for (size_t k = 0; k < timeSlots.size(); ++k)
-        for (int i = 0; i < width; ++i) {
-            const int n = counts[k * size_t(width) + size_t(i)];
-            double& value = timeSlots[k].values[size_t(i)];
-            value = n > 0 ? value / n : CCsvTable::kMissing;
-        }
+    double* values = timeSlots.values.data();
+    for (size_t cell = 0; cell < counts.size(); ++cell)
+        values[cell] = counts[cell] > 0 ? values[cell] / counts[cell] : CCsvTable::kMissing;
 }
 
-void FinishRunningTotal(std::vector<CsvSample>& timeSlots)
+void FinishRunningTotal(CsvSlotTable& timeSlots)
 {
     double total = 0.0;
-    for (CsvSample& slot : timeSlots) {
-        total += slot.values[0];
-        slot.values[1] = total;
+    double* values = timeSlots.values.data();
+    const qsizetype width = timeSlots.width;
+    for (qsizetype cell = 0; cell < timeSlots.values.size(); cell += width) {
+        total += values[cell];
+        values[cell + 1] = total;
     }
 }
 
@@ -121,23 +121,22 @@ qint64 CCsvSlots::CountSlots(qint64 viewStart, qint64 viewEnd, int unit)
     return count;
 }
 
-std::vector<CsvSample> CCsvSlots::Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit)
+CsvSlotTable CCsvSlots::Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit)
 {
     const qint64 count = CountSlots(viewStart, viewEnd, unit);
     if (count == 0 || count > kCsvMaxSlots)
         return {};
-    const int width = samples.width > 0 ? samples.width : 1;
-    const std::vector<qint64> starts = SlotStarts(AlignToUnit(viewStart, unit), count, unit);
-    std::vector<CsvSample> timeSlots(static_cast<size_t>(count));
-    for (size_t k = 0; k < timeSlots.size(); ++k) {
-        timeSlots[k].time = starts[k];
-        timeSlots[k].values.assign(size_t(width), 0.0);
-    }
-    std::vector<int> counts(IsCounterKind(samples.kind) ? 0 : timeSlots.size() * size_t(width), 0);
-    AddSamples(samples, starts, viewEnd, timeSlots, counts);
+    CsvSlotTable timeSlots;
+    timeSlots.width = samples.width > 0 ? samples.width : 1;
+    // The starts are the slots' times once the end of the last is dropped.
+    AddSlotStarts(AlignToUnit(viewStart, unit), count, unit, timeSlots.times);
+    timeSlots.values.fill(0.0, qsizetype(count) * timeSlots.width);
+    std::vector<int> counts(IsCounterKind(samples.kind) ? 0 : size_t(timeSlots.values.size()), 0);
+    AddSamples(samples, timeSlots.times, viewEnd, timeSlots, counts);
+    timeSlots.times.pop_back();
     if (!IsCounterKind(samples.kind))
-        FinishMeans(timeSlots, counts, width);
-    else if (width >= 2)
+        FinishMeans(timeSlots, counts);
+    else if (timeSlots.width >= 2)
         FinishRunningTotal(timeSlots);
     return timeSlots;
 }

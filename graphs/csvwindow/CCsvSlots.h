@@ -1,9 +1,7 @@
 #pragma once
 
-#include "graphs/csvwindow/CsvSample.h"
 #include "graphs/csvwindow/CsvSampleSet.h"
-
-#include <vector>
+#include "graphs/csvwindow/CsvSlotTable.h"
 
 // Time slots of one unit laid over the display range, and the samples
 // aggregated into them: means for the instantaneous kinds, sums and (when
@@ -33,7 +31,7 @@ public:
     // measured); a counter's holds an increase of 0, and its running total
     // carries on through it.
     // Empty when the range has no slot or more than kCsvMaxSlots.
-    static std::vector<CsvSample> Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit);
+    static CsvSlotTable Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit);
 
     // The row-label format of a unit: "%H:%M:%S" for seconds, "%d" for days,
     // "%m" for months, "%H:%M" for the minute units.

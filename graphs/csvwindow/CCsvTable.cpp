@@ -16,21 +16,21 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 // Digits whose integer a double holds exactly.
 constexpr int kExactDigits = 15;
 
-// The common cell "123.45" without the cost of a general conversion: up to 15
-// digits with an optional point. Digits and the power of ten are both exact,
-// so the one division gives the nearest double, as strtod would. Anything
-// else (more digits, an exponent) gives no value; used gets the characters read.
-std::optional<double> ReadPlainDecimal(std::string_view text, size_t* used)
-{
-    uint64_t mantissa = 0;
-    int digits = 0;
+struct PlainDecimal {
+    uint64_t digits = 0;
     int decimals = 0;
+};
+
+// The common cell "123.45" without the cost of a general conversion: up to 15
+// digits with an optional point, which a double holds exactly. Anything else
+// (more digits, an exponent) gives none; used gets the characters read.
+std::optional<PlainDecimal> ReadPlainDecimal(std::string_view text, size_t* used)
+{
+    PlainDecimal number;
+    int digits = 0;
     bool point = false;
     size_t i = 0;
     for (; i < text.size(); ++i) {
@@ -38,8 +38,8 @@ std::optional<double> ReadPlainDecimal(std::string_view text, size_t* used)
         if (IsDigit(c)) {
             if (++digits > kExactDigits)
                 return std::nullopt;
-            mantissa = mantissa * 10 + uint64_t(c - '0');
-            decimals += point ? 1 : 0;
+            number.digits = number.digits * 10 + uint64_t(c - '0');
+            number.decimals += point ? 1 : 0;
         } else if (c == '.' && !point) {
             point = true;
         } else {
@@ -49,7 +49,7 @@ std::optional<double> ReadPlainDecimal(std::string_view text, size_t* used)
     if (digits == 0 || (i < text.size() && (text[i] == 'e' || text[i] == 'E')))
         return std::nullopt;
     *used = i;
-    return double(mantissa) / kExactPowersOfTen[decimals];
+    return number;
 }
 
 bool IsAscii(std::string_view bytes)
@@ -74,40 +74,57 @@ bool CCsvTable::ContainsNoCase(std::string_view text, std::string_view word)
 
 double CCsvTable::ParseCell(std::string_view cell, bool* unreadable)
 {
+    const CellNumber number = ReadCell(cell, unreadable);
+    return number.plain ? CCsvCellStore::DecimalValue(number.negative, number.digits, number.decimals) : number.value;
+}
+
+CCsvTable::CellNumber CCsvTable::ReadCell(std::string_view cell, bool* unreadable)
+{
+    CellNumber number;
+    number.value = kMissing;
     size_t pos = 0;
     while (pos < cell.size() && IsBlank(cell[pos]))
         ++pos;
     if (pos == cell.size())
-        return kMissing;
-    bool negative = false;
+        return number;
     if (cell[pos] == '+' || cell[pos] == '-')
-        negative = cell[pos++] == '-';
-    const std::string_view number = cell.substr(pos);
+        number.negative = cell[pos++] == '-';
+    const std::string_view text = cell.substr(pos);
     size_t used = 0;
-    std::optional<double> value = ReadPlainDecimal(number, &used);
-    if (value && used == number.size())
-        return negative ? -*value : *value;
+    const std::optional<PlainDecimal> plain = ReadPlainDecimal(text, &used);
+    if (plain && used == text.size()) {
+        number.plain = true;
+        number.digits = plain->digits;
+        number.decimals = plain->decimals;
+        return number;
+    }
     if (ContainsNoCase(cell, "ERROR"))
-        return kMissing;
+        return number;
+    std::optional<double> value;
+    if (plain)
+        value = CCsvCellStore::DecimalValue(false, plain->digits, plain->decimals);
     // Digits or a point must follow: "inf", "nan" and the like are no numbers here.
-    if (!value && !number.empty() && (IsDigit(number[0]) || number[0] == '.')) {
+    if (!value && !text.empty() && (IsDigit(text[0]) || text[0] == '.')) {
         double parsed = 0.0;
-        const std::errc error = std::from_chars(number.data(), number.data() + number.size(), parsed).ec;
+        const std::errc error = std::from_chars(text.data(), text.data() + text.size(), parsed).ec;
         if (error == std::errc())
             value = parsed;
         else if (error == std::errc::result_out_of_range)
             value = std::numeric_limits<double>::infinity();
     }
-    if (!value)
-        return 0.0;
+    if (!value) {
+        number.value = 0.0;
+        return number;
+    }
     // A damaged or foreign file may hold any number; one that no meter gives
     // would only wreck the sums and the scale of the chart.
     if (!(*value < kLogCellLimit)) {
         if (unreadable)
             *unreadable = true;
-        return kMissing;
+        return number;
     }
-    return negative ? -*value : *value;
+    number.value = number.negative ? -*value : *value;
+    return number;
 }
 
 void CCsvTable::SetColumns(QStringList titles)
@@ -118,7 +135,7 @@ void CCsvTable::SetColumns(QStringList titles)
     m_valueWidth = 0;
     m_times.clear();
     m_rows.clear();
-    m_values.clear();
+    m_values.Clear();
     m_timeOrder.clear();
 }
 
@@ -148,9 +165,10 @@ void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
 {
     if (m_valueIndex.empty())
         LayOutValues();
+    Q_ASSERT(offset >= 0 && offset + qint64(fields.size()) < kMaxTextBytes);
     m_times.push_back(time);
-    m_rows.push_back({offset, qint64(fields.size())});
-    const size_t base = m_values.Append(size_t(m_valueWidth), kMissing);
+    m_rows.push_back({quint32(offset), quint32(fields.size())});
+    const size_t base = m_values.AppendMissing(size_t(m_valueWidth));
     const char* begin = fields.data();
     const char* const end = fields.data() + fields.size();
     for (int column = 1; column < ColumnCount(); ++column) {
@@ -161,7 +179,11 @@ void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
         const int index = m_valueIndex[size_t(column)];
         if (index >= 0) {
             bool unreadable = false;
-            m_values[base + size_t(index)] = ParseCell(std::string_view(begin, size_t(fieldEnd - begin)), &unreadable);
+            const CellNumber number = ReadCell(std::string_view(begin, size_t(fieldEnd - begin)), &unreadable);
+            if (number.plain)
+                m_values.SetDecimal(base + size_t(index), number.negative, number.digits, number.decimals);
+            else
+                m_values.SetValue(base + size_t(index), number.value);
             m_skippedCells += unreadable ? 1 : 0;
         }
         if (fieldEnd == end)
@@ -174,7 +196,7 @@ double CCsvTable::Value(int row, int column) const
 {
     if (column < 0 || column >= int(m_valueIndex.size()) || m_valueIndex[size_t(column)] < 0)
         return kMissing;
-    return m_values[size_t(row) * size_t(m_valueWidth) + size_t(m_valueIndex[size_t(column)])];
+    return m_values.Value(size_t(row) * size_t(m_valueWidth) + size_t(m_valueIndex[size_t(column)]));
 }
 
 QByteArray CCsvTable::FieldsOf(int row) const

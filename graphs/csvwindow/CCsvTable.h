@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/csvwindow/CCsvBlockArray.h"
+#include "graphs/csvwindow/CCsvCellStore.h"
 #include "graphs/csvwindow/CsvColumnItem.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 #include <QFile>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -53,8 +55,11 @@ public:
     // A data line: its time and the fields after the time field (offset of
     // their first byte in the text, and their bytes). At most ColumnCount()-1
     // fields are taken; a missing one is empty. The rows grow with the lines
-    // read, never ahead of them: blank lines make no room.
+    // read, never ahead of them: blank lines make no room. The fields must
+    // end before byte kMaxTextBytes of the text.
     void AddRow(qint64 time, qint64 offset, std::string_view fields);
+    // The text a table places its rows in: a row's place takes 8 bytes.
+    static constexpr qint64 kMaxTextBytes = qint64(1) << 32;
 
     int RowCount() const { return static_cast<int>(m_times.size()); }
     qint64 Time(int row) const { return m_times[size_t(row)]; }
@@ -88,10 +93,22 @@ public:
     static bool ContainsNoCase(std::string_view text, std::string_view word);
 
 private:
+    // Within kMaxTextBytes: a million rows take 8 MB, not 16.
     struct RowText {
-        qint64 offset = 0;
-        qint64 length = 0;
+        quint32 offset = 0;
+        quint32 length = 0;
     };
+
+    // What a cell holds as ParseCell reads it: a plain decimal in its parts,
+    // or another value.
+    struct CellNumber {
+        bool plain = false;
+        bool negative = false;
+        uint64_t digits = 0;
+        int decimals = 0;
+        double value = 0.0;
+    };
+    static CellNumber ReadCell(std::string_view cell, bool* unreadable);
 
     void LayOutValues();
     QByteArray FieldsOf(int row) const;
@@ -108,7 +125,7 @@ private:
     // Blocks: the rows grow without being copied.
     CCsvBlockArray<qint64> m_times;
     CCsvBlockArray<RowText> m_rows;
-    CCsvBlockArray<double> m_values;
+    CCsvCellStore m_values;
     std::vector<int> m_timeOrder;
     qint64 m_firstTime = 0;
     qint64 m_lastTime = 0;

@@ -515,8 +515,8 @@ void CGraphCsvDlg::OnShowGraph()
     }
     const WaitCursor wait;
     const CsvSampleSet& samples = Samples(column);
-    std::vector<CsvSample> laidOut = CCsvSlots::Aggregate(samples, m_viewStart, m_viewEnd, m_timeUnit);
-    if (laidOut.empty())
+    CsvSlotTable laidOut = CCsvSlots::Aggregate(samples, m_viewStart, m_viewEnd, m_timeUnit);
+    if (laidOut.Empty())
         return;
     // Only a graph with slots replaces the one shown, which is also the one
     // printed and saved.
@@ -760,7 +760,7 @@ CsvGraphReport CGraphCsvDlg::WorkbookReport() const
 QString CGraphCsvDlg::SaveWorkbook(QString& path)
 {
     const CsvGraphReportWriter& writer = GetCsvGraphReportWriter();
-    if (!writer || m_slots.empty())
+    if (!writer || m_slots.Empty())
         return LoadResString(kNoWorkbookWriter).arg(path);
     return writer(m_excel, WorkbookReport(), path);
 }

@@ -3,8 +3,8 @@
 #include "graphs/csvwindow/CCsvTable.h"
 #include "graphs/csvwindow/CsvChartData.h"
 #include "graphs/csvwindow/CsvGraphReport.h"
-#include "graphs/csvwindow/CsvSample.h"
 #include "graphs/csvwindow/CsvSampleSet.h"
+#include "graphs/csvwindow/CsvSlotTable.h"
 #include "graphs/csvwindow/ICsvGraphDisplay.h"
 #include "graphs/plot/CPlotrix.h"
 #include "platform/CTemplateDialog.h"
@@ -108,7 +108,7 @@ public:
 
     // --- State ------------------------------------------------------------------------
     const CCsvTable& Table() const { return m_table; }
-    const std::vector<CsvSample>& Slots() const { return m_slots; }
+    const CsvSlotTable& Slots() const { return m_slots; }
     const CsvChartData& ChartData() const { return m_chartData; }
     CPlotrix& Chart() { return m_chart; }
     QTableView* RowList() const { return m_rowList; }
@@ -178,7 +178,7 @@ private:
     int m_tableGeneration = 0;
     CsvSampleSet m_samples;
     SampleKey m_sampleKey;
-    std::vector<CsvSample> m_slots;
+    CsvSlotTable m_slots;
     CsvChartData m_chartData;
     qint64 m_viewStart = 0;
     qint64 m_viewEnd = 0;

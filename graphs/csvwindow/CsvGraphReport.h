@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphs/csvwindow/CsvSample.h"
+#include "graphs/csvwindow/CsvSlotTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,7 @@ struct CsvGraphReport {
     QString timeFormat;                   // strftime-style format of the row labels
     QStringList seriesTitles;             // of the instantaneous kinds, one for each series
     std::array<QString, 2> axisTitles;    // left and right value axis
-    const std::vector<CsvSample>* timeSlots = nullptr;
+    const CsvSlotTable* timeSlots = nullptr;
 };
 
 // Writes a CSV graph report as a workbook at path (path gets the name it was

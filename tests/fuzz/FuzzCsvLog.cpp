@@ -47,7 +47,7 @@ void DrawFirstItem(const CCsvTable& table, int kind, int unit)
         const CsvSampleSet samples = kind == kCsvRqxLog
             ? CCsvSampleBuilder::LoadRqxSamples(table, item.column, channels)
             : CCsvSampleBuilder::LoadLogSamples(table, item.column, channels, Classifier());
-        const std::vector<CsvSample> timeSlots = CCsvSlots::Aggregate(samples, table.FirstTime(), table.LastTime(), unit);
+        const CsvSlotTable timeSlots = CCsvSlots::Aggregate(samples, table.FirstTime(), table.LastTime(), unit);
         CCsvChartBuilder::Request request;
         request.kind = item.kind;
         request.subKind = item.subKind;

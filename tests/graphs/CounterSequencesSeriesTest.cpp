@@ -242,9 +242,9 @@ TEST(CounterSequencesSeries, TheCsvGraphAddsWhatTheRuleMeasures)
             << s.what;
         const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, ColumnOf(s), {}, classifier);
         const qint64 start = At(kDay, 0, 0);
-        const std::vector<CsvSample> day = CCsvSlots::Aggregate(samples, start, start + 86399, kCsvDay);
-        ASSERT_EQ(day.size(), 1u) << s.what;
-        EXPECT_NEAR(day[0].values[0], UseOrNothing(s.increase), 1e-6) << s.what;
+        const CsvSlotTable day = CCsvSlots::Aggregate(samples, start, start + 86399, kCsvDay);
+        ASSERT_EQ(day.Count(), 1) << s.what;
+        EXPECT_NEAR(day.Value(0, 0), UseOrNothing(s.increase), 1e-6) << s.what;
     }
 }
 

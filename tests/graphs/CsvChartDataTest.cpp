@@ -34,12 +34,12 @@ protected:
         return request;
     }
 
-    static std::vector<CsvSample> Slots(std::initializer_list<std::vector<double>> rows)
+    static CsvSlotTable Slots(std::initializer_list<std::vector<double>> rows)
     {
-        std::vector<CsvSample> timeSlots;
+        CsvSlotTable timeSlots;
         qint64 time = At(2024, 5, 1, 10);
         for (const std::vector<double>& values : rows) {
-            timeSlots.push_back({time, values});
+            timeSlots.Add(time, values);
             time += 3600;
         }
         return timeSlots;
@@ -182,6 +182,27 @@ TEST_F(CsvChartDataTest, SeriesBeyondThreeCycleThePensAndBeyondSixteenAreCounted
     EXPECT_EQ(data.series[15].title, QStringLiteral("L16A"));
 }
 
+TEST_F(CsvChartDataTest, SlotsWiderThanTheChartGiveTheirFirstSixteenValuesRowByRow)
+{
+    std::vector<double> first(kCsvMaxSeries + 2);
+    std::vector<double> second(kCsvMaxSeries + 2);
+    for (size_t i = 0; i < first.size(); ++i) {
+        const bool shown = i < size_t(kCsvMaxSeries);
+        first[i] = shown ? double(i) : 5000.0;
+        second[i] = shown ? double(100 + i) : 5000.0;
+    }
+    const CsvChartData data = CCsvChartBuilder::Build(Slots({first, second}), Request(kCsvCurrent));
+    ASSERT_EQ(data.columnCount, kCsvMaxSeries);
+    ASSERT_EQ(data.cells.size(), 2 * kCsvMaxSeries);
+    EXPECT_EQ(data.droppedSeries, 2);
+    for (int i = 0; i < kCsvMaxSeries; ++i) {
+        EXPECT_EQ(data.Cell(0, i), first[size_t(i)]);
+        EXPECT_EQ(data.Cell(1, i), second[size_t(i)]);
+    }
+    // The scale holds the values shown, not those left out.
+    EXPECT_EQ(data.axes[1].maximum, 200.0);
+}
+
 TEST_F(CsvChartDataTest, NoSlotsGiveNoChart)
 {
     const CsvChartData data = CCsvChartBuilder::Build({}, Request(kCsvPower));
@@ -234,14 +255,14 @@ TEST_F(CsvChartDataTest, RowLabelsAreTheLocalTimeOfEverySlot)
         UseTimeZone(c.zone);
         CCsvChartBuilder::Request request = Request(kCsvCurrent);
         request.unit = c.unit;
-        const std::vector<CsvSample> timeSlots =
+        const CsvSlotTable timeSlots =
             CCsvSlots::Aggregate(CsvSampleSet{}, CCsvLocalClock::ToEpoch(c.from), CCsvLocalClock::ToEpoch(c.to), c.unit);
         const CsvChartData data = CCsvChartBuilder::Build(timeSlots, request);
-        ASSERT_EQ(data.rowLabels.size(), qsizetype(timeSlots.size())) << c.zone << " " << c.unit;
+        ASSERT_EQ(data.rowLabels.size(), qsizetype(timeSlots.Count())) << c.zone << " " << c.unit;
         ASSERT_GE(data.rowLabels.size(), c.first.size());
         EXPECT_EQ(data.rowLabels.mid(0, c.first.size()), c.first) << c.zone << " " << c.unit;
-        for (size_t k = 0; k < timeSlots.size(); ++k)
-            ASSERT_EQ(data.rowLabels[qsizetype(k)], LibraryLabel(timeSlots[k].time, c.format))
+        for (int k = 0; k < timeSlots.Count(); ++k)
+            ASSERT_EQ(data.rowLabels[qsizetype(k)], LibraryLabel(timeSlots.Time(k), c.format))
                 << c.zone << " " << c.unit << " row " << k;
     }
 }

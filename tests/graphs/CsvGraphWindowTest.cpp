@@ -180,7 +180,7 @@ TEST_F(CsvGraphWindowTest, ShowingAGraphFillsTheChartAndOffersPrintAndSave)
     EXPECT_EQ(Text(CGraphCsvDlg::kViewStartEdit), QStringLiteral("2024/01/31 23:00:00"));
     DialogDriver::Click(qobject_cast<QAbstractButton*>(Control(CGraphCsvDlg::kShowGraphButton)));
 
-    ASSERT_EQ(Window().Slots().size(), 3u);
+    ASSERT_EQ(Window().Slots().Count(), 3);
     EXPECT_EQ(Window().m_itemKind, kCsvEnergy);
     EXPECT_EQ(Chart(CPlotrix::kRowCount).toInt(), 3);
     EXPECT_EQ(Chart(CPlotrix::kColumnCount).toInt(), 2);
@@ -262,7 +262,7 @@ TEST_F(CsvGraphWindowTest, AStartAfterTheEndDrawsNothing)
     ASSERT_TRUE(Read("No05_20240301003000.csv", kCsvProgramLog));
     SetRange(QDateTime(QDate(2024, 2, 2), QTime(0, 0)), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
     Window().OnShowGraph();
-    EXPECT_TRUE(Window().Slots().empty());
+    EXPECT_TRUE(Window().Slots().Empty());
     EXPECT_FALSE(Window().Chart().Control()->isVisible());
     EXPECT_FALSE(Control(CGraphCsvDlg::kPrintButton)->isEnabled());
 }
@@ -550,7 +550,7 @@ TEST_F(CsvGraphWindowTest, AGraphWithoutSlotsLeavesTheShownGraphAsTheOneSaved)
     SetRange(QDateTime(QDate(2024, 2, 2), QTime(0, 0)), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
     Window().OnShowGraph();
     EXPECT_EQ(Window().m_itemKind, kCsvEnergy);
-    EXPECT_EQ(Window().Slots().size(), 3u);
+    EXPECT_EQ(Window().Slots().Count(), 3);
     EXPECT_TRUE(Control(CGraphCsvDlg::kSaveButton)->isEnabled());
     const CsvGraphReport report = Window().WorkbookReport();
     EXPECT_TRUE(report.withRunningTotal);

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <bit>
+#include <cstdint>
+
 using namespace CsvTestData;
 
 namespace {
@@ -237,6 +240,31 @@ TEST_F(CsvLogReaderTest, NumbersThatNoMeterGivesAreUnreadableCellsAndCounted)
         // The list shows the text as the file has it.
         EXPECT_EQ(table.CellText(0, 2), QLatin1String(c.cell));
         EXPECT_EQ(table.Value(1, 2), 3.0);
+    }
+}
+
+// The table keeps the common cells in fewer bytes than the rest: every cell
+// still reads back as the very double its text reads as, sign of a zero too.
+TEST_F(CsvLogReaderTest, EveryCellKeepsTheDoubleItsTextReadsAs)
+{
+    const char* const cells[] = {"0",          "-0",         "-0.00",      "100.00",           "-12.5",
+                                 "134217727",  "-134217727", "134217728",  "13421.7728",       "0.00000000000001",
+                                 "0.000000000000001",        "99999999999999.9", "123456789012345", "1e5",
+                                 "-2.5E3",     "12.5abc",    "abc",        " 7.25",            "+3.5",
+                                 ".5",         "Error",      "",           "1e999"};
+    QString text = QStringLiteral("'測定日時,瞬時電力[kW]\r\n");
+    for (const char* cell : cells)
+        text += QStringLiteral("2024/05/01 10:00:00,%1\r\n").arg(QLatin1String(cell));
+    const CCsvTable table = ReadText(text, kCsvProgramLog);
+    ASSERT_EQ(table.RowCount(), int(std::size(cells)));
+    for (int row = 0; row < table.RowCount(); ++row) {
+        const char* cell = cells[row];
+        const double expected = CCsvTable::ParseCell(cell);
+        const double kept = table.Value(row, 1);
+        if (CCsvTable::IsMissing(expected))
+            EXPECT_TRUE(CCsvTable::IsMissing(kept)) << cell;
+        else
+            EXPECT_EQ(std::bit_cast<uint64_t>(kept), std::bit_cast<uint64_t>(expected)) << cell << " " << kept;
     }
 }
 

@@ -107,8 +107,8 @@ TEST_F(CsvRecorderRoundTripTest, EveryLayoutInEveryLanguageReadsBackWithItsItems
                 ++listed;
                 const std::string what = where + " " + item.name.toStdString();
                 const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, item.column, {}, classifier);
-                const std::vector<CsvSample> minute = CCsvSlots::Aggregate(samples, start, start + 59, kCsvMinute);
-                ASSERT_EQ(minute.size(), 1u) << what;
+                const CsvSlotTable minute = CCsvSlots::Aggregate(samples, start, start + 59, kCsvMinute);
+                ASSERT_EQ(minute.Count(), 1) << what;
                 if (IsCounterKind(samples.kind)) {
                     // One increase across the failed poll.
                     ASSERT_EQ(samples.Count(), 1) << what;
@@ -117,9 +117,9 @@ TEST_F(CsvRecorderRoundTripTest, EveryLayoutInEveryLanguageReadsBackWithItsItems
                 }
                 // The failed poll's Error cells count in no mean.
                 const std::vector<int> series = CCsvSampleBuilder::LogSeriesColumns(table, item.column);
-                ASSERT_EQ(minute[0].Count(), int(series.size())) << what;
+                ASSERT_EQ(minute.width, int(series.size())) << what;
                 for (size_t s = 0; s < series.size(); ++s)
-                    EXPECT_DOUBLE_EQ(minute[0].values[s], table.Value(0, series[s])) << what << " series " << s;
+                    EXPECT_DOUBLE_EQ(minute.Value(0, int(s)), table.Value(0, series[s])) << what << " series " << s;
             }
             EXPECT_GT(listed, 0) << where;
         }

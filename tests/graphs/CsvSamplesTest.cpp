@@ -23,12 +23,12 @@ protected:
 };
 
 // The timeSlots as lines: the row label, then every value with three decimals.
-QStringList Table(const std::vector<CsvSample>& timeSlots, int unit)
+QStringList Table(const CsvSlotTable& timeSlots, int unit)
 {
     QStringList lines;
-    for (const CsvSample& slot : timeSlots) {
-        QString line = CCsvLocalClock::Format(slot.time, CCsvSlots::LabelFormat(unit));
-        for (double value : slot.values)
+    for (int k = 0; k < timeSlots.Count(); ++k) {
+        QString line = CCsvLocalClock::Format(timeSlots.Time(k), CCsvSlots::LabelFormat(unit));
+        for (double value : timeSlots.Values(k))
             line += QLatin1Char(' ') + QString::number(value, 'f', 3);
         lines << line;
     }

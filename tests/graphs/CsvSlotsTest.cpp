@@ -18,8 +18,8 @@ std::vector<QString> Starts(qint64 start, qint64 end, int unit)
     none.kind = kCsvPower;
     none.width = 1;
     std::vector<QString> starts;
-    for (const CsvSample& slot : CCsvSlots::Aggregate(none, start, end, unit))
-        starts.push_back(Stamp(slot.time));
+    for (qint64 time : CCsvSlots::Aggregate(none, start, end, unit).times)
+        starts.push_back(Stamp(time));
     return starts;
 }
 
@@ -112,18 +112,19 @@ TEST_F(CsvSlotsTest, SamplesFarApartLeaveGapsOfMeansAndZeroIncreasesThatCarryThe
     }
     const qint64 start = At(2024, 5, 1, 10);
     const qint64 end = At(2024, 5, 1, 10, 20);
-    const std::vector<CsvSample> means = CCsvSlots::Aggregate(power, start, end, kCsvFiveMinutes);
-    const std::vector<CsvSample> sums = CCsvSlots::Aggregate(energy, start, end, kCsvFiveMinutes);
-    ASSERT_EQ(means.size(), 5u);
+    const CsvSlotTable means = CCsvSlots::Aggregate(power, start, end, kCsvFiveMinutes);
+    const CsvSlotTable sums = CCsvSlots::Aggregate(energy, start, end, kCsvFiveMinutes);
+    ASSERT_EQ(means.Count(), 5);
+    ASSERT_EQ(sums.Count(), 5);
     const double expectedSums[] = {1, 0, 2, 0, 3};
     const double expectedTotals[] = {1, 1, 3, 3, 6};
-    for (size_t k = 0; k < 5; ++k) {
+    for (int k = 0; k < 5; ++k) {
         if (k % 2 == 0)
-            EXPECT_DOUBLE_EQ(means[k].values[0], expectedSums[k]);
+            EXPECT_DOUBLE_EQ(means.Value(k, 0), expectedSums[k]);
         else
-            EXPECT_TRUE(std::isnan(means[k].values[0])) << "slot " << k << " is a gap";
-        EXPECT_DOUBLE_EQ(sums[k].values[0], expectedSums[k]);
-        EXPECT_DOUBLE_EQ(sums[k].values[1], expectedTotals[k]);
+            EXPECT_TRUE(std::isnan(means.Value(k, 0))) << "slot " << k << " is a gap";
+        EXPECT_DOUBLE_EQ(sums.Value(k, 0), expectedSums[k]);
+        EXPECT_DOUBLE_EQ(sums.Value(k, 1), expectedTotals[k]);
     }
 }
 
@@ -136,11 +137,11 @@ TEST_F(CsvSlotsTest, SamplesAllInTheFirstSlotGiveItsTotalToEverySlot)
     energy.Last(0) = 2.5;
     energy.Add(At(2024, 5, 1, 10, 0, 20));
     energy.Last(0) = 1.5;
-    const std::vector<CsvSample> sums = CCsvSlots::Aggregate(energy, At(2024, 5, 1, 10), At(2024, 5, 1, 10, 3), kCsvMinute);
-    ASSERT_EQ(sums.size(), 4u);
-    EXPECT_DOUBLE_EQ(sums[0].values[0], 4.0);
-    EXPECT_DOUBLE_EQ(sums[0].values[1], 4.0);
-    EXPECT_DOUBLE_EQ(sums[3].values[1], 4.0);
+    const CsvSlotTable sums = CCsvSlots::Aggregate(energy, At(2024, 5, 1, 10), At(2024, 5, 1, 10, 3), kCsvMinute);
+    ASSERT_EQ(sums.Count(), 4);
+    EXPECT_DOUBLE_EQ(sums.Value(0, 0), 4.0);
+    EXPECT_DOUBLE_EQ(sums.Value(0, 1), 4.0);
+    EXPECT_DOUBLE_EQ(sums.Value(3, 1), 4.0);
 }
 
 TEST_F(CsvSlotsTest, LabelsFollowTheUnit)

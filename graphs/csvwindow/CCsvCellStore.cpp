@@ -1,0 +1,38 @@
+#include "graphs/csvwindow/CCsvCellStore.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+void CCsvCellStore::Clear()
+{
+    m_codes.clear();
+    m_wide.clear();
+}
+
+void CCsvCellStore::SetValue(size_t cell, double value)
+{
+    if (std::isnan(value)) {
+        m_codes[cell] = kMissingCode;
+        return;
+    }
+    // A cell of text that is no number reads as 0: no room needed.
+    if (value == 0.0 && !std::signbit(value)) {
+        m_codes[cell] = 0;
+        return;
+    }
+    const size_t index = m_wide.size();
+    if (index >= kMaxWide)
+        throw std::bad_alloc();
+    m_wide.push_back(value);
+    const auto low = std::uint32_t(index) & kDigitsMask;
+    const auto high = std::uint32_t(index >> kDecimalsShift);
+    m_codes[cell] = high << 31 | kWideMark << kDecimalsShift | low;
+}
+
+double CCsvCellStore::WideValue(std::uint32_t code) const
+{
+    if (code == kMissingCode)
+        return std::numeric_limits<double>::quiet_NaN();
+    return m_wide[size_t(code >> 31) << kDecimalsShift | (code & kDigitsMask)];
+}
