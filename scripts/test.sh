@@ -32,4 +32,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DE
   -DORDOVA_SANITIZE=ON -DORDOVA_TSAN=OFF >/dev/null
 ninja -C build-asan -j "$jobs"
 echo "== all tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ctest --test-dir build-asan -j "$jobs" --output-on-failure
+# Most of these tests wait on the simulator, the clock or the window manager
+# more than they compute: two run per core.
+ctest --test-dir build-asan -j "$((jobs * 2))" --output-on-failure
