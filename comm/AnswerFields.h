@@ -15,6 +15,18 @@
 // makes it no number (nullopt), and the decoders refuse the answer rather
 // than store what its digits happen to spell.
 
+// Where an answer keeps its parts: "%", the station in two decimal digits,
+// "$" (or "!" for an error answer), the echo of the request's two command
+// letters (or the error code), the data, two characters of block check, CR.
+inline constexpr int kAnswerStationPos = 1;
+inline constexpr int kAnswerStationDigits = 2;
+inline constexpr int kAnswerStatusPos = 3;
+inline constexpr int kAnswerEchoPos = 4;
+inline constexpr int kAnswerEchoChars = 2;
+inline constexpr int kAnswerDataPos = 6;
+inline constexpr char kNormalAnswer = '$';
+inline constexpr char kErrorAnswer = '!';
+
 // The word at pos..pos+3: 0..65535, or -32768..32767 when signed.
 std::optional<std::int32_t> WordAt(std::string_view answer, int pos, bool signedValue = false);
 

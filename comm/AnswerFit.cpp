@@ -1,19 +1,17 @@
 #include "comm/AnswerFit.h"
 
 #include "comm/AnswerFields.h"
+#include "comm/PollAnswerDecoder.h"
 #include "comm/ZenalinkFrames.h"
 
 namespace {
 
 constexpr char kTerminator = '\r';
-constexpr char kNormalAnswer = '$';
-constexpr char kErrorAnswer = '!';
-constexpr int kStationPos = 1;
-constexpr int kStationDigits = 2;
-constexpr int kStatusPos = 3;
-constexpr int kCommandPos = 4;  // the request's letters after "#", the answer's echo
-constexpr int kCommandChars = 2;
-constexpr int kDataPos = 6;
+// A request has its station and its command letters where its answer has them.
+constexpr int kStationPos = kAnswerStationPos;
+constexpr int kStationDigits = kAnswerStationDigits;
+constexpr int kCommandPos = kAnswerEchoPos;
+constexpr int kCommandChars = kAnswerEchoChars;
 constexpr int kBlockCheckChars = 2;
 constexpr int kWordChars = 4;
 constexpr int kModelCodeChars = 4;
@@ -23,17 +21,15 @@ constexpr int kFirstRegisterPos = 7;
 constexpr int kRegisterDigits = 5;
 // "#MG" data: one character the program skips, N as four hexadecimal
 // digits, then N characters of words.
-constexpr int kMonitorLengthPos = 7;
-constexpr int kMonitorLengthDigits = 4;
-constexpr int kMonitorHeaderChars = 1 + kMonitorLengthDigits;
+constexpr int kMonitorHeaderChars = 1 + 4;
 
 bool HasLength(std::string_view line, std::string_view request)
 {
-    const int data = static_cast<int>(line.size()) - kDataPos - kBlockCheckChars;
-    if (line[kStatusPos] == kErrorAnswer)
+    const int data = static_cast<int>(line.size()) - kAnswerDataPos - kBlockCheckChars;
+    if (line[kAnswerStatusPos] == kErrorAnswer)
         return data == 0;
     if (TextAt(request, kCommandPos, kCommandChars) == "MG") {
-        const std::optional<int> n = HexAt(line, kMonitorLengthPos, kMonitorLengthDigits);
+        const std::optional<int> n = MonitorDataLength(line);
         return n && data == kMonitorHeaderChars + *n;
     }
     const std::optional<int> expected = AnswerDataLength(request);
@@ -63,18 +59,18 @@ AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
     if (answer.empty() || answer.back() != kTerminator || !IsBlockCheckSound(answer))
         return AnswerFit::Garbled;
     const std::string_view line = answer.substr(0, answer.size() - 1);
-    if (static_cast<int>(line.size()) < kDataPos + kBlockCheckChars)
+    if (static_cast<int>(line.size()) < kAnswerDataPos + kBlockCheckChars)
         return AnswerFit::Garbled;
-    const std::optional<int> station = DecimalAt(line, kStationPos, kStationDigits);
+    const std::optional<int> station = DecimalAt(line, kAnswerStationPos, kAnswerStationDigits);
     if (!station)
         return AnswerFit::Garbled;
     if (station != DecimalAt(request, kStationPos, kStationDigits))
         return AnswerFit::OtherStation;
-    const char status = line[kStatusPos];
+    const char status = line[kAnswerStatusPos];
     if (status != kNormalAnswer && status != kErrorAnswer)
         return AnswerFit::Garbled;
     if (status == kNormalAnswer
-        && TextAt(line, kCommandPos, kCommandChars) != TextAt(request, kCommandPos, kCommandChars))
+        && TextAt(line, kAnswerEchoPos, kAnswerEchoChars) != TextAt(request, kCommandPos, kCommandChars))
         return AnswerFit::Garbled;
     return HasLength(line, request) ? AnswerFit::Fits : AnswerFit::Garbled;
 }

@@ -20,11 +20,6 @@ namespace {
 // poll chain starts again.
 constexpr std::string_view kRestartErrorCode = "62";
 
-constexpr int kAnswerStationPos = 1;
-constexpr int kStatusPos = 3;
-constexpr int kEchoPos = 4;
-constexpr int kTwoChars = 2;
-constexpr char kNormalAnswer = '$';
 constexpr char kAnswerStart = '%';
 
 char CharAt(std::string_view text, int pos)
@@ -66,7 +61,7 @@ void CPollingEngine::DecodeResponse()
         return;
     case AnswerFit::Fits: break;
     }
-    const int station = DecimalAt(answer, kAnswerStationPos, kTwoChars).value_or(0);
+    const int station = DecimalAt(answer, kAnswerStationPos, kAnswerStationDigits).value_or(0);
     if (!StationTable::IsStation(station)) {
         DiscardAnswer();
         return;
@@ -77,7 +72,7 @@ void CPollingEngine::DecodeResponse()
         m_app.m_responseText.clear();
         return;
     }
-    if (CharAt(answer, kStatusPos) == kNormalAnswer)
+    if (CharAt(answer, kAnswerStatusPos) == kNormalAnswer)
         DecodeNormalAnswer(station, answer);
     else
         DecodeErrorAnswer(station, answer);
@@ -86,7 +81,7 @@ void CPollingEngine::DecodeResponse()
 
 void CPollingEngine::DecodeNormalAnswer(int station, std::string_view answer)
 {
-    const std::string echo = TextAt(answer, kEchoPos, kTwoChars);
+    const std::string echo = TextAt(answer, kAnswerEchoPos, kAnswerEchoChars);
     if (echo == "RD") {
         switch (m_app.m_requestKind) {
         case RequestKind::PollStep: OnPollStep(station, answer); break;
@@ -112,7 +107,7 @@ void CPollingEngine::DecodeErrorAnswer(int station, std::string_view answer)
     const bool poll = m_app.m_requestKind == RequestKind::PollStep;
     if (poll && m_app.m_logViewOpen && IsPollHeadOf(station))
         RecordLoggingPoll(m_app.m_pollQueue.Head(), true, false);
-    if (TextAt(answer, kEchoPos, kTwoChars) == kRestartErrorCode) {
+    if (TextAt(answer, kAnswerEchoPos, kAnswerEchoChars) == kRestartErrorCode) {
         record.pollState = PollState::ReadHighestUnit;
         record.errorFlag = false;
     }

@@ -56,6 +56,20 @@ protected:
         app.m_logInterval = interval;
     }
 
+    // Two QZ6C stations on Ethernet, each behind a converter of its own
+    // (links 1 and 2), no link open yet.
+    void AddStationsOnTwoLinks(int first, int second)
+    {
+        app.m_netType = NetworkType::Ethernet;
+        AddStation(first, ST::QZ6C);
+        AddStation(second, ST::QZ6C);
+        app.m_stationTable.Record(first, 0).group = 0;
+        app.m_stationTable.Record(second, 0).group = 1;
+        app.m_groups[0].channel = 1;
+        app.m_groups[1].channel = 2;
+        links.open.fill(false);
+    }
+
     std::vector<std::string> Tags() const
     {
         std::vector<std::string> tags;
@@ -959,14 +973,7 @@ TEST_F(Scheduler, WhatChangedWhileALinkConnectedDecidesWhatThePassDoesNext)
 {
     // The pass lets go of the model while a link connects; the user may
     // change the groups or stop a view meanwhile.
-    app.m_netType = NetworkType::Ethernet;
-    AddStation(3, ST::QZ6C);
-    AddStation(4, ST::QZ6C);
-    app.m_stationTable.Record(3, 0).group = 0;
-    app.m_stationTable.Record(4, 0).group = 1;
-    app.m_groups[0].channel = 1;
-    app.m_groups[1].channel = 2;
-    links.open.fill(false);
+    AddStationsOnTwoLinks(3, 4);
     links.openResult[1] = 125;
     auto passLock = app.LockModel();
     engine.SetPassLock(&passLock);
@@ -1007,14 +1014,7 @@ TEST_F(Scheduler, WhatChangedWhileALinkConnectedDecidesWhatThePassDoesNext)
 // log of their own.
 TEST_F(Scheduler, AStopWhileALinkConnectsHandsOverNoRecordOfThatPass)
 {
-    app.m_netType = NetworkType::Ethernet;
-    AddStation(2, ST::QZ6C);
-    AddStation(5, ST::QZ6C);
-    app.m_stationTable.Record(2, 0).group = 0;
-    app.m_stationTable.Record(5, 0).group = 1;
-    app.m_groups[0].channel = 1;
-    app.m_groups[1].channel = 2;
-    links.open.fill(false);
+    AddStationsOnTwoLinks(2, 5);
     links.openResult[1] = 126;  // station 2's converter refuses
     MarkLinkFailed(app.m_stationTable.Record(2, 0));
     OpenView(ViewRole::Log, 2);
