@@ -154,10 +154,8 @@ void CFrameStatusBar::ShowConnectionNotice()
 {
     if (!m_bar)
         return;
-    QStringList parts;
     // The status bar has one line: a link per part.
-    for (const QString& line : FailedLinksText(m_app).split(u'\n', Qt::SkipEmptyParts))
-        parts << line;
+    QStringList parts = FailedLinkLines(m_app);
     if (const int station = SilentStation())
         parts << WithTwoDigits(LoadResString(kSilentStationString), station);
     const QString text = parts.join(QStringLiteral(" / "));

@@ -44,13 +44,18 @@ std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app)
     return failed;
 }
 
-QString FailedLinksText(const COrdovaApp& app)
+QStringList FailedLinkLines(const COrdovaApp& app)
 {
     QStringList lines;
     for (const FailedLink& link : FindFailedLinks(app))
         lines << LoadResString(kFailedLinkString).arg(link.link, StationRangesText(link.stations),
                                                       CommErrorText(link.error));
-    return lines.join(u'\n');
+    return lines;
+}
+
+QString FailedLinksText(const COrdovaApp& app)
+{
+    return FailedLinkLines(app).join(u'\n');
 }
 
 QString StationRangesText(const std::vector<int>& stations)

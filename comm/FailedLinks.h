@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class COrdovaApp;
@@ -19,8 +20,10 @@ struct FailedLink {
 // Nothing while nothing polls. Takes the model's lock.
 std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app);
 
-// One line per failed link: the link, its stations and the reason; empty
-// when every link needed is open.
+// A line per failed link: the link, its stations and the reason; none when
+// every link needed is open.
+QStringList FailedLinkLines(const COrdovaApp& app);
+// The same lines in one text.
 QString FailedLinksText(const COrdovaApp& app);
 
 // Station numbers as two digits, runs joined: "01-03, 07".
