@@ -10,24 +10,20 @@ void CCsvCellStore::Clear()
     m_wide.clear();
 }
 
-void CCsvCellStore::SetValue(size_t cell, double value)
+CCsvCellStore::Code CCsvCellStore::ValueCode(double value)
 {
-    if (std::isnan(value)) {
-        m_codes[cell] = kMissingCode;
-        return;
-    }
+    if (std::isnan(value))
+        return kMissingCode;
     // A cell of text that is no number reads as 0: no room needed.
-    if (value == 0.0 && !std::signbit(value)) {
-        m_codes[cell] = 0;
-        return;
-    }
+    if (value == 0.0 && !std::signbit(value))
+        return 0;
     const size_t index = m_wide.size();
     if (index >= kMaxWide)
         throw std::bad_alloc();
     m_wide.push_back(value);
     const auto low = std::uint32_t(index) & kDigitsMask;
     const auto high = std::uint32_t(index >> kDecimalsShift);
-    m_codes[cell] = high << 31 | kWideMark << kDecimalsShift | low;
+    return high << 31 | kWideMark << kDecimalsShift | low;
 }
 
 double CCsvCellStore::WideValue(std::uint32_t code) const

@@ -24,21 +24,26 @@ public:
         return negative ? -value : value;
     }
 
+    // What a cell holds, in 4 bytes: a plain decimal itself, any other value
+    // as the place of the 8 bytes it takes in the side array.
+    using Code = std::uint32_t;
+    static constexpr Code kMissingCode = 0xFFFF'FFFFu;
+
     size_t Size() const { return m_codes.size(); }
     void Clear();
-    // Appends count cells without a value; the index of the first.
-    size_t AppendMissing(size_t count) { return m_codes.Append(count, kMissingCode); }
-    // Sets a cell once: a plain decimal (decimals 0 to kMaxDecimals), or any
-    // value (NaN: the cell has none).
-    void SetDecimal(size_t cell, bool negative, std::uint64_t digits, int decimals)
+    // The code of a plain decimal (decimals 0 to kMaxDecimals); one that does
+    // not fit in the code goes into the side array.
+    Code DecimalCode(bool negative, std::uint64_t digits, int decimals)
     {
-        if (digits > kDigitsMask || std::uint32_t(decimals) >= kWideMark) {
-            SetValue(cell, DecimalValue(negative, digits, decimals));
-            return;
-        }
-        m_codes[cell] = (negative ? kSignBit : 0) | std::uint32_t(decimals) << kDecimalsShift | std::uint32_t(digits);
+        if (digits > kDigitsMask || std::uint32_t(decimals) >= kWideMark)
+            return ValueCode(DecimalValue(negative, digits, decimals));
+        return (negative ? kSignBit : 0) | std::uint32_t(decimals) << kDecimalsShift | std::uint32_t(digits);
     }
-    void SetValue(size_t cell, double value);
+    // The code of any value (NaN: the cell has none); a value that needs it
+    // goes into the side array.
+    Code ValueCode(double value);
+    // Appends the cells of a row; the index of the first.
+    size_t Append(const Code* codes, size_t count) { return m_codes.Append(codes, count); }
     double Value(size_t cell) const
     {
         const std::uint32_t code = m_codes[cell];
@@ -62,7 +67,6 @@ private:
     static constexpr int kDecimalsShift = 27;
     static constexpr std::uint32_t kDigitsMask = (std::uint32_t(1) << kDecimalsShift) - 1;
     static constexpr std::uint32_t kWideMark = 0xF;
-    static constexpr std::uint32_t kMissingCode = 0xFFFF'FFFFu;
     static constexpr size_t kMaxWide = (size_t(1) << 28) - 1;   // the last index is the missing code
 
     CCsvBlockArray<std::uint32_t> m_codes;

@@ -80,10 +80,11 @@ CsvSampleSet CounterSamples(const CCsvTable& table, int column, int width, const
 {
     CsvSampleSet set;
     set.width = width;
+    set.stride = 1;
     set.Reserve(table.RowCount());
     // A reading's time is a whole number of seconds, which the double holds
     // exactly: the sample takes its time from there.
-    std::vector<CounterReading> readings;
+    CsvSampleSet::Array<CounterReading> readings;
     readings.reserve(size_t(table.RowCount()));
     for (int i = 0; i < table.RowCount(); ++i) {
         const int row = table.RowInTimeOrder(i);
@@ -109,6 +110,7 @@ CsvSampleSet DifferenceSamples(const CCsvTable& table, int column, int width)
 {
     CsvSampleSet set;
     set.width = width;
+    set.stride = 1;
     set.Reserve(table.RowCount());
     for (int i = 0; i + 1 < table.RowCount(); ++i) {
         const double value = table.Value(table.RowInTimeOrder(i + 1), column);

@@ -166,30 +166,62 @@ void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
     if (m_valueIndex.empty())
         LayOutValues();
     Q_ASSERT(offset >= 0 && offset + qint64(fields.size()) < kMaxTextBytes);
-    m_times.push_back(time);
-    m_rows.push_back({quint32(offset), quint32(fields.size())});
-    const size_t base = m_values.AppendMissing(size_t(m_valueWidth));
+    m_rowCodes.assign(size_t(m_valueWidth), CCsvCellStore::kMissingCode);
     const char* begin = fields.data();
     const char* const end = fields.data() + fields.size();
     for (int column = 1; column < ColumnCount(); ++column) {
-        // Fields are short: a plain scan beats a call per field.
-        const char* fieldEnd = begin;
-        while (fieldEnd != end && *fieldEnd != ',')
-            ++fieldEnd;
         const int index = m_valueIndex[size_t(column)];
-        if (index >= 0) {
-            bool unreadable = false;
-            const CellNumber number = ReadCell(std::string_view(begin, size_t(fieldEnd - begin)), &unreadable);
-            if (number.plain)
-                m_values.SetDecimal(base + size_t(index), number.negative, number.digits, number.decimals);
-            else
-                m_values.SetValue(base + size_t(index), number.value);
-            m_skippedCells += unreadable ? 1 : 0;
-        }
-        if (fieldEnd == end)
+        const char* cellEnd = nullptr;
+        if (index >= 0)
+            m_rowCodes[size_t(index)] = ReadCode(begin, end, &cellEnd);
+        else
+            cellEnd = std::find(begin, end, ',');
+        if (cellEnd == end)
             break;
-        begin = fieldEnd + 1;
+        begin = cellEnd + 1;
     }
+    m_times.push_back(time);
+    m_rows.push_back({quint32(offset), quint32(fields.size())});
+    m_values.Append(m_rowCodes.data(), m_rowCodes.size());
+}
+
+// The code of the cell that starts at begin; cellEnd gets the comma that ends
+// it, or end.
+CCsvCellStore::Code CCsvTable::ReadCode(const char* begin, const char* end, const char** cellEnd)
+{
+    if (const std::optional<CellNumber> plain = ReadPlainField(begin, end, cellEnd))
+        return m_values.DecimalCode(plain->negative, plain->digits, plain->decimals);
+    *cellEnd = std::find(begin, end, ',');
+    bool unreadable = false;
+    const CellNumber number = ReadCell(std::string_view(begin, size_t(*cellEnd - begin)), &unreadable);
+    m_skippedCells += unreadable ? 1 : 0;
+    return number.plain ? m_values.DecimalCode(number.negative, number.digits, number.decimals)
+                        : m_values.ValueCode(number.value);
+}
+
+// The cell that logs write, a plain decimal ended by the comma or the end of
+// the fields, read as ReadCell reads it in the one pass that finds its end;
+// none for any other cell, which is then read whole.
+std::optional<CCsvTable::CellNumber> CCsvTable::ReadPlainField(const char* begin, const char* end,
+                                                               const char** cellEnd)
+{
+    const char* pos = begin;
+    while (pos != end && IsBlank(*pos))
+        ++pos;
+    CellNumber number;
+    if (pos != end && (*pos == '+' || *pos == '-'))
+        number.negative = *pos++ == '-';
+    int digits = 0;
+    for (; pos != end && IsDigit(*pos); ++pos, ++digits)
+        number.digits = number.digits * 10 + uint64_t(*pos - '0');
+    if (pos != end && *pos == '.')
+        for (++pos; pos != end && IsDigit(*pos); ++pos, ++digits, ++number.decimals)
+            number.digits = number.digits * 10 + uint64_t(*pos - '0');
+    if (digits == 0 || digits > kExactDigits || (pos != end && *pos != ','))
+        return std::nullopt;
+    number.plain = true;
+    *cellEnd = pos;
+    return number;
 }
 
 double CCsvTable::Value(int row, int column) const

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,6 +110,8 @@ private:
         double value = 0.0;
     };
     static CellNumber ReadCell(std::string_view cell, bool* unreadable);
+    static std::optional<CellNumber> ReadPlainField(const char* begin, const char* end, const char** cellEnd);
+    CCsvCellStore::Code ReadCode(const char* begin, const char* end, const char** cellEnd);
 
     void LayOutValues();
     QByteArray FieldsOf(int row) const;
@@ -126,6 +129,7 @@ private:
     CCsvBlockArray<qint64> m_times;
     CCsvBlockArray<RowText> m_rows;
     CCsvCellStore m_values;
+    std::vector<CCsvCellStore::Code> m_rowCodes;   // the row being added
     std::vector<int> m_timeOrder;
     qint64 m_firstTime = 0;
     qint64 m_lastTime = 0;

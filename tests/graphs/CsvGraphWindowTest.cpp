@@ -488,7 +488,7 @@ TEST_F(CsvGraphWindowTest, MemoryThatRunsOutWhileReadingSaysTheFileIsTooLarge)
         GTEST_SKIP() << "an allocation that fails ends a process under AddressSanitizer";
     const QString path = m_folder.file(QStringLiteral("No01_blank.csv"));
     ASSERT_GT(WriteMostlyBlankLog(path), 0);
-    const QString outOfMemory = ReadInHelper(path, 128);
+    const QString outOfMemory = ReadInHelper(path, 64);
     EXPECT_EQ(outOfMemory, QStringLiteral("CSV-HELPER rows=0 message=") + LoadResString(21111).arg(path));
 }
 

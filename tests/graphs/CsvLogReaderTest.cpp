@@ -251,20 +251,26 @@ TEST_F(CsvLogReaderTest, EveryCellKeepsTheDoubleItsTextReadsAs)
                                  "134217727",  "-134217727", "134217728",  "13421.7728",       "0.00000000000001",
                                  "0.000000000000001",        "99999999999999.9", "123456789012345", "1e5",
                                  "-2.5E3",     "12.5abc",    "abc",        " 7.25",            "+3.5",
-                                 ".5",         "Error",      "",           "1e999"};
-    QString text = QStringLiteral("'測定日時,瞬時電力[kW]\r\n");
+                                 ".5",         "Error",      "",           "1e999",            "7.25 ",
+                                 "1.2.3",      "5.",         "-.5",        "1234567890123456", " ",
+                                 "."};
+    // Each cell ends once at a comma and once at the end of its line.
+    QString text = QStringLiteral("'測定日時,瞬時電力[kW],電流[A]\r\n");
     for (const char* cell : cells)
-        text += QStringLiteral("2024/05/01 10:00:00,%1\r\n").arg(QLatin1String(cell));
+        text += QStringLiteral("2024/05/01 10:00:00,%1,%1\r\n").arg(QLatin1String(cell));
     const CCsvTable table = ReadText(text, kCsvProgramLog);
     ASSERT_EQ(table.RowCount(), int(std::size(cells)));
     for (int row = 0; row < table.RowCount(); ++row) {
         const char* cell = cells[row];
         const double expected = CCsvTable::ParseCell(cell);
-        const double kept = table.Value(row, 1);
-        if (CCsvTable::IsMissing(expected))
-            EXPECT_TRUE(CCsvTable::IsMissing(kept)) << cell;
-        else
-            EXPECT_EQ(std::bit_cast<uint64_t>(kept), std::bit_cast<uint64_t>(expected)) << cell << " " << kept;
+        for (int column : {1, 2}) {
+            const double kept = table.Value(row, column);
+            if (CCsvTable::IsMissing(expected))
+                EXPECT_TRUE(CCsvTable::IsMissing(kept)) << cell << " column " << column;
+            else
+                EXPECT_EQ(std::bit_cast<uint64_t>(kept), std::bit_cast<uint64_t>(expected))
+                    << cell << " column " << column << " " << kept;
+        }
     }
 }
 
