@@ -3,6 +3,7 @@
 #include "controls/chart/CChartFonts.h"
 #include "controls/chart/CGdiMapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -105,7 +106,6 @@ CChartModel::CChartModel()
     m_fields.edgeShadow = CGdiMapping::ToQColor(CGdiMapping::TranslateColor(kButtonShadow));
     createAxisRecords();
     createColumnSlots();
-    createRowLabels(m_written.RowCount);
     writeDemoContent();
 }
 
@@ -133,7 +133,42 @@ void CChartModel::createColumnSlots()
     }
 }
 
-void CChartModel::createRowLabels(int count) { m_rowLabels.assign(size_t(count), QString()); }
+QString CChartModel::RowLabel(int row) const
+{
+    if (row < 0 || row >= m_written.RowCount)
+        return QString();
+    if (row < m_sourceRows)
+        return m_labelSource(row);
+    return size_t(row) < m_rowLabels.size() ? m_rowLabels[size_t(row)] : QString();
+}
+
+std::vector<QString> CChartModel::RowLabels() const
+{
+    std::vector<QString> labels(size_t(m_written.RowCount));
+    for (int row = 0; row < m_written.RowCount; ++row)
+        labels[size_t(row)] = RowLabel(row);
+    return labels;
+}
+
+bool CChartModel::HasRowLabel(int row) const
+{
+    if (row < 0 || row >= m_written.RowCount)
+        return false;
+    return row < m_sourceRows || (size_t(row) < m_rowLabels.size() && !m_rowLabels[size_t(row)].isEmpty());
+}
+
+std::vector<QString>& CChartModel::ownRowLabels()
+{
+    if (m_sourceRows > 0) {
+        if (m_rowLabels.size() < size_t(m_sourceRows))
+            m_rowLabels.resize(size_t(m_sourceRows));
+        for (int row = 0; row < m_sourceRows; ++row)
+            m_rowLabels[size_t(row)] = m_labelSource(row);
+    }
+    m_labelSource = nullptr;
+    m_sourceRows = 0;
+    return m_rowLabels;
+}
 
 void CChartModel::writeDemoContent()
 {
@@ -142,6 +177,7 @@ void CChartModel::writeDemoContent()
             run(column)[size_t(row)] = kDemoValues[column][row];
         m_slots[size_t(column)].title = QStringLiteral("col%1").arg(column);
     }
+    m_rowLabels.resize(kDemoRows);
     for (int row = 0; row < kDemoRows; ++row)
         m_rowLabels[size_t(row)] = QStringLiteral("row%1").arg(row);
     for (int axis = 0; axis < kAxisRecords; ++axis)
@@ -242,17 +278,12 @@ Effect CChartModel::SetRowCount(int count)
     if (count > kMaxRowCount)
         return Effect::None;
     const int rows = count <= 0 ? 1 : count;
-    // The labels are made before they replace the old ones, so that a count
-    // that cannot be had leaves the chart as it was. Every cell loses its
-    // value: the runs go, and a slot's run is made again when it is written.
-    std::vector<QString> labels;
-    try {
-        labels.assign(size_t(rows), QString());
-    } catch (const std::bad_alloc&) {
-        return Effect::None;
-    }
+    // Every label and cell is lost: the labels and the runs go, and a
+    // label or a slot's run is made again when it is written.
     m_written.RowCount = rows;
-    m_rowLabels.swap(labels);
+    std::vector<QString>().swap(m_rowLabels);
+    m_labelSource = nullptr;
+    m_sourceRows = 0;
     for (std::vector<double>& old : m_values)
         std::vector<double>().swap(old);
     return Effect::Repaint;
@@ -262,10 +293,18 @@ Effect CChartModel::SetRowLabel(const QString& label)
 {
     // The selected row may lie beyond a RowCount lowered since it was chosen:
     // such a write is ignored.
-    if (m_written.Row >= int(m_rowLabels.size()))
+    if (m_written.Row >= m_written.RowCount)
         return Effect::None;
+    try {
+        m_rowLabels.reserve(std::max({m_rowLabels.size(), size_t(m_written.Row) + 1, size_t(m_sourceRows)}));
+    } catch (const std::bad_alloc&) {
+        return Effect::None;
+    }
+    std::vector<QString>& labels = ownRowLabels();
+    if (labels.size() <= size_t(m_written.Row))
+        labels.resize(size_t(m_written.Row) + 1);
     m_written.RowLabel = label;
-    m_rowLabels[size_t(m_written.Row)] = label;
+    labels[size_t(m_written.Row)] = label;
     return Effect::Repaint;
 }
 
@@ -461,8 +500,48 @@ bool CChartModel::SetData1(int column, int row, double value)
 
 std::optional<Effect> CChartModel::SetRows(int columnCount, const QList<double>& cells, const QStringList& labels)
 {
-    const qsizetype rows = labels.size();
-    if (!inRange(columnCount, 0, kColumnSlots) || rows > qsizetype(m_rowLabels.size())
+    // The room for the labels is had before anything changes.
+    try {
+        m_rowLabels.reserve(std::max({m_rowLabels.size(), size_t(labels.size()), size_t(m_sourceRows)}));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    const std::optional<Effect> effect = setCells(columnCount, cells, labels.size());
+    if (effect != Effect::Repaint)
+        return effect;
+    std::vector<QString>& own = ownRowLabels();
+    if (own.size() < size_t(labels.size()))
+        own.resize(size_t(labels.size()));
+    for (qsizetype r = 0; r < labels.size(); ++r)
+        own[size_t(r)] = labels[r];
+    m_written.RowLabel = labels.back();
+    return effect;
+}
+
+std::optional<Effect> CChartModel::SetRows(int columnCount, const QList<double>& cells, int rows,
+                                           RowLabelSource labels)
+{
+    if (!labels)
+        return std::nullopt;
+    const std::optional<Effect> effect = setCells(columnCount, cells, rows);
+    if (effect != Effect::Repaint)
+        return effect;
+    // The rows the source labels need no written label of their own.
+    if (m_rowLabels.size() <= size_t(rows))
+        std::vector<QString>().swap(m_rowLabels);
+    else
+        std::fill_n(m_rowLabels.begin(), rows, QString());
+    m_labelSource = std::move(labels);
+    m_sourceRows = rows;
+    m_written.RowLabel = m_labelSource(rows - 1);
+    return effect;
+}
+
+// The cells of rows 0 to rows - 1, with Row at the last of them; Repaint
+// when they were written, None for no rows, none when they do not fit.
+std::optional<Effect> CChartModel::setCells(int columnCount, const QList<double>& cells, qsizetype rows)
+{
+    if (!inRange(columnCount, 0, kColumnSlots) || rows < 0 || rows > qsizetype(m_written.RowCount)
         || cells.size() != rows * columnCount)
         return std::nullopt;
     if (rows == 0)
@@ -474,14 +553,11 @@ std::optional<Effect> CChartModel::SetRows(int columnCount, const QList<double>&
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    for (qsizetype r = 0; r < rows; ++r)
-        m_rowLabels[size_t(r)] = labels[r];
     for (int c = 0; c < columnCount; ++c) {
         std::vector<double>& cellsOfColumn = m_values[size_t(c)];
         for (qsizetype r = 0; r < rows; ++r)
             cellsOfColumn[size_t(r)] = cells[r * columnCount + c];
     }
     m_written.Row = int(rows - 1);
-    m_written.RowLabel = labels.back();
     return Effect::Repaint;
 }

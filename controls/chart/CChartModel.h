@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <limits>
 #include <optional>
 #include <vector>
@@ -41,7 +43,16 @@ public:
     const AxisRecord& AxisAt(int axis) const { return m_axes[size_t(axis)]; }
     const ChartFields& Fields() const { return m_fields; }
     const Stock& StockProperties() const { return m_stock; }
-    const std::vector<QString>& RowLabels() const { return m_rowLabels; }
+    // Makes the label of a row when the chart needs it: a chart of tens of
+    // thousands of rows labels a hundred or so of them.
+    using RowLabelSource = std::function<QString(int row)>;
+    // The label of a row below RowCount; empty where none was written.
+    QString RowLabel(int row) const;
+    // The labels of every row, made where a source makes them.
+    std::vector<QString> RowLabels() const;
+    // Whether the row has a label that is not empty; a source labels every
+    // one of its rows.
+    bool HasRowLabel(int row) const;
     // A slot's run is made when a cell of it is first written: a chart of a
     // few columns holds no cells for the others. An empty run holds no values.
     const ValueTable& Values() const { return m_values; }
@@ -129,11 +140,17 @@ public:
     // writes would leave them; none (and nothing changed) when the rows do
     // not fit the table or cells does not hold columnCount values a row.
     std::optional<Effect> SetRows(int columnCount, const QList<double>& cells, const QStringList& labels);
+    // As SetRows for rows 0 to rows - 1, their labels made by labels when
+    // they are asked for.
+    std::optional<Effect> SetRows(int columnCount, const QList<double>& cells, int rows, RowLabelSource labels);
 
 private:
     void createAxisRecords();
     void createColumnSlots();
-    void createRowLabels(int count);
+    std::optional<Effect> setCells(int columnCount, const QList<double>& cells, qsizetype rows);
+    // The written labels, the source's made and kept first where a source
+    // labels the rows: a label written by row goes among them.
+    std::vector<QString>& ownRowLabels();
     // The slot's run of RowCount cells, made without values when it has none.
     std::vector<double>& run(int column);
     void writeDemoContent();
@@ -146,6 +163,10 @@ private:
     std::array<AxisRecord, kAxisRecords> m_axes;
     ChartFields m_fields;
     Stock m_stock;
+    // The labels written, up to the last row written (the rows after it
+    // have none); rows below m_sourceRows take theirs from m_labelSource.
     std::vector<QString> m_rowLabels;
+    RowLabelSource m_labelSource;
+    int m_sourceRows = 0;
     ValueTable m_values;
 };

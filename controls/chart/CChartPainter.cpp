@@ -321,9 +321,10 @@ void CChartPainter::paintLines()
 void CChartPainter::paintLine(int column)
 {
     const ColumnSlot& slot = m_model.Slot(column);
+    const std::vector<std::optional<QPoint>> points = linePoints(column);
     CPolylineBuilder line;
-    for (int r = 0; r < m_layout->RowCount(); ++r) {
-        if (const std::optional<QPoint> point = linePoint(column, r))
+    for (const std::optional<QPoint>& point : points) {
+        if (point)
             line.Add(*point);
         else
             line.Break();
@@ -331,7 +332,7 @@ void CChartPainter::paintLine(int column)
     for (const QPolygon& run : line.Runs())
         drawRun(run, slot.pen.pen);
     if (slot.marker == kSquareMarker)
-        paintMarkers(column);
+        paintMarkers(column, points);
 }
 
 // One pen-down run of a line. A solid one-pixel line painted unit for unit
@@ -364,22 +365,28 @@ void CChartPainter::drawRun(const QPolygon& run, const QPen& pen)
     m_painter.drawLines(between.data(), int(between.size()));
 }
 
-std::optional<QPoint> CChartPainter::linePoint(int column, int row) const
+// Each row's point of a column, worked out once for its line and its markers.
+std::vector<std::optional<QPoint>> CChartPainter::linePoints(int column) const
 {
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
-    // On an axis whose ends are equal the points lie on the X axis.
-    const std::optional<int> y = valueY(m_model.Value(column, row), axis, l.Bottom(), l.Bottom());
-    if (!y || *y > l.Bottom())
-        return std::nullopt;
-    return QPoint(l.RowCentre(row), std::max(*y, l.Top()));
+    std::vector<std::optional<QPoint>> points(size_t(l.RowCount()));
+    if (!CChartScale::Drawable(axis.minimum, axis.maximum))
+        return points;
+    for (int r = 0; r < l.RowCount(); ++r) {
+        // On an axis whose ends are equal the points lie on the X axis.
+        const std::optional<int> y = valueY(m_model.Value(column, r), axis, l.Bottom(), l.Bottom());
+        if (y && *y <= l.Bottom())
+            points[size_t(r)] = QPoint(l.RowCentre(r), std::max(*y, l.Top()));
+    }
+    return points;
 }
 
 // The markers of a column, one after the other. Going backwards, those that
 // later ones cover entirely are left out; on a raster device painted unit
 // for unit, the pixels each marker leaves showing are set in one picture
 // laid over the line, which shows the same.
-void CChartPainter::paintMarkers(int column)
+void CChartPainter::paintMarkers(int column, const std::vector<std::optional<QPoint>>& points)
 {
     const CChartLayout& l = *m_layout;
     const QRect area(QPoint(l.Left() - kMarkerHalf, l.Top() - kMarkerHalf),
@@ -388,12 +395,12 @@ void CChartPainter::paintMarkers(int column)
         return;
     CPixelMask covered(area);
     if (paintsUnitForUnit()) {
-        paintMarkerPixels(column, covered);
+        paintMarkerPixels(column, points, covered);
         return;
     }
     std::vector<QRect> shown; // last drawn first
     for (int r = l.RowCount() - 1; r >= 0; --r) {
-        const QRect box = markerBox(column, r);
+        const QRect box = markerBox(points[size_t(r)]);
         if (box.isEmpty() || !covered.AnyUncovered(box))
             continue;
         covered.Cover(box);
@@ -406,7 +413,8 @@ void CChartPainter::paintMarkers(int column)
 
 // Only the part of the picture that markers touched is cleared and laid
 // over the plot: the rest is transparent and would change no pixel.
-void CChartPainter::paintMarkerPixels(int column, CPixelMask& covered)
+void CChartPainter::paintMarkerPixels(int column, const std::vector<std::optional<QPoint>>& points,
+                                      CPixelMask& covered)
 {
     const QRect& area = covered.Area();
     if (m_markerPicture.size() != area.size()) {
@@ -421,8 +429,15 @@ void CChartPainter::paintMarkerPixels(int column, CPixelMask& covered)
     const QRgb light = m_model.Fields().edgeLight.rgba();
     const QRgb shadow = m_model.Fields().edgeShadow.rgba();
     QRect used;
+    std::optional<QPoint> later;
     for (int r = m_layout->RowCount() - 1; r >= 0; --r) {
-        const QRect box = markerBox(column, r);
+        // A marker on the point of the one drawn after it is covered whole:
+        // rows closer than a unit often share their point.
+        const std::optional<QPoint>& point = points[size_t(r)];
+        if (point && point == later)
+            continue;
+        later = point;
+        const QRect box = markerBox(point);
         if (box.isEmpty())
             continue;
         used |= box;
@@ -445,9 +460,8 @@ void CChartPainter::clearMarkerPicture(const QRect& part)
         std::memset(m_markerPicture.scanLine(y) + qsizetype(part.left()) * qsizetype(sizeof(QRgb)), 0, size_t(rowBytes));
 }
 
-QRect CChartPainter::markerBox(int column, int row) const
+QRect CChartPainter::markerBox(const std::optional<QPoint>& point)
 {
-    const std::optional<QPoint> point = linePoint(column, row);
     if (!point)
         return QRect();
     return fillRect(point->x() - kMarkerHalf, point->y() - kMarkerHalf, point->x() + kMarkerHalf,
@@ -481,25 +495,21 @@ void CChartPainter::paintRowLabels()
     const QSize boxSize(l.RowWidth() + kRowLabelGap, m_height - top);
     m_labelLayouts.Begin(m_painter, l.RowWidth(), boxSize);
     const std::vector<ShownLabel> shown = shownRowLabels(top, boxSize);
-    const std::vector<QString>& labels = m_model.RowLabels();
     m_painter.setPen(m_textPen);
     for (const ShownLabel& label : shown)
-        m_painter.drawText(QRect(QPoint(l.RowStart(label.row), top), boxSize), label.flags,
-                           labels[size_t(label.row)]);
+        m_painter.drawText(QRect(QPoint(l.RowStart(label.row), top), boxSize), label.flags, label.text);
 }
 
 std::vector<CChartPainter::ShownLabel> CChartPainter::shownRowLabels(int top, QSize boxSize)
 {
     const CChartLayout& l = *m_layout;
-    const std::vector<QString>& labels = m_model.RowLabels();
     int last = l.RowCount() - 1;
-    while (last >= 0 && labels[size_t(last)].isEmpty())
+    while (last >= 0 && !m_model.HasRowLabel(last))
         --last;
     const auto overlap = [](const ShownLabel& a, const ShownLabel& b) { return a.from < b.to && b.from < a.to; };
     std::vector<ShownLabel> shown;
     for (int r = 0; r <= last; ++r) {
-        const QString& label = labels[size_t(r)];
-        if (label.isEmpty())
+        if (!m_model.HasRowLabel(r))
             continue;
         const int rowStart = l.RowStart(r);
         const bool kept = shown.empty() || r == last;
@@ -508,16 +518,17 @@ std::vector<CChartPainter::ShownLabel> CChartPainter::shownRowLabels(int top, QS
         // The drawing cuts off what reaches beyond the box: what shows of a
         // label is what lies inside it.
         const QRect box(QPoint(rowStart, top), boxSize);
+        QString label = m_model.RowLabel(r);
         const CRowLabelLayouts::Layout layout = m_labelLayouts.Measure(m_painter, label);
         const QRect visible = layout.laidOut.translated(box.topLeft()) & box;
         if (visible.isEmpty())
             continue;
-        const ShownLabel candidate{r, layout.flags, visible.left(), visible.right() + 1};
+        ShownLabel candidate{r, layout.flags, visible.left(), visible.right() + 1, std::move(label)};
         if (!kept && overlap(shown.back(), candidate))
             continue;
         while (r == last && shown.size() > 1 && overlap(shown.back(), candidate))
             shown.pop_back();
-        shown.push_back(candidate);
+        shown.push_back(std::move(candidate));
     }
     return shown;
 }

@@ -79,11 +79,11 @@ private:
     void paintLines();
     void paintLine(int column);
     void drawRun(const QPolygon& run, const QPen& pen);
-    std::optional<QPoint> linePoint(int column, int row) const;
-    void paintMarkers(int column);
-    void paintMarkerPixels(int column, CPixelMask& covered);
+    std::vector<std::optional<QPoint>> linePoints(int column) const;
+    void paintMarkers(int column, const std::vector<std::optional<QPoint>>& points);
+    void paintMarkerPixels(int column, const std::vector<std::optional<QPoint>>& points, CPixelMask& covered);
     void clearMarkerPicture(const QRect& part);
-    QRect markerBox(int column, int row) const;
+    static QRect markerBox(const std::optional<QPoint>& point);
     bool paintsUnitForUnit() const;
     // A row label that has room, and the units it covers along the axis.
     struct ShownLabel
@@ -92,6 +92,7 @@ private:
         int flags;
         int from;
         int to;
+        QString text;
     };
     void paintRowLabels();
     std::vector<ShownLabel> shownRowLabels(int top, QSize boxSize);

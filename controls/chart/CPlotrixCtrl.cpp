@@ -63,6 +63,15 @@ bool CPlotrixCtrl::SetRows(int columnCount, const QList<double>& cells, const QS
     return effect.has_value();
 }
 
+bool CPlotrixCtrl::SetRowsLabelledBy(int columnCount, const QList<double>& cells, int rows,
+                                     const std::function<QString(int)>& labels)
+{
+    const std::optional<CChartModel::Effect> effect = m_model.SetRows(columnCount, cells, rows, labels);
+    if (effect)
+        apply(*effect);
+    return effect.has_value();
+}
+
 void CPlotrixCtrl::AboutBox()
 {
     CPlotrixAboutBox box;

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QRect>
 #include <QStringList>
+
+#include <functional>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -107,6 +109,12 @@ public:
     // there are more rows than RowCount, columnCount is not 0 to 16, or
     // cells does not hold columnCount values for every row.
     Q_INVOKABLE bool SetRows(int columnCount, const QList<double>& cells, const QStringList& labels);
+    // As SetRows for rows 0 to rows - 1, whose labels labels makes when the
+    // chart needs them (it draws a hundred or so of a day of seconds); a
+    // label written by row later keeps the others. Refused as well without
+    // a source.
+    Q_INVOKABLE bool SetRowsLabelledBy(int columnCount, const QList<double>& cells, int rows,
+                                       const std::function<QString(int)>& labels);
     // Shows the About box modally.
     Q_INVOKABLE void AboutBox();
     // The properties verb: shows the property page modally.

@@ -1,6 +1,6 @@
 #include "graphs/csvwindow/CCsvChartBuilder.h"
 
-#include "graphs/csvwindow/CCsvLocalClock.h"
+#include "graphs/csvwindow/CCsvRowLabels.h"
 #include "graphs/csvwindow/CCsvSlots.h"
 #include "graphs/csvwindow/CsvGraphCodes.h"
 #include "platform/CResources.h"
@@ -42,11 +42,7 @@ QString InstantAxisTitle(int kind)
 void FillCells(const CsvSlotTable& timeSlots, const CCsvChartBuilder::Request& request, CsvChartData& data,
                double& largest, double& smallest)
 {
-    const char* format = CCsvSlots::LabelFormat(request.unit);
-    data.rowLabels.reserve(data.rowCount);
-    CCsvLocalClock clock;
-    for (int k = 0; k < data.rowCount; ++k)
-        data.rowLabels << clock.FormatLabel(timeSlots.Time(k), format);
+    data.rowLabels = CCsvRowLabels(timeSlots.times, request.unit);
     // The slots' values are the cells (shared, not copied) unless some series
     // are left out.
     if (data.columnCount == timeSlots.width) {

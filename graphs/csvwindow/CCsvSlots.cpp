@@ -13,9 +13,9 @@ int UnitSeconds(int unit)
 }
 
 // The starts of count slots and of the slot after them, which ends the last.
-void AddSlotStarts(qint64 first, qint64 count, int unit, std::vector<qint64>& starts)
+void AddSlotStarts(qint64 first, qint64 count, int unit, QList<qint64>& starts)
 {
-    starts.reserve(size_t(count) + 1);
+    starts.reserve(qsizetype(count) + 1);
     qint64 start = first;
     for (qint64 k = 0; k <= count; ++k) {
         starts.push_back(start);
@@ -25,10 +25,10 @@ void AddSlotStarts(qint64 first, qint64 count, int unit, std::vector<qint64>& st
 
 // Adds the samples into the slots, whose starts are followed by the end of
 // the last one.
-void AddSamples(const CsvSampleSet& samples, const std::vector<qint64>& starts, qint64 viewEnd,
+void AddSamples(const CsvSampleSet& samples, const QList<qint64>& starts, qint64 viewEnd,
                 CsvSlotTable& timeSlots, std::vector<int>& counts)
 {
-    const size_t slotCount = starts.size() - 1;
+    const size_t slotCount = size_t(starts.size()) - 1;
     const bool counter = IsCounterKind(samples.kind);
     const int width = samples.width;
     size_t k = 0;
@@ -38,7 +38,7 @@ void AddSamples(const CsvSampleSet& samples, const std::vector<qint64>& starts, 
         const qint64 time = samples.times[size_t(s)];
         if (time > viewEnd)
             break;
-        while (k < slotCount && time >= starts[k + 1])
+        while (k < slotCount && time >= starts[qsizetype(k) + 1])
             ++k;
         if (k >= slotCount)
             break;

@@ -569,7 +569,8 @@ void CGraphCsvDlg::ApplyChart(const CsvChartData& data)
     font.SetBold(false);
     m_chart.SetAxisLabelFont(font);
     m_chart.SetAxisTitle(QString());
-    m_chart.SetRows(data.columnCount, data.cells, data.rowLabels);
+    m_chart.SetRows(data.columnCount, data.cells, data.rowLabels.Count(),
+                    [labels = data.rowLabels](int row) { return labels.Label(row); });
     for (int column = 0; column < int(data.series.size()); ++column) {
         const CsvChartSeries& series = data.series[size_t(column)];
         m_chart.SetColumn(column);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphs/csvwindow/CCsvRowLabels.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,7 +33,7 @@ struct CsvChartData {
 
     int rowCount = 0;
     int columnCount = 0;
-    QStringList rowLabels;
+    CCsvRowLabels rowLabels;                // rowCount labels, made when asked for
     // rowCount x columnCount, row by row; a list that the chart takes as it is.
     QList<double> cells;
     std::vector<CsvChartSeries> series;    // columnCount entries

@@ -12,12 +12,12 @@
 // its cells, which share them instead of copying them.
 struct CsvSlotTable {
     int width = 0;                 // values per slot
-    std::vector<qint64> times;     // start of each slot, seconds since 1970 (UTC)
+    QList<qint64> times;           // start of each slot, seconds since 1970 (UTC)
     QList<double> values;          // Count() x width, slot by slot
 
     int Count() const { return static_cast<int>(times.size()); }
     bool Empty() const { return times.empty(); }
-    qint64 Time(int slot) const { return times[size_t(slot)]; }
+    qint64 Time(int slot) const { return times[slot]; }
     double Value(int slot, int index) const { return values[qsizetype(slot) * width + index]; }
     std::span<const double> Values(int slot) const
     {

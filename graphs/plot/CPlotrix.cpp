@@ -10,6 +10,7 @@ namespace {
 const char* const kDispatchPutSignature = "dispatchPut(int,QVariant)";
 const char* const kSetDataSignature = "SetData1(int,int,double)";
 const char* const kSetRowsSignature = "SetRows(int,QList<double>,QStringList)";
+const char* const kSetRowsLabelledSignature = "SetRowsLabelledBy(int,QList<double>,int,std::function<QString(int)>)";
 
 QMetaMethod FindMethod(const QWidget* control, const char* signature)
 {
@@ -25,11 +26,13 @@ bool CPlotrix::Attach(QWidget* control)
         m_control.clear();
         m_setData = QMetaMethod();
         m_setRows = QMetaMethod();
+        m_setRowsLabelled = QMetaMethod();
         return false;
     }
     m_control = control;
     m_setData = FindMethod(control, kSetDataSignature);
     m_setRows = FindMethod(control, kSetRowsSignature);
+    m_setRowsLabelled = FindMethod(control, kSetRowsLabelledSignature);
     return true;
 }
 
@@ -71,13 +74,32 @@ bool CPlotrix::SetRows(int columnCount, const QList<double>& cells, const QStrin
                          Q_ARG(QList<double>, cells), Q_ARG(QStringList, labels));
         return written;
     }
-    for (int row = 0; row < int(labels.size()); ++row) {
+    FillRowByRow(columnCount, cells, int(labels.size()), [&labels](int row) { return labels[row]; });
+    return true;
+}
+
+bool CPlotrix::SetRows(int columnCount, const QList<double>& cells, int rows, const RowLabelSource& labels)
+{
+    if (!m_control || columnCount < 0 || rows < 0 || !labels || cells.size() != qsizetype(rows) * columnCount)
+        return false;
+    if (m_setRowsLabelled.isValid()) {
+        bool written = false;
+        m_setRowsLabelled.invoke(m_control, Qt::DirectConnection, Q_RETURN_ARG(bool, written), Q_ARG(int, columnCount),
+                                 Q_ARG(QList<double>, cells), Q_ARG(int, rows), Q_ARG(RowLabelSource, labels));
+        return written;
+    }
+    FillRowByRow(columnCount, cells, rows, labels);
+    return true;
+}
+
+void CPlotrix::FillRowByRow(int columnCount, const QList<double>& cells, int rows, const RowLabelSource& labels)
+{
+    for (int row = 0; row < rows; ++row) {
         SetRow(row);
-        SetRowLabel(labels[row]);
+        SetRowLabel(labels(row));
         for (int column = 0; column < columnCount; ++column)
             SetData1(column, row, cells[qsizetype(row) * columnCount + column]);
     }
-    return true;
 }
 
 CPlotrixFont CPlotrix::GetFont(int dispId) const

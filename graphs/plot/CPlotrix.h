@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 
 // The host's wrapper of a Plotrix chart control, shared by the graph
@@ -112,6 +114,12 @@ public:
     // hold columnCount values a row or the chart refuses the rows (more
     // than its RowCount, more columns than it has).
     bool SetRows(int columnCount, const QList<double>& cells, const QStringList& labels);
+    // Makes a row's label when the chart needs it.
+    using RowLabelSource = std::function<QString(int row)>;
+    // As SetRows for rows 0 to rows - 1, whose labels the chart has made by
+    // labels when it draws them (a chart without that call gets them all,
+    // row by row).
+    bool SetRows(int columnCount, const QList<double>& cells, int rows, const RowLabelSource& labels);
 
     // --- The selected column --------------------------------------------------
     void SetColumnColor(unsigned colorRef) { SetProperty(kColumnColor, colorRef); }
@@ -163,10 +171,12 @@ public:
     bool Draw(QPainter* painter, const QRect& bounds) const;
 
 private:
+    void FillRowByRow(int columnCount, const QList<double>& cells, int rows, const RowLabelSource& labels);
     CPlotrixFont GetFont(int dispId) const;
     void SetFont(int dispId, const CPlotrixFont& font) { SetProperty(dispId, QVariant::fromValue(font.Font())); }
 
     QPointer<QWidget> m_control;
     QMetaMethod m_setData;
     QMetaMethod m_setRows;
+    QMetaMethod m_setRowsLabelled;
 };

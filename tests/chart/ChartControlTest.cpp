@@ -301,16 +301,49 @@ TEST(ChartRowsAtOnce, LeaveTheChartAsRowByRowWritesDo)
                 cells << 1000.0 * (col + 1) + 37.0 * r;
         }
         CPlotrixCtrl byRow;
-        CPlotrixCtrl atOnce;
         writeRowByRow(barChart(byRow, c.rowCount, c.columns), c.columns, cells, labels);
+        CPlotrixCtrl atOnce;
+        CPlotrixCtrl bySource;
         EXPECT_TRUE(barChart(atOnce, c.rowCount, c.columns).SetRows(c.columns, cells, labels)) << c.name;
-        EXPECT_EQ(atOnce.Model().RowLabels(), byRow.Model().RowLabels()) << c.name;
-        EXPECT_TRUE(sameValues(atOnce.Model().Values(), byRow.Model().Values())) << c.name;
-        EXPECT_EQ(atOnce.GetRow(), byRow.GetRow()) << c.name;
-        EXPECT_EQ(atOnce.GetRowLabel(), byRow.GetRowLabel()) << c.name;
-        EXPECT_EQ(atOnce.IsModified(), byRow.IsModified()) << c.name;
-        EXPECT_EQ(atOnce.grab().toImage(), byRow.grab().toImage()) << c.name;
+        EXPECT_TRUE(barChart(bySource, c.rowCount, c.columns)
+                        .SetRowsLabelledBy(c.columns, cells, c.rows, [&labels](int row) { return labels[row]; }))
+            << c.name;
+        for (CPlotrixCtrl* chart : {&atOnce, &bySource}) {
+            const char* how = chart == &atOnce ? "labels handed over" : "labels made when drawn";
+            EXPECT_EQ(chart->Model().RowLabels(), byRow.Model().RowLabels()) << c.name << ", " << how;
+            EXPECT_TRUE(sameValues(chart->Model().Values(), byRow.Model().Values())) << c.name << ", " << how;
+            EXPECT_EQ(chart->GetRow(), byRow.GetRow()) << c.name << ", " << how;
+            EXPECT_EQ(chart->GetRowLabel(), byRow.GetRowLabel()) << c.name << ", " << how;
+            EXPECT_EQ(chart->IsModified(), byRow.IsModified()) << c.name << ", " << how;
+            EXPECT_EQ(chart->grab().toImage(), byRow.grab().toImage()) << c.name << ", " << how;
+        }
     }
+}
+
+// Labels made when drawn stay the chart's own once a label is written by
+// row, and go with the rows when RowCount is written.
+TEST(ChartRowsAtOnce, LabelsMadeWhenDrawnMixWithLabelsWrittenByRow)
+{
+    CPlotrixCtrl chart;
+    barChart(chart, 4, 1);
+    int made = 0;
+    ASSERT_TRUE(chart.SetRowsLabelledBy(1, {1, 2, 3}, 3, [&made](int row) {
+        ++made;
+        return QStringLiteral("made %1").arg(row);
+    }));
+    chart.SetRow(1);
+    chart.SetRowLabel(QStringLiteral("written"));
+    chart.SetRow(3);
+    chart.SetRowLabel(QStringLiteral("last"));
+    const int madeOnceWritten = made;
+    EXPECT_EQ(chart.Model().RowLabels(), (std::vector<QString>{QStringLiteral("made 0"), QStringLiteral("written"),
+                                                               QStringLiteral("made 2"), QStringLiteral("last")}));
+    EXPECT_EQ(made, madeOnceWritten) << "the source is no longer asked";
+    chart.SetRowCount(2);
+    EXPECT_EQ(chart.Model().RowLabels(), (std::vector<QString>{QString(), QString()}));
+    EXPECT_FALSE(chart.SetRowsLabelledBy(1, {1, 2}, 2, {})) << "no source";
+    EXPECT_FALSE(chart.SetRowsLabelledBy(1, {1, 2, 3}, 3, [](int) { return QStringLiteral("x"); }))
+        << "more rows than RowCount";
 }
 
 // Rows that do not fit the chart, or cells that do not match them, are
@@ -397,7 +430,8 @@ TEST_P(ChartRows, BarsLinesAndMarkersLookAsIfDrawnOneByOne)
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) % 10000u; };
     for (int r = 0; r < kRows; ++r) {
         bars[size_t(r)] = next();
-        points[size_t(r)] = next();
+        // Runs of equal readings: rows closer than a unit then share a point.
+        points[size_t(r)] = r % 3 == 0 ? next() : points[size_t(r) - 1];
         chart.SetData1(0, r, bars[size_t(r)]);
         chart.SetData1(1, r, points[size_t(r)]);
     }

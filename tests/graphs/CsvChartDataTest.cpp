@@ -16,6 +16,15 @@ using namespace CsvTestData;
 
 namespace {
 
+// Every row's label, as the chart would ask for them.
+QStringList Labels(const CsvChartData& data)
+{
+    QStringList labels;
+    for (int row = 0; row < data.rowLabels.Count(); ++row)
+        labels << data.rowLabels.Label(row);
+    return labels;
+}
+
 class CsvChartDataTest : public Fixture
 {
 protected:
@@ -93,7 +102,7 @@ TEST_F(CsvChartDataTest, ThreeCurrentsAreThreeLinesOnTheLeftAxisWithThePens)
     EXPECT_EQ(data.rowCount, 2);
     EXPECT_EQ(data.columnCount, 3);
     EXPECT_EQ(data.visiblePens, 3);
-    EXPECT_EQ(data.rowLabels, (QStringList{QStringLiteral("10:00"), QStringLiteral("11:00")}));
+    EXPECT_EQ(Labels(data), (QStringList{QStringLiteral("10:00"), QStringLiteral("11:00")}));
     EXPECT_DOUBLE_EQ(data.Cell(1, 2), 6.5);
     const char* titles[] = {"L1A", "L2A", "L3A"};
     const unsigned colors[] = {kBlue, kGreen, kMagenta};
@@ -258,11 +267,12 @@ TEST_F(CsvChartDataTest, RowLabelsAreTheLocalTimeOfEverySlot)
         const CsvSlotTable timeSlots =
             CCsvSlots::Aggregate(CsvSampleSet{}, CCsvLocalClock::ToEpoch(c.from), CCsvLocalClock::ToEpoch(c.to), c.unit);
         const CsvChartData data = CCsvChartBuilder::Build(timeSlots, request);
-        ASSERT_EQ(data.rowLabels.size(), qsizetype(timeSlots.Count())) << c.zone << " " << c.unit;
-        ASSERT_GE(data.rowLabels.size(), c.first.size());
-        EXPECT_EQ(data.rowLabels.mid(0, c.first.size()), c.first) << c.zone << " " << c.unit;
+        const QStringList labels = Labels(data);
+        ASSERT_EQ(labels.size(), qsizetype(timeSlots.Count())) << c.zone << " " << c.unit;
+        ASSERT_GE(labels.size(), c.first.size());
+        EXPECT_EQ(labels.mid(0, c.first.size()), c.first) << c.zone << " " << c.unit;
         for (int k = 0; k < timeSlots.Count(); ++k)
-            ASSERT_EQ(data.rowLabels[qsizetype(k)], LibraryLabel(timeSlots.Time(k), c.format))
+            ASSERT_EQ(labels[qsizetype(k)], LibraryLabel(timeSlots.Time(k), c.format))
                 << c.zone << " " << c.unit << " row " << k;
     }
 }
