@@ -295,16 +295,17 @@ Effect CChartModel::SetRowLabel(const QString& label)
     // such a write is ignored.
     if (m_written.Row >= m_written.RowCount)
         return Effect::None;
+    // The labels grow as a vector grows: a host that labels row by row
+    // does not copy them all at each row.
     try {
-        m_rowLabels.reserve(std::max({m_rowLabels.size(), size_t(m_written.Row) + 1, size_t(m_sourceRows)}));
+        std::vector<QString>& labels = ownRowLabels();
+        if (labels.size() <= size_t(m_written.Row))
+            labels.resize(size_t(m_written.Row) + 1);
     } catch (const std::bad_alloc&) {
         return Effect::None;
     }
-    std::vector<QString>& labels = ownRowLabels();
-    if (labels.size() <= size_t(m_written.Row))
-        labels.resize(size_t(m_written.Row) + 1);
     m_written.RowLabel = label;
-    labels[size_t(m_written.Row)] = label;
+    m_rowLabels[size_t(m_written.Row)] = label;
     return Effect::Repaint;
 }
 
