@@ -10,12 +10,12 @@
 #include <QList>
 #include <QRect>
 #include <QStringList>
-
-#include <functional>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
+
+#include <functional>
 
 class QPainter;
 

@@ -205,22 +205,22 @@ CCsvCellStore::Code CCsvTable::ReadCode(const char* begin, const char* end, cons
 std::optional<CCsvTable::CellNumber> CCsvTable::ReadPlainField(const char* begin, const char* end,
                                                                const char** cellEnd)
 {
-    const char* pos = begin;
-    while (pos != end && IsBlank(*pos))
-        ++pos;
+    const std::string_view rest(begin, size_t(end - begin));
+    size_t start = 0;
+    while (start < rest.size() && IsBlank(rest[start]))
+        ++start;
     CellNumber number;
-    if (pos != end && (*pos == '+' || *pos == '-'))
-        number.negative = *pos++ == '-';
-    int digits = 0;
-    for (; pos != end && IsDigit(*pos); ++pos, ++digits)
-        number.digits = number.digits * 10 + uint64_t(*pos - '0');
-    if (pos != end && *pos == '.')
-        for (++pos; pos != end && IsDigit(*pos); ++pos, ++digits, ++number.decimals)
-            number.digits = number.digits * 10 + uint64_t(*pos - '0');
-    if (digits == 0 || digits > kExactDigits || (pos != end && *pos != ','))
+    if (start < rest.size() && (rest[start] == '+' || rest[start] == '-'))
+        number.negative = rest[start++] == '-';
+    size_t used = 0;
+    const std::optional<PlainDecimal> plain = ReadPlainDecimal(rest.substr(start), &used);
+    const size_t stop = start + used;
+    if (!plain || (stop != rest.size() && rest[stop] != ','))
         return std::nullopt;
+    number.digits = plain->digits;
+    number.decimals = plain->decimals;
     number.plain = true;
-    *cellEnd = pos;
+    *cellEnd = begin + stop;
     return number;
 }
 

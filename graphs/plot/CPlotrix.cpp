@@ -9,7 +9,6 @@ namespace {
 
 const char* const kDispatchPutSignature = "dispatchPut(int,QVariant)";
 const char* const kSetDataSignature = "SetData1(int,int,double)";
-const char* const kSetRowsSignature = "SetRows(int,QList<double>,QStringList)";
 const char* const kSetRowsLabelledSignature = "SetRowsLabelledBy(int,QList<double>,int,std::function<QString(int)>)";
 
 QMetaMethod FindMethod(const QWidget* control, const char* signature)
@@ -25,13 +24,11 @@ bool CPlotrix::Attach(QWidget* control)
     if (!control || control->metaObject()->indexOfMethod(kDispatchPutSignature) < 0) {
         m_control.clear();
         m_setData = QMetaMethod();
-        m_setRows = QMetaMethod();
         m_setRowsLabelled = QMetaMethod();
         return false;
     }
     m_control = control;
     m_setData = FindMethod(control, kSetDataSignature);
-    m_setRows = FindMethod(control, kSetRowsSignature);
     m_setRowsLabelled = FindMethod(control, kSetRowsLabelledSignature);
     return true;
 }
@@ -64,20 +61,6 @@ void CPlotrix::SetData1(int column, int row, double value)
         m_setData.invoke(m_control, Qt::DirectConnection, Q_ARG(int, column), Q_ARG(int, row), Q_ARG(double, value));
 }
 
-bool CPlotrix::SetRows(int columnCount, const QList<double>& cells, const QStringList& labels)
-{
-    if (!m_control || columnCount < 0 || cells.size() != labels.size() * columnCount)
-        return false;
-    if (m_setRows.isValid()) {
-        bool written = false;
-        m_setRows.invoke(m_control, Qt::DirectConnection, Q_RETURN_ARG(bool, written), Q_ARG(int, columnCount),
-                         Q_ARG(QList<double>, cells), Q_ARG(QStringList, labels));
-        return written;
-    }
-    FillRowByRow(columnCount, cells, int(labels.size()), [&labels](int row) { return labels[row]; });
-    return true;
-}
-
 bool CPlotrix::SetRows(int columnCount, const QList<double>& cells, int rows, const RowLabelSource& labels)
 {
     if (!m_control || columnCount < 0 || rows < 0 || !labels || cells.size() != qsizetype(rows) * columnCount)
@@ -88,18 +71,13 @@ bool CPlotrix::SetRows(int columnCount, const QList<double>& cells, int rows, co
                                  Q_ARG(QList<double>, cells), Q_ARG(int, rows), Q_ARG(RowLabelSource, labels));
         return written;
     }
-    FillRowByRow(columnCount, cells, rows, labels);
-    return true;
-}
-
-void CPlotrix::FillRowByRow(int columnCount, const QList<double>& cells, int rows, const RowLabelSource& labels)
-{
     for (int row = 0; row < rows; ++row) {
         SetRow(row);
         SetRowLabel(labels(row));
         for (int column = 0; column < columnCount; ++column)
             SetData1(column, row, cells[qsizetype(row) * columnCount + column]);
     }
+    return true;
 }
 
 CPlotrixFont CPlotrix::GetFont(int dispId) const

@@ -107,18 +107,15 @@ public:
     // Stores one cell; column 0..15 and row below RowCount (the chart checks
     // nothing more). No repaint: call Repaint after the last cell.
     void SetData1(int column, int row, double value);
-    // The labels and the cells of rows 0 to labels.size() - 1 (cells row by
-    // row, columnCount of them a row) in one call, as SetRow, SetRowLabel
-    // and SetData1 row by row would set them; a chart without that call is
-    // filled row by row. False, and nothing written, when cells does not
-    // hold columnCount values a row or the chart refuses the rows (more
-    // than its RowCount, more columns than it has).
-    bool SetRows(int columnCount, const QList<double>& cells, const QStringList& labels);
     // Makes a row's label when the chart needs it.
     using RowLabelSource = std::function<QString(int row)>;
-    // As SetRows for rows 0 to rows - 1, whose labels the chart has made by
-    // labels when it draws them (a chart without that call gets them all,
-    // row by row).
+    // The cells of rows 0 to rows - 1 (row by row, columnCount of them a
+    // row) in one call, their labels made by labels when the chart draws
+    // them; the chart ends as SetRow, SetRowLabel and SetData1 row by row
+    // would leave it, and a chart without that call is filled row by row.
+    // False, and nothing written, when cells does not hold columnCount
+    // values a row or the chart refuses the rows (more than its RowCount,
+    // more columns than it has).
     bool SetRows(int columnCount, const QList<double>& cells, int rows, const RowLabelSource& labels);
 
     // --- The selected column --------------------------------------------------
@@ -171,12 +168,10 @@ public:
     bool Draw(QPainter* painter, const QRect& bounds) const;
 
 private:
-    void FillRowByRow(int columnCount, const QList<double>& cells, int rows, const RowLabelSource& labels);
     CPlotrixFont GetFont(int dispId) const;
     void SetFont(int dispId, const CPlotrixFont& font) { SetProperty(dispId, QVariant::fromValue(font.Font())); }
 
     QPointer<QWidget> m_control;
     QMetaMethod m_setData;
-    QMetaMethod m_setRows;
     QMetaMethod m_setRowsLabelled;
 };

@@ -9,11 +9,18 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStringList>
 
 #include <map>
 #include <utility>
 
 namespace {
+
+// Labels the chart makes from a list when it asks for them.
+CPlotrix::RowLabelSource Labels(QStringList labels)
+{
+    return [labels = std::move(labels)](int row) { return labels.value(row); };
+}
 
 constexpr int kChartId = 2618;
 
@@ -120,11 +127,11 @@ TEST_F(PlotrixWrapperTest, HandsTheChartItsRowsInOneCall)
 {
     m_chart.SetRowCount(3);
     m_chart.SetColumnCount(2);
-    EXPECT_TRUE(m_chart.SetRows(2, {1, 2, 3, 4, 5, 6}, {QStringLiteral("10:00"), QStringLiteral("11:00"), QStringLiteral("12:00")}));
+    EXPECT_TRUE(m_chart.SetRows(2, {1, 2, 3, 4, 5, 6}, 3, Labels({QStringLiteral("10:00"), QStringLiteral("11:00"), QStringLiteral("12:00")})));
     EXPECT_EQ(m_chart.GetProperty(CPlotrix::kRow).toInt(), 2);
     EXPECT_EQ(m_chart.GetProperty(CPlotrix::kRowLabel).toString(), QStringLiteral("12:00"));
-    EXPECT_FALSE(m_chart.SetRows(1, {1, 2, 3, 4}, QStringList(4, QStringLiteral("13:00"))));
-    EXPECT_FALSE(m_chart.SetRows(2, {1, 2, 3}, {QStringLiteral("13:00"), QStringLiteral("14:00")}));
+    EXPECT_FALSE(m_chart.SetRows(1, {1, 2, 3, 4}, 4, Labels(QStringList(4, QStringLiteral("13:00")))));
+    EXPECT_FALSE(m_chart.SetRows(2, {1, 2, 3}, 2, Labels({QStringLiteral("13:00"), QStringLiteral("14:00")})));
     EXPECT_EQ(m_chart.GetProperty(CPlotrix::kRowLabel).toString(), QStringLiteral("12:00"));
 }
 
@@ -158,7 +165,7 @@ TEST(PlotrixWrapper, FillsAChartWithoutTheOneCallRowByRow)
     CellByCellChart control;
     CPlotrix chart;
     ASSERT_TRUE(chart.Attach(&control));
-    EXPECT_TRUE(chart.SetRows(2, {1, 2, 3, 4}, {QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(chart.SetRows(2, {1, 2, 3, 4}, 2, Labels({QStringLiteral("a"), QStringLiteral("b")})));
     EXPECT_EQ(control.labels, (std::map<int, QString>{{0, QStringLiteral("a")}, {1, QStringLiteral("b")}}));
     EXPECT_EQ(control.cells,
               (std::map<std::pair<int, int>, double>{{{0, 0}, 1}, {{1, 0}, 2}, {{0, 1}, 3}, {{1, 1}, 4}}));
@@ -173,7 +180,7 @@ TEST(PlotrixWrapper, WithoutAChartEveryCallDoesNothing)
     EXPECT_FALSE(chart.IsBound());
     chart.SetTitle(QStringLiteral("x"));
     chart.SetData1(0, 0, 1);
-    EXPECT_FALSE(chart.SetRows(1, {1}, {QStringLiteral("a")}));
+    EXPECT_FALSE(chart.SetRows(1, {1}, 1, Labels({QStringLiteral("a")})));
     EXPECT_FALSE(chart.GetProperty(CPlotrix::kTitle).isValid());
     QImage page(10, 10, QImage::Format_RGB32);
     QPainter painter(&page);
