@@ -22,9 +22,17 @@ constexpr char kCarriageReturn = '\r';
 // a chain can have, so a pass always ends.
 constexpr int kMaxStepsPerPass = 16;
 
+constexpr long kMsPerSecond = 1000;
+
+// The row of the queue times that a queued entry's tag belongs to.
+std::size_t QueueTimeRow(std::string_view tag)
+{
+    return static_cast<std::size_t>(IndexOf(KindOfTag(tag).value_or(PollKind::Logging)));
+}
+
 }  // namespace
 
-static_assert(COrdovaApp::kChannelCount == 17 && kPollKinds == 3, "the engine's tables by link and by poll kind");
+static_assert(COrdovaApp::kChannelCount == 17, "the engine's tables by link");
 
 CPollingEngine::CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock)
     : m_app(app), m_links(links), m_clock(std::move(clock)), m_failedOpens(COrdovaApp::kChannelCount, 0)
@@ -112,7 +120,6 @@ std::optional<long> CPollingEngine::MillisecondsUntilDue(const SystemTime& now) 
         const long left = reference.IsZero() ? 0 : std::max(0L, periodMs - MillisecondsSince(reference, now));
         due = due ? std::min(*due, left) : left;
     };
-    constexpr long kMsPerSecond = 1000;
     consider(app.m_logging, app.m_logCycleTime, app.m_logInterval * kMsPerSecond);
     if (due && app.m_logging && HoldsRecordOfNextSecond(now))
         due = std::max(*due, kMsPerSecond - now.milliseconds);
@@ -132,7 +139,7 @@ int CPollingEngine::QueueStation(int station, std::string_view tag)
     const int lastUnit = IsQZ5P(record) ? std::clamp(record.highestUnit, 0, StationTable::kLastUnit) : 0;
     int queued = 0;
     const SystemTime now = m_clock();
-    const auto kind = static_cast<std::size_t>(IndexOf(KindOfTag(tag).value_or(PollKind::Logging)));
+    const std::size_t kind = QueueTimeRow(tag);
     for (int unit = 0; unit <= lastUnit; ++unit) {
         if (!m_app.m_pollQueue.Append(station, unit, tag))
             continue;
@@ -239,7 +246,6 @@ bool CPollingEngine::NeedsMonitorRetry(int station) const
 {
     const StationRecord& record = m_app.m_stationTable.Record(station, 0);
     const bool failed = record.connState == ConnState::Failed || record.pollState >= PollState::Failed;
-    constexpr long kMsPerSecond = 1000;
     const bool logged = m_app.m_logging && record.registered && m_app.m_logInterval * kMsPerSecond <= kFailedRetryMs;
     return failed && !logged;
 }
@@ -521,8 +527,7 @@ bool CPollingEngine::FailKnownFailures(const SystemTime& now)
 
 const SystemTime& CPollingEngine::QueuedAt(const PollEntry& entry) const
 {
-    const auto kind = static_cast<std::size_t>(IndexOf(KindOfTag(entry.tag).value_or(PollKind::Logging)));
-    return m_queuedAt[kind][static_cast<std::size_t>(StationTable::IndexOf(entry.station, entry.unit))];
+    return m_queuedAt[QueueTimeRow(entry.tag)][static_cast<std::size_t>(StationTable::IndexOf(entry.station, entry.unit))];
 }
 
 namespace {

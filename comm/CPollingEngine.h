@@ -2,6 +2,7 @@
 
 #include "comm/EngineNotice.h"
 #include "model/ModelMutex.h"
+#include "model/PollKind.h"
 #include "model/StationTable.h"
 #include "model/SystemTime.h"
 
@@ -232,7 +233,7 @@ private:
     bool m_heardSinceSend = false;  // bytes came for the request in flight
     std::array<SystemTime, StationTable::kLastStation + 1> m_stationFailedAt{};
     // By poll kind and record: when its pending entry was queued.
-    std::array<std::array<SystemTime, StationTable::kRecords>, 3> m_queuedAt{};
+    std::array<std::array<SystemTime, StationTable::kRecords>, kPollKinds> m_queuedAt{};
     // The station failed with its silent or closed link, not by a poll of its own.
     std::array<bool, StationTable::kLastStation + 1> m_failedWithLink{};
     // The station answered again after it had failed; its poll's end tells the monitor.

@@ -59,14 +59,14 @@ void OpenGroupLinks(COrdovaApp& app, const CommErrorReporter& report)
 
 } // namespace
 
-bool OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report)
+void OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report)
 {
     CCommChannel& link = Channel(app, kSharedLink);
     if (link.IsOpen())
-        return true;
+        return;
     const CommError error = link.Open();
     if (error == kCommOk)
-        return true;
+        return;
     {
         auto lock = app.LockModel();
         for (int s = StationTable::kFirstStation; s <= StationTable::kLastStation; ++s) {
@@ -77,7 +77,6 @@ bool OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report)
     }
     if (report)
         report(error);
-    return false;
 }
 
 uint32_t LinkTimeoutMs(int timeoutSec)

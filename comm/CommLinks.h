@@ -38,8 +38,8 @@ void OpenCommLinks(COrdovaApp& app, const CommErrorReporter& report);
 
 // Opens channel 0, the serial or USB line or the single TCP link, unless it
 // is open. When it cannot be opened, every registered station is marked
-// failed, the error is reported and the result is false.
-bool OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report);
+// failed and the error is reported.
+void OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report);
 
 // When nothing polls any more (no monitoring, group monitoring, logging or
 // device-log read-out): empties the setting and device-log queues and closes

@@ -333,8 +333,7 @@ void CFrmGMonitorView::OnStartStop()
         CloseLinksWhenIdle(m_app);
         return;
     }
-    if (!OpenMonitorLinks(m_app))
-        return;
+    OpenMonitorLinks(m_app);
     // An empty group is reported, and the view runs all the same.
     SetGroupMonitorTargets();
     {

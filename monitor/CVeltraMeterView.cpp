@@ -375,8 +375,7 @@ void CVeltraMeterView::StartMonitoring()
     const bool reachable = IsStationReachable(m_app, m_station) == 1;
     if (netType == NetworkType::Ethernet && !reachable)
         LocalizedMessageBox(MB_OK | MB_ICONEXCLAMATION, NoGroupText(m_station));
-    if (!OpenMonitorLinks(m_app))
-        return;
+    OpenMonitorLinks(m_app);
     if (reachable)
         SetMonitorTarget();
     {

@@ -20,7 +20,7 @@ bool IsAnythingPolling(const COrdovaApp& app)
 // A link that cannot be opened stops nothing: its stations show as failed,
 // the status bar and the connection-status window name it, and the polling
 // engine tries it again every cycle. No box waits for the user meanwhile.
-bool OpenMonitorLinks(COrdovaApp& app)
+void OpenMonitorLinks(COrdovaApp& app)
 {
     int netType = 0;
     {
@@ -31,7 +31,6 @@ bool OpenMonitorLinks(COrdovaApp& app)
         OpenSharedLink(app, {});
     else if (netType == NetworkType::Ethernet)
         OpenCommLinks(app, {});
-    return true;
 }
 
 void CloseLinksWhenIdle(COrdovaApp& app)

@@ -9,8 +9,8 @@ class QWidget;
 // Ethernet every link the stations need. A link that cannot be opened fails
 // its stations and is named in the status bar and the connection-status
 // window while the start goes on; the polling engine tries it again every
-// cycle. Always true.
-bool OpenMonitorLinks(COrdovaApp& app);
+// cycle.
+void OpenMonitorLinks(COrdovaApp& app);
 
 // When monitoring, group monitoring and logging have all stopped: closes
 // channel 0 of a serial or USB line, or every open channel on Ethernet.
