@@ -20,6 +20,14 @@ QString TwoDigits(int station)
 
 }  // namespace
 
+int LinkOpenError(const COrdovaApp& app, int channel)
+{
+    if (channel < 0)
+        return kCommOk;
+    const CCommChannel& link = *app.m_channels[static_cast<std::size_t>(channel)];
+    return link.IsOpen() ? kCommOk : link.LastOpenError();
+}
+
 std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app)
 {
     const auto lock = app.LockModel();
@@ -30,15 +38,14 @@ std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app)
         if (!app.m_stationTable.Record(station, 0).registered)
             continue;
         const int channel = LinkOfStation(app, station);
-        if (channel < 0)
-            continue;
-        const CCommChannel& link = *app.m_channels[static_cast<std::size_t>(channel)];
-        if (link.IsOpen() || link.LastOpenError() == kCommOk)
+        const int error = LinkOpenError(app, channel);
+        if (error == kCommOk)
             continue;
         auto entry = std::find_if(failed.begin(), failed.end(), [&](const FailedLink& f) { return f.channel == channel; });
-        if (entry == failed.end())
-            entry = failed.insert(failed.end(),
-                                  FailedLink{channel, QString::fromStdString(link.LinkName()), {}, link.LastOpenError()});
+        if (entry == failed.end()) {
+            const CCommChannel& link = *app.m_channels[static_cast<std::size_t>(channel)];
+            entry = failed.insert(failed.end(), FailedLink{channel, QString::fromStdString(link.LinkName()), {}, error});
+        }
         entry->stations.push_back(station);
     }
     return failed;

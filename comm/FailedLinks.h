@@ -17,6 +17,11 @@ struct FailedLink {
     int error = 0;              // CommError of the last try
 };
 
+// The CommError of the link's last open while it stays closed after it;
+// kCommOk for an open link, one not tried yet or no link (channel < 0). The
+// caller holds the model's lock.
+int LinkOpenError(const COrdovaApp& app, int channel);
+
 // Nothing while nothing polls. Takes the model's lock.
 std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app);
 

@@ -1,6 +1,7 @@
 #include "recorder/LogLinks.h"
 
 #include "comm/CommLinks.h"
+#include "comm/FailedLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/GroupLinks.h"
 #include "model/CodeSpaces.h"
@@ -46,11 +47,7 @@ bool OpenLinksForStation(COrdovaApp& app, int station)
 int StationLinkError(COrdovaApp& app, int station)
 {
     const auto lock = app.LockModel();
-    const int channel = LinkOfStation(app, station);
-    if (channel < 0)
-        return kCommOk;
-    const CCommChannel& link = *app.m_channels[static_cast<std::size_t>(channel)];
-    return link.IsOpen() ? kCommOk : link.LastOpenError();
+    return LinkOpenError(app, LinkOfStation(app, station));
 }
 
 void CloseLinksUnlessPolling(COrdovaApp& app)
