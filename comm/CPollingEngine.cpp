@@ -116,8 +116,7 @@ std::optional<long> CPollingEngine::MillisecondsUntilDue(const SystemTime& now) 
     const auto consider = [&](bool running, const SystemTime& reference, long periodMs) {
         if (!running)
             return;
-        // A reference not set yet is set by the next pass.
-        const long left = reference.IsZero() ? 0 : std::max(0L, periodMs - MillisecondsSince(reference, now));
+        const long left = MillisecondsUntilCycleDue(periodMs, reference, now);
         due = due ? std::min(*due, left) : left;
     };
     consider(app.m_logging, app.m_logCycleTime, app.m_logInterval * kMsPerSecond);

@@ -1,5 +1,7 @@
 #include "comm/CycleTiming.h"
 
+#include <algorithm>
+
 namespace {
 
 long WrapDay(long value, long day)
@@ -32,6 +34,11 @@ bool IsCycleDue(int intervalSec, SystemTime& reference, const SystemTime& now)
         return false;
     reference = now;
     return true;
+}
+
+long MillisecondsUntilCycleDue(long periodMs, const SystemTime& reference, const SystemTime& now)
+{
+    return reference.IsZero() ? 0 : std::max(0L, periodMs - MillisecondsSince(reference, now));
 }
 
 long MillisecondsSince(const SystemTime& then, const SystemTime& now)

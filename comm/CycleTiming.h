@@ -11,6 +11,11 @@
 // not due; midnight itself is a valid reference.
 bool IsCycleDue(int intervalSec, SystemTime& reference, const SystemTime& now);
 
+// Milliseconds from now until a cycle of periodMs from reference falls due
+// as IsCycleDue counts it; 0 when it is due, or when the reference is not
+// set yet (the next call of IsCycleDue sets it).
+long MillisecondsUntilCycleDue(long periodMs, const SystemTime& reference, const SystemTime& now);
+
 // Milliseconds from then to now within one day (0..86 399 999).
 long MillisecondsSince(const SystemTime& then, const SystemTime& now);
 

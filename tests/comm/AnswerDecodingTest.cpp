@@ -526,6 +526,11 @@ TEST(CycleTiming, CyclesFallDueAtWholeSecondsAcrossMidnight)
         for (const auto& [at, due] : c.checks) {
             clock.Advance(std::chrono::milliseconds(at - elapsed));
             elapsed = at;
+            // The polling thread sleeps as long as the wait says: none exactly when the cycle is due.
+            if (!reference.IsZero()) {
+                EXPECT_EQ(MillisecondsUntilCycleDue(c.interval * 1000L, reference, clock.Now()) == 0, due)
+                    << c.what << " at +" << at;
+            }
             EXPECT_EQ(IsCycleDue(c.interval, reference, clock.Now()), due) << c.what << " at +" << at;
         }
     }
