@@ -126,6 +126,9 @@ TEST_F(PollingThread, TheSecondTickCountsTheAutoSavePeriodAndAnIdleThreadNeverRe
     app.m_monitoring = false;
     app.m_logging = true;
     app.m_logInterval = 3600;
+    // The hour's cycle began just now: no logging poll goes out while the
+    // test runs, whenever in a second it starts.
+    app.m_logCycleTime = SystemTime::Now();
     recorder.autoSaveDue = true;
     g_bAutoSaveDue = false;
     CPollingThread thread(app, engine, &registry, CPollingThread::Periods{50ms, 100ms});
