@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
+  # The X connection under the toolkit: the root window, which it does not name.
+  libxcb1-dev
   libqt6svg6
   libsqlite3-dev
   # Workbooks: the spreadsheet writer, libzip to swap in our own chart parts,

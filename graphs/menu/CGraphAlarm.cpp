@@ -2,6 +2,7 @@
 
 #include "graphs/menu/AlarmIds.h"
 #include "graphs/menu/AlarmText.h"
+#include "platform/ProgramWindowGroup.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -46,6 +47,9 @@ void CGraphAlarm::FitToText()
 
 void CGraphAlarm::OnInitDialog()
 {
+    // An alarm stays in sight above the main window; as a window of the menu
+    // it would go with the menu when that is minimised.
+    StandAboveProgramWindows(this);
     m_timer.start(kFlashMs);
 }
 

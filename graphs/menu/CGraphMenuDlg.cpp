@@ -12,6 +12,7 @@
 #include "graphs/setup/GraphWindowFactories.h"
 #include "graphs/setup/IGraphFrame.h"
 #include "platform/CResources.h"
+#include "platform/ProgramWindowGroup.h"
 #include "platform/WorkFolder.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
-#include <QWindow>
 
 #include <array>
 
@@ -99,11 +99,10 @@ void CGraphMenuDlg::DestroyOwnedWindows()
 
 void CGraphMenuDlg::OnInitDialog()
 {
-    // A window manager minimises a window together with the window it
-    // belongs to: as a window of the program, not of the main window, the
-    // menu is minimised alone. (Its first show maps it only after this.)
-    if (QWindow* handle = windowHandle())
-        handle->setTransientParent(nullptr);
+    // Above the main window whatever the user clicks there, yet minimised
+    // alone: a window manager minimises a window together with the window it
+    // belongs to. (Its first show maps it only after this.)
+    StandAboveProgramWindows(this);
     setWindowIcon(QIcon(kWindowIcon));
     for (const MenuButton& button : kMenuButtons) {
         auto* control = Item<QAbstractButton>(button.id);

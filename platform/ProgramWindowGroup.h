@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+// A window that belongs to the program as a whole rather than to one of its
+// windows (the graph menu, an alarm): the window manager keeps it above the
+// main window whatever the user clicks, and minimises it only when it is
+// minimised itself. A window that belongs to one window the way a dialog
+// does would be minimised with that window, and one window manager minimises
+// the owner along with it.
+//
+// On X this is a window transient for its whole window group (transient for
+// the root window). Call it before the window is first shown; where there is
+// no X display it does nothing.
+void StandAboveProgramWindows(QWidget* window);
