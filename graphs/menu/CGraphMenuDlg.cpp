@@ -254,18 +254,25 @@ void CGraphMenuDlg::ShowGroupDemandAlarm(int groupIndex)
 }
 
 // A new alarm goes where it hides none of the open ones; those stay where
-// they are, moved by the user or not. Until the new window is shown its frame
-// is not known: it will have the frame of the other alarms, or of this window.
+// they are, moved by the user or not. A window's frame is known only once
+// the window manager has drawn it, which comes some time after the window
+// is shown (one check opens several alarms at once): until then an alarm is
+// taken with the frame of the alarms already framed, or of this window, at
+// the corner it was placed at.
 void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
 {
-    QList<QRect> taken;
+    QList<const CGraphAlarm*> open;
     QMargins frame = FrameMarginsOf(this);
     for (const CGraphAlarm* other : findChildren<CGraphAlarm*>(Qt::FindDirectChildrenOnly)) {
         if (other == alarm || !other->isVisible())
             continue;
-        taken << other->frameGeometry();
-        frame = FrameMarginsOf(other);
+        open << other;
+        if (!FrameMarginsOf(other).isNull())
+            frame = FrameMarginsOf(other);
     }
+    QList<QRect> taken;
+    for (const CGraphAlarm* other : open)
+        taken << QRect(other->pos(), other->size().grownBy(frame));
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
