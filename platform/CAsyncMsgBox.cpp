@@ -9,15 +9,14 @@ CAsyncMsgBox::~CAsyncMsgBox()
     Close();
 }
 
-void CAsyncMsgBox::Show(const QString& text, const QString& caption)
+void CAsyncMsgBox::Show(const QString& text, const QString& caption, QWidget* window)
 {
     Close();
     m_text = CutText(text, kMaxTextLength);
     m_caption = CutText(caption, kMaxTextLength);
-    auto* box = new QMessageBox(QMessageBox::NoIcon, m_caption, m_text, QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, m_caption, m_text, QMessageBox::Ok, window);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::NonModal);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
     m_box = box;
     box->show();

@@ -4,11 +4,14 @@
 #include <QString>
 
 class QMessageBox;
+class QWidget;
 
-// A notice that does not make its caller wait: an OK box that stays on top,
-// not modal, on the user-interface thread, with the system's button caption
-// and font. The owner keeps the object; closing or destroying it closes a
-// box that is still shown.
+// A notice that does not make its caller wait: an OK box, not modal, on the
+// user-interface thread, with the system's button caption and font. It
+// stands over the window given as its owner (the window manager keeps it
+// there and minimises it with that window) but not over the boxes opened
+// after it, which ask or tell something of their own. The owner keeps the
+// object; closing or destroying it closes a box that is still shown.
 class CAsyncMsgBox
 {
 public:
@@ -20,9 +23,10 @@ public:
     CAsyncMsgBox(const CAsyncMsgBox&) = delete;
     CAsyncMsgBox& operator=(const CAsyncMsgBox&) = delete;
 
-    // Copies the texts (cut to kMaxTextLength characters), shows the box and
-    // returns at once. A box of an earlier call that is still shown is closed.
-    void Show(const QString& text, const QString& caption);
+    // Copies the texts (cut to kMaxTextLength characters), shows the box over
+    // window (none: a window of its own) and returns at once. A box of an
+    // earlier call that is still shown is closed.
+    void Show(const QString& text, const QString& caption, QWidget* window = nullptr);
     void Close();
     bool IsShown() const;
 

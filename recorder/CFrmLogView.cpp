@@ -553,7 +553,7 @@ void CFrmLogView::OnCycleUnit(int id)
         // minutes are chosen.
         if (!m_pNotice) {
             m_pNotice = std::make_unique<CAsyncMsgBox>();
-            m_pNotice->Show(LoadResString(kNoticeText), LoadResString(kNoticeCaption));
+            m_pNotice->Show(LoadResString(kNoticeText), LoadResString(kNoticeCaption), window());
         }
         return;
     }
