@@ -8,8 +8,8 @@
 #include "config/SettingsCommands.h"
 #include "model/COrdovaApp.h"
 #include "platform/AppFont.h"
-#include "platform/CAsyncMsgBox.h"
 #include "platform/CInstanceHandOver.h"
+#include "platform/CNoticeListBox.h"
 #include "platform/CPrivateProfile.h"
 #include "platform/CResources.h"
 #include "platform/CRegistry.h"
@@ -122,16 +122,18 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
 }
 
 // A time-out of hours or a port that does not exist would hold the polls up
-// without a word: the values taken instead are named once, in a box that
-// keeps nothing waiting, so an unattended start logs all the same.
+// without a word: the values taken instead are named once, every one of
+// them, in a box that keeps nothing waiting, so an unattended start logs all
+// the same.
 void COrdovaProgram::ReportCommSettingReplacements()
 {
     const QStringList replaced = m_app.LockedCopy(m_app.m_commSettingReplacements);
     if (replaced.isEmpty())
         return;
-    m_commSettingNotice = std::make_unique<CAsyncMsgBox>();
-    m_commSettingNotice->Show(LoadResString(kCommSettingReplacedString).arg(replaced.join(u'\n')),
-                              LoadResString(kAppTitleString));
+    // The text names the list at its end; here the list stands under it.
+    const QString text = LoadResString(kCommSettingReplacedString).arg(QString()).trimmed();
+    m_commSettingNotice = std::make_unique<CNoticeListBox>();
+    m_commSettingNotice->Show(text, replaced, LoadResString(kAppTitleString), m_pMainFrame.get());
 }
 
 // A settings file that cannot be read leaves the program with its defaults,

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-class CAsyncMsgBox;
+class CNoticeListBox;
 class CInstanceHandOver;
 class CMainFrame;
 class COrdovaApp;
@@ -66,5 +66,5 @@ private:
     // Where later starts ask for the main window, while it exists.
     std::unique_ptr<CInstanceHandOver> m_handOver;
     // Stands until the user closes it, without stopping anything meanwhile.
-    std::unique_ptr<CAsyncMsgBox> m_commSettingNotice;
+    std::unique_ptr<CNoticeListBox> m_commSettingNotice;
 };

@@ -18,8 +18,13 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QProcess>
 #include <QTest>
 
@@ -213,24 +218,41 @@ TEST_F(Startup, ASettingsFileThatCannotBeReadIsNamedAtStartAndLeftAsItIs)
 
 // A time-out of years would hold every poll up without a word: what
 // CommSetting.ini holds beyond the dialog's limits is read as the nearest
-// allowed value and named once, in a box that keeps nothing waiting.
+// allowed value and named once, in a box that keeps nothing waiting. Every
+// value is named whole, however many there are; the list scrolls rather
+// than run off the screen.
 TEST_F(Startup, CommSettingValuesBeyondTheDialogsLimitsAreNamedWithoutAWaitingBox)
 {
-    ScopedUserFolders::Write(m_work.filePath(QStringLiteral("CommSetting.ini")),
-                             "[NETWORK]\r\nTYPE=1\r\nTIMEOUT=999999999\r\nRETRY=1\r\n");
+    QByteArray file = "[NETWORK]\r\nTYPE=1\r\nTIMEOUT=999999999\r\nRETRY=1\r\n[ETHERNET]\r\n";
+    QStringList named{QStringLiteral("[NETWORK] TIMEOUT=999999999 -> 99")};
+    for (int group = 1; group <= 16; ++group) {
+        file += "PortGroup" + QByteArray::number(group) + "=7000" + QByteArray::number(group) + "\r\n";
+        named << QStringLiteral("[ETHERNET] PortGroup%1=7000%1 -> 65535").arg(group);
+    }
+    ScopedUserFolders::Write(m_work.filePath(QStringLiteral("CommSetting.ini")), file);
     BoxAnswer modal(IDOK);
     ASSERT_TRUE(Program().InitInstance({QStringLiteral("-s")}));
     EXPECT_EQ(modal.Count(), 0) << modal.Text().toStdString();
     EXPECT_EQ(m_app->m_timeoutSec, 99);
-    QMessageBox* notice = nullptr;
+    QDialog* notice = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        if (box && box->isVisible() && !box->isModal())
+        auto* box = qobject_cast<QDialog*>(window);
+        if (box && box->isVisible() && !box->isModal() && box->findChild<QPlainTextEdit*>())
             notice = box;
     }
     ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->text().contains(QStringLiteral("[NETWORK] TIMEOUT=999999999 -> 99"))) << notice->text().toStdString();
-    EXPECT_FALSE(notice->text().contains(QStringLiteral("RETRY"))) << notice->text().toStdString();
+    const QString text = notice->findChild<QLabel*>()->text();
+    EXPECT_EQ(text, LoadResString(COrdovaProgram::kCommSettingReplacedString).section(u'\n', 0, 0));
+    auto* list = notice->findChild<QPlainTextEdit*>();
+    EXPECT_EQ(list->toPlainText().split(u'\n'), named);
+    EXPECT_GT(named.join(u'\n').size(), 254) << "longer than a plain notice may be";
+    EXPECT_FALSE(list->toPlainText().contains(QStringLiteral("RETRY")));
+    const QRect screen = notice->screen()->availableGeometry();
+    EXPECT_LE(notice->frameGeometry().height(), screen.height());
+    EXPECT_LE(notice->frameGeometry().width(), screen.width());
+    // The user closes it.
+    notice->findChild<QPushButton*>()->click();
+    EXPECT_TRUE(QTest::qWaitFor([notice = QPointer<QDialog>(notice)] { return !notice || !notice->isVisible(); }));
 }
 
 // A Terminal.ini of binary junk under the size limit (a damaged disk, a
