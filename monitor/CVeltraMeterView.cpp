@@ -229,12 +229,6 @@ void CVeltraMeterView::OnSelchangeUnit()
         const auto lock = m_app.LockModel();
         m_app.m_monitorUnit = m_unit;
     }
-    for (int i = 0; i < kQZ5PPowerPanels; ++i) {
-        CVeltrameter1& panel = Panel(i);
-        panel.SetUnitNo(static_cast<short>(m_unit));
-        if (QWidget* control = panel.GetControl())
-            control->update();
-    }
     const PanelLayout layout = LayoutForStation(StationType::QZ5P, ViewUnitKind(), m_sizeChoice);
     MakeLayout(layout);
     if (layout == PanelLayout::QZ5PPower)
@@ -286,11 +280,27 @@ void CVeltraMeterView::MakeLayout(PanelLayout layout)
     }
     if (qz5p && ComboSelection(this, kUnitCombo) < 0)
         SelectComboItem(this, kUnitCombo, 0);
+    if (qz5p)
+        ShowUnitOnFaces();
     if (layout == PanelLayout::QZ5PPower) {
         if (QWidget* control = Panel(0).GetControl()) {
             control->hide();
             control->show();
         }
+    }
+}
+
+// A face keeps the unit number it was given only while it is a QZ5P face,
+// and a panel that another model's layout used last is not: the number goes
+// on once the faces are QZ5P faces.
+void CVeltraMeterView::ShowUnitOnFaces()
+{
+    const int count = static_cast<int>(LayoutOf(m_layout).panels.size());
+    for (int i = 0; i < count; ++i) {
+        CVeltrameter1& panel = Panel(i);
+        panel.SetUnitNo(static_cast<short>(m_unit));
+        if (QWidget* control = panel.GetControl())
+            control->update();
     }
 }
 
@@ -444,6 +454,7 @@ void CVeltraMeterView::RefreshPanels()
 {
     if (IsStationReachable(m_app, m_station) == 0)
         return;
+    // The station and unit that were polled.
     int station = 0;
     int unit = 0;
     bool registered = false;
@@ -474,6 +485,10 @@ void CVeltraMeterView::RefreshPanels()
             m_unitLayoutDone = true;
         }
         ApplyQZ5PWiring();
+        // Values of another unit than the faces name (the unit chosen while
+        // the answer was on its way) wait for that unit's own answer.
+        if (unit != m_unit)
+            return;
     }
     for (int i = 0; i < kMonitorPanels; ++i)
         if (!m_keys.IsPaused(i))

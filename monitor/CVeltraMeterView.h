@@ -65,6 +65,8 @@ private:
     int PanelAreaTop() const;
     void SetMonitorTarget();
     void ApplyQZ5PWiring();
+    // Every QZ5P face of the layout names the unit the view shows.
+    void ShowUnitOnFaces();
     void FollowQZ3TWiring(int station);
     int StationOfCombo() const;
     int StationType() const;

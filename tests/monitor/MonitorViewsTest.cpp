@@ -295,6 +295,55 @@ TEST(MonitorOfQZ5P, KeepsItsUnitChoiceWhateverKindOfUnitItShows)
     EXPECT_EQ(units->currentIndex(), 3);
 }
 
+// Every QZ5P face of the layout names the unit whose values the view shows.
+bool FacesNameTheUnitShown(CVeltraMeterView& view)
+{
+    const LayoutSpec& spec = LayoutOf(view.Layout());
+    for (std::size_t i = 0; i < spec.panels.size(); ++i)
+        if (view.Panel(static_cast<int>(i)).GetControl()->property("UnitNo").toInt() != view.Unit())
+            return false;
+    return true;
+}
+
+// A unit chosen after the monitor showed another model names itself on every
+// face, not the unit chosen before: the faces of the other model's layout
+// took no unit number, and kept the old one for when they are QZ5P faces
+// again.
+TEST(MonitorOfQZ5P, TheFacesNameTheUnitTheyShowAfterStartsStopsAndStationChanges)
+{
+    MeterRig rig;
+    rig.AddMeter(6, Model::QZ3T);
+    rig.AddMeter(7, Model::QZ5P, "BCDE");
+    rig.app.m_stationTable.Record(7, 0).unitKind = {'B', 'B', 'C', 'D', 'E', 'B', 'B', 'B'};
+    rig.UseTcp();
+    rig.Start();
+    auto view = OpenMonitor(rig);
+    const auto choose = [&](int combo, int item) {
+        SelectComboItem(view.get(), combo, item);
+        if (combo == kUnitCombo)
+            view->OnSelchangeUnit();
+        else
+            view->OnSelchangeStation();
+    };
+    choose(1010, 1);  // station 07
+    choose(kUnitCombo, 2);  // its analog unit: one face
+    EXPECT_TRUE(FacesNameTheUnitShown(*view));
+    choose(1010, 0);  // station 06, started and stopped
+    view->OnStartStop();
+    view->OnStartStop();
+    choose(1010, 1);  // back to 07, still on its unit 2
+    EXPECT_TRUE(FacesNameTheUnitShown(*view));
+    view->OnStartStop();
+    choose(kUnitCombo, 4);  // a power unit: nine faces
+    ASSERT_EQ(view->Layout(), PanelLayout::QZ5PPower);
+    EXPECT_TRUE(FacesNameTheUnitShown(*view));
+    // The values of unit 4 arrive, and its number stays on every face.
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }));
+    EXPECT_EQ(view->Unit(), 4);
+    EXPECT_TRUE(FacesNameTheUnitShown(*view));
+    view->OnStartStop();
+}
+
 TEST(MonitorOfQZ5P, UnitOfAKindWithoutLayoutGetsThePowerLayout)
 {
     MeterRig rig;
