@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <dlfcn.h>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -34,6 +35,30 @@ std::shared_ptr<const CResourceSet> ReadLibrarySet(void* handle)
     if (!data)
         return nullptr;
     return CResourceSet::FromPacked(QByteArray(data, static_cast<qsizetype>(size)));
+}
+
+// The set of a language library, loaded by its bare file name; nullptr when
+// it is missing, does not load or holds no resource set of this program.
+std::shared_ptr<const CResourceSet> LibrarySet(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return nullptr;
+    // dlopen itself, not QLibrary: only a call from the program consults the
+    // program's run path ($ORIGIN), which is where the libraries are.
+    void* handle = dlopen(fileName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return nullptr;
+    {
+        const std::lock_guard lock(g_mutex);
+        if (auto set = g_librarySets.value(handle))
+            return set;
+    }
+    auto set = ReadLibrarySet(handle);
+    if (!set)
+        return nullptr;
+    const std::lock_guard lock(g_mutex);
+    g_librarySets.insert(handle, set);
+    return set;
 }
 
 } // namespace
@@ -68,27 +93,21 @@ void CResources::SetCurrent(std::shared_ptr<const CResourceSet> set)
 
 bool CResources::LoadLanguageLibrary(const QString& fileName)
 {
-    if (fileName.isEmpty())
+    auto set = LibrarySet(fileName);
+    if (!set)
         return false;
-    // dlopen itself, not QLibrary: only a call from the program consults the
-    // program's run path ($ORIGIN), which is where the libraries are.
-    void* handle = dlopen(fileName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return false;
-    std::shared_ptr<const CResourceSet> set;
-    {
-        const std::lock_guard lock(g_mutex);
-        set = g_librarySets.value(handle);
-    }
-    if (!set) {
-        set = ReadLibrarySet(handle);
-        if (!set)
-            return false;
-        const std::lock_guard lock(g_mutex);
-        g_librarySets.insert(handle, set);
-    }
     SetCurrent(std::move(set));
     return true;
+}
+
+std::shared_ptr<const CResourceSet> CResources::LanguageSet(int language)
+{
+    constexpr int kLanguages = int(std::size(kLanguageLibraries));
+    if (language < 0 || language >= kLanguages)
+        return nullptr;
+    if (language == 0)
+        return BuiltIn();
+    return LibrarySet(QString::fromLatin1(kLanguageLibraries[language]));
 }
 
 QString LoadResString(int id)

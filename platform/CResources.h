@@ -32,6 +32,12 @@ public:
     // leaving the current resources unchanged, when the library is missing,
     // does not load or holds no resource set of this program.
     static bool LoadLanguageLibrary(const QString& fileName);
+
+    // The resources of a language by index (0 Japanese, 1 English, 2 Chinese,
+    // 3 Korean), loading its library when needed but leaving the current
+    // resources as they are: for what must read the texts the program wrote
+    // in any of its languages. nullptr when the library cannot be loaded.
+    static std::shared_ptr<const CResourceSet> LanguageSet(int language);
 };
 
 // The application title: the main window's and the message boxes' caption.

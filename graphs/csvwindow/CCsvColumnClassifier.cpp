@@ -2,8 +2,12 @@
 
 #include "graphs/csvwindow/CsvGraphCodes.h"
 #include "platform/CResources.h"
+#include "platform/CodePage.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,15 +32,36 @@ constexpr int kKvaUnit = 10272;               // ＫＶＡ
 constexpr int kAmpereUnit = 10273;            // Ａ
 constexpr int kVoltUnit = 10274;              // Ｖ
 // The recorder's titles of pulse input states (ON/OFF columns).
-constexpr int kPulseStateTitles[] = {3742, 3760, 3778, 3787, 3788};
+constexpr std::initializer_list<int> kPulseStateTitles = {3742, 3760, 3778, 3787, 3788};
+// The languages the recorder may have written a log in.
+constexpr int kLanguageCount = 4;
 
-QStringList Words(std::initializer_list<const char*> literals, std::initializer_list<int> stringIds)
+using ResourceSets = std::vector<std::shared_ptr<const CResourceSet>>;
+
+// The current resources and those of the four languages, each once.
+ResourceSets LanguageSets()
+{
+    ResourceSets sets{CResources::Current()};
+    for (int language = 0; language < kLanguageCount; ++language) {
+        auto set = CResources::LanguageSet(language);
+        if (set && std::find(sets.begin(), sets.end(), set) == sets.end())
+            sets.push_back(std::move(set));
+    }
+    return sets;
+}
+
+QStringList Words(const ResourceSets& sets, std::initializer_list<const char*> literals,
+                  std::initializer_list<int> stringIds)
 {
     QStringList words;
     for (const char* literal : literals)
         words << QString::fromLatin1(literal);
     for (int id : stringIds)
-        words << LoadResString(id).toUpper();
+        for (const auto& set : sets) {
+            const QString word = set->String(id).toUpper();
+            if (!words.contains(word))
+                words << word;
+        }
     return words;
 }
 
@@ -60,25 +85,27 @@ bool EqualsAny(const QString& text, const QStringList& words)
 
 CCsvColumnClassifier CCsvColumnClassifier::FromResources()
 {
+    const ResourceSets sets = LanguageSets();
     Keywords k;
-    k.energy = Words({"INTEGRATED"}, {kEnergyWord});
-    k.energyUnits = Words({"KWH", "KVARH", "KVAH"}, {kKwhUnit, kKvarhUnit, kKvahUnit});
-    k.power = Words({}, {kPowerWord});
-    k.powerUnits = Words({"KW", "KVAR", "KVA"}, {kKwUnit, kKvarUnit, kKvaUnit});
-    k.reactiveUnits = Words({"KVAR"}, {kKvarUnit});
-    k.apparentUnits = Words({"KVA"}, {kKvaUnit});
-    k.current = Words({"CURRENT"}, {kCurrentWord});
-    k.currentUnits = Words({"A"}, {kAmpereUnit});
-    k.voltage = Words({"VOLTAGE"}, {kVoltageWord});
-    k.voltageUnits = Words({"V"}, {kVoltUnit});
-    k.count = Words({"CNT", "PULSE"}, {kCounterWord, kCountCh0Title, kCountCh1Title});
-    k.digital = Words({"DIGITAL", "ANALOG"}, {kDigitalCh0Title, kDigitalCh1Title});
-    for (int id : kPulseStateTitles)
-        k.notGraphable << LoadResString(id).toUpper();
-    k.reactiveEnergy = Words({"INTEGRATED REACTIVE POWER"}, {kReactiveEnergyWord});
-    k.reactiveEnergyUnits = Words({"KVARH"}, {kKvarhUnit});
-    k.apparentEnergy = Words({"INTEGRATED APPARENT POWER"}, {kApparentEnergyWord});
-    k.apparentEnergyUnits = Words({"KVAH"}, {kKvahUnit});
+    // The English device log names its energy columns without the word
+    // that every other energy title holds.
+    k.energy = Words(sets, {"INTEGRATED", "ACTIVE ENERGY", "REACTIVE ENERGY", "APPARENT ENERGY"}, {kEnergyWord});
+    k.energyUnits = Words(sets, {"KWH", "KVARH", "KVAH"}, {kKwhUnit, kKvarhUnit, kKvahUnit});
+    k.power = Words(sets, {}, {kPowerWord});
+    k.powerUnits = Words(sets, {"KW", "KVAR", "KVA"}, {kKwUnit, kKvarUnit, kKvaUnit});
+    k.reactiveUnits = Words(sets, {"KVAR"}, {kKvarUnit});
+    k.apparentUnits = Words(sets, {"KVA"}, {kKvaUnit});
+    k.current = Words(sets, {"CURRENT"}, {kCurrentWord});
+    k.currentUnits = Words(sets, {"A"}, {kAmpereUnit});
+    k.voltage = Words(sets, {"VOLTAGE"}, {kVoltageWord});
+    k.voltageUnits = Words(sets, {"V"}, {kVoltUnit});
+    k.count = Words(sets, {"CNT", "PULSE"}, {kCounterWord, kCountCh0Title, kCountCh1Title});
+    k.digital = Words(sets, {"DIGITAL", "ANALOG"}, {kDigitalCh0Title, kDigitalCh1Title});
+    k.notGraphable = Words(sets, {}, kPulseStateTitles);
+    k.reactiveEnergy = Words(sets, {"INTEGRATED REACTIVE POWER", "REACTIVE ENERGY"}, {kReactiveEnergyWord});
+    k.reactiveEnergyUnits = Words(sets, {"KVARH"}, {kKvarhUnit});
+    k.apparentEnergy = Words(sets, {"INTEGRATED APPARENT POWER", "APPARENT ENERGY"}, {kApparentEnergyWord});
+    k.apparentEnergyUnits = Words(sets, {"KVAH"}, {kKvahUnit});
     return CCsvColumnClassifier(std::move(k));
 }
 
@@ -117,4 +144,27 @@ int CCsvColumnClassifier::EnergySubKind(const QString& title) const
     if (ContainsAny(text, m_words.apparentEnergy) || EqualsAny(text, m_words.apparentEnergyUnits))
         return 2;
     return 0;
+}
+
+int CCsvColumnClassifier::TitleCodePage(const QByteArray& line, int preferred) const
+{
+    int best = preferred;
+    int bestCount = -1;
+    QList<int> codePages{preferred};
+    for (int language = 0; language < kLanguageCount; ++language)
+        if (!codePages.contains(CodePageForLanguage(language)))
+            codePages << CodePageForLanguage(language);
+    for (int codePage : codePages) {
+        if (!IsValidInCodePage(line, codePage))
+            continue;
+        int count = 0;
+        for (QString title : DecodeCodePage(line, codePage).split(u','))
+            if (Classify(title.remove(u'\'')).kind != kCsvNotGraphable)
+                ++count;
+        if (count > bestCount) {
+            best = codePage;
+            bestCount = count;
+        }
+    }
+    return best;
 }

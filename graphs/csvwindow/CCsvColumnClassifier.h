@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// What a column title of a log file is: the recorder's titles come from the
-// string table of the language it ran in, so the reader recognises them by
-// the words of the current language (and by a few English words and unit
-// names that every language shares).
+// What a column title of a log file is. The recorder's titles come from the
+// string table of the language it ran in, which need not be the language of
+// the window that reads the file: the reader recognises them by the words of
+// every language the program writes in (and by a few English words and unit
+// names that every language shares), and reads the title line in the code
+// page of the language that wrote it.
 class CCsvColumnClassifier
 {
 public:
@@ -17,7 +20,7 @@ public:
 
     // The words of every test; an empty word never matches.
     struct Keywords {
-        QStringList energy;        // contained: 積算, "INTEGRATED"
+        QStringList energy;        // contained: 積算, "INTEGRATED", "ACTIVE ENERGY" ...
         QStringList energyUnits;   // equal: "KWH", "KVARH", "KVAH" and their full-width forms
         QStringList power;         // contained: 瞬時
         QStringList powerUnits;    // equal: "KW", "KVAR", "KVA" and their full-width forms
@@ -37,7 +40,8 @@ public:
         QStringList apparentEnergyUnits; // equal: "KVAH", "ＫＶＡＨ"
     };
 
-    // The words of the current resources, upper-cased.
+    // The words of the current resources and of the four languages' ones,
+    // upper-cased.
     static CCsvColumnClassifier FromResources();
     explicit CCsvColumnClassifier(Keywords keywords);
 
@@ -45,6 +49,12 @@ public:
     Result Classify(const QString& title) const;
     // Energy sub-kind by title: 1 reactive (kvarh), 2 apparent (kVAh), else 0.
     int EnergySubKind(const QString& title) const;
+
+    // The code page a title line was written in: of the code pages of the
+    // four languages that hold the line's bytes, the one under which the most
+    // titles are recognised; preferred (the window's) when it does as well as
+    // any. Titles all in ASCII read alike in every one.
+    int TitleCodePage(const QByteArray& line, int preferred) const;
 
 private:
     Keywords m_words;

@@ -282,6 +282,11 @@ void CCsvLogReader::ReadRqxLine(std::string_view line, qint64 offset, int lineNu
 
 QStringList CCsvLogReader::SplitFields(std::string_view line, int* ignored) const
 {
+    return SplitFields(line, ignored, m_codePage);
+}
+
+QStringList CCsvLogReader::SplitFields(std::string_view line, int* ignored, int codePage) const
+{
     // Only the first kCsvMaxFields fields are decoded; the rest are counted.
     size_t cut = 0;
     for (int fields = 1; fields <= kCsvMaxFields && cut != std::string_view::npos; ++fields)
@@ -289,12 +294,15 @@ QStringList CCsvLogReader::SplitFields(std::string_view line, int* ignored) cons
     const std::string_view kept = line.substr(0, cut);
     if (ignored)
         *ignored = cut == std::string_view::npos ? 0 : int(std::count(line.begin() + qsizetype(cut), line.end(), ','));
-    return DecodeCodePage(QByteArray(kept.data(), qsizetype(kept.size())), m_codePage).split(QLatin1Char(','));
+    return DecodeCodePage(QByteArray(kept.data(), qsizetype(kept.size())), codePage).split(QLatin1Char(','));
 }
 
 void CCsvLogReader::ParseLogHeader(std::string_view line, CCsvTable& table)
 {
-    QStringList titles = SplitFields(line, &table.m_ignoredColumns);
+    // A log written under another language than the window's holds its
+    // titles in that language's code page.
+    const int codePage = m_classifier.TitleCodePage(QByteArray(line.data(), qsizetype(line.size())), m_codePage);
+    QStringList titles = SplitFields(line, &table.m_ignoredColumns, codePage);
     for (QString& title : titles)
         title.remove(QLatin1Char('\''));
     std::vector<CsvColumnItem> items(size_t(titles.size()));

@@ -86,6 +86,7 @@ private:
     // The first kCsvMaxFields fields of a line as text; ignored gets the
     // number of fields beyond them.
     QStringList SplitFields(std::string_view line, int* ignored = nullptr) const;
+    QStringList SplitFields(std::string_view line, int* ignored, int codePage) const;
 
     int m_kind;
     int m_codePage;

@@ -54,6 +54,8 @@ StationRecord Readings(double step)
 }
 
 constexpr double kStep = 2.0;
+// The title line of the QZ2E read-out's logs.
+constexpr int kDeviceLogTitles = 3714;
 
 class CsvRecorderRoundTripTest : public Fixture
 {
@@ -122,6 +124,92 @@ TEST_F(CsvRecorderRoundTripTest, EveryLayoutInEveryLanguageReadsBackWithItsItems
                     EXPECT_DOUBLE_EQ(minute.Value(0, int(s)), table.Value(0, series[s])) << what << " series " << s;
             }
             EXPECT_GT(listed, 0) << where;
+        }
+    }
+    CResources::UseBuiltIn();
+}
+
+void UseLanguage(const LanguageCase& language)
+{
+    if (language.library)
+        ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(language.library))) << language.library;
+    else
+        CResources::UseBuiltIn();
+}
+
+// What the item list offers of a log: the column, kind and sub-kind of
+// every listed column, and their titles.
+struct Offered {
+    QStringList kinds;
+    QStringList titles;
+};
+
+// Energy columns also with the kind of energy their series is drawn as.
+Offered OfferedItems(const CCsvTable& table)
+{
+    const CCsvColumnClassifier classifier = CCsvColumnClassifier::FromResources();
+    Offered offered;
+    for (const CsvColumnItem& item : table.Items()) {
+        if (!item.listed)
+            continue;
+        QString kind = QStringLiteral("@%1 kind %2.%3").arg(item.column).arg(item.kind).arg(item.subKind);
+        if (item.kind == kCsvEnergy)
+            kind += QStringLiteral(" energy %1").arg(classifier.EnergySubKind(item.name));
+        offered.kinds << kind;
+        offered.titles << item.name;
+    }
+    return offered;
+}
+
+// A log is written in the language the program ran in and may be read in a
+// window of another. Whichever the two are, it offers the columns that a
+// Japanese log read under Japanese offers, as the same kinds, under the
+// titles as written. (Written under English and read under Japanese, power
+// and energy used to be missing; written under Japanese and read under
+// English, every title was read in the wrong code page.)
+TEST_F(CsvRecorderRoundTripTest, ALogOffersTheSameItemsInAWindowOfAnyLanguage)
+{
+    const qint64 start = At(2024, 5, 1, 10);
+    const auto layouts = AllLogLayouts();
+    // The logging view's logs of every layout, and the QZ2E read-out's log.
+    std::vector<std::string> names;
+    for (const LogLayout* layout : layouts)
+        names.emplace_back(layout->name);
+    names.emplace_back("device log");
+    const auto writeLog = [&](std::size_t i) {
+        if (i < layouts.size())
+            return WriteLog(*layouts[i], start);
+        return LoadResString(kDeviceLogTitles) + QStringLiteral("\r\n   1,24/05/01 10:30:00,130.00,60.00,140.00,"
+                                                                "3.0,3.1,3.2,101.0,102.0,103.0,7\r\n");
+    };
+    const auto kindOf = [&](std::size_t i) { return i < layouts.size() ? kCsvProgramLog : kCsvDeviceLog; };
+    const auto read = [](const QByteArray& bytes, int kind, int language) {
+        CCsvTable table;
+        EXPECT_EQ(CCsvLogReader::ForLanguage(kind, language).ReadBytes(bytes, table), CCsvLogReader::Status::Ok);
+        return OfferedItems(table);
+    };
+    std::vector<QStringList> japaneseKinds;
+    for (const LanguageCase& writer : kLanguages) {
+        UseLanguage(writer);
+        std::vector<QByteArray> logs;
+        std::vector<QStringList> titles;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            logs.push_back(EncodeCodePage(writeLog(i), CodePageForLanguage(writer.language)));
+            const Offered own = read(logs.back(), kindOf(i), writer.language);
+            titles.push_back(own.titles);
+            if (writer.language == 0)
+                japaneseKinds.push_back(own.kinds);
+            EXPECT_FALSE(own.kinds.isEmpty()) << names[i] << " in language " << writer.language;
+        }
+        for (const LanguageCase& window : kLanguages) {
+            UseLanguage(window);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const Offered offered = read(logs[i], kindOf(i), window.language);
+                const std::string where = names[i] + " written in language " + std::to_string(writer.language)
+                                          + ", read in language " + std::to_string(window.language);
+                EXPECT_EQ(offered.kinds.join(QStringLiteral("; ")), japaneseKinds[i].join(QStringLiteral("; "))) << where;
+                EXPECT_EQ(offered.titles.join(QStringLiteral("; ")), titles[i].join(QStringLiteral("; "))) << where;
+            }
         }
     }
     CResources::UseBuiltIn();
