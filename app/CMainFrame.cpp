@@ -6,6 +6,7 @@
 #include "app/COrdovaView.h"
 #include "app/CreateAppFont.h"
 #include "app/EditCommands.h"
+#include "app/FramePlacement.h"
 #include "app/MdiFrames.h"
 #include "app/ResidentSetting.h"
 #include "app/StatusTexts.h"
@@ -442,6 +443,7 @@ void CMainFrame::RememberShownState(Qt::WindowStates state)
 {
     m_shownState = state & ~Qt::WindowMinimized;
     m_shownNormalGeometry = normalGeometry();
+    m_shownFrameMargins = FrameMargins();
 }
 
 // On X11 the toolkit takes a maximised or full-screen window out of that
@@ -464,8 +466,12 @@ void CMainFrame::RestoreShownState()
         showMaximized();
     } else {
         showNormal();
-        if (m_shownNormalGeometry.isValid())
-            setGeometry(m_shownNormalGeometry);
+        // The screens may have changed since: the frame goes onto one that
+        // exists now, whether its size changes or not.
+        if (m_shownNormalGeometry.isValid()) {
+            const QRect frame = m_shownNormalGeometry.marginsAdded(m_shownFrameMargins);
+            setGeometry(FrameOnScreens(frame, ScreenWorkAreas()).marginsRemoved(m_shownFrameMargins));
+        }
         // The window manager frames the window as it maps it again.
         m_fitFrameOnRestore = true;
     }
@@ -823,11 +829,15 @@ void CMainFrame::FitFrameToWorkArea()
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shownOn)
         return;
+    setGeometry(shownOn->availableGeometry().marginsRemoved(FrameMargins()));
+}
+
+QMargins CMainFrame::FrameMargins() const
+{
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    setGeometry(shownOn->availableGeometry().marginsRemoved(frame));
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 void CMainFrame::changeEvent(QEvent* event)
@@ -869,19 +879,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 // when it fits, else fitted to it.
 void CMainFrame::KeepFrameOnScreen()
 {
-    const QScreen* shownOn = screen();
-    if (!shownOn)
-        return;
-    const QRect area = shownOn->availableGeometry();
     const QRect outer = frameGeometry();
-    if (area.contains(outer))
-        return;
-    if (outer.width() > area.width() || outer.height() > area.height()) {
-        FitFrameToWorkArea();
-        return;
-    }
-    move(std::clamp(outer.left(), area.left(), area.right() + 1 - outer.width()),
-         std::clamp(outer.top(), area.top(), area.bottom() + 1 - outer.height()));
+    const QRect placed = FrameOnScreens(outer, ScreenWorkAreas());
+    if (placed != outer)
+        setGeometry(placed.marginsRemoved(FrameMargins()));
 }
 
 void CMainFrame::UpdateViewArea()

@@ -230,7 +230,11 @@ private:
     void ShowClock();
     void UpdateViewArea();
     void FitFrameToWorkArea();
+    // Moves the frame (title bar included) onto a screen there is, fitted to
+    // it when it is larger.
     void KeepFrameOnScreen();
+    // How far the window manager's frame reaches beyond the window.
+    QMargins FrameMargins() const;
     // The state and normal geometry the window had when it was minimised or
     // hidden, and their return.
     void RememberShownState(Qt::WindowStates state);
@@ -260,6 +264,7 @@ private:
     bool m_fitFrameOnRestore = false;
     Qt::WindowStates m_shownState = Qt::WindowMaximized;
     QRect m_shownNormalGeometry;
+    QMargins m_shownFrameMargins;
     bool m_keepShownState = false;
     bool m_closing = false;
     bool m_closed = false;
