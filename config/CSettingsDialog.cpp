@@ -4,19 +4,9 @@
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
 
-#include <QKeyEvent>
 
 namespace {
 constexpr int kFileNotWrittenString = 3650;
-}
-
-void CSettingsDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    CTemplateDialog::keyPressEvent(event);
 }
 
 void CSettingsDialog::ReportFileNotWritten()

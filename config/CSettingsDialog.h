@@ -2,8 +2,8 @@
 
 #include "platform/CTemplateDialog.h"
 
-// A settings dialog that closes only by its buttons or its close box: an
-// Escape pressed by habit must not throw away what was set.
+// A dialog that edits the settings files. Escape cancels it, as its Cancel
+// button does: nothing is stored before OK.
 class CSettingsDialog : public CTemplateDialog
 {
     Q_OBJECT
@@ -11,8 +11,6 @@ public:
     using CTemplateDialog::CTemplateDialog;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
     // Tells the user that the settings file could not be written; what was
     // confirmed stays in effect for this run.
     static void ReportFileNotWritten();

@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -319,16 +318,6 @@ bool CSaveOptionDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == CellEditor() && event->type() == QEvent::FocusOut)
         OnEditKillFocus();
     return CTemplateDialog::eventFilter(watched, event);
-}
-
-void CSaveOptionDlg::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the dialog.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    CTemplateDialog::keyPressEvent(event);
 }
 
 void CSaveOptionDlg::OnOK()

@@ -374,9 +374,10 @@ TEST(CommSettingsDialog, OnlyShowsWhilePolling)
             EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << c.file << id;
         EXPECT_EQ(dialog.Page()->isEnabled(), c.pageUsable) << c.file;
         EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->isEnabled());
+        // Escape cancels, as Cancel does: nothing is written.
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        EXPECT_TRUE(dialog.isVisible()) << "Escape does not close it";
-        Click(dialog.Item<QAbstractButton>(IDCANCEL));
+        EXPECT_FALSE(dialog.isVisible()) << c.file;
+        EXPECT_EQ(dialog.result(), IDCANCEL) << c.file;
         EXPECT_EQ(f.file(), QByteArray(c.file));
     }
 }

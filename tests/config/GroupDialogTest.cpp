@@ -193,7 +193,7 @@ TEST(GroupSettingsDialog, PickButtonEditsTheWorkingCopyAndKeepsTypedNames)
     EXPECT_FALSE(f.fileWritten());
 }
 
-TEST(GroupSettingsDialog, OnlyShowsWhilePollingAndIgnoresEscape)
+TEST(GroupSettingsDialog, OnlyShowsWhilePollingAndEscapeCancels)
 {
     GroupFixture f;
     f.app.m_logging = true;
@@ -206,7 +206,6 @@ TEST(GroupSettingsDialog, OnlyShowsWhilePollingAndIgnoresEscape)
     EXPECT_FALSE(dialog.GetDlgItem(IDOK)->isEnabled());
     EXPECT_FALSE(dialog.GetDlgItem(CSetGroupDlg::kApplyButton)->isEnabled());
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
-    Click(dialog.Item<QAbstractButton>(IDCANCEL));
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), IDCANCEL);
 }

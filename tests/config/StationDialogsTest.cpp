@@ -152,18 +152,22 @@ TEST(StationNumbers, AnUnwritableTerminalIniIsReportedAndTheChoiceKeptForTheRun)
     EXPECT_TRUE(f.station(42).registered);
 }
 
-TEST(StationNumbers, CancelAndEscapeStoreNothingAndEscapeKeepsItOpen)
+TEST(StationNumbers, CancelAndEscapeCloseAndStoreNothing)
 {
-    StationFixture f;
-    CSetSTNoDlg dialog(f.app);
-    dialog.show();
-    Click(StationButton(dialog, 5));
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
-    Click(dialog.Item<QAbstractButton>(IDCANCEL));
-    EXPECT_EQ(dialog.result(), IDCANCEL);
-    EXPECT_FALSE(f.station(5).registered);
-    EXPECT_FALSE(QFile::exists(f.folder.file("Terminal.ini")));
+    for (const bool escape : {false, true}) {
+        StationFixture f;
+        CSetSTNoDlg dialog(f.app);
+        dialog.show();
+        Click(StationButton(dialog, 5));
+        if (escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            Click(dialog.Item<QAbstractButton>(IDCANCEL));
+        EXPECT_FALSE(dialog.isVisible()) << "escape " << escape;
+        EXPECT_EQ(dialog.result(), IDCANCEL) << "escape " << escape;
+        EXPECT_FALSE(f.station(5).registered) << "escape " << escape;
+        EXPECT_FALSE(QFile::exists(f.folder.file("Terminal.ini"))) << "escape " << escape;
+    }
 }
 
 TEST(StationNumbers, DecadeBoxTicksAndClearsTheUsableStationsOfItsDecade)
