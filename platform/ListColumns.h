@@ -13,7 +13,8 @@ class QTableView;
 void SetListColumnWidth(QTableView* list, int column, int width);
 
 // Sets the width of a column, widened to what its title and a cell holding
-// sample need: a column of dates and times whose cells come later.
+// sample need: a column of dates and times whose cells come later. A digit
+// of the sample stands for any digit.
 void SetListColumnWidth(QTableView* list, int column, int width, const QString& sample);
 
 // Widens each column whose cells need more than it has to its widest cell.

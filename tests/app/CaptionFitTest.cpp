@@ -196,12 +196,18 @@ void OpenLogView(CaptionFit& fit, const Check& check)
     fit.CloseView(ViewKind::Log);
 }
 
-// The read-out view with a record, whose date and time show whole.
+// The read-out view with records, whose dates and times show whole: with
+// proportional digits a column that fits one date may cut another, so the
+// records hold each digit in every place.
 void OpenReadoutView(CaptionFit& fit, const Check& check)
 {
     auto* view = dynamic_cast<CFrmLog2EView*>(fit.OpenView(ViewKind::Log2E));
     ASSERT_NE(view, nullptr);
-    view->AppendRecord(QStringLiteral("24/12/31 23:59:59,12345.67,2345.67,3456.78,10.1,10.2,10.3,100.1,100.2,100.3,42"));
+    view->AppendRecord(QStringLiteral("26/12/14 07:00:00,12345.67,2345.67,3456.78,10.1,10.2,10.3,100.1,100.2,100.3,42"));
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString d(2, QLatin1Char(digit));
+        view->AppendRecord(QStringLiteral("%1/%1/%1 %1:%1:%1,1,2,3,4,5,6,7,8,9,10").arg(d));
+    }
     QApplication::processEvents();
     check(view, QString());
     fit.CloseView(ViewKind::Log2E);

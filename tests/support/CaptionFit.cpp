@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+
+#include <cmath>
 #include <algorithm>
 #include <climits>
 
@@ -124,7 +126,10 @@ void CheckTable(const QTableView* table, std::vector<CutText>& cuts)
     if (!model || !header)
         return;
     const QFontMetrics metrics(table->font());
+    const QFontMetricsF exact(table->font());
     const int cellMargin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    // A cell draws inside the grid line on its right.
+    const int gridLine = table->showGrid() ? 1 : 0;
     for (int column = 0; column < model->columnCount(); ++column) {
         if (table->isColumnHidden(column) || header->sectionSize(column) == 0)
             continue;
@@ -138,7 +143,8 @@ void CheckTable(const QTableView* table, std::vector<CutText>& cuts)
             const QString text = model->data(index).toString();
             if (text.isEmpty())
                 continue;
-            int needed = WidestLine(metrics, text) + cellMargin;
+            // The view elides by the text's exact width, not a rounded one.
+            int needed = static_cast<int>(std::ceil(exact.horizontalAdvance(text))) + cellMargin + gridLine;
             if (!model->data(index, Qt::DecorationRole).isNull())
                 needed += table->iconSize().isValid() ? table->iconSize().width() : metrics.height();
             Add(cuts, QStringLiteral("%1 row %2 column %3").arg(Name(table)).arg(row).arg(column), text, needed,
