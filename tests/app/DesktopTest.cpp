@@ -1,22 +1,28 @@
 #include "BoxAnswer.h"
 #include "ScopedUserFolders.h"
+#include "WindowManagerView.h"
 
 #include "app/CChildFrmDlg.h"
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
 #include "app/ProgramParts.h"
+#include "graphs/menu/CGraphAlarm.h"
 #include "graphs/menu/CGraphMenuDlg.h"
 #include "graphs/setup/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
 #include "model/FrameExtensions.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
+#include "platform/CAsyncMsgBox.h"
 #include "platform/LocalizedMessageBox.h"
+#include "platform/MsgBoxTypes.h"
+#include "recorder/CFrmLogView.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -24,6 +30,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 // The main window and the graph windows on a real X display with a window
@@ -42,6 +49,8 @@ constexpr int kWindowManagerMs = 20000;
 constexpr int kSettleMs = 400;
 constexpr int kStateMs = 15000;
 const QRect kNormalGeometry(180, 140, 900, 600);
+// The logging view's radio button of intervals in seconds.
+constexpr int kSecondsRadio = 1844;
 
 // An X display of its own (Xvfb picks a free number) with openbox on it, for
 // as long as the object lives.
@@ -249,6 +258,21 @@ bool Minimise(QWidget& window)
     return false;
 }
 
+// Graph > Graph Menu, and the menu once it is in sight.
+CGraphMenuDlg* OpenGraphMenu(CMainFrame& frame)
+{
+    frame.ShowGraphMenu();
+    CGraphMenuDlg* menu = frame.m_pGraphMenuDlg;
+    return menu && QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
+}
+
+// Waits (bounded) until the condition holds: the window manager answers in
+// its own time, later still on a busy machine.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, kStateMs);
+}
+
 void ExpectTitleBarOnScreen(const QWidget& window, const QString& what)
 {
     const QRect area = window.screen()->availableGeometry();
@@ -284,13 +308,24 @@ TEST_F(Desktop, MinimisingAGraphWindowOrTheGraphMenuMinimisesOnlyThatWindow)
     RunCase("GraphWindowsMinimiseAlone");
 }
 
+TEST_F(Desktop, AlarmsAndTheGraphMenuStayAboveTheMainWindowAndAlarmsStayInSight)
+{
+    RunCase("AlarmsStayInSight");
+}
+
+TEST_F(Desktop, BoxesOpenedAfterTheIntervalNoticeStandAboveIt)
+{
+    RunCase("BoxesOpenedLaterStandAboveTheNotice");
+}
+
 // The cases, each run by the tests above in a process of its own on their
 // display; they do nothing otherwise.
 
 // Maximised, at its normal place and size, full screen; minimised by the
 // resident close (the desktop has no tray) or hidden (as the resident close
 // does with a tray): a second start brings each back with the same state and
-// geometry, its title bar on the screen.
+// geometry, its title bar on the screen. A normal frame that reaches beyond
+// the screen (left there on a larger one) comes back onto it, whole.
 TEST(DesktopHelper, WindowComesBackAsItWasLeft)
 {
     if (!IsHelperRun("WindowComesBackAsItWasLeft"))
@@ -299,15 +334,23 @@ TEST(DesktopHelper, WindowComesBackAsItWasLeft)
     CMainFrame* frame = program.Start();
     ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
     frame->OnCommand(CMainFrame::kResidentOnCommand);
+    const QRect area = frame->screen()->availableGeometry();
+    const QRect beyond(area.right() - 300, kNormalGeometry.top(), kNormalGeometry.width(), kNormalGeometry.height());
 
     const struct {
         const char* what;
         Qt::WindowState state;
         bool hide;
+        QRect normal;  // where a normal window is put
     } cases[] = {
-        {"maximised, minimised", Qt::WindowMaximized, false}, {"normal, minimised", Qt::WindowNoState, false},
-        {"full screen, minimised", Qt::WindowFullScreen, false}, {"maximised, hidden", Qt::WindowMaximized, true},
-        {"normal, hidden", Qt::WindowNoState, true},           {"maximised again, minimised", Qt::WindowMaximized, false},
+        {"maximised, minimised", Qt::WindowMaximized, false, {}},
+        {"normal, minimised", Qt::WindowNoState, false, kNormalGeometry},
+        {"full screen, minimised", Qt::WindowFullScreen, false, {}},
+        {"maximised, hidden", Qt::WindowMaximized, true, {}},
+        {"normal, hidden", Qt::WindowNoState, true, kNormalGeometry},
+        {"maximised again, minimised", Qt::WindowMaximized, false, {}},
+        {"normal beyond the screen's edge, minimised", Qt::WindowNoState, false, beyond},
+        {"normal beyond the screen's edge, hidden", Qt::WindowNoState, true, beyond},
     };
     for (const auto& c : cases) {
         const QString what = QLatin1String(c.what);
@@ -325,35 +368,41 @@ TEST(DesktopHelper, WindowComesBackAsItWasLeft)
             }
             Settle(*frame);
         }
-        if (c.state == Qt::WindowNoState) {
-            frame->setGeometry(kNormalGeometry);
+        if (c.normal.isValid()) {
+            frame->setGeometry(c.normal);
+            ASSERT_TRUE(WaitFor([frame, &c] { return frame->geometry() == c.normal; }))
+                << c.what << ": " << Describe(*frame).toStdString();
             Settle(*frame);
         }
-        ASSERT_EQ(frame->windowState(), c.state) << c.what << ": " << Describe(*frame).toStdString();
+        ASSERT_TRUE(WaitFor([frame, &c] { return frame->windowState() == c.state; }))
+            << c.what << ": " << Describe(*frame).toStdString();
         const QRect before = frame->geometry();
         const QRect frameBefore = frame->frameGeometry();
+        const bool wasOnScreen = c.state != Qt::WindowNoState || area.contains(frameBefore);
 
         if (c.hide) {
             frame->hide();
         } else {
             frame->close();
             ASSERT_FALSE(frame->IsClosed());
-            ASSERT_TRUE(QTest::qWaitFor([frame] { return !frame->windowHandle()->isExposed(); }, kStateMs)) << c.what;
+            ASSERT_TRUE(WaitFor([frame] { return !frame->windowHandle()->isExposed(); })) << c.what;
         }
         Settle(*frame);
         const QByteArray second = DesktopProgram::StartAgain();
         EXPECT_TRUE(second.contains("handed over")) << c.what << ": " << second.toStdString();
 
-        ASSERT_TRUE(QTest::qWaitFor(
-            [frame, &c] {
-                return frame->isVisible() && frame->windowHandle()->isExposed() && frame->windowState() == c.state;
-            },
-            kStateMs))
-            << c.what << ": " << Describe(*frame).toStdString();
-        Settle(*frame);
-        EXPECT_EQ(frame->windowState(), c.state) << c.what;
-        EXPECT_EQ(frame->geometry(), before) << c.what << ": " << Describe(*frame).toStdString();
-        EXPECT_EQ(frame->frameGeometry(), frameBefore) << c.what << ": " << Describe(*frame).toStdString();
+        // Back in the state it was left in, at the same place, or, when that
+        // place reached beyond the screen, on the screen at the same size.
+        const auto cameBack = [&] {
+            if (!frame->isVisible() || !frame->windowHandle()->isExposed() || frame->windowState() != c.state)
+                return false;
+            if (wasOnScreen)
+                return frame->geometry() == before && frame->frameGeometry() == frameBefore;
+            return area.contains(frame->frameGeometry()) && frame->geometry().size() == before.size();
+        };
+        EXPECT_TRUE(WaitFor(cameBack)) << c.what << ": " << Describe(*frame).toStdString() << "; left as frame ("
+                                       << frameBefore.x() << "," << frameBefore.y() << ") " << frameBefore.width()
+                                       << "x" << frameBefore.height();
         if (c.state != Qt::WindowFullScreen)
             ExpectTitleBarOnScreen(*frame, what);
     }
@@ -368,36 +417,178 @@ TEST(DesktopHelper, GraphWindowsMinimiseAlone)
     DesktopProgram program;
     CMainFrame* frame = program.Start();
     ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
-    const auto mainWindowInSight = [frame] {
-        return !frame->isMinimized() && frame->windowHandle()->isExposed();
-    };
+    const WindowManagerView wm;
+    ASSERT_TRUE(wm.IsValid());
 
-    frame->ShowGraphMenu();
-    CGraphMenuDlg* menu = frame->m_pGraphMenuDlg;
+    CGraphMenuDlg* menu = OpenGraphMenu(*frame);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     Settle(*menu);
     ASSERT_TRUE(Minimise(*menu));
-    Settle(*frame);
-    EXPECT_TRUE(mainWindowInSight()) << Describe(*frame).toStdString();
+    // The window manager minimises a window and those it takes along in one
+    // step: once it says the menu is minimised, the main window's state is final.
+    ASSERT_TRUE(WaitFor([&] { return !wm.IsInSight(*menu); }));
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*frame); })) << Describe(*frame).toStdString();
 
     // Graph > Graph Menu brings it back.
     frame->ShowGraphMenu();
-    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->windowHandle()->isExposed(); }, kStateMs));
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*menu) && menu->windowHandle()->isExposed(); }));
 
     QWidget* graph = frame->ShowGraphWindow();
     ASSERT_NE(graph, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
     frame->m_pGraphFrame->showMinimized();
-    Settle(*frame);
-    EXPECT_TRUE(frame->m_pGraphFrame->isMinimized());
-    EXPECT_TRUE(mainWindowInSight()) << Describe(*frame).toStdString();
-    EXPECT_TRUE(menu->windowHandle()->isExposed());
+    EXPECT_TRUE(WaitFor([frame] { return frame->m_pGraphFrame->isMinimized(); }));
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*frame) && wm.IsInSight(*menu); })) << Describe(*frame).toStdString();
 
     // The main window minimised takes its windows along, and they come back with it.
     ASSERT_TRUE(Minimise(*frame)) << Describe(*frame).toStdString();
     DesktopProgram::StartAgain();
-    EXPECT_TRUE(QTest::qWaitFor(mainWindowInSight, kStateMs)) << Describe(*frame).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*frame) && frame->windowHandle()->isExposed(); }))
+        << Describe(*frame).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*menu) && wm.IsAbove(*menu, *frame); }));
+}
+
+// Three alarms and the graph menu over the main window: whatever the user does
+// with the main window (a click on it, maximise, minimise and restore) and
+// with the menu (minimise), every alarm stays in sight, above the main window
+// while that is in sight, and the menu stays above the main window too. The
+// alarms, title bars included, lie side by side.
+TEST(DesktopHelper, AlarmsStayInSight)
+{
+    if (!IsHelperRun("AlarmsStayInSight"))
+        GTEST_SKIP() << "only runs as a helper process";
+    DesktopProgram program;
+    CMainFrame* frame = program.Start();
+    ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
+    const WindowManagerView wm;
+    ASSERT_TRUE(wm.IsValid());
+    CGraphMenuDlg* menu = OpenGraphMenu(*frame);
+    ASSERT_NE(menu, nullptr);
+    // As one check raises them: one after the other, without a pause.
+    menu->ShowDemandAlarm(1);
+    menu->ShowDemandAlarm(2);
+    menu->ShowPowerFactorAlarm(3);
+    const QList<CGraphAlarm*> alarms{menu->m_demandAlarms[1], menu->m_demandAlarms[2], menu->m_pfAlarms[3]};
+    ASSERT_FALSE(alarms.contains(nullptr));
+    for (CGraphAlarm* alarm : alarms)
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alarm));
+
+    const auto alarmsInSight = [&] {
+        for (const CGraphAlarm* alarm : alarms)
+            if (!wm.IsInSight(*alarm))
+                return false;
+        return true;
+    };
+    const auto alarmsAbove = [&](const QWidget& window) {
+        for (const CGraphAlarm* alarm : alarms)
+            if (!wm.IsAbove(*alarm, window))
+                return false;
+        return alarmsInSight();
+    };
+    const auto alarmFramesApart = [&] {
+        for (const CGraphAlarm* alarm : alarms)
+            for (const CGraphAlarm* other : alarms)
+                if (alarm != other && wm.FrameOf(*alarm).intersects(wm.FrameOf(*other)))
+                    return false;
+        return true;
+    };
+    const auto describe = [&] {
+        QString text = QStringLiteral("stacking");
+        for (xcb_window_t id : wm.Stacking())
+            text += QStringLiteral(" 0x%1").arg(id, 0, 16);
+        text += QStringLiteral("; main 0x%1, menu 0x%2, alarms").arg(WindowManagerView::IdOf(*frame), 0, 16)
+                    .arg(WindowManagerView::IdOf(*menu), 0, 16);
+        for (const CGraphAlarm* alarm : alarms) {
+            const QRect f = wm.FrameOf(*alarm);
+            text += QStringLiteral(" 0x%1 (%2,%3 %4x%5)").arg(WindowManagerView::IdOf(*alarm), 0, 16)
+                        .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+        }
+        return text.toStdString();
+    };
+    const auto expectOnTop = [&](const char* step) {
+        EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*frame) && alarmsAbove(*frame); })) << step << ": " << describe();
+        EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*menu) && wm.IsAbove(*menu, *frame); })) << step << ": " << describe();
+    };
+    EXPECT_TRUE(WaitFor(alarmFramesApart)) << describe();
+    expectOnTop("opened");
+
+    // A click on the main window: the window manager activates and raises it.
+    wm.Activate(*frame);
+    ASSERT_TRUE(WaitFor([&] { return wm.IsActive(*frame); })) << describe();
+    expectOnTop("main window clicked");
+
+    frame->showNormal();
+    ASSERT_TRUE(WaitFor([frame] { return frame->windowState() == Qt::WindowNoState; }));
+    frame->showMaximized();
+    ASSERT_TRUE(WaitFor([frame] { return frame->windowState() == Qt::WindowMaximized; }));
+    expectOnTop("main window maximised");
+
+    // Minimised, the main window leaves the alarms in sight; back from the
+    // task bar it has them above it again.
+    ASSERT_TRUE(Minimise(*frame));
+    ASSERT_TRUE(WaitFor([&] { return !wm.IsInSight(*frame); }));
+    EXPECT_TRUE(WaitFor(alarmsInSight)) << "main window minimised: " << describe();
+    wm.Activate(*frame);
+    expectOnTop("main window restored");
+
+    // The menu minimised goes alone.
+    ASSERT_TRUE(Minimise(*menu));
+    ASSERT_TRUE(WaitFor([&] { return !wm.IsInSight(*menu); }));
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*frame) && alarmsAbove(*frame); }))
+        << "menu minimised: " << describe();
+    EXPECT_TRUE(WaitFor(alarmFramesApart)) << describe();
+}
+
+// The notice about intervals in seconds does not make the user wait, and
+// stands over nothing that asks or tells something later: the Exit question
+// and a notice of the logging view (as it tells where kept records wait)
+// open above it.
+TEST(DesktopHelper, BoxesOpenedLaterStandAboveTheNotice)
+{
+    if (!IsHelperRun("BoxesOpenedLaterStandAboveTheNotice"))
+        GTEST_SKIP() << "only runs as a helper process";
+    DesktopProgram program;
+    CMainFrame* frame = program.Start();
+    ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
+    const WindowManagerView wm;
+    ASSERT_TRUE(wm.IsValid());
+    frame->OpenView(ViewKind::Log);
+    auto* logView = qobject_cast<CFrmLogView*>(frame->m_pLogView.data());
+    ASSERT_NE(logView, nullptr);
+    logView->OnCycleUnit(kSecondsRadio);
+    ASSERT_NE(logView->Notice(), nullptr);
+    QMessageBox* notice = logView->Notice()->Box();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+    ASSERT_TRUE(WaitFor([&] { return wm.IsInSight(*notice) && wm.IsAbove(*notice, *frame); }));
+
+    const auto newerOnTop = [&](QWidget* box) {
+        return wm.IsInSight(*box) && wm.IsAbove(*box, *notice) && wm.IsInSight(*notice);
+    };
+    // The user goes on in the main window (File > Exit is its menu's), which
+    // then owns the boxes it opens.
+    const auto backToTheMainWindow = [&] {
+        wm.Activate(*frame);
+        ASSERT_TRUE(WaitFor([&] { return wm.IsActive(*frame) && frame->isActiveWindow(); }));
+    };
+    bool exitOnTop = false;
+    backToTheMainWindow();
+    {
+        BoxAnswer no(IDNO, [&](QWidget* box) { exitOnTop = WaitFor([&] { return newerOnTop(box); }); });
+        frame->OnAppExit();
+        EXPECT_EQ(no.Count(), 1);
+    }
+    EXPECT_TRUE(exitOnTop) << "the Exit question";
+    EXPECT_FALSE(frame->IsClosed());
+
+    bool noticeOnTop = false;
+    backToTheMainWindow();
+    {
+        BoxAnswer ok(IDOK, [&](QWidget* box) { noticeOnTop = WaitFor([&] { return newerOnTop(box); }); });
+        LocalizedMessageBox(MB_OK | MB_ICONEXCLAMATION, QStringLiteral("kept records"));
+        EXPECT_EQ(ok.Count(), 1);
+    }
+    EXPECT_TRUE(noticeOnTop) << "the logging view's notice";
 }
 
 // The second start itself, run by the cases above.
