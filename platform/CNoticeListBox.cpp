@@ -4,19 +4,23 @@
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,8 +37,8 @@ QRect WorkArea(const QWidget* window)
 }
 
 // Room for every line, up to the share of the work area; beyond it the
-// list scrolls.
-QSize ListSize(const QPlainTextEdit& list, const QStringList& items, const QRect& area)
+// list scrolls, and only then shows the bar to scroll it by.
+void FitList(QPlainTextEdit& list, const QStringList& items, const QRect& area)
 {
     const QFontMetrics metrics(list.font());
     int widest = 0;
@@ -42,10 +46,24 @@ QSize ListSize(const QPlainTextEdit& list, const QStringList& items, const QRect
         widest = std::max(widest, metrics.horizontalAdvance(item));
     const int chrome = 2 * list.frameWidth() + 2 * static_cast<int>(list.document()->documentMargin());
     const int lines = std::max(kMinListLines, static_cast<int>(items.size()));
-    const int width = widest + chrome + list.verticalScrollBar()->sizeHint().width();
-    const int height = lines * metrics.lineSpacing() + chrome + list.horizontalScrollBar()->sizeHint().height();
-    return {std::min(width, static_cast<int>(area.width() * kListShareOfWidth)),
-            std::min(height, static_cast<int>(area.height() * kListShareOfHeight))};
+    const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    // A character to spare: the editor keeps room for its cursor at a line's end.
+    const int width = widest + chrome + metrics.averageCharWidth();
+    // A line of the list as the editor lays it out, which may be more than
+    // the font's line spacing; the editor scrolls unless the last line has
+    // room to spare, so half a line more.
+    const QTextBlock first = list.document()->firstBlock();
+    const qreal lineHeight = std::max(QFontMetricsF(list.font()).lineSpacing(),
+                                      list.document()->documentLayout()->blockBoundingRect(first).height());
+    const int height = static_cast<int>(std::ceil((lines + 0.5) * lineHeight)) + chrome;
+    const int maxWidth = static_cast<int>(area.width() * kListShareOfWidth);
+    const int maxHeight = static_cast<int>(area.height() * kListShareOfHeight);
+    const bool across = width + scrollBar > maxWidth;
+    const bool down = height + scrollBar > maxHeight;
+    list.setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    list.setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    list.setFixedSize(std::min(width + (down ? scrollBar : 0), maxWidth),
+                      std::min(height + (across ? scrollBar : 0), maxHeight));
 }
 
 } // namespace
@@ -71,7 +89,7 @@ void CNoticeListBox::Show(const QString& text, const QStringList& items, const Q
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setPlainText(items.join(u'\n'));
-    list->setFixedSize(ListSize(*list, items, WorkArea(window)));
+    FitList(*list, items, WorkArea(window));
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(box);
     QPushButton* ok = buttons->addButton(LoadMsgBoxButtonText(IDOK), QDialogButtonBox::AcceptRole);

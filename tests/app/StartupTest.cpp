@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QProcess>
 #include <QTest>
 
@@ -247,6 +248,9 @@ TEST_F(Startup, CommSettingValuesBeyondTheDialogsLimitsAreNamedWithoutAWaitingBo
     EXPECT_EQ(list->toPlainText().split(u'\n'), named);
     EXPECT_GT(named.join(u'\n').size(), 254) << "longer than a plain notice may be";
     EXPECT_FALSE(list->toPlainText().contains(QStringLiteral("RETRY")));
+    // Every line can be seen: all at once, or through the list's scroll bar.
+    QScrollBar* scroll = list->verticalScrollBar();
+    EXPECT_TRUE(scroll->maximum() == 0 || scroll->isVisible());
     const QRect screen = notice->screen()->availableGeometry();
     EXPECT_LE(notice->frameGeometry().height(), screen.height());
     EXPECT_LE(notice->frameGeometry().width(), screen.width());

@@ -2,10 +2,15 @@
 
 #include "platform/AppFont.h"
 #include "platform/CAsyncMsgBox.h"
+#include "platform/CNoticeListBox.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MessagePump.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -288,6 +293,39 @@ TEST(AsyncMsgBox, UserOrOwnerCanCloseTheBox)
         ASSERT_TRUE(box);
     }
     EXPECT_TRUE(box.isNull());
+}
+
+// Whatever the list, every item stands whole in it, the box stays on the
+// screen, and the list can be scrolled exactly when it holds more than it
+// shows.
+TEST(NoticeListBox, NamesEveryItemWholeAndScrollsOnlyWhenTheyDoNotFit)
+{
+    const auto items = [](int count, int length) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list << QStringLiteral("[SECTION] KEY%1=").arg(i) + QString(length, QLatin1Char('9')) + QStringLiteral(" -> 1");
+        return list;
+    };
+    const struct {
+        const char* what;
+        QStringList items;
+    } cases[] = {
+        {"one item", items(1, 3)}, {"a few", items(17, 6)}, {"many", items(200, 6)}, {"one very long", items(2, 600)},
+    };
+    for (const auto& c : cases) {
+        CNoticeListBox notice;
+        notice.Show(QStringLiteral("These values were replaced."), c.items, QStringLiteral("Ordova"));
+        ASSERT_TRUE(notice.IsShown()) << c.what;
+        EXPECT_FALSE(notice.Box()->isModal()) << c.what;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
+        QPlainTextEdit* list = notice.List();
+        EXPECT_EQ(list->toPlainText(), c.items.join(u'\n')) << c.what;
+        const QRect screen = notice.Box()->screen()->availableGeometry();
+        EXPECT_LE(notice.Box()->frameGeometry().width(), screen.width()) << c.what;
+        EXPECT_LE(notice.Box()->frameGeometry().height(), screen.height()) << c.what;
+        for (const QScrollBar* bar : {list->verticalScrollBar(), list->horizontalScrollBar()})
+            EXPECT_EQ(bar->isVisible(), bar->maximum() > 0) << c.what;
+    }
 }
 
 TEST(MessagePump, PendingEnterOrEscapeIsReportedTheLaterWinning)
