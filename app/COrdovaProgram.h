@@ -23,7 +23,7 @@ public:
     static constexpr int kAlreadyRunningString = 3715;
     // The message naming the settings files that start-up could not read.
     static constexpr int kUnreadableSettingsString = 20010;
-    // The notice of CommSetting.ini values read as the nearest allowed ones.
+    // The notice of CommSetting.ini values read as others.
     static constexpr int kCommSettingReplacedString = 22420;
 
     explicit COrdovaProgram(COrdovaApp& app, FrameServices services = DefaultFrameServices());

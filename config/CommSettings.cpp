@@ -9,7 +9,6 @@
 #include "platform/CPrivateProfile.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -30,8 +29,12 @@ const QString kStopBitText = QStringLiteral("1");
 struct ParityText { int code; const char* text; };
 constexpr ParityText kParityTexts[] = {{0, "n"}, {1, "o"}, {2, "e"}};
 
-// Values outside what the dialog can set are read as the nearest value it
-// can, and noted for the start to report.
+// Values that the settings cannot use are replaced as the file has always
+// been read (a port outside 1..256 by port 1, a baud rate none of the five
+// by 19200, a data length other than 7 or 8 by 7); the values that were
+// taken as read (time-out, retries, TCP ports) are held to what the dialog
+// can set, as the nearest value it can. Each is noted for the start to
+// report.
 class Reading
 {
 public:
@@ -66,7 +69,7 @@ int RetryRule(int retries)
 
 int ComPortRule(int port)
 {
-    return std::clamp(port, kMinComPort, kMaxComPort);
+    return port >= kMinComPort && port <= kMaxComPort ? port : kDefaultComPort;
 }
 
 int TcpPortRule(int port)
@@ -76,9 +79,8 @@ int TcpPortRule(int port)
 
 int BaudRateRule(int baud)
 {
-    const auto distance = [baud](int rate) { return std::abs(static_cast<long long>(rate) - baud); };
-    return *std::min_element(std::begin(kBaudRates), std::end(kBaudRates),
-                             [&](int a, int b) { return distance(a) < distance(b); });
+    return std::find(std::begin(kBaudRates), std::end(kBaudRates), baud) != std::end(kBaudRates) ? baud
+                                                                                               : kDefaultBaudRate;
 }
 
 // Anything but 7 or 8 becomes 7: that is how the files have always been read.
@@ -116,7 +118,7 @@ void ReadSerialLine(COrdovaApp& app, const CPrivateProfile& file, const Reading&
     SerialSettings& serial = app.m_serial;
     serial.comPort = reading.Get(kRs232c, QStringLiteral("PORT"), kDefaultComPort, ComPortRule, true);
     serial.baudRate = reading.Get(kRs232c, QStringLiteral("BAUDRATE"), kDefaultBaudRate, BaudRateRule);
-    serial.dataLength = DataLengthRule(file.GetInt(kRs232c, QStringLiteral("LENGTH"), kDefaultDataLength));
+    serial.dataLength = reading.Get(kRs232c, QStringLiteral("LENGTH"), kDefaultDataLength, DataLengthRule);
     serial.stopBits = kStopBitCount;
     serial.parity = ParityCode(file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kIniTextBuffer));
 }

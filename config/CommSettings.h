@@ -9,11 +9,13 @@ struct GroupAddress;
 
 // CommSetting.ini in the working folder: the network type, the answer
 // time-out and retries, the serial port, the remote addresses of the TCP
-// links and the USB port. Missing keys give the defaults below. A time-out,
-// retry count, port or baud rate outside what the dialog can set is read as
-// the nearest value it can set and noted in
-// COrdovaApp::m_commSettingReplacements, for the start to report; the file
-// is never rewritten just because it held something odd.
+// links and the USB port. Missing keys give the defaults below. A COM or USB
+// port outside 1..256 is read as port 1, a baud rate that is none of the
+// five as 19200, a data length other than 7 or 8 as 7; a time-out, retry
+// count or TCP port beyond what the dialog can set as the nearest value it
+// can set. Each such value is noted in COrdovaApp::m_commSettingReplacements,
+// for the start to report; the file is never rewritten just because it held
+// something odd.
 
 inline constexpr const char* kCommSettingFileName = "CommSetting.ini";
 

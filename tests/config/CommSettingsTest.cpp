@@ -79,18 +79,24 @@ TEST(CommSettings, BadValuesGetTheirReplacements)
         {"NETWORK", "RETRY=4", retryMax, 3},
         {"NETWORK", "RETRY=-1", retryMax, 0},
         {"RS232C", "PORT=0", comPort, 1},
-        {"RS232C", "PORT=257", comPort, 256},
+        {"RS232C", "PORT=257", comPort, 1},
         {"RS232C", "PORT=-3", comPort, 1},
         {"RS232C", "PORT=256", comPort, 256},
         {"RS232C", "PORT=x12", comPort, 1},
-        {"RS232C", "PORT=99999999999999999999", comPort, 256},
-        {"RS232C", "BAUDRATE=1200", baudRate, 2400},
-        {"RS232C", "BAUDRATE=115200", baudRate, 38400},
+        {"RS232C", "PORT=99999999999999999999", comPort, 1},
+        {"RS232C", "BAUDRATE=1200", baudRate, 19200},
+        {"RS232C", "BAUDRATE=115200", baudRate, 19200},
         {"RS232C", "BAUDRATE=19000", baudRate, 19200},
-        {"RS232C", "BAUDRATE=0", baudRate, 2400},
+        {"RS232C", "BAUDRATE=0", baudRate, 19200},
         {"RS232C", "BAUDRATE=38400", baudRate, 38400},
         {"RS232C", "BAUDRATE=2400", baudRate, 2400},
         {"RS232C", "LENGTH=9", dataLength, 7},
+        {"RS232C", "LENGTH=8", dataLength, 8},
+        {"RS232C", "BAUDRATE=9600", baudRate, 9600},
+        {"RS232C", "BAUDRATE=4800", baudRate, 4800},
+        {"USB", "PORT=256", usbPort, 256},
+        {"USB", "PORT=257", usbPort, 1},
+        {"USB", "PORT=-1", usbPort, 1},
         {"RS232C", "LENGTH=abc", dataLength, 7},
         {"RS232C", "LENGTH=7", dataLength, 7},
         {"RS232C", "PARITY=N", parity, 0},
@@ -101,7 +107,7 @@ TEST(CommSettings, BadValuesGetTheirReplacements)
         {"RS232C", "PARITY=E", parity, 2},
         {"RS232C", "parity=e", parity, 2},
         {"ETHERNET", "LocalPort=5000", localPort, 5000},
-        {"USB", "PORT=300", usbPort, 256},
+        {"USB", "PORT=300", usbPort, 1},
         {"USB", "PORT=0", usbPort, 1},
         {"USB", "PORT=102", usbPort, 102},
     };
@@ -121,10 +127,10 @@ TEST(CommSettings, RemotePortsOutsideTcpAreReadAsTheNearestPort)
     EXPECT_EQ(f.app.m_groupAddress[3].port, 1);
 }
 
-// What the dialog cannot set is noted, once per value, for the start to
+// Every value read as another is noted, once per value, for the start to
 // report; what the dialog itself may leave in the file (an empty time-out
 // edit, an empty port selection: 0) is replaced without a word.
-TEST(CommSettings, ValuesOutsideWhatTheDialogAllowsAreNotedWithWhatWasTaken)
+TEST(CommSettings, ReplacedValuesAreNotedWithWhatWasTaken)
 {
     CommFixture f("[NETWORK]\r\nTYPE=1\r\nTIMEOUT=999999999\r\nRETRY=9\r\n"
                   "[RS232C]\r\nPORT=0\r\nBAUDRATE=115200\r\nLENGTH=8\r\n"
@@ -132,8 +138,12 @@ TEST(CommSettings, ValuesOutsideWhatTheDialogAllowsAreNotedWithWhatWasTaken)
     LoadCommSettings(f.app);
     EXPECT_EQ(f.app.m_commSettingReplacements,
               (QStringList{"[NETWORK] TIMEOUT=999999999 -> 99", "[NETWORK] RETRY=9 -> 3",
-                           "[RS232C] BAUDRATE=115200 -> 38400", "[ETHERNET] RemotePort=70000 -> 65535",
-                           "[ETHERNET] PortGroup4=0 -> 1", "[USB] PORT=300 -> 256"}));
+                           "[RS232C] BAUDRATE=115200 -> 19200", "[ETHERNET] RemotePort=70000 -> 65535",
+                           "[ETHERNET] PortGroup4=0 -> 1", "[USB] PORT=300 -> 1"}));
+    CommFixture line("[RS232C]\r\nPORT=257\r\nBAUDRATE=1200\r\nLENGTH=9\r\n");
+    LoadCommSettings(line.app);
+    EXPECT_EQ(line.app.m_commSettingReplacements,
+              (QStringList{"[RS232C] PORT=257 -> 1", "[RS232C] BAUDRATE=1200 -> 19200", "[RS232C] LENGTH=9 -> 7"}));
     for (const QByteArray& text : {QByteArray(), QByteArray("[NETWORK]\r\nTIMEOUT=0\r\n[RS232C]\r\nPORT=0\r\n")}) {
         CommFixture quiet(text);
         quiet.app.m_commSettingReplacements = QStringList{"left from before"};
