@@ -154,7 +154,7 @@ void OpenCommLinks(COrdovaApp& app, const CommErrorReporter& report)
 void StopCommunication(COrdovaApp& app)
 {
     auto lock = app.LockModel();
-    if (IsPollingRunning(app))
+    if (AreLinksNeeded(app))
         return;
     app.ClearRequestQueues();
     if (NetworkType::IsSerialLine(app.m_netType)) {
@@ -170,18 +170,34 @@ void StopCommunication(COrdovaApp& app)
 bool CheckSerialDevicePresent(COrdovaApp& app)
 {
     QString path;
+    bool open = false;
     {
         auto lock = app.LockModel();
         const CCommChannel& line = Channel(app, kSharedLink);
-        if (!line.IsOpen() || !NetworkType::IsSerialLine(app.m_netType))
+        open = line.IsOpen();
+        if (!NetworkType::IsSerialLine(app.m_netType) || (!open && !app.m_lineDeviceGone))
             return false;
         path = QFile::decodeName(line.Settings().deviceName.c_str());
     }
     // Listing the devices takes a while: done without the model's lock.
-    if (CPortCatalogue::IsPresent(path))
-        return false;
+    const bool present = CPortCatalogue::IsPresent(path);
     auto lock = app.LockModel();
-    Channel(app, kSharedLink).Close();
+    if (!open) {
+        if (present && !Channel(app, kSharedLink).IsOpen()) {
+            // Plugged in again: the monitors need not wait for their next
+            // cycle, nor for their retry, to have the line opened.
+            app.m_lineDeviceGone = false;
+            if (app.m_monitoring)
+                app.m_monitorUpdateNow = true;
+            if (app.m_groupMonitoring)
+                app.m_groupMonitorUpdateNow = true;
+        }
+        return false;
+    }
+    if (present)
+        return false;
+    app.m_lineDeviceGone = true;
+    Channel(app, kSharedLink).CloseAsFailed(kCommSerialReadFailed);
     StopCommunication(app);
     return true;
 }

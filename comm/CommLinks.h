@@ -41,9 +41,10 @@ void OpenCommLinks(COrdovaApp& app, const CommErrorReporter& report);
 // failed and the error is reported.
 void OpenSharedLink(COrdovaApp& app, const CommErrorReporter& report);
 
-// When nothing polls any more (no monitoring, group monitoring, logging or
-// device-log read-out): empties the setting and device-log queues and closes
-// the links. The poll queue stays as it is.
+// When no job needs the links any more (no monitoring, group monitoring,
+// logging or device-log read-out, no setting request queued or awaiting its
+// answer): empties the device-log queue and closes the links. Every view
+// that stops or closes calls it; the poll queue stays as it is.
 void StopCommunication(COrdovaApp& app);
 
 // A station whose link failed: its polls are dropped until the links are
@@ -52,7 +53,10 @@ void MarkLinkFailed(StationRecord& station);
 
 // The reaction to a serial device that went away: when channel 0 is an open
 // serial or USB line whose device (its exact path) is no longer present,
-// closes it and stops communication; running views keep their queues and
-// their requests time out. Returns true when it closed the line. Meant to be
-// called periodically from the user-interface thread.
+// closes it and stops communication; running views keep their queues, and
+// their polls fail until the polling engine can open the line again.
+// Returns true when it closed the line. When the device of a closed line
+// that polls need shows up again, the monitors are asked to poll at once,
+// so that the polling engine opens it without waiting for their next cycle.
+// Meant to be called periodically from the user-interface thread.
 bool CheckSerialDevicePresent(COrdovaApp& app);

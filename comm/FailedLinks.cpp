@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int kFailedLinkString = 22410;
+// The reason of a link that broke while in use (a read or write error has
+// no message of its own).
+constexpr int kLinkLostString = 22411;
 
 QString TwoDigits(int station)
 {
@@ -20,25 +23,25 @@ QString TwoDigits(int station)
 
 }  // namespace
 
-int LinkOpenError(const COrdovaApp& app, int channel)
+int LinkFailure(const COrdovaApp& app, int channel)
 {
     if (channel < 0)
         return kCommOk;
     const CCommChannel& link = *app.m_channels[static_cast<std::size_t>(channel)];
-    return link.IsOpen() ? kCommOk : link.LastOpenError();
+    return link.IsOpen() ? kCommOk : link.LastFailure();
 }
 
 std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app)
 {
     const auto lock = app.LockModel();
     std::vector<FailedLink> failed;
-    if (!IsPollingRunning(app))
+    if (!AreLinksNeeded(app))
         return failed;
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
         if (!app.m_stationTable.Record(station, 0).registered)
             continue;
         const int channel = LinkOfStation(app, station);
-        const int error = LinkOpenError(app, channel);
+        const int error = LinkFailure(app, channel);
         if (error == kCommOk)
             continue;
         auto entry = std::find_if(failed.begin(), failed.end(), [&](const FailedLink& f) { return f.channel == channel; });
@@ -56,8 +59,14 @@ QStringList FailedLinkLines(const COrdovaApp& app)
     QStringList lines;
     for (const FailedLink& link : FindFailedLinks(app))
         lines << LoadResString(kFailedLinkString).arg(link.link, StationRangesText(link.stations),
-                                                      CommErrorText(link.error));
+                                                      LinkFailureText(link.error));
     return lines;
+}
+
+QString LinkFailureText(int error)
+{
+    const QString text = CommErrorText(error);
+    return text.isEmpty() ? LoadResString(kLinkLostString) : text;
 }
 
 QString FailedLinksText(const COrdovaApp& app)

@@ -6,24 +6,30 @@
 
 class COrdovaApp;
 
-// The links that running polls need and that could not be opened the last
-// time they were tried (at the start of a view or by the polling engine,
-// which tries them again every cycle), as the status bar and the
-// connection-status window name them until they open.
+// The links that running jobs need and that are closed against their will:
+// they could not be opened the last time they were tried (at the start of a
+// view or by the polling engine, which tries them again every cycle), or
+// they broke while in use (a hung-up line, an unplugged converter, a peer
+// that closed). The status bar and the connection-status window name them
+// until they open.
 struct FailedLink {
     int channel = 0;
     QString link;               // "address:port" of a TCP link, "COMn (device)" of a serial line
     std::vector<int> stations;  // the registered stations behind it, ascending
-    int error = 0;              // CommError of the last try
+    int error = 0;              // CommError that left it closed
 };
 
-// The CommError of the link's last open while it stays closed after it;
-// kCommOk for an open link, one not tried yet or no link (channel < 0). The
-// caller holds the model's lock.
-int LinkOpenError(const COrdovaApp& app, int channel);
+// The CommError that left the link closed (its last open failed, or a read
+// or write found it broken); kCommOk for an open link, one not tried yet or
+// no link (channel < 0). The caller holds the model's lock.
+int LinkFailure(const COrdovaApp& app, int channel);
 
-// Nothing while nothing polls. Takes the model's lock.
+// Nothing while no job needs the links. Takes the model's lock.
 std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app);
+
+// Why a link cannot be used: the message of an open error, or that the link
+// was lost while in use.
+QString LinkFailureText(int error);
 
 // A line per failed link: the link, its stations and the reason; none when
 // every link needed is open.

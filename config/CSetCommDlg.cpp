@@ -44,7 +44,9 @@ void CSetCommDlg::OnInitDialog()
     LoadCommSettings(m_app);
     ShowSettings();
     OnSelChangeNetType();
-    EnableControls(!IsPollingRunning(m_app));
+    // Its OK closes a link whose settings changed: read-only while a job
+    // needs the links, as they close only when none does.
+    EnableControls(!AreLinksNeeded(m_app));
     if (auto* combo = Item<QComboBox>(kNetTypeCombo))
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { OnSelChangeNetType(); });
     if (auto* combo = Item<QComboBox>(kRetryCombo))

@@ -1,5 +1,6 @@
 #include "model/COrdovaApp.h"
 
+#include "model/CodeSpaces.h"
 #include "model/SettingRequests.h"
 #include "platform/CCommChannel.h"
 
@@ -24,4 +25,11 @@ bool IsPollingRunning(const COrdovaApp& app)
 {
     auto lock = app.LockModel();
     return app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy;
+}
+
+bool AreLinksNeeded(const COrdovaApp& app)
+{
+    auto lock = app.LockModel();
+    const bool settingAwaited = app.m_awaitingAnswer && app.m_requestKind == RequestKind::Setting;
+    return IsPollingRunning(app) || !app.m_settingQueue.IsEmpty() || settingAwaited;
 }

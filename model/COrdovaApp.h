@@ -100,6 +100,9 @@ public:
     // Filled with 17 closed channels by the constructor; the communication
     // settings are copied into them when the channel table is built.
     std::array<std::unique_ptr<CCommChannel>, kChannelCount> m_channels;
+    // The serial device of channel 0 went away while the line was open, and
+    // has not been seen back since.
+    bool m_lineDeviceGone = false;
     StationTable m_stationTable;
     std::array<GroupRecord, kGroupCount> m_groups;
     // Entry 0: the single TCP link; entries 1..16: the groups' links.
@@ -159,6 +162,11 @@ public:
     bool m_responseComplete = false;  // the collected answer ends with CR
     SystemTime m_answerTime;          // when the last answer was completed
     int m_retryCount = 0;             // resends made for the request in flight
+    // The station the line waits for (its request in flight, or its late
+    // answer that a request to it waits for); 0 when none. Since: when the
+    // line turned to it, or when it was last heard.
+    int m_awaitedStation = 0;
+    SystemTime m_awaitedSince;
     int m_memoryInitRounds = 0;       // retry rounds used by a memory initialisation
     SystemTime m_monitorCycleTime;
     SystemTime m_groupCycleTime;
@@ -199,5 +207,10 @@ private:
 };
 
 // Whether a monitor, group monitor, logging or device-log read-out polls:
-// the settings dialogs then only show what is set, and the links stay open.
+// the settings dialogs then only show what is set.
 bool IsPollingRunning(const COrdovaApp& app);
+
+// Whether any job still needs the links: one that polls, or setting
+// requests that are queued or awaiting their answer. The links close only
+// when none does.
+bool AreLinksNeeded(const COrdovaApp& app);

@@ -330,7 +330,7 @@ void CFrmGMonitorView::OnStartStop()
         }
         SetDlgItemText(this, kStartStopButton, LoadResString(kStartText));
         m_running = false;
-        CloseLinksWhenIdle(m_app);
+        StopCommunication(m_app);
         return;
     }
     OpenMonitorLinks(m_app);

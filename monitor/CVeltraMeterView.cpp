@@ -406,7 +406,7 @@ void CVeltraMeterView::StopMonitoring()
     }
     SetDlgItemText(this, kStartStopButton, LoadResString(kStartText));
     m_running = false;
-    CloseLinksWhenIdle(m_app);
+    StopCommunication(m_app);
 }
 
 void CVeltraMeterView::SetMonitorTarget()

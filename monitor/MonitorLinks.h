@@ -12,10 +12,7 @@ class QWidget;
 // cycle.
 void OpenMonitorLinks(COrdovaApp& app);
 
-// When monitoring, group monitoring and logging have all stopped: closes
-// channel 0 of a serial or USB line, or every open channel on Ethernet.
-void CloseLinksWhenIdle(COrdovaApp& app);
-
-// The Close button of a view: the links close when nothing polls any more,
-// then the view's frame closes (once the button's click has returned).
+// The Close button of a view: the links close when no job needs them any
+// more (StopCommunication), then the view's frame closes (once the button's
+// click has returned).
 void OnCloseButton(COrdovaApp& app, QWidget* view);

@@ -187,7 +187,7 @@ void CCommChannel::Configure(const ChannelSettings& settings)
     }
     const std::lock_guard nameLock(m_nameMutex);
     m_linkName = std::move(name);
-    m_lastOpenError = kCommOk;
+    m_lastFailure = kCommOk;
 }
 
 std::string CCommChannel::LinkName() const
@@ -210,18 +210,34 @@ CommError CCommChannel::Open()
         result = OpenSerialLocked();
     else if (!IsOpen() && m_settings.type == kLinkTcp)
         result = OpenTcpLocked();
-    m_lastOpenError = result;
+    m_lastFailure = result;
     return result;
 }
 
 CommError CCommChannel::Close()
 {
     std::lock_guard lock(m_mutex);
+    m_lastFailure = kCommOk;
     if (IsSerialSideLocked())
         return CloseSerialLocked();
     if (m_socket >= 0 || m_settings.type == kLinkTcp)
         return CloseTcpLocked();
     return kCommOk;
+}
+
+void CCommChannel::CloseAsFailed(CommError reason)
+{
+    std::lock_guard lock(m_mutex);
+    CloseBrokenLocked(reason);
+}
+
+void CCommChannel::CloseBrokenLocked(CommError reason)
+{
+    if (IsSerialSideLocked())
+        CloseSerialLocked();
+    else
+        CloseTcpLocked();
+    m_lastFailure = reason;
 }
 
 bool CCommChannel::IsSerialSideLocked() const
@@ -287,10 +303,10 @@ bool CCommChannel::FillPendingLocked()
     // is no error, only the end of the link.
     m_pending.clear();
     if (serial) {
-        CloseSerialLocked();
+        CloseBrokenLocked(kCommSerialReadFailed);
         return false;
     }
-    CloseTcpLocked();
+    CloseBrokenLocked(kCommTcpReceiveFailed);
     return n == 0;
 }
 
@@ -360,7 +376,7 @@ void CCommChannel::DiscardInput()
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-            CloseTcpLocked(); // the peer closed or the connection broke
+            CloseBrokenLocked(kCommTcpReceiveFailed); // the peer closed or the connection broke
         return;
     }
 }
@@ -431,7 +447,7 @@ CommError CCommChannel::WriteSerial(const char* text)
     if (WriteAll(m_handle, text, size, m_settings.writeTimeoutMs, false, broken))
         return kCommOk;
     if (broken)
-        CloseSerialLocked();
+        CloseBrokenLocked(kCommSerialWriteFailed);
     return kCommSerialWriteFailed;
 }
 
@@ -530,7 +546,7 @@ CommError CCommChannel::SendTcp(const char* text)
     if (WriteAll(m_socket, text, size, m_settings.sendTimeoutMs, true, broken))
         return kCommOk;
     if (broken)
-        CloseTcpLocked();
+        CloseBrokenLocked(kCommTcpSendFailed);
     return kCommTcpSendFailed;
 }
 

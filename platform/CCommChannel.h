@@ -97,17 +97,23 @@ public:
 
     bool IsOpen() const { return m_isOpen.load(std::memory_order_acquire) != 0; }
 
-    // For the messages about a link that cannot be opened, readable while
+    // For the messages about a link that cannot be used, readable while
     // another thread connects: the link as the user knows it ("address:port"
-    // of a TCP link, "COMn (device)" of a serial line), and what the last
-    // Open returned (kCommOk once it opened; a new configuration clears it).
+    // of a TCP link, "COMn (device)" of a serial line), and what left it
+    // closed: the error of the last Open, or of the read or write that found
+    // the link broken (a hung-up line, a vanished device, a peer that
+    // closed). kCommOk once it opened, after a Close by the program and
+    // after a new configuration.
     std::string LinkName() const;
-    CommError LastOpenError() const { return static_cast<CommError>(m_lastOpenError.load()); }
+    CommError LastFailure() const { return static_cast<CommError>(m_lastFailure.load()); }
 
     // By link kind; an unknown kind opens nothing and returns 0. Opening an
     // open channel keeps it as it is.
     CommError Open();
     CommError Close();
+    // Closes a link found unusable from outside (its device went away),
+    // keeping the reason until it opens again.
+    void CloseAsFailed(CommError reason);
     // Sends a NUL-terminated text as it stands (the frame with its block
     // check and CR); on a closed channel the text is lost and an error comes
     // back, which callers may ignore: the missing answer times out.
@@ -150,6 +156,8 @@ private:
     // Whether the serial side serves the channel: what is open decides, else
     // its kind (the settings may change the kind while a link is open).
     bool IsSerialSideLocked() const;
+    // Closes the link that an operation found broken, naming why.
+    void CloseBrokenLocked(CommError reason);
     void MarkOpen(bool open) { m_isOpen.store(open ? 1 : 0, std::memory_order_release); }
 
     mutable std::mutex m_mutex;
@@ -158,7 +166,7 @@ private:
     // whole connection attempt.
     mutable std::mutex m_nameMutex;
     std::string m_linkName;
-    std::atomic<int> m_lastOpenError{kCommOk};
+    std::atomic<int> m_lastFailure{kCommOk};
     std::atomic<int> m_isOpen{0};
     // Bytes read from the link that no line took yet, and when the last of
     // them came.

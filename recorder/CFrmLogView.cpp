@@ -710,7 +710,7 @@ void CFrmLogView::StopLogging()
         const auto lock = m_app.LockModel();
         m_app.m_vsLog.exec = 0;
     }
-    CloseLinksUnlessPolling(m_app);
+    StopCommunication(m_app);
     TellOfKeptRecords();
 }
 

@@ -5,7 +5,6 @@
 #include "model/COrdovaApp.h"
 #include "model/GroupLinks.h"
 #include "model/CodeSpaces.h"
-#include "platform/CCommChannel.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/CResources.h"
 #include "recorder/FormViewItems.h"
@@ -47,29 +46,12 @@ bool OpenLinksForStation(COrdovaApp& app, int station)
 int StationLinkError(COrdovaApp& app, int station)
 {
     const auto lock = app.LockModel();
-    return LinkOpenError(app, LinkOfStation(app, station));
-}
-
-void CloseLinksUnlessPolling(COrdovaApp& app)
-{
-    const auto lock = app.LockModel();
-    // A running read-out keeps its link too: closing it would stall the read-out.
-    if (app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy)
-        return;
-    const bool serial = NetworkType::IsSerialLine(app.m_netType);
-    if (!serial && app.m_netType != NetworkType::Ethernet)
-        return;
-    // A serial or USB line is channel 0 alone.
-    const std::size_t count = serial ? 1 : app.m_channels.size();
-    for (std::size_t channel = 0; channel < count; ++channel) {
-        if (app.m_channels[channel]->IsOpen())
-            app.m_channels[channel]->Close();
-    }
+    return LinkFailure(app, LinkOfStation(app, station));
 }
 
 void CloseLogViewFrame(COrdovaApp& app, QWidget* view)
 {
-    CloseLinksUnlessPolling(app);
+    StopCommunication(app);
     QWidget* frame = view && view->parentWidget() ? view->parentWidget() : view;
     if (frame)
         QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);

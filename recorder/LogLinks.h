@@ -16,11 +16,7 @@ bool OpenLinksForStation(COrdovaApp& app, int station);
 // it is open or was not tried.
 int StationLinkError(COrdovaApp& app, int station);
 
-// When monitoring, group monitoring, logging and the read-out have all
-// stopped: closes channel 0 of a serial or USB line, or every open channel
-// on Ethernet. The queues stay as they are.
-void CloseLinksUnlessPolling(COrdovaApp& app);
-
-// The Close button of the logging view: the links close when nothing polls
-// any more, then the view's frame closes once the click has returned.
+// The Close button of the logging view: the links close when no job needs
+// them any more (StopCommunication), then the view's frame closes once the
+// click has returned.
 void CloseLogViewFrame(COrdovaApp& app, QWidget* view);

@@ -231,8 +231,10 @@ TEST(SerialChannel, ARemovedDeviceClosesTheChannelAndCannotBeReopened)
     int count = 0;
     EXPECT_EQ(readWithin(channel, buffer, count), kCommSerialReadFailed);
     EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(channel.LastFailure(), kCommSerialReadFailed) << "it says why it closed";
     EXPECT_EQ(::access(path.c_str(), F_OK), -1) << "the device path is gone";
     EXPECT_EQ(channel.Open(), kCommSerialOpenFailed);
+    EXPECT_EQ(channel.LastFailure(), kCommSerialOpenFailed);
 }
 
 TEST(SerialChannel, AWriteToARemovedDeviceFailsAndClosesTheChannel)
@@ -244,6 +246,7 @@ TEST(SerialChannel, AWriteToARemovedDeviceFailsAndClosesTheChannel)
     pty.remove();
     EXPECT_EQ(channel.WriteText("%01#MG0D\r"), kCommSerialWriteFailed);
     EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(channel.LastFailure(), kCommSerialWriteFailed);
 }
 
 // ---- TCP ----
@@ -308,8 +311,10 @@ TEST(TcpChannel, APeerCloseMarksTheChannelClosedAndTheNextOpenReconnects)
     EXPECT_EQ(readWithin(channel, buffer, count), kCommOk);
     EXPECT_EQ(count, 0) << "the bytes before the close are no answer";
     EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(channel.LastFailure(), kCommTcpReceiveFailed) << "it says why it closed";
 
     ASSERT_EQ(channel.Open(), kCommOk);
+    EXPECT_EQ(channel.LastFailure(), kCommOk);
     ASSERT_TRUE(peer.accept());
     ASSERT_TRUE(peer.write("%01$RD0100\r"));
     ASSERT_EQ(readWithin(channel, buffer, count), kCommOk);

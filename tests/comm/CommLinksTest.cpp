@@ -8,10 +8,13 @@
 #include "model/GroupLinks.h"
 #include "platform/CCommChannel.h"
 #include "platform/CPortCatalogue.h"
+#include "platform/CResources.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -266,8 +269,8 @@ TEST(CommLinks, GroupLinksOpenPerStationAndAFailingGroupIsTriedAndReportedOnce)
 
     // The failed link is named, with its stations and the reason, while
     // something polls.
-    EXPECT_EQ(f.channel(2).LastOpenError(), kCommTcpConnectFailed);
-    EXPECT_EQ(f.channel(1).LastOpenError(), kCommOk);
+    EXPECT_EQ(f.channel(2).LastFailure(), kCommTcpConnectFailed);
+    EXPECT_EQ(f.channel(1).LastFailure(), kCommOk);
     EXPECT_TRUE(FailedLinksText(f.app).isEmpty());
     f.app.m_logging = true;
     const std::vector<FailedLink> failed = FindFailedLinks(f.app);
@@ -310,27 +313,52 @@ TEST(CommLinks, GroupsWithOneAddressShareOneConnectionToTheFirstGroupsPort)
     EXPECT_FALSE(third.accept(100)) << "one connection for both groups";
 }
 
-TEST(CommLinks, StopCommunicationClosesTheLinksOnlyWhenNothingPolls)
+// One rule for every view that stops or closes: the links close only when
+// no job needs them, a queued or awaited setting request among the jobs, so
+// that no request of a settings transfer is lost to a Stop.
+TEST(CommLinks, TheLinksCloseOnlyWhenNoJobNeedsThem)
 {
-    struct Case { bool COrdovaApp::*running; };
-    const Case running[] = {{&COrdovaApp::m_monitoring}, {&COrdovaApp::m_groupMonitoring},
-                            {&COrdovaApp::m_logging}, {&COrdovaApp::m_readoutBusy}};
-    for (const auto& c : running) {
+    struct Case {
+        const char* what;
+        std::function<void(COrdovaApp&, bool)> job;
+    };
+    const auto flag = [](bool COrdovaApp::*running) {
+        return [running](COrdovaApp& app, bool on) { app.*running = on; };
+    };
+    const Case jobs[] = {
+        {"monitoring", flag(&COrdovaApp::m_monitoring)},
+        {"group monitoring", flag(&COrdovaApp::m_groupMonitoring)},
+        {"logging", flag(&COrdovaApp::m_logging)},
+        {"a device-log read-out", flag(&COrdovaApp::m_readoutBusy)},
+        {"a queued setting request",
+         [](COrdovaApp& app, bool on) {
+             if (on)
+                 app.m_settingQueue.Append({5, 0, 1, -1, true});
+             else
+                 app.m_settingQueue.Clear();
+         }},
+        {"a setting request awaiting its answer",
+         [](COrdovaApp& app, bool on) {
+             app.m_awaitingAnswer = on;
+             app.m_requestKind = RequestKind::Setting;
+         }},
+    };
+    for (const Case& c : jobs) {
         LinkFixture f;
         f.app.m_netType = NetworkType::Rs232c;
         BuildChannelTable(f.app, f.catalogue());
         ASSERT_EQ(f.channel(0).Open(), kCommOk);
-        f.app.m_settingQueue.Append({5, 0, 1, -1, true});
-        f.app.*c.running = true;
+        f.app.m_deviceLogQueue.Append(5);
+        c.job(f.app, true);
         StopCommunication(f.app);
-        EXPECT_TRUE(f.channel(0).IsOpen());
-        EXPECT_EQ(f.app.m_settingQueue.Count(), 1);
-        f.app.*c.running = false;
+        EXPECT_TRUE(f.channel(0).IsOpen()) << c.what;
+        EXPECT_EQ(f.app.m_deviceLogQueue.Count(), 1) << c.what;
+        c.job(f.app, false);
         StopCommunication(f.app);
-        EXPECT_FALSE(f.channel(0).IsOpen());
-        EXPECT_EQ(f.app.m_settingQueue.Count(), 0);
+        EXPECT_FALSE(f.channel(0).IsOpen()) << c.what;
+        EXPECT_EQ(f.app.m_deviceLogQueue.Count(), 0) << c.what;
     }
-
+    // A poll in flight belongs to a view that stopped: it keeps nothing open.
     LinkFixture f;
     TcpPeer a, b;
     f.app.m_netType = NetworkType::Ethernet;
@@ -339,28 +367,53 @@ TEST(CommLinks, StopCommunicationClosesTheLinksOnlyWhenNothingPolls)
     BuildChannelTable(f.app, f.catalogue());
     ASSERT_EQ(f.channel(0).Open(), kCommOk);
     ASSERT_EQ(f.channel(5).Open(), kCommOk);
+    f.app.m_awaitingAnswer = true;
+    f.app.m_requestKind = RequestKind::PollStep;
     StopCommunication(f.app);
     EXPECT_FALSE(f.channel(0).IsOpen());
     EXPECT_FALSE(f.channel(5).IsOpen());
 }
 
-TEST(CommLinks, AVanishedSerialDeviceClosesTheLineAndStopsCommunication)
+// An unplugged converter: the line closes and is named with its reason
+// while the polls need it; plugged in again, the monitors poll at once, so
+// the polling engine opens it without waiting for their next cycle.
+TEST(CommLinks, AVanishedSerialDeviceClosesTheLineUntilItIsBack)
 {
     LinkFixture f;
-    f.app.m_netType = NetworkType::Rs232c;
+    f.app.m_netType = NetworkType::Usb;
     f.app.m_monitoring = true;
-    const CPortCatalogue catalogue = f.catalogue();
-    BuildChannelTable(f.app, catalogue);
+    f.station(3).registered = true;
+    // The port's device is a link that the test takes away and puts back.
+    QTemporaryDir folder;
+    const std::string device = folder.filePath(QStringLiteral("ttyUSB0")).toStdString();
+    ASSERT_EQ(::symlink(f.pty->path().c_str(), device.c_str()), 0);
+    BuildChannelTable(f.app, CPortCatalogue({{kSerialPort, QString::fromStdString(device)}}));
     EXPECT_FALSE(CheckSerialDevicePresent(f.app)) << "a closed line is left alone";
     OpenCommLinks(f.app, f.recorder());
     ASSERT_TRUE(f.channel(0).IsOpen());
     EXPECT_FALSE(CheckSerialDevicePresent(f.app));
     EXPECT_TRUE(f.channel(0).IsOpen());
 
-    f.pty.reset();
+    ::unlink(device.c_str());
     EXPECT_TRUE(CheckSerialDevicePresent(f.app));
     EXPECT_FALSE(f.channel(0).IsOpen());
-    EXPECT_TRUE(f.app.m_monitoring) << "the view keeps running; its requests time out";
+    EXPECT_TRUE(f.app.m_monitoring) << "the view keeps running";
+    const std::vector<FailedLink> failed = FindFailedLinks(f.app);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].stations, std::vector<int>{3});
+    EXPECT_TRUE(failed[0].link.startsWith(QStringLiteral("COM5 ("))) << failed[0].link.toStdString();
+    EXPECT_FALSE(LinkFailureText(failed[0].error).isEmpty());
+    EXPECT_FALSE(CheckSerialDevicePresent(f.app));
+    EXPECT_FALSE(f.app.m_monitorUpdateNow) << "nothing to poll while it is away";
+
+    ASSERT_EQ(::symlink(f.pty->path().c_str(), device.c_str()), 0);
+    EXPECT_FALSE(CheckSerialDevicePresent(f.app));
+    EXPECT_TRUE(f.app.m_monitorUpdateNow);
+    EXPECT_FALSE(f.app.m_groupMonitorUpdateNow) << "the group monitor does not run";
+    f.app.m_monitorUpdateNow = false;
+    EXPECT_FALSE(CheckSerialDevicePresent(f.app));
+    EXPECT_FALSE(f.app.m_monitorUpdateNow) << "once, as it comes back";
+    ::unlink(device.c_str());
 }
 
 TEST(CommLinks, ADeviceIsMatchedByItsExactPath)
@@ -385,4 +438,10 @@ TEST(CommLinks, OnlyOpenFailuresHaveAMessage)
         EXPECT_EQ(CommErrorStringId(c.code), c.stringId) << c.code;
     for (int code : {0, 211, 222, 311, 312, 321, 322, 411, 421, -1})
         EXPECT_EQ(CommErrorStringId(code), 0) << code;
+    // A link named as failed says why: its open error, or that it was lost.
+    EXPECT_EQ(LinkFailureText(kCommTcpConnectTimeout), LoadResString(3508));
+    for (int code : {211, 222, 311, 312, 321, 322}) {
+        EXPECT_EQ(LinkFailureText(code), LoadResString(22411)) << code;
+        EXPECT_FALSE(LinkFailureText(code).isEmpty()) << code;
+    }
 }
