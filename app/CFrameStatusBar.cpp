@@ -1,6 +1,7 @@
 #include "app/CFrameStatusBar.h"
 
 #include "app/CStatusClock.h"
+#include "comm/AwaitedStation.h"
 #include "comm/FailedLinks.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
@@ -19,6 +20,7 @@ namespace {
 // How long the recorder's notice stands in the status bar.
 constexpr int kRecorderNoticeMs = 60000;
 constexpr int kSilentStationString = 20201;
+constexpr int kAwaitedStationString = 22412;
 
 // A leading tab centres a pane's text, two right-align it.
 Qt::Alignment PaneAlignment(const QString& text, QString* shown)
@@ -158,6 +160,8 @@ void CFrameStatusBar::ShowConnectionNotice()
     QStringList parts = FailedLinkLines(m_app);
     if (const int station = SilentStation())
         parts << WithTwoDigits(LoadResString(kSilentStationString), station);
+    if (const int station = StationAwaitedTooLong(m_app, SystemTime::Now()))
+        parts << WithTwoDigits(LoadResString(kAwaitedStationString), station);
     const QString text = parts.join(QStringLiteral(" / "));
     if (text == m_connectionNotice) {
         // A menu's or button's tip clears the message when the pointer

@@ -39,7 +39,8 @@ public:
     void ShowRecorderTrouble(CLogRecorder* recorder);
     // While a link that the polls need cannot be opened, the message names
     // it with its stations and the reason; while the monitored station does
-    // not answer, it names the station.
+    // not answer, it names the station; while the line has waited for one
+    // station's answer for more than a few seconds, that station.
     void ShowConnectionNotice();
 
 private:

@@ -54,16 +54,22 @@ std::optional<int> AnswerDataLength(std::string_view request)
     return (*last - *first + 1) * kWordChars;
 }
 
-AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
+std::optional<int> AnswerStation(std::string_view answer)
 {
     if (answer.empty() || answer.back() != kTerminator || !IsBlockCheckSound(answer))
-        return AnswerFit::Garbled;
+        return std::nullopt;
     const std::string_view line = answer.substr(0, answer.size() - 1);
     if (static_cast<int>(line.size()) < kAnswerDataPos + kBlockCheckChars)
-        return AnswerFit::Garbled;
-    const std::optional<int> station = DecimalAt(line, kAnswerStationPos, kAnswerStationDigits);
+        return std::nullopt;
+    return DecimalAt(line, kAnswerStationPos, kAnswerStationDigits);
+}
+
+AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
+{
+    const std::optional<int> station = AnswerStation(answer);
     if (!station)
         return AnswerFit::Garbled;
+    const std::string_view line = answer.substr(0, answer.size() - 1);
     if (station != DecimalAt(request, kStationPos, kStationDigits))
         return AnswerFit::OtherStation;
     const char status = line[kAnswerStatusPos];

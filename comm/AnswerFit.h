@@ -23,6 +23,10 @@ enum class AnswerFit {
 };
 AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request);
 
+// The station that a complete answer line names, when the line came whole
+// (a sound block check) and names one by number; nothing otherwise.
+std::optional<int> AnswerStation(std::string_view answer);
+
 // The data characters that a normal answer to the request carries between
 // its echo and its block check: four per register a "#RDD" reads, four for
 // the model code of "#RT", none for "#WDD" and "#MD". None for "#MG", whose

@@ -1,5 +1,6 @@
 #include "comm/CPollingEngine.h"
 
+#include "comm/AnswerFit.h"
 #include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "comm/CycleTiming.h"
@@ -78,6 +79,7 @@ void CPollingEngine::ScheduleRequests()
 {
     const SystemTime now = m_clock();
     std::fill(m_failedOpens.begin(), m_failedOpens.end(), 0);
+    m_heldStation = 0;
     if (!m_app.m_awaitingAnswer) {
         QueueMonitorPolls(now);
         QueueGroupMonitorPolls(now);
@@ -98,6 +100,8 @@ void CPollingEngine::ScheduleRequests()
     } else if (!SendSettingRequest(now)) {
         SendPollStep(now);
     }
+    if (!m_app.m_awaitingAnswer)
+        NoteAwaited(m_heldStation, now);
     NoticeConnStates();
 }
 
@@ -148,20 +152,24 @@ int CPollingEngine::QueueStation(int station, std::string_view tag)
     return queued;
 }
 
+// A serial or USB line that failed to open or closed under the program is
+// opened again like a TCP link: the first poll that needs it tries.
 bool CPollingEngine::OpenLinkOrFail(int station)
 {
-    if (m_app.m_netType != NetworkType::Ethernet)
-        return false;
     const int channel = LinkOfStation(m_app, station);
+    if (channel < 0) {
+        // On Ethernet with groups, no link reaches a station without one.
+        if (m_app.m_netType == NetworkType::Ethernet)
+            MarkLinkFailed(m_app.m_stationTable.Record(station, 0));
+        return false;
+    }
+    if (m_links.IsOpen(channel))
+        return false;
     int result = 0;
-    bool unlocked = false;
-    if (channel >= 0 && !m_links.IsOpen(channel))
-        unlocked = OpenLink(channel, result);
-    if (channel >= 0 && result == 0)
-        return unlocked;
+    const bool unlocked = OpenLink(channel, result);
     // The settings may have moved the station to another link while this one
     // connected: only a failure of the link that serves it now counts.
-    if (channel < 0 || (m_app.m_netType == NetworkType::Ethernet && LinkOfStation(m_app, station) == channel))
+    if (result != 0 && LinkOfStation(m_app, station) == channel)
         MarkLinkFailed(m_app.m_stationTable.Record(station, 0));
     return unlocked;
 }
@@ -401,14 +409,12 @@ void CPollingEngine::NoticeConnStates()
         Notify(EngineNotice::Message(ViewRole::ConnStatus, WM_CONNSTATE_UPDATE, 0));
 }
 
-// On Ethernet, the link of a station about to be logged is opened; a failed
-// open is left to the time-out of the requests. True when the model's lock
-// was let go meanwhile.
+// The link of a station about to be logged is opened, whatever its kind; a
+// failed open fails the station's polls without a frame, and the next cycle
+// tries again. True when the model's lock was let go meanwhile.
 bool CPollingEngine::OpenLoggingLink(int station)
 {
-    if (m_app.m_netType != NetworkType::Ethernet)
-        return false;
-    const int channel = IsAnyStationGrouped(m_app) ? LinkOfStation(m_app, station) : 0;
+    const int channel = LinkOfStation(m_app, station);
     int result = 0;
     return channel >= 0 && !m_links.IsOpen(channel) && OpenLink(channel, result);
 }
@@ -434,10 +440,12 @@ void CPollingEngine::SendDeviceLogRequest(const SystemTime& now)
         queue.PopHead();
         return;
     }
-    if (const std::optional<ZenalinkRequest> request = BuildDeviceLogRequest(m_app, station))
-        Send(*request, now);
-    else
+    if (const std::optional<ZenalinkRequest> request = BuildDeviceLogRequest(m_app, station)) {
+        if (!IsHeldForStrays(*request, now))
+            Send(*request, now);
+    } else {
         queue.PopHead();  // no record left to read
+    }
 }
 
 // Setting requests go ahead of the polls: while one waits for the line to
@@ -466,6 +474,9 @@ bool CPollingEngine::SendSettingRequest(const SystemTime& now)
         DropSettingHead();  // an item no meter knows would block the queue for good
         return false;
     }
+    // The polls of the other stations may use the line meanwhile.
+    if (IsHeldForStrays(*request, now))
+        return false;
     Send(*request, now);
     if (!request->awaitAnswer)
         DropSettingHead();  // a broadcast that no meter answers
@@ -498,7 +509,8 @@ void CPollingEngine::SendPollStep(const SystemTime& now)
         if (!hasStep)
             return;
         if (const std::optional<ZenalinkRequest> request = PreparePollStep(m_app, head.station, head.unit)) {
-            Send(*request, now);
+            if (!IsHeldForStrays(*request, now))
+                Send(*request, now);
             return;
         }
         if (record.pollState == state)
@@ -556,6 +568,10 @@ bool CPollingEngine::FailsWithoutSending(const PollEntry& head, const SystemTime
         return true;
     if (channel < 0 || channel >= kLinkCount || !m_linkSilence[static_cast<std::size_t>(channel)].silent)
         return false;
+    // A station that answered when it was last asked gets its own try: only
+    // those that have not answered since may be spared their time-outs.
+    if (m_app.m_stationTable.Record(head.station, 0).connState != ConnState::Failed)
+        return false;
     // A silent link is probed once a cycle; the others behind it fail with it.
     if (FailedSince(m_linkSilence[static_cast<std::size_t>(channel)].probeFailed, since, now))
         return true;
@@ -606,18 +622,98 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now)
     // Whatever arrived before this request is no answer to it.
     m_app.m_responseText.clear();
     m_app.m_responseComplete = false;
+    bool written = false;
     if (request.channel >= 0 && m_links.IsOpen(request.channel)) {
+        DrainStrays(request.channel, now);
         m_links.DiscardInput(request.channel);
-        m_links.Write(request.channel, FrameOf(request));
+        written = m_links.Write(request.channel, FrameOf(request)) == 0;
     }
+    if (written)
+        NoteAttemptSent(request, now);
     // Without a link the request still counts as sent and ends in its time-out.
     NoteRequestSent(m_app, request, now);
+    if (request.awaitAnswer)
+        NoteAwaited(request.station, now);
     m_requestChannel = request.channel;
+    m_requestStation = request.station;
     m_heardSinceSend = false;
     m_requestPollState = request.kind == RequestKind::PollStep && StationTable::IsStation(request.station)
                              ? m_app.m_stationTable.Record(request.station, 0).pollState
                              : -1;
     ++m_framesSent;
+}
+
+// --- Late answers -------------------------------------------------------------------------------
+
+void CPollingEngine::ForgetExpiredStrays(StrayAnswers& strays, const SystemTime& now) const
+{
+    const long windowSec = static_cast<long>(kStrayAnswerTimeOuts) * std::max(1, m_app.m_timeoutSec);
+    std::erase_if(strays.sentAt, [&](const SystemTime& sent) { return WholeSecondsSince(sent, now) > windowSec; });
+}
+
+void CPollingEngine::NoteAttemptSent(const ZenalinkRequest& request, const SystemTime& now)
+{
+    if (!request.awaitAnswer || !StationTable::IsStation(request.station))
+        return;
+    StrayAnswers& strays = m_strays[static_cast<std::size_t>(request.station)];
+    ForgetExpiredStrays(strays, now);
+    if (strays.sentAt.size() >= kMaxOwedAnswers)
+        strays.sentAt.erase(strays.sentAt.begin());
+    strays.sentAt.push_back(now);
+    strays.text = request.text;
+}
+
+// Meters answer in the order they were asked: an answer that came is that
+// of the oldest attempt still waiting for one.
+void CPollingEngine::NoteAnswerOf(int station, const SystemTime& now)
+{
+    if (!StationTable::IsStation(station))
+        return;
+    StrayAnswers& strays = m_strays[static_cast<std::size_t>(station)];
+    ForgetExpiredStrays(strays, now);
+    if (!strays.sentAt.empty())
+        strays.sentAt.erase(strays.sentAt.begin());
+    if (station == m_app.m_awaitedStation)
+        m_app.m_awaitedSince = now;
+}
+
+bool CPollingEngine::IsHeldForStrays(const ZenalinkRequest& request, const SystemTime& now)
+{
+    if (!request.awaitAnswer || !StationTable::IsStation(request.station))
+        return false;
+    StrayAnswers& strays = m_strays[static_cast<std::size_t>(request.station)];
+    if (strays.sentAt.empty() || request.text == strays.text)
+        return false;
+    // It may have come meanwhile.
+    if (request.channel >= 0 && m_links.IsOpen(request.channel))
+        DrainStrays(request.channel, now);
+    ForgetExpiredStrays(strays, now);
+    if (strays.sentAt.empty())
+        return false;
+    m_heldStation = request.station;
+    return true;
+}
+
+void CPollingEngine::DrainStrays(int channel, const SystemTime& now)
+{
+    // More than any line holds between two requests; a link that never
+    // stops sending must not keep the pass here.
+    constexpr int kMaxLines = 16;
+    for (int line = 0; line < kMaxLines; ++line) {
+        std::string bytes;
+        if (m_links.ReadLine(channel, bytes) != 0 || bytes.empty() || bytes.back() != kCarriageReturn)
+            return;
+        if (const std::optional<int> station = AnswerStation(bytes))
+            NoteAnswerOf(*station, now);
+    }
+}
+
+void CPollingEngine::NoteAwaited(int station, const SystemTime& now)
+{
+    if (station == m_app.m_awaitedStation)
+        return;
+    m_app.m_awaitedStation = station;
+    m_app.m_awaitedSince = now;
 }
 
 // --- Receiver ----------------------------------------------------------------------------------

@@ -60,6 +60,10 @@ public:
     // A monitored station that does not answer is tried again at least this
     // often, whatever the monitor's interval.
     static constexpr long kFailedRetryMs = 5000;
+    // An answer that did not come in time may still come: it is looked for
+    // until this many time-outs have passed since its frame went out (whole
+    // seconds, as the time-out counts them), one time-out and a guard of two.
+    static constexpr int kStrayAnswerTimeOuts = 3;
 
     CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock = &SystemTime::Now);
     ~CPollingEngine();
@@ -130,6 +134,20 @@ private:
     bool SendSettingRequest(const SystemTime& now);
     void SendPollStep(const SystemTime& now);
     void Send(const ZenalinkRequest& request, const SystemTime& now);
+    // Answers carry no register address: while an answer of the request's
+    // station to an earlier attempt may still come, a request of another text
+    // waits, since that answer could pass for its own. The same request again
+    // (a resend, the once-a-cycle try of a failed station) goes: whatever
+    // answers it answers that very request.
+    bool IsHeldForStrays(const ZenalinkRequest& request, const SystemTime& now);
+    void NoteAttemptSent(const ZenalinkRequest& request, const SystemTime& now);
+    void NoteAnswerOf(int station, const SystemTime& now);
+    // Reads the lines that came on the link while no request waited there:
+    // none is taken, but each one that names its station is that station's
+    // late answer, come at last.
+    void DrainStrays(int channel, const SystemTime& now);
+    // Which station the line waits for, and since when it heard from it.
+    void NoteAwaited(int station, const SystemTime& now);
     int QueueStation(int station, std::string_view tag);
     // True when it let go of the model's lock to open the link.
     bool OpenLinkOrFail(int station);
@@ -208,6 +226,7 @@ private:
     std::vector<EngineNotice> m_notices;
     std::vector<LogRecordSnapshot> m_records;
     int m_requestChannel = -1;  // the channel of the request in flight
+    int m_requestStation = 0;   // its station; -1 for all stations
     // The decoder refused the answer of the request in flight: its attempt
     // failed without waiting for the time-out.
     bool m_answerRefused = false;
@@ -238,4 +257,17 @@ private:
     std::array<bool, StationTable::kLastStation + 1> m_failedWithLink{};
     // The station answered again after it had failed; its poll's end tells the monitor.
     std::array<bool, StationTable::kLastStation + 1> m_cameBack{};
+
+    // By station: the attempts whose answers have not come, oldest first,
+    // each while its answer may still come, and the text of the last one.
+    struct StrayAnswers {
+        std::vector<SystemTime> sentAt;
+        std::string text;
+    };
+    // Attempts beyond this many unanswered are forgotten, oldest first.
+    static constexpr std::size_t kMaxOwedAnswers = 8;
+    std::array<StrayAnswers, StationTable::kLastStation + 1> m_strays{};
+    // The station whose request this pass held back for its late answers; 0: none.
+    int m_heldStation = 0;
+    void ForgetExpiredStrays(StrayAnswers& strays, const SystemTime& now) const;
 };

@@ -52,7 +52,11 @@ void CPollingEngine::DecodeResponse()
     if (!m_app.m_responseComplete)
         return;
     const std::string answer = m_app.m_responseText;
-    switch (CheckAnswerFit(answer, m_app.m_requestText)) {
+    const AnswerFit fit = CheckAnswerFit(answer, m_app.m_requestText);
+    // A line that came while the request waited is its station's answer,
+    // unless it soundly names another station.
+    NoteAnswerOf(fit == AnswerFit::OtherStation ? AnswerStation(answer).value_or(0) : m_requestStation, m_clock());
+    switch (fit) {
     case AnswerFit::OtherStation:
         DiscardAnswer();  // late for a request that timed out; this one's answer may still come
         return;
@@ -170,6 +174,8 @@ void CPollingEngine::OnMonitorValues(int station, std::string_view answer)
         return;
     const PollEntry head = m_app.m_pollQueue.Head();
     StationRecord& record = m_app.m_stationTable.Record(station, 0);
+    if (!IsAnswerToCurrentStep(record))
+        return;
     int& restarts = m_restarts[static_cast<std::size_t>(StationTable::IndexOf(station, head.unit))];
     const MonitorValues values = ::DecodeMonitorValues(m_app, station, head.unit, answer);
     if (values == MonitorValues::Refused) {

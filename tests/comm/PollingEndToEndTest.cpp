@@ -4,6 +4,7 @@
 #include "comm/CPollingThread.h"
 #include "comm/CommLinks.h"
 #include "comm/CycleTiming.h"
+#include "comm/FailedLinks.h"
 #include "comm/ZenalinkFrames.h"
 #include "model/CodeSpaces.h"
 #include "model/SettingRequests.h"
@@ -938,6 +939,103 @@ TEST(SharedLine, ALineThatComesBackIsUsedAtOnce)
         EXPECT_EQ(state, ConnState::Connected) << station;
 }
 
+// The serial line closes under the program and a new device takes its place
+// a moment later, as when a USB converter is pulled out and plugged in
+// again: meanwhile the line is named with its port and why, and without any
+// reopening by a view every station is recorded again within two cycles of
+// the line's return.
+TEST(SerialLine, ALineThatClosesAndComesBackIsOpenedAgainAndNamedMeanwhile)
+{
+    Line line;
+    line.app.m_timeoutSec = 1;
+    line.AddMeter(1, Model::QZ6C);
+    line.AddMeter(2, Model::QZ6D);
+    line.AddMeter(5, Model::QZ2E);
+    line.Connect(LinkKind::Pty);
+    TimedView logView, monitor;
+    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
+    StartLogging(line, logView, 1);
+    StartMonitor(line, 5, 0);
+    line.Start();
+    const auto recordedOk = [&](std::size_t since) {
+        std::set<int> stations;
+        const auto calls = line.recorder.Calls();
+        for (std::size_t i = since; i < calls.size(); ++i)
+            if (!calls[i].error)
+                stations.insert(calls[i].station);
+        return stations.size() == 3;
+    };
+    ASSERT_TRUE(line.SpinUntil([&] { return recordedOk(0); }));
+
+    line.sim.dropLinks();
+    QString named;
+    ASSERT_TRUE(line.SpinUntil([&] {
+        const std::vector<FailedLink> failed = FindFailedLinks(line.app);
+        named = failed.empty() ? QString() : failed.front().link;
+        return !failed.empty() && failed.front().stations == std::vector<int>{1, 2, 5};
+    }, 10s));
+    EXPECT_TRUE(named.contains(line.ptyLink)) << named.toStdString();
+    ASSERT_TRUE(line.SpinUntil([&] { return QFileInfo::exists(line.ptyLink); }, 10s));
+    const std::size_t cameBack = line.recorder.Calls().size();
+    ASSERT_TRUE(line.SpinUntil([&] { return recordedOk(cameBack); }));
+    ASSERT_TRUE(line.SpinUntil([&] { return line.Record(5).connState == ConnState::Connected; }));
+    EXPECT_TRUE(FindFailedLinks(line.app).empty());
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_logging = false;
+        line.app.m_monitoring = false;
+    }
+    line.Settle();
+    line.Stop();
+
+    const auto calls = line.recorder.Calls();
+    // Back: every station has its good record before station 1's third
+    // record since the return.
+    int stationOneRecords = 0;
+    std::set<int> back;
+    for (std::size_t i = cameBack; i < calls.size(); ++i) {
+        if (calls[i].station == 1 && ++stationOneRecords == 3)
+            break;
+        if (!calls[i].error)
+            back.insert(calls[i].station);
+    }
+    EXPECT_EQ(back.size(), 3u);
+}
+
+// An unattended start with two registered meters absent: the line is not
+// taken for dead, and every meter that answers has good records from its
+// first one on.
+TEST(SharedLine, TwoMetersAbsentAtAnUnattendedStartCostTheOthersNoRecord)
+{
+    Line line;
+    line.app.m_timeoutSec = 1;
+    line.app.m_retryMax = 0;
+    for (const int absent : {1, 2}) {
+        StationRecord& record = line.app.m_stationTable.Record(absent, 0);
+        record.registered = true;
+        record.type = StationType::QZ6C;
+    }
+    line.AddMeter(3, Model::QZ6C);
+    line.AddMeter(4, Model::QZ6D);
+    line.AddMeter(6, Model::QZ3T);
+    line.Connect(LinkKind::Tcp);
+    TimedView logView;
+    StartLogging(line, logView, 1);
+    line.Start();
+    ASSERT_TRUE(line.SpinUntil([&] {
+        const std::map<QString, int> counts = RecordsByUnit(line);
+        return counts.count(QStringLiteral("6/0")) && counts.at(QStringLiteral("6/0")) >= 2;
+    }));
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_logging = false;
+    }
+    line.Settle();
+    line.Stop();
+    for (const auto& call : line.recorder.Calls())
+        EXPECT_EQ(call.error, call.station <= 2) << call.station;
+}
+
 // A meter that stays silent costs one time-out a cycle, however many views
 // want it: the monitor showing it adds no tries of its own to logging's.
 TEST(SharedLine, ASilentMeterInTheMonitorCostsOneTimeOutACycle)
@@ -1089,12 +1187,12 @@ TEST_P(Faults, EndInTheirHandlingAndTheNextCycleRecovers)
     EXPECT_EQ(monitor.Count(WM_MONITOR_UPDATE), 1 + c.notified);
 
     // The fault cleared, the next cycle polls the station again; a link
-    // that died reopens at the next open.
+    // that died is opened again by the polls that need it, a serial line as
+    // a TCP link.
     line.sim.clearFaults(1);
     if (c.kind == FaultKind::CloseLink && c.link == LinkKind::Pty) {
         // The simulator's terminal comes back under its name a while later.
         ASSERT_TRUE(line.SpinUntil([&] { return QFileInfo::exists(line.ptyLink); }));
-        line.Reopen();
     }
     const int notifiedBefore = monitor.Count(WM_MONITOR_UPDATE);
     const int groupBefore = group.Count(WM_GMONITOR_UPDATE);
@@ -1159,6 +1257,18 @@ struct RecordedValue {
     std::function<double(const Line&)> meter;
 };
 
+// The first registers of today's daily demand-log entry and of this month's
+// maximum, and the demand each holds (its double word at register 3 of 5).
+constexpr int kDailyEntry = 310;
+constexpr int kMonthlyEntry = 215;
+std::function<double(const Line&)> DemandEntry(int station, int first)
+{
+    return [=](const Line& line) {
+        const std::int32_t raw = line.Dw(station, first + 3);
+        return raw < 0 || raw > 999999 ? 0 : raw / 100.0;
+    };
+}
+
 std::vector<RecordedValue> ValuesOfEveryBlock()
 {
     const auto dw = [](int s, int reg, double divisor) {
@@ -1190,6 +1300,10 @@ std::vector<RecordedValue> ValuesOfEveryBlock()
              const std::int32_t raw = line.Dw(5, 200);
              return raw < 0 || raw > 999999 ? 0 : raw / 100.0;
          }},
+        // Both demand-log slots: two reads of five registers each, one after
+        // the other.
+        {"QZ2E daily demand-log entry", 5, 0, main(&StationRecord::dailyLogDemand), DemandEntry(5, kDailyEntry)},
+        {"QZ2E monthly maximum demand", 5, 0, main(&StationRecord::monthlyMaxDemand), DemandEntry(5, kMonthlyEntry)},
         {"QZ5P unit 0 active energy", 7, 0, unit(&StationRecord::activeEnergy), dw(7, 100, 100)},
         {"QZ5P unit 1 active energy", 7, 1, unit(&StationRecord::activeEnergy), dw(7, 200, 100)},
         {"QZ5P unit 1 frequency", 7, 1, unit(&StationRecord::frequency), w(7, 212, 10)},
@@ -1198,27 +1312,48 @@ std::vector<RecordedValue> ValuesOfEveryBlock()
     };
 }
 
+struct LateCase {
+    const char* name;
+    LinkKind link;
+    int timeoutSec;
+    int retry;
+    int lateMs;
+};
+
+class PollingLateMeter : public ::testing::TestWithParam<LateCase>
+{
+};
+
+void PrintTo(const LateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 }  // namespace
 
 // A meter that answers after the time-out on a line it shares with others:
-// its late answers arrive while the next request is in flight, and are
-// never taken for that request's answer.
-TEST(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
+// its late answers arrive while the next request to it, or to another meter,
+// is in flight, and are never taken for that request's answer, even where
+// the two have one length (the daily and the monthly demand-log entries).
+TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
 {
+    const LateCase& c = GetParam();
     Line line;
-    line.app.m_timeoutSec = 2;
-    line.app.m_retryMax = 1;
+    line.app.m_timeoutSec = c.timeoutSec;
+    line.app.m_retryMax = c.retry;
     line.AddMeter(1, Model::QZ6C);
     line.AddMeter(5, Model::QZ2E);
     line.AddMeter(7, Model::QZ5P, "B");
-    line.Connect(LinkKind::Tcp);
+    // The monitors show a daily entry and the monthly maximum.
+    line.app.m_stationTable.Record(5, 0).demandView.kind = {1004, 1005};
+    line.Connect(c.link);
     SnapshotRecorder records;
     line.engine.SetRecorder(&records);
     TimedView log;
     line.registry.Register(ViewRole::Log, &log, ViewReport{{}, 1, 0});
     Fault late(FaultKind::LateAnswer);
     late.count = metersim::kForever;
-    late.delayMs = 2500;
+    late.delayMs = c.lateMs;
     line.sim.addFault(5, late);
     {
         const auto lock = line.app.LockModel();
@@ -1227,9 +1362,15 @@ TEST(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
         line.app.m_logInterval = 1;
     }
     line.Start();
-    // Each poll of the late meter takes its steps' resends: a few cycles.
+    // Each step of the late meter's poll waits for its late answers: a poll
+    // takes many cycles. One poll that was answered, or three that ended,
+    // show what is taken.
     const bool logged = line.SpinUntil(
-        [&] { return records.Count(5, true) + records.Count(5, false) >= 3 && records.Count(7, true) >= 2; }, 240s);
+        [&] {
+            const bool late = records.Count(5, true) >= 1 || records.Count(5, true) + records.Count(5, false) >= 3;
+            return late && records.Count(7, true) >= 2;
+        },
+        240s);
     line.Stop();
     ASSERT_TRUE(logged);
     const std::vector<RecordedValue> values = ValuesOfEveryBlock();
@@ -1240,7 +1381,11 @@ TEST(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
         for (const RecordedValue& v : values) {
             if (v.station != record.station || (v.unit >= 0 && v.unit != record.unit))
                 continue;
-            EXPECT_DOUBLE_EQ(v.recorded(record), v.meter(line)) << v.what;
+            // A demand-log entry not read yet is still the program's start value.
+            const double recorded = v.recorded(record);
+            if (recorded == 0 && std::string_view(v.what).find("demand-log") != std::string_view::npos)
+                continue;
+            EXPECT_DOUBLE_EQ(recorded, v.meter(line)) << v.what;
             ++checked;
         }
     }
@@ -1249,6 +1394,18 @@ TEST(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
     for (const LogRecordSnapshot& record : records.Records())
         EXPECT_TRUE(record.station == 5 || !record.pollFailed) << record.station << "/" << record.unit;
 }
+
+namespace {
+
+const LateCase kLateCases[] = {
+    {"TcpOneAndAQuarterTimeOutsLateWithAResend", LinkKind::Tcp, 2, 1, 2500},
+    {"PtyOneAndAHalfTimeOutsLateWithoutResends", LinkKind::Pty, 1, 0, 1500},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(, PollingLateMeter, ::testing::ValuesIn(kLateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An answer that came but cannot be taken is sent again at once: the
 // time-out is far longer than the test waits.

@@ -1,14 +1,22 @@
 #include "PollingTestKit.h"
 
+#include "comm/AwaitedStation.h"
 #include "comm/CommLinks.h"
+#include "comm/CycleTiming.h"
+#include "comm/SettingAnswerDecoder.h"
 #include "comm/ZenalinkFrames.h"
 #include "model/CodeSpaces.h"
 #include "model/SettingRequests.h"
 #include "model/WindowMessages.h"
+#include "platform/CCommChannel.h"
 #include "platform/CResourceSet.h"
 #include "platform/CResources.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <set>
 
 
 using namespace std::chrono_literals;
@@ -19,23 +27,38 @@ using ST = StationType::Code;
 using PS = PollState::Code;
 using SI = SettingItem::Code;
 
-class Scheduler : public ::testing::Test, public EngineFixture
+// An engine with its passes and a meter that answers them.
+class ServedEngine : public EngineFixture
 {
-protected:
+public:
     // Every 50 ms a receiver tick and a scheduler pass; the meter answers
-    // each frame as it goes out, unless it is silent.
+    // each frame as it goes out (or lateness after it, in the order it was
+    // asked), unless it is silent.
     void Serve(std::chrono::milliseconds span)
     {
         for (auto t = 0ms; t < span; t += 50ms) {
             clock.Advance(50ms);
+            m_elapsed += 50ms;
+            while (!m_late.empty() && m_late.front().due <= m_elapsed) {
+                links.input.at(m_late.front().channel).push_back(m_late.front().answer);
+                m_late.pop_front();
+            }
             Receive();
             const std::size_t before = links.sent.size();
             Pass();
-            for (std::size_t i = before; i < links.sent.size() && !silent; ++i) {
+            for (std::size_t i = before; i < links.sent.size(); ++i) {
                 const auto& [channel, frame] = links.sent[i];
-                const std::string answer = meter.AnswerTo(frame.substr(0, frame.size() - 3));
-                if (!answer.empty())
-                    links.input.at(static_cast<std::size_t>(channel)).push_back(answer);
+                const std::string text = frame.substr(0, frame.size() - 3);
+                if (silent || silentStations.contains(std::atoi(text.substr(1, 2).c_str())))
+                    continue;
+                const std::string answer = meter.AnswerTo(text);
+                if (answer.empty())
+                    continue;
+                const auto link = static_cast<std::size_t>(channel);
+                if (lateness > 0ms)
+                    m_late.push_back({m_elapsed + lateness, link, answer});
+                else
+                    links.input.at(link).push_back(answer);
             }
         }
     }
@@ -80,6 +103,21 @@ protected:
 
     TinyMeter meter;
     bool silent = false;
+    std::set<int> silentStations;
+    std::chrono::milliseconds lateness{0};
+
+private:
+    struct LateAnswer {
+        std::chrono::milliseconds due;
+        std::size_t channel;
+        std::string answer;
+    };
+    std::deque<LateAnswer> m_late;
+    std::chrono::milliseconds m_elapsed{0};
+};
+
+class Scheduler : public ::testing::Test, public ServedEngine
+{
 };
 
 const std::string kPowerRegistration =
@@ -207,8 +245,8 @@ TEST_F(Scheduler, SettingRequestsPauseAfterAnAnswerAndDeviceLogReadsDoNot)
     Pass();
     EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0006600066"});
 
-    app.m_settingQueue.Clear();
-    app.m_awaitingAnswer = false;
+    AnswerWith(Answer(3, "RD", Word(100)));
+    ASSERT_TRUE(app.m_settingQueue.IsEmpty());
     app.m_answerTime = clock.Now();
     app.m_readoutBusy = true;
     app.m_readoutNextRecord = 1;
@@ -850,8 +888,9 @@ TEST_F(Scheduler, AStopWhileALinkConnectsHandsNoRecordOfThatPassOver)
 }
 
 // A link that has gone silent costs one time-out a cycle, not one per
-// station behind it; it is used at once when it answers again.
-TEST_F(Scheduler, ASilentLinkCostsOneTimeOutACycleAndIsUsedAtOnceWhenBack)
+// station behind it, once each station that had answered has had its own
+// try; it is used again when it answers.
+TEST_F(Scheduler, ASilentLinkCostsOneTimeOutACycleAndIsUsedAgainWhenBack)
 {
     for (const int station : {2, 3, 4, 5})
         AddStation(station, ST::QZ6C);
@@ -870,11 +909,15 @@ TEST_F(Scheduler, ASilentLinkCostsOneTimeOutACycleAndIsUsedAtOnceWhenBack)
         EXPECT_GE(recorder.calls.filter(QStringLiteral("%1/0/").arg(station)).count(), cycles - 1) << station;
     for (const QString& call : recorder.calls)
         EXPECT_TRUE(call.endsWith(QStringLiteral("/E"))) << call.toStdString();
-    // Two stations found it silent; after that one try a cycle.
-    EXPECT_LE(static_cast<long>(silentSends.size()), cycles + 1);
+    // In the cycle it fell silent each station that had answered got its own
+    // try; after that one try a cycle.
+    EXPECT_LE(static_cast<long>(silentSends.size()), cycles + 3);
     silent = false;
     recorder.calls.clear();
-    Serve(4s);
+    // The station that answers first may still owe the late answers of its
+    // last tries: its next step waits until they can no longer come (three
+    // time-outs after they went out), and the others follow.
+    Serve(8s);
     for (const int station : {2, 3, 4, 5})
         EXPECT_TRUE(recorder.calls.contains(QStringLiteral("%1/0/ok").arg(station))) << station;
     EXPECT_EQ(app.m_stationTable.Record(5, 0).connState, ConnState::Connected);
@@ -1068,4 +1111,310 @@ TEST_F(Scheduler, StoppingEveryViewOfAStationRestartsItsChainAndOnlyTheRightView
     app.m_groupMonitoring = false;
     Serve(100ms);
     EXPECT_EQ(app.m_stationTable.Record(7, 0).pollState, PS::ReadHighestUnit);
+}
+
+// --- Late answers, silent stations, lines that come back -------------------------------
+
+namespace {
+
+// Setting items of a QZ6C that each read one register: a "Read all" asks
+// for them one after the other, and their answers all have one length.
+struct ReadItem {
+    int item;
+    int reg;
+};
+constexpr ReadItem kOneWordItems[] = {
+    {SI::CT_Type, 60},  {SI::Current_of_CT, 63}, {SI::VT_Ratio, 66},  {SI::Current_for_time_measurement, 67},
+    {SI::Cutoff_current, 68}, {SI::Voltage_range, 70}, {SI::Rate_JPY, 50}, {SI::Rate_DOLLAR, 51},
+};
+
+// The demand-log entries that a QZ2E's two slots read: the daily entry
+// (registers 310-314) and the monthly maximum (215-219), five registers each.
+constexpr int kDailyEntry = 310;
+constexpr int kMonthlyEntry = 215;
+constexpr double kDailyDemand = 111.11;
+constexpr double kMonthlyDemand = 222.22;
+
+void PutDemandEntry(TinyMeter& meter, int station, int first, int hundredths)
+{
+    auto& regs = meter.registers[station];
+    regs[first] = 24 << 8 | 5;      // 2024-05
+    regs[first + 1] = 1 << 8 | 10;  // day 1, 10:
+    regs[first + 2] = 30 << 8;      // :30
+    regs[first + 3] = static_cast<unsigned>(hundredths);
+    regs[first + 4] = 0;
+}
+
+// What the terminal settings view must be shown for a read of the item.
+QString ExpectedItemText(int item, unsigned value)
+{
+    COrdovaApp reference;
+    reference.m_stationTable.Record(3, 0).type = ST::QZ6C;
+    return DecodeSettingRead(reference, 3, 0, item, Answer(3, "RD", Word(value))).text.value_or(QString());
+}
+
+}  // namespace
+
+// A meter that answers later than the time-out: its answers come while later
+// requests to it wait, and one of the same length would pass the fit check.
+// Every value the views are shown or the recorder gets is the one the meter
+// served for that item, or none (an error line, an empty item).
+TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
+{
+    struct Case {
+        int timeoutSec;
+        int retry;
+        double late;  // times the time-out
+    };
+    std::vector<Case> cases;
+    for (const int timeout : {1, 2})
+        for (const int retry : {0, 1})
+            for (const double late : {1.2, 1.5, 2.5})
+                cases.push_back({timeout, retry, late});
+    int shown = 0;
+    int recorded = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.timeoutSec) + " s, retry " + std::to_string(c.retry) + ", "
+                                 + std::to_string(c.late) + " times late";
+        ServedEngine f;
+        f.app.m_timeoutSec = c.timeoutSec;
+        f.app.m_retryMax = c.retry;
+        f.lateness = std::chrono::milliseconds(static_cast<long>(c.late * c.timeoutSec * 1000));
+        f.AddStation(3, ST::QZ6C);
+        f.AddStation(5, ST::QZ2E);
+        for (const ReadItem& r : kOneWordItems)
+            f.meter.registers[3][r.reg] = 1000 + static_cast<unsigned>(r.reg);
+        PutDemandEntry(f.meter, 5, kDailyEntry, 11111);
+        PutDemandEntry(f.meter, 5, kMonthlyEntry, 22222);
+        // The monitors show a daily entry and the monthly maximum.
+        f.app.m_stationTable.Record(5, 0).demandView.kind = {1004, 1005};
+        f.OpenView(ViewRole::SetTerm);
+        f.StartLogging(5, 1);
+        BeginSettingTransfer(f.app);
+        for (const ReadItem& r : kOneWordItems)
+            ASSERT_TRUE(QueueSettingRequest(f.app, {3, 0, r.item, -1, true}));
+        f.Serve(240s);
+        for (const QString& entry : f.TakeViewLog().filter(QStringLiteral("setterm:StoreItemValue:"))) {
+            const QStringList parts = entry.split(u':');
+            const int item = parts.value(3).toInt();
+            const auto read = std::find_if(std::begin(kOneWordItems), std::end(kOneWordItems),
+                                           [&](const ReadItem& r) { return r.item == item; });
+            ASSERT_NE(read, std::end(kOneWordItems)) << what;
+            EXPECT_EQ(parts.mid(4).join(u':'), ExpectedItemText(item, 1000 + static_cast<unsigned>(read->reg)))
+                << what << ", item " << item;
+            ++shown;
+        }
+        for (const LogRecordSnapshot& record : f.recorder.records) {
+            if (record.pollFailed)
+                continue;
+            const StationRecord& r = record.stationRecord;
+            EXPECT_TRUE(r.dailyLogDemand == 0 || r.dailyLogDemand == kDailyDemand) << what << ": " << r.dailyLogDemand;
+            EXPECT_TRUE(r.monthlyMaxDemand == 0 || r.monthlyMaxDemand == kMonthlyDemand)
+                << what << ": " << r.monthlyMaxDemand;
+            recorded += r.dailyLogDemand == kDailyDemand && r.monthlyMaxDemand == kMonthlyDemand ? 1 : 0;
+        }
+    }
+    // Late answers that come while the request still waits are taken.
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(recorded, 0);
+}
+
+// After a time-out the meter's answer may still come. The same request goes
+// again at once (whatever answers it answers that very request), but another
+// request to the meter waits until the late answer has come, or until three
+// time-outs have passed since the last frame went out to it.
+TEST_F(Scheduler, AnotherRequestToAMeterWhoseLateAnswerMayStillComeWaitsForIt)
+{
+    for (const bool answerComes : {true, false}) {
+        ServedEngine f;
+        f.AddStation(3, ST::QZ6C);
+        f.app.m_stationTable.Record(3, 0).pollState = PS::ReadRates;
+        f.app.m_retryMax = 1;
+        f.StartMonitor(3, 0, 3600);
+        f.app.m_pollQueue.Append(3, 0, PollTag::Monitor);
+        f.Pass();
+        const std::vector<std::string> rates = {"%03#RDD0005000055"};
+        ASSERT_EQ(f.TakeSent(), rates);
+        f.clock.Advance(2000ms);
+        f.Pass();
+        EXPECT_EQ(f.TakeSent(), rates) << "the resend goes at once";
+        // The first frame's late answer answers the resend as well.
+        const std::string answer = Answer(3, "RD", std::string(24, '0'));
+        f.AnswerWith(answer);
+        EXPECT_EQ(f.app.m_stationTable.Record(3, 0).pollState, PS::ReadMonitorSet);
+        EXPECT_TRUE(f.TakeSent().empty()) << "the resend's own answer may still come";
+        f.clock.Advance(2000ms);
+        f.Pass();
+        EXPECT_TRUE(f.TakeSent().empty());
+        if (answerComes) {
+            f.links.input[0].push_back(answer);
+            f.clock.Advance(50ms);
+            f.Pass();
+            EXPECT_EQ(f.TakeSent(), std::vector<std::string>{"%03#MG"}) << "sent once the late answer came";
+            EXPECT_TRUE(f.links.input[0].empty());
+            continue;
+        }
+        // Three whole seconds after the resend went out it could still come;
+        // after the fourth it is given up.
+        f.clock.Advance(1000ms);
+        f.Pass();
+        EXPECT_TRUE(f.TakeSent().empty());
+        f.clock.Advance(1000ms);
+        f.Pass();
+        EXPECT_EQ(f.TakeSent(), std::vector<std::string>{"%03#MG"});
+    }
+}
+
+// Knowing that a line is dead may spare the stations that have not answered
+// since the time-outs that made it so, never the try of a station that
+// answered when it was last asked.
+TEST_F(Scheduler, AHealthyStationGetsAnErrorLineOnlyWhenItsOwnRequestFailed)
+{
+    struct Case {
+        const char* what;
+        std::set<int> silentFromStart;
+        std::set<int> silencedLater;
+    };
+    const Case cases[] = {
+        {"two meters absent at an unattended start", {2, 3}, {}},
+        {"two meters silenced together on a line of five", {}, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        ServedEngine f;
+        for (const int station : {2, 3, 4, 5, 6})
+            f.AddStation(station, ST::QZ6C);
+        f.app.m_retryMax = 0;
+        f.StartLogging(2, 1);
+        f.silentStations = c.silentFromStart;
+        f.Serve(4s);
+        f.silentStations.insert(c.silencedLater.begin(), c.silencedLater.end());
+        f.Serve(12s);
+        std::set<int> silent = c.silentFromStart;
+        silent.insert(c.silencedLater.begin(), c.silencedLater.end());
+        for (const QString& call : f.recorder.calls) {
+            const int station = call.section(u'/', 0, 0).toInt();
+            if (!silent.contains(station)) {
+                EXPECT_TRUE(call.endsWith(QStringLiteral("/ok"))) << c.what << ": " << call.toStdString();
+            }
+        }
+        for (const int station : {2, 3, 4, 5, 6})
+            EXPECT_GE(f.recorder.calls.filter(QStringLiteral("%1/0/").arg(station)).count(), 3) << c.what << station;
+    }
+}
+
+// An answer to the monitor's "#MG" of a station that was restarted while it
+// was on its way (a reset from the connection-status window) is no answer
+// to the step now due.
+TEST_F(Scheduler, AMonitorAnswerForAChainRestartedMeanwhileIsNotTaken)
+{
+    AddStation(7, ST::QZ6C);
+    StationRecord& record = app.m_stationTable.Record(7, 0);
+    record.pollState = PS::ReadMonitorSet;
+    OpenView(ViewRole::Monitor);
+    StartMonitor(7, 0, 3600);
+    app.m_pollQueue.Append(7, 0, PollTag::Monitor);
+    Pass();
+    ASSERT_EQ(TakeSent(), std::vector<std::string>{"%07#MG"});
+    record.pollState = PS::ReadHighestUnit;
+    AnswerWith(Answer(7, "MG", MonitorData(DoubleWord(123456) + std::string(56, '0'))));
+    EXPECT_EQ(record.activeEnergy, 0);
+    EXPECT_EQ(record.connState, ConnState::NotConnected);
+    EXPECT_EQ(app.m_pollQueue.Count(), 1) << "the poll goes on from where its chain now stands";
+    EXPECT_TRUE(TakeViewLog().isEmpty());
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%07#MDFFFFFF"});
+}
+
+// A failed station that logging tries every few seconds is left to logging:
+// the monitor that shows it (every 30 s, with its own retry every 5 s) adds
+// no tries of its own.
+TEST_F(Scheduler, AFailedStationThatLoggingTriesIsNotTriedAgainByTheMonitor)
+{
+    AddStation(7, ST::QZ6C);
+    AddStation(8, ST::QZ6C);
+    app.m_retryMax = 0;
+    OpenView(ViewRole::Monitor);
+    StartMonitor(7, 0, 30);
+    StartLogging(8, 5);
+    Serve(3s);
+    silentStations = {7};
+    TakeSent();
+    Serve(41s);
+    const std::vector<std::string> sent = TakeSent();
+    const auto toSeven = std::count_if(sent.begin(), sent.end(), [](const std::string& f) { return f.starts_with("%07"); });
+    const auto cycles = recorder.calls.filter(QStringLiteral("8/0/ok")).count();
+    ASSERT_GE(cycles, 7);
+    // One try a logging cycle, and the monitor's own poll when it failed.
+    EXPECT_LE(toSeven, cycles + 1);
+}
+
+// A serial line that closed under the program (a hung-up line, an unplugged
+// converter) is opened again by the next poll that needs it, as a TCP link
+// is, and used at once.
+TEST_F(Scheduler, ASerialLineThatClosedIsOpenedAgainAtTheNextCycleAndUsedAtOnce)
+{
+    app.m_netType = NetworkType::Usb;
+    AddStation(2, ST::QZ6C);
+    AddStation(3, ST::QZ6C);
+    app.m_retryMax = 0;
+    OpenView(ViewRole::Monitor);
+    StartMonitor(3, 0, 30);
+    StartLogging(2, 1);
+    Serve(3s);
+    ASSERT_TRUE(recorder.calls.contains(QStringLiteral("3/0/ok")));
+    links.open[0] = false;
+    links.openResult[0] = kCommSerialOpenFailed;
+    recorder.calls.clear();
+    TakeSent();
+    const int opensBefore = links.opens;
+    Serve(5s);
+    EXPECT_TRUE(TakeSent().empty());
+    // The poll in flight as it closed ran into its time-out; every cycle
+    // after it tried the line.
+    EXPECT_GE(links.opens - opensBefore, 3);
+    EXPECT_TRUE(recorder.calls.contains(QStringLiteral("2/0/E")));
+    EXPECT_EQ(app.m_stationTable.Record(3, 0).connState, ConnState::Failed);
+    links.openResult[0] = 0;
+    recorder.calls.clear();
+    TakeViewLog();
+    Serve(1500ms);
+    EXPECT_TRUE(recorder.calls.contains(QStringLiteral("2/0/ok")));
+    EXPECT_TRUE(recorder.calls.contains(QStringLiteral("3/0/ok")));
+    // The monitor's retry finds its station back within its 5 s.
+    Serve(5s);
+    EXPECT_EQ(app.m_stationTable.Record(3, 0).connState, ConnState::Connected);
+    EXPECT_TRUE(TakeViewLog().contains(QStringLiteral("monitor:100:0")));
+}
+
+// A station whose time-outs and resends hold the line (TIMEOUT 99 with
+// RETRY 3 holds it some 400 s before its first error line) is named once
+// the line has waited for it a few seconds; a line that is merely busy
+// names nobody.
+TEST_F(Scheduler, AStationThatHoldsTheLineForSecondsIsNamedAsAwaited)
+{
+    AddStation(2, ST::QZ5P, "BBBB");
+    meter.registers[2][98] = 3;
+    meter.registers[2][6] = 'B' << 8 | 'B';
+    meter.registers[2][7] = 'B' << 8 | 'B';
+    AddStation(7, ST::QZ6C);
+    app.m_timeoutSec = 2;
+    app.m_retryMax = 3;
+    StartLogging(2, 1);
+    for (int step = 0; step < 100; ++step) {
+        Serve(50ms);
+        ASSERT_EQ(StationAwaitedTooLong(app, clock.Now()), 0) << "a busy line is no held line";
+    }
+    silentStations = {7};
+    int named = 0;
+    for (int step = 0; step < 600 && named == 0; ++step) {
+        Serve(50ms);
+        named = StationAwaitedTooLong(app, clock.Now());
+    }
+    EXPECT_EQ(named, 7);
+    EXPECT_EQ(app.m_awaitedStation, 7);
+    EXPECT_GE(MillisecondsSince(app.m_awaitedSince, clock.Now()), kAwaitedNoticeMs);
+    // Once it has failed, the line turns to the others.
+    for (int step = 0; step < 600 && app.m_stationTable.Record(7, 0).connState != ConnState::Failed; ++step)
+        Serve(50ms);
+    Serve(100ms);
+    EXPECT_EQ(StationAwaitedTooLong(app, clock.Now()), 0);
 }

@@ -3,6 +3,8 @@
 #include "comm/CommLinks.h"
 
 #include "model/CodeSpaces.h"
+#include "model/SettingItem.h"
+#include "model/SettingRequest.h"
 #include "monitor/CConnMonitorDlg.h"
 #include "monitor/CFrmGMonitorView.h"
 #include "monitor/CVeltraMeterView.h"
@@ -30,6 +32,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -792,4 +795,49 @@ TEST(OneStationMonitor, AStationWhoseLineDropsGoesBlankAndComesBackByItselfAsThe
     view->OnStartStop();
     rig.Stop();
     delete status.data();
+}
+
+// Stopping a monitor closes the line only when no other job needs it: not
+// under a running device-log read-out, nor under setting requests waiting in
+// the queue.
+TEST(OneStationMonitor, AStopLeavesTheLineOpenWhileAnotherJobNeedsIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(COrdovaApp&, bool)> job;
+        int queued;  // setting requests the stop leaves queued
+    };
+    const Case jobs[] = {
+        {"a device-log read-out", [](COrdovaApp& app, bool on) { app.m_readoutBusy = on; }, 0},
+        {"a queued setting request",
+         [](COrdovaApp& app, bool on) {
+             if (on)
+                 app.m_settingQueue.Append({7, 0, SettingItem::VT_Ratio, SettingRequest::kReadValue, true});
+             else
+                 app.m_settingQueue.Clear();
+         },
+         1},
+    };
+    for (const Case& c : jobs) {
+        MeterRig rig;
+        rig.AddMeter(7, Model::QZ2E);
+        rig.UsePty();
+        auto view = OpenMonitor(rig);
+        view->OnStartStop();
+        ASSERT_TRUE(rig.app.m_channels[0]->IsOpen()) << c.what;
+        {
+            const auto lock = rig.app.LockModel();
+            c.job(rig.app, true);
+        }
+        view->OnStartStop();
+        EXPECT_TRUE(rig.app.m_channels[0]->IsOpen()) << c.what;
+        EXPECT_EQ(rig.app.m_settingQueue.Count(), c.queued) << c.what;
+        {
+            const auto lock = rig.app.LockModel();
+            c.job(rig.app, false);
+        }
+        view->OnStartStop();
+        view->OnStartStop();
+        EXPECT_FALSE(rig.app.m_channels[0]->IsOpen()) << c.what << ": closed once nothing needs it";
+    }
 }

@@ -1,5 +1,6 @@
 #include "SettingsRig.h"
 
+#include "comm/CommLinks.h"
 #include "model/CodeSpaces.h"
 #include "model/SettingItem.h"
 #include "settings/SetTermFormState.h"
@@ -8,6 +9,9 @@
 #include "tools/metersim/Fault.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <utility>
 
 
 // Transfers of the terminal settings view against the polling engine and the
@@ -196,4 +200,114 @@ TEST_F(SettingTransferEndToEnd, AWriteToAllStationsOnASharedLineGoesOutOnceAndIs
     EXPECT_EQ(rig.W(1, 163), 9);
     EXPECT_EQ(rig.W(5, 163), 9);
     EXPECT_TRUE(rig.Frames(1).empty() && rig.Frames(5).empty()) << "nothing is read back";
+}
+
+// A meter that answers later than the time-out: the late answer to one read
+// comes while the next read waits, and it has the same length. Each item
+// shows the value the meter holds for it, never the one read before it.
+TEST(SettingTransferLateMeter, EachItemShowsTheValueTheMeterHoldsForIt)
+{
+    struct Case {
+        const char* what;
+        bool tcp;
+        int lateMs;  // the time-out is 1 s
+    };
+    const Case cases[] = {
+        {"on TCP, two and a half time-outs late", true, 2500},
+        {"on a pseudo-terminal, one and a half time-outs late", false, 1500},
+    };
+    // One register each, with values of their own.
+    const int items[] = {SI::CT_Type, SI::Current_of_CT, SI::Cutoff_current};
+    for (const Case& c : cases) {
+        SettingsRig rig;
+        rig.app.m_timeoutSec = 1;
+        rig.app.m_retryMax = 1;
+        rig.AddMeter(1, Model::QZ6C);
+        ASSERT_TRUE(rig.sim.setRegister(1, 60, 1));
+        ASSERT_TRUE(rig.sim.setRegister(1, 63, 150));
+        ASSERT_TRUE(rig.sim.setRegister(1, 68, 25));
+        c.tcp ? rig.UseTcp() : rig.UsePty();
+        metersim::Fault late(metersim::FaultKind::LateAnswer);
+        late.count = metersim::kForever;
+        late.delayMs = c.lateMs;
+        rig.sim.addFault(1, late);
+        ValueSink view;
+        rig.registry.Register(ViewRole::SetTerm, &view);
+        rig.Start();
+        SetTermFormState form = SettingForm(ApplyMode::OneStation, StationType::QZ6C, QStringLiteral("01"));
+        form.settingMode = false;
+        CheckSettingLinks(rig.app, form, {});
+        std::vector<TransferStep> reads;
+        for (const int item : items)
+            reads.push_back(TransferStep::Queue({1, 0, item, SettingRequest::kReadValue, true}));
+        CSettingTransfer transfer(rig.app);
+        EXPECT_EQ(rig.Run(transfer, reads), Outcome::Done) << c.what;
+        for (const int item : items)
+            EXPECT_EQ(view.values.At(0, item), MeterText(rig, 1, StationType::QZ6C, 0, item).value_or("?"))
+                << c.what << ", item " << item;
+        rig.Stop();
+        rig.registry.Unregister(ViewRole::SetTerm, &view);
+    }
+}
+
+// Logging or the monitor stopped while the writes of a transfer wait in the
+// queue: the link stays open for them, every write goes out and is answered,
+// and the meter is not marked failed.
+TEST(SettingTransferStop, AStopWhileWritesWaitLosesNoneOfThem)
+{
+    struct Case {
+        const char* what;
+        bool COrdovaApp::*running;
+    };
+    const Case cases[] = {
+        {"logging stopped", &COrdovaApp::m_logging},
+        {"the monitor stopped", &COrdovaApp::m_monitoring},
+    };
+    // Items of one register each and the raw values written to them.
+    const std::pair<int, int> writes[] = {
+        {SI::Rate_JPY, 251}, {SI::Rate_DOLLAR, 1234}, {SI::Rate_EURO, 1500}, {SI::Rate_CNY, 700},
+        {SI::Rate_CHG, 42},  {SI::Rate_CO2, 555},     {SI::VT_Ratio, 110},  {SI::Cutoff_current, 30},
+    };
+    for (const Case& c : cases) {
+        SettingsRig rig;
+        rig.AddMeter(1, Model::QZ6C);
+        rig.AddMeter(2, Model::QZ6D);
+        rig.UsePty();
+        rig.Start();
+        OpenSharedLink(rig.app, {});
+        {
+            const auto lock = rig.app.LockModel();
+            rig.app.m_logInterval = 1;
+            rig.app.m_monitorStation = 2;
+            rig.app.m_monitorInterval = 5;
+            rig.app.*c.running = true;
+        }
+        std::vector<TransferStep> steps;
+        for (const auto& [item, value] : writes)
+            steps.push_back(TransferStep::Queue({1, 0, item, value, false}));
+        CSettingTransfer transfer(rig.app);
+        ASSERT_TRUE(transfer.Start(std::move(steps)));
+        ASSERT_TRUE(SpinUntil([&] { return rig.FrameCount(1, "#WDD") >= 2; })) << c.what;
+        {
+            const auto lock = rig.app.LockModel();
+            rig.app.*c.running = false;
+        }
+        // What every view calls as it stops.
+        StopCommunication(rig.app);
+        EXPECT_TRUE(rig.app.m_channels[0]->IsOpen()) << c.what;
+        ASSERT_TRUE(SpinUntil([&] { return rig.Idle(); })) << c.what;
+        rig.Stop();
+        int answered = 0;
+        for (const metersim::FrameRecord& f : rig.sim.frames())
+            answered += f.station == 1 && f.frame.contains("#WDD") && f.answer.contains("$WD") ? 1 : 0;
+        EXPECT_EQ(answered, static_cast<int>(std::size(writes))) << c.what;
+        for (const auto& [item, value] : writes) {
+            const RegisterSpan span = SettingItem::RegistersFor(*SettingItem::Find(item), StationType::QZ6C, 0);
+            EXPECT_EQ(rig.W(1, span.FirstFor(0)), value) << c.what << ", item " << item;
+        }
+        EXPECT_NE(rig.Record(1).connState, ConnState::Failed) << c.what;
+        // With the queue served, the next stop closes the line.
+        StopCommunication(rig.app);
+        EXPECT_FALSE(rig.app.m_channels[0]->IsOpen()) << c.what;
+    }
 }
