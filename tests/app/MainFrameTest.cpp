@@ -3,6 +3,7 @@
 
 #include "app/CChildFrame.h"
 #include "app/CChildFrmDlg.h"
+#include "app/CFrameStatusBar.h"
 #include "app/CMainFrame.h"
 #include "app/CStatusClock.h"
 #include "app/LanguageSetting.h"
@@ -403,7 +404,8 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
     // group monitor's note, the settings views' notes and a link that
     // cannot be opened.
     constexpr int kFailedLink = 22410;
-    const int messageIds[] = {20300, 20302, 20900, 20200, 20500, 20501, kFailedLink};
+    constexpr int kAwaitedStation = 22412;
+    const int messageIds[] = {20300, 20302, 20900, 20200, 20500, 20501, kFailedLink, kAwaitedStation};
     for (const char* library : CResources::kLanguageLibraries) {
         if (*library == '\0')
             CResources::UseBuiltIn();
@@ -417,6 +419,8 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
             QString text = LoadResString(id);
             if (id == kFailedLink)
                 text = text.arg(QStringLiteral("192.168.100.200:65535"), QStringLiteral("01-10"), LoadResString(3509));
+            else if (id == kAwaitedStation)
+                text.replace(QStringLiteral("%02d"), QStringLiteral("99"));
             else if (text.contains(QLatin1String("%1")))
                 text = text.arg(QStringLiteral("2024/01/31"));
             ASSERT_FALSE(text.isEmpty()) << id;
@@ -440,6 +444,34 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
     QCoreApplication::processEvents();
     for (int pane = 0; pane < kStatusPaneCount; ++pane)
         EXPECT_TRUE(labels[pane]->isVisible()) << pane;
+}
+
+// A station whose time-outs and resends have held the line for a few
+// seconds is named in the status bar, until the line turns to another.
+TEST_F(MainFrame, TheStatusBarNamesAStationThatHoldsTheLineForSeconds)
+{
+    QStatusBar bar;
+    CFrameStatusBar status(*m_app);
+    status.Create(&bar, bar.font());
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_awaitedStation = 7;
+        m_app->m_awaitedSince = SystemTime::FromTimePoint(std::chrono::system_clock::now() - std::chrono::seconds(2));
+    }
+    status.ShowConnectionNotice();
+    EXPECT_TRUE(bar.currentMessage().isEmpty()) << "a line busy with it for a moment is no held line";
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_awaitedSince = SystemTime::FromTimePoint(std::chrono::system_clock::now() - std::chrono::seconds(6));
+    }
+    status.ShowConnectionNotice();
+    EXPECT_EQ(bar.currentMessage(), QStringLiteral("局番07の応答を待っています。"));
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_awaitedStation = 0;
+    }
+    status.ShowConnectionNotice();
+    EXPECT_TRUE(bar.currentMessage().isEmpty());
 }
 
 TEST_F(MainFrame, WindowMenuListsTheOpenViewsAndActivatesThem)
