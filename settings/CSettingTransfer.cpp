@@ -1,5 +1,6 @@
 #include "settings/CSettingTransfer.h"
 
+#include "comm/CPollingEngine.h"
 #include "comm/ZenalinkFrames.h"
 #include "model/COrdovaApp.h"
 #include "model/SettingRequests.h"
@@ -43,7 +44,9 @@ std::chrono::milliseconds CSettingTransfer::Deadline() const
     const auto lock = m_app.LockModel();
     const int timeout = std::max(1, m_app.m_timeoutSec);
     const int sends = std::max(0, m_app.m_retryMax) + 1;
-    return std::chrono::seconds(timeout * sends) + kDeadlineMargin;
+    // A request may first wait for the late answer of an earlier one to its
+    // meter, as long as that answer may still come.
+    return std::chrono::seconds(timeout * (sends + CPollingEngine::kStrayAnswerTimeOuts)) + kDeadlineMargin;
 }
 
 void CSettingTransfer::Advance()

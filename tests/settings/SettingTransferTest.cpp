@@ -121,10 +121,10 @@ TEST_F(SettingTransferTest, EveryWaitForAnInternalReadEnds)
 
 TEST_F(SettingTransferTest, AWaitGivesUpWhenTheQueueStandsStillPastTheEnginesLongestTry)
 {
-    EXPECT_EQ(transfer.Deadline(), 2s * 2 + 2s);
+    EXPECT_EQ(transfer.Deadline(), 2s * (2 + 3) + 2s);
     transfer.Start({TransferStep::AwaitRead(kStation, SI::Read_model_code),
                     TransferStep::Queue(Write(kStation, SI::Auto_off, 5))});
-    now += 5s;
+    now += 11s;
     transfer.Poll();
     EXPECT_TRUE(transfer.IsRunning());
     now += 2s;
