@@ -317,8 +317,10 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
     }
     // A cycle starts once the last one has ended, so that a line slower than
     // the interval stretches the cycles and never skips a station that was
-    // still queued from the last one.
-    if (HasLoggingPolls() || HoldsRecordOfNextSecond(now)
+    // still queued from the last one. A poll that waits for its meter's late
+    // answers does not hold the others' next cycle: its station keeps its
+    // poll and is recorded when that ends.
+    if (HasLoggingPolls(now) || HoldsRecordOfNextSecond(now)
         || !IsCycleDue(m_app.m_logInterval, m_app.m_logCycleTime, now))
         return;
     bool queuedAny = false;
@@ -483,7 +485,7 @@ bool CPollingEngine::SendSettingRequest(const SystemTime& now)
     return false;
 }
 
-void CPollingEngine::SendPollStep(const SystemTime& now)
+void CPollingEngine::SendPollStep(const SystemTime& now, bool deferred)
 {
     PollQueue& queue = m_app.m_pollQueue;
     if (queue.IsEmpty())
@@ -511,6 +513,8 @@ void CPollingEngine::SendPollStep(const SystemTime& now)
         if (const std::optional<ZenalinkRequest> request = PreparePollStep(m_app, head.station, head.unit)) {
             if (!IsHeldForStrays(*request, now))
                 Send(*request, now);
+            else if (!deferred && DeferHeldLoggingPoll())
+                SendPollStep(now, true);
             return;
         }
         if (record.pollState == state)
@@ -645,10 +649,23 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now)
 
 // --- Late answers -------------------------------------------------------------------------------
 
-void CPollingEngine::ForgetExpiredStrays(StrayAnswers& strays, const SystemTime& now) const
+bool CPollingEngine::CanStillCome(const SystemTime& sent, const SystemTime& now) const
 {
     const long windowSec = static_cast<long>(kStrayAnswerTimeOuts) * std::max(1, m_app.m_timeoutSec);
-    std::erase_if(strays.sentAt, [&](const SystemTime& sent) { return WholeSecondsSince(sent, now) > windowSec; });
+    return WholeSecondsSince(sent, now) <= windowSec;
+}
+
+void CPollingEngine::ForgetExpiredStrays(StrayAnswers& strays, const SystemTime& now) const
+{
+    std::erase_if(strays.sentAt, [&](const SystemTime& sent) { return !CanStillCome(sent, now); });
+}
+
+bool CPollingEngine::OwesLateAnswers(int station, const SystemTime& now) const
+{
+    if (!StationTable::IsStation(station))
+        return false;
+    const std::vector<SystemTime>& sent = m_strays[static_cast<std::size_t>(station)].sentAt;
+    return std::any_of(sent.begin(), sent.end(), [&](const SystemTime& at) { return CanStillCome(at, now); });
 }
 
 void CPollingEngine::NoteAttemptSent(const ZenalinkRequest& request, const SystemTime& now)

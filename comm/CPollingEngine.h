@@ -109,7 +109,8 @@ public:
     // kind of poll whose view stopped, so the caller drops it.
     bool DropStoppedPolls();
     bool IsLogCycleFree(int station) const;
-    bool HasLoggingPolls() const;
+    // Logging polls still queued, but for those whose meters owe late answers.
+    bool HasLoggingPolls(const SystemTime& now) const;
     bool HoldsRecordOfNextSecond(const SystemTime& now) const;
     void MarkPollBusy(bool set);
     void NotifyMonitorViews(int station);
@@ -132,7 +133,8 @@ private:
     void QueueLoggingPolls(const SystemTime& now);
     void SendDeviceLogRequest(const SystemTime& now);
     bool SendSettingRequest(const SystemTime& now);
-    void SendPollStep(const SystemTime& now);
+    // deferred: the head was moved behind the next station's polls in this pass.
+    void SendPollStep(const SystemTime& now, bool deferred = false);
     void Send(const ZenalinkRequest& request, const SystemTime& now);
     // Answers carry no register address: while an answer of the request's
     // station to an earlier attempt may still come, a request of another text
@@ -140,6 +142,9 @@ private:
     // (a resend, the once-a-cycle try of a failed station) goes: whatever
     // answers it answers that very request.
     bool IsHeldForStrays(const ZenalinkRequest& request, const SystemTime& now);
+    // A logging poll that waits so lets the next station's logging poll go
+    // first, so that a late meter holds up no other: true when it moved.
+    bool DeferHeldLoggingPoll();
     void NoteAttemptSent(const ZenalinkRequest& request, const SystemTime& now);
     void NoteAnswerOf(int station, const SystemTime& now);
     // Reads the lines that came on the link while no request waited there:
@@ -269,5 +274,7 @@ private:
     std::array<StrayAnswers, StationTable::kLastStation + 1> m_strays{};
     // The station whose request this pass held back for its late answers; 0: none.
     int m_heldStation = 0;
+    bool CanStillCome(const SystemTime& sent, const SystemTime& now) const;
     void ForgetExpiredStrays(StrayAnswers& strays, const SystemTime& now) const;
+    bool OwesLateAnswers(int station, const SystemTime& now) const;
 };

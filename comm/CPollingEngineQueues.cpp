@@ -141,11 +141,31 @@ bool CPollingEngine::DropStoppedPolls()
     return headStopped;
 }
 
-bool CPollingEngine::HasLoggingPolls() const
+bool CPollingEngine::DeferHeldLoggingPoll()
+{
+    // Only logging polls change places: the tags of a monitor's cycle say
+    // which of its polls tells the view that the cycle ended.
+    const PollQueue& queue = m_app.m_pollQueue;
+    const auto loggingRunEnd = [&queue](int from) {
+        int end = from;
+        while (end < queue.Count() && queue.At(end).station == queue.At(from).station) {
+            if (!IsLoggingTag(queue.At(end).tag))
+                return -1;
+            ++end;
+        }
+        return end;
+    };
+    const int next = queue.IsEmpty() ? -1 : loggingRunEnd(0);
+    if (next < 0 || next == queue.Count() || loggingRunEnd(next) < 0)
+        return false;
+    return m_app.m_pollQueue.DeferHeadStation();
+}
+
+bool CPollingEngine::HasLoggingPolls(const SystemTime& now) const
 {
     const PollQueue& queue = m_app.m_pollQueue;
     for (int i = 0; i < queue.Count(); ++i)
-        if (IsLoggingTag(queue.At(i).tag))
+        if (IsLoggingTag(queue.At(i).tag) && !OwesLateAnswers(queue.At(i).station, now))
             return true;
     return false;
 }

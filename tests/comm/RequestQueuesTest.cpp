@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,20 @@ TEST_F(PollQueueTest, UnitPollsThatDoNotAllFitAreNotQueuedAtAll)
     EXPECT_EQ(queue.Count(), PollQueue::kCapacity - 2);
     for (int unit = 1; unit <= 3; ++unit)
         EXPECT_EQ(Pending(*table, 4, unit, PollKind::Monitor), 0);
+}
+
+TEST_F(PollQueueTest, TheHeadStationsEntriesMoveBehindTheNextStationsOnly)
+{
+    MakeQZ5P(7, 1);
+    for (const auto& [station, unit] : std::vector<std::pair<int, int>>{{7, 0}, {7, 1}, {3, 0}, {4, 0}})
+        ASSERT_TRUE(queue.Append(station, unit, "LD"));
+    ASSERT_TRUE(queue.DeferHeadStation());
+    EXPECT_EQ(Entries(queue), (std::vector<std::pair<int, int>>{{3, 0}, {7, 0}, {7, 1}, {4, 0}}));
+    EXPECT_EQ(Pending(*table, 7, 1, PollKind::Logging), 1) << "the entries keep their counts";
+    while (queue.Count() > 1)
+        queue.PopHead();
+    EXPECT_FALSE(queue.DeferHeadStation()) << "no other station follows";
+    EXPECT_EQ(Entries(queue), (std::vector<std::pair<int, int>>{{4, 0}}));
 }
 
 TEST_F(PollQueueTest, RetaggingMovesTheCountToTheNewKind)

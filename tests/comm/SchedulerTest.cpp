@@ -1265,6 +1265,47 @@ TEST_F(Scheduler, AnotherRequestToAMeterWhoseLateAnswerMayStillComeWaitsForIt)
     }
 }
 
+// While a logging poll waits for its meter's late answer, the logging polls
+// of the stations behind it go first, and the next cycle does not wait for
+// it: a late meter holds up no other.
+TEST_F(Scheduler, ALoggingPollWaitingForALateAnswerLetsTheNextStationGoFirst)
+{
+    AddStation(3, ST::QZ6C);
+    AddStation(4, ST::QZ6C);
+    app.m_retryMax = 1;
+    StartLogging(3, 60);
+    Serve(2s);
+    ASSERT_EQ(recorder.calls, (QStringList{"3/0/ok", "4/0/ok"}));
+    recorder.calls.clear();
+    TakeSent();
+    // Station 3 answers its frames after their time-outs.
+    app.m_stationTable.Record(3, 0).pollState = PS::ReadRates;
+    silentStations = {3};
+    app.m_pollQueue.Append(3, 0, PollTag::Logging);
+    app.m_pollQueue.Append(4, 0, PollTag::Logging);
+    Serve(50ms);
+    ASSERT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0005000055"});
+    Serve(2000ms);
+    ASSERT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0005000055"}) << "resent after its time-out";
+    links.input[0].push_back(Answer(3, "RD", std::string(24, '0')));  // the first frame's answer
+    Serve(200ms);
+    // Station 3's next step waits for the resend's answer; station 4 goes.
+    const std::vector<std::string> sent = TakeSent();
+    ASSERT_FALSE(sent.empty());
+    for (const std::string& frame : sent)
+        EXPECT_TRUE(frame.starts_with("%04")) << frame;
+    EXPECT_EQ(recorder.calls, QStringList{"4/0/ok"});
+    // Nor does it hold up the next cycle of the others.
+    app.m_logInterval = 1;
+    Serve(1100ms);
+    EXPECT_EQ(recorder.calls, (QStringList{"4/0/ok", "4/0/ok"}));
+    silentStations.clear();
+    links.input[0].push_back(Answer(3, "RD", std::string(24, '0')));  // the resend's answer, late
+    Serve(500ms);
+    EXPECT_EQ(recorder.calls.count(QStringLiteral("3/0/ok")), 1);
+    EXPECT_FALSE(recorder.calls.join(u' ').contains(QStringLiteral("/E")));
+}
+
 // Knowing that a line is dead may spare the stations that have not answered
 // since the time-outs that made it so, never the try of a station that
 // answered when it was last asked.
