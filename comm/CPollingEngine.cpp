@@ -657,15 +657,15 @@ bool CPollingEngine::CanStillCome(const SystemTime& sent, const SystemTime& now)
 
 void CPollingEngine::ForgetExpiredStrays(StrayAnswers& strays, const SystemTime& now) const
 {
-    std::erase_if(strays.sentAt, [&](const SystemTime& sent) { return !CanStillCome(sent, now); });
+    std::erase_if(strays, [&](const Attempt& a) { return !CanStillCome(a.sentAt, now); });
 }
 
 bool CPollingEngine::OwesLateAnswers(int station, const SystemTime& now) const
 {
     if (!StationTable::IsStation(station))
         return false;
-    const std::vector<SystemTime>& sent = m_strays[static_cast<std::size_t>(station)].sentAt;
-    return std::any_of(sent.begin(), sent.end(), [&](const SystemTime& at) { return CanStillCome(at, now); });
+    const StrayAnswers& strays = m_strays[static_cast<std::size_t>(station)];
+    return std::any_of(strays.begin(), strays.end(), [&](const Attempt& a) { return CanStillCome(a.sentAt, now); });
 }
 
 void CPollingEngine::NoteAttemptSent(const ZenalinkRequest& request, const SystemTime& now)
@@ -674,24 +674,46 @@ void CPollingEngine::NoteAttemptSent(const ZenalinkRequest& request, const Syste
         return;
     StrayAnswers& strays = m_strays[static_cast<std::size_t>(request.station)];
     ForgetExpiredStrays(strays, now);
-    if (strays.sentAt.size() >= kMaxOwedAnswers)
-        strays.sentAt.erase(strays.sentAt.begin());
-    strays.sentAt.push_back(now);
-    strays.text = request.text;
+    if (strays.size() >= kMaxOwedAnswers)
+        strays.erase(strays.begin());
+    strays.push_back({now, request.text});
 }
 
-// Meters answer in the order they were asked: an answer that came is that
-// of the oldest attempt still waiting for one.
-void CPollingEngine::NoteAnswerOf(int station, const SystemTime& now)
+void CPollingEngine::NoteAnswerOf(int station, std::string_view line, const SystemTime& now)
 {
     if (!StationTable::IsStation(station))
         return;
     StrayAnswers& strays = m_strays[static_cast<std::size_t>(station)];
     ForgetExpiredStrays(strays, now);
-    if (!strays.sentAt.empty())
-        strays.sentAt.erase(strays.sentAt.begin());
+    const auto fits = [&](const Attempt& a) { return CheckAnswerFit(line, a.text) == AnswerFit::Fits; };
+    auto answered = std::find_if(strays.begin(), strays.end(), fits);
+    // A line garbled on the way that came while a request to the station
+    // waited is most likely that request's answer.
+    const bool awaited = m_app.m_awaitingAnswer && station == m_requestStation;
+    if (answered == strays.end() && awaited)
+        answered = std::find_if(strays.begin(), strays.end(),
+                                [&](const Attempt& a) { return a.text == m_app.m_requestText; });
+    if (answered == strays.end())
+        answered = strays.begin();
+    if (answered != strays.end())
+        strays.erase(strays.begin(), answered + 1);
     if (station == m_app.m_awaitedStation)
         m_app.m_awaitedSince = now;
+}
+
+bool CPollingEngine::IsLateAnswerToAnother(std::string_view line, const SystemTime& now)
+{
+    if (!StationTable::IsStation(m_requestStation))
+        return false;
+    StrayAnswers& strays = m_strays[static_cast<std::size_t>(m_requestStation)];
+    ForgetExpiredStrays(strays, now);
+    // The attempts of the request in flight are its own; one before them of
+    // another request whose answer this line would be is still owed.
+    const auto own = std::find_if(strays.begin(), strays.end(),
+                                  [&](const Attempt& a) { return a.text == m_app.m_requestText; });
+    return std::any_of(strays.begin(), own, [&](const Attempt& a) {
+        return a.text != m_app.m_requestText && CheckAnswerFit(line, a.text) == AnswerFit::Fits;
+    });
 }
 
 bool CPollingEngine::IsHeldForStrays(const ZenalinkRequest& request, const SystemTime& now)
@@ -699,13 +721,16 @@ bool CPollingEngine::IsHeldForStrays(const ZenalinkRequest& request, const Syste
     if (!request.awaitAnswer || !StationTable::IsStation(request.station))
         return false;
     StrayAnswers& strays = m_strays[static_cast<std::size_t>(request.station)];
-    if (strays.sentAt.empty() || request.text == strays.text)
+    const auto couldPassForItsAnswer = [&](const Attempt& a) {
+        return a.text != request.text && IsSameAnswerForm(a.text, request.text);
+    };
+    if (std::none_of(strays.begin(), strays.end(), couldPassForItsAnswer))
         return false;
     // It may have come meanwhile.
     if (request.channel >= 0 && m_links.IsOpen(request.channel))
         DrainStrays(request.channel, now);
     ForgetExpiredStrays(strays, now);
-    if (strays.sentAt.empty())
+    if (std::none_of(strays.begin(), strays.end(), couldPassForItsAnswer))
         return false;
     m_heldStation = request.station;
     return true;
@@ -721,7 +746,7 @@ void CPollingEngine::DrainStrays(int channel, const SystemTime& now)
         if (m_links.ReadLine(channel, bytes) != 0 || bytes.empty() || bytes.back() != kCarriageReturn)
             return;
         if (const std::optional<int> station = AnswerStation(bytes))
-            NoteAnswerOf(*station, now);
+            NoteAnswerOf(*station, bytes, now);
     }
 }
 

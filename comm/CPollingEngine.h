@@ -137,16 +137,25 @@ private:
     void SendPollStep(const SystemTime& now, bool deferred = false);
     void Send(const ZenalinkRequest& request, const SystemTime& now);
     // Answers carry no register address: while an answer of the request's
-    // station to an earlier attempt may still come, a request of another text
-    // waits, since that answer could pass for its own. The same request again
-    // (a resend, the once-a-cycle try of a failed station) goes: whatever
-    // answers it answers that very request.
+    // station to an earlier request that it would fit (the same command and
+    // length) may still come, the request waits, since that answer could
+    // pass for its own. The same request again (a resend, the once-a-cycle
+    // try of a failed station) goes: whatever answers it answers that very
+    // request. A request whose answer has another form goes too; a late
+    // answer that comes meanwhile is told apart by its form and dropped.
     bool IsHeldForStrays(const ZenalinkRequest& request, const SystemTime& now);
     // A logging poll that waits so lets the next station's logging poll go
     // first, so that a late meter holds up no other: true when it moved.
     bool DeferHeldLoggingPoll();
     void NoteAttemptSent(const ZenalinkRequest& request, const SystemTime& now);
-    void NoteAnswerOf(int station, const SystemTime& now);
+    // An answer line of the station came: meters answer in the order they
+    // were asked, so it answers the oldest attempt that it fits (the oldest
+    // of all when it fits none), and the answers of the attempts before that
+    // one can no longer come. answeredText: that attempt's request text.
+    void NoteAnswerOf(int station, std::string_view line, const SystemTime& now);
+    // The line is a late answer to another request to its station than the
+    // one in flight, which the request in flight must not take.
+    bool IsLateAnswerToAnother(std::string_view line, const SystemTime& now);
     // Reads the lines that came on the link while no request waited there:
     // none is taken, but each one that names its station is that station's
     // late answer, come at last.
@@ -264,11 +273,12 @@ private:
     std::array<bool, StationTable::kLastStation + 1> m_cameBack{};
 
     // By station: the attempts whose answers have not come, oldest first,
-    // each while its answer may still come, and the text of the last one.
-    struct StrayAnswers {
-        std::vector<SystemTime> sentAt;
-        std::string text;
+    // each while its answer may still come.
+    struct Attempt {
+        SystemTime sentAt;
+        std::string text;  // the request's
     };
+    using StrayAnswers = std::vector<Attempt>;
     // Attempts beyond this many unanswered are forgotten, oldest first.
     static constexpr std::size_t kMaxOwedAnswers = 8;
     std::array<StrayAnswers, StationTable::kLastStation + 1> m_strays{};

@@ -52,10 +52,17 @@ void CPollingEngine::DecodeResponse()
     if (!m_app.m_responseComplete)
         return;
     const std::string answer = m_app.m_responseText;
+    const SystemTime now = m_clock();
+    if (IsLateAnswerToAnother(answer, now)) {
+        // Not this request's: it waits on for its own.
+        NoteAnswerOf(m_requestStation, answer, now);
+        DiscardAnswer();
+        return;
+    }
     const AnswerFit fit = CheckAnswerFit(answer, m_app.m_requestText);
     // A line that came while the request waited is its station's answer,
     // unless it soundly names another station.
-    NoteAnswerOf(fit == AnswerFit::OtherStation ? AnswerStation(answer).value_or(0) : m_requestStation, m_clock());
+    NoteAnswerOf(fit == AnswerFit::OtherStation ? AnswerStation(answer).value_or(0) : m_requestStation, answer, now);
     switch (fit) {
     case AnswerFit::OtherStation:
         DiscardAnswer();  // late for a request that timed out; this one's answer may still come

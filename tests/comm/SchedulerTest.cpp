@@ -1220,37 +1220,42 @@ TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
 }
 
 // After a time-out the meter's answer may still come. The same request goes
-// again at once (whatever answers it answers that very request), but another
-// request to the meter waits until the late answer has come, or until three
-// time-outs have passed since the last frame went out to it.
-TEST_F(Scheduler, AnotherRequestToAMeterWhoseLateAnswerMayStillComeWaitsForIt)
+// again at once (whatever answers it answers that very request), and so
+// does a request whose answer has another form; a request whose answer
+// would look alike (here the monthly demand-log entry after the daily one,
+// five registers each) waits until the late answer has come, or until three
+// time-outs have passed since the last frame went out to the meter.
+TEST_F(Scheduler, ARequestWhoseAnswerALateAnswerCouldPassForWaitsForIt)
 {
+    const std::string daily = "%03#RDD0031000314";
+    const std::string monthly = "%03#RDD0021500219";
+    const std::string entry = Answer(3, "RD", std::string(20, '0'));
     for (const bool answerComes : {true, false}) {
         ServedEngine f;
-        f.AddStation(3, ST::QZ6C);
-        f.app.m_stationTable.Record(3, 0).pollState = PS::ReadRates;
+        f.AddStation(3, ST::QZ2E);
+        StationRecord& record = f.app.m_stationTable.Record(3, 0);
+        record.pollState = PS::ReadDemandLogSlot0;
+        record.demandPoll.kind = {1004, 1005};
         f.app.m_retryMax = 1;
         f.StartMonitor(3, 0, 3600);
         f.app.m_pollQueue.Append(3, 0, PollTag::Monitor);
         f.Pass();
-        const std::vector<std::string> rates = {"%03#RDD0005000055"};
-        ASSERT_EQ(f.TakeSent(), rates);
+        ASSERT_EQ(f.TakeSent(), std::vector<std::string>{daily});
         f.clock.Advance(2000ms);
         f.Pass();
-        EXPECT_EQ(f.TakeSent(), rates) << "the resend goes at once";
+        EXPECT_EQ(f.TakeSent(), std::vector<std::string>{daily}) << "the resend goes at once";
         // The first frame's late answer answers the resend as well.
-        const std::string answer = Answer(3, "RD", std::string(24, '0'));
-        f.AnswerWith(answer);
-        EXPECT_EQ(f.app.m_stationTable.Record(3, 0).pollState, PS::ReadMonitorSet);
+        f.AnswerWith(entry);
+        EXPECT_EQ(record.pollState, PS::ReadDemandLogSlot1);
         EXPECT_TRUE(f.TakeSent().empty()) << "the resend's own answer may still come";
         f.clock.Advance(2000ms);
         f.Pass();
         EXPECT_TRUE(f.TakeSent().empty());
         if (answerComes) {
-            f.links.input[0].push_back(answer);
+            f.links.input[0].push_back(entry);
             f.clock.Advance(50ms);
             f.Pass();
-            EXPECT_EQ(f.TakeSent(), std::vector<std::string>{"%03#MG"}) << "sent once the late answer came";
+            EXPECT_EQ(f.TakeSent(), std::vector<std::string>{monthly}) << "sent once the late answer came";
             EXPECT_TRUE(f.links.input[0].empty());
             continue;
         }
@@ -1261,8 +1266,37 @@ TEST_F(Scheduler, AnotherRequestToAMeterWhoseLateAnswerMayStillComeWaitsForIt)
         EXPECT_TRUE(f.TakeSent().empty());
         f.clock.Advance(1000ms);
         f.Pass();
-        EXPECT_EQ(f.TakeSent(), std::vector<std::string>{"%03#MG"});
+        EXPECT_EQ(f.TakeSent(), std::vector<std::string>{monthly});
     }
+}
+
+// A request whose answer has another form goes while a late answer to the
+// one before may still come; when that answer comes, it is told apart by its
+// form: dropped, neither taken nor counted as a failed attempt.
+TEST_F(Scheduler, ALateAnswerOfAnotherFormIsDroppedWhileTheNextRequestWaits)
+{
+    AddStation(3, ST::QZ6C);
+    app.m_stationTable.Record(3, 0).pollState = PS::ReadRates;
+    app.m_retryMax = 1;
+    OpenView(ViewRole::Monitor);
+    StartMonitor(3, 0, 3600);
+    app.m_pollQueue.Append(3, 0, PollTag::Monitor);
+    Pass();
+    const std::string rates = "%03#RDD0005000055";
+    ASSERT_EQ(TakeSent(), std::vector<std::string>{rates});
+    clock.Advance(2000ms);
+    Pass();
+    ASSERT_EQ(TakeSent(), std::vector<std::string>{rates});
+    const std::string ratesAnswer = Answer(3, "RD", std::string(24, '0'));
+    AnswerWith(ratesAnswer);
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#MG"}) << "its answer has another form";
+    AnswerWith(ratesAnswer);  // the resend's, late
+    EXPECT_TRUE(app.m_awaitingAnswer);
+    EXPECT_TRUE(TakeSent().empty()) << "no resend: the attempt did not fail";
+    AnswerWith(Answer(3, "MG", MonitorData(std::string(64, '0'))));
+    EXPECT_FALSE(app.m_awaitingAnswer);
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+    EXPECT_EQ(TakeViewLog(), QStringList{"monitor:100:0"});
 }
 
 // While a logging poll waits for its meter's late answer, the logging polls
@@ -1270,7 +1304,7 @@ TEST_F(Scheduler, AnotherRequestToAMeterWhoseLateAnswerMayStillComeWaitsForIt)
 // it: a late meter holds up no other.
 TEST_F(Scheduler, ALoggingPollWaitingForALateAnswerLetsTheNextStationGoFirst)
 {
-    AddStation(3, ST::QZ6C);
+    AddStation(3, ST::QZ2E);
     AddStation(4, ST::QZ6C);
     app.m_retryMax = 1;
     StartLogging(3, 60);
@@ -1278,16 +1312,21 @@ TEST_F(Scheduler, ALoggingPollWaitingForALateAnswerLetsTheNextStationGoFirst)
     ASSERT_EQ(recorder.calls, (QStringList{"3/0/ok", "4/0/ok"}));
     recorder.calls.clear();
     TakeSent();
-    // Station 3 answers its frames after their time-outs.
-    app.m_stationTable.Record(3, 0).pollState = PS::ReadRates;
+    // Station 3 answers its frames after their time-outs; its poll reads
+    // the daily demand-log entry and then the monthly maximum.
+    StationRecord& record = app.m_stationTable.Record(3, 0);
+    record.pollState = PS::ReadDemandLogSlot0;
+    record.demandPoll.kind = {1004, 1005};
     silentStations = {3};
     app.m_pollQueue.Append(3, 0, PollTag::Logging);
     app.m_pollQueue.Append(4, 0, PollTag::Logging);
     Serve(50ms);
-    ASSERT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0005000055"});
+    const std::string daily = "%03#RDD0031000314";
+    ASSERT_EQ(TakeSent(), std::vector<std::string>{daily});
     Serve(2000ms);
-    ASSERT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0005000055"}) << "resent after its time-out";
-    links.input[0].push_back(Answer(3, "RD", std::string(24, '0')));  // the first frame's answer
+    ASSERT_EQ(TakeSent(), std::vector<std::string>{daily}) << "resent after its time-out";
+    const std::string entry = Answer(3, "RD", std::string(20, '0'));
+    links.input[0].push_back(entry);  // the first frame's answer
     Serve(200ms);
     // Station 3's next step waits for the resend's answer; station 4 goes.
     const std::vector<std::string> sent = TakeSent();
@@ -1300,7 +1339,7 @@ TEST_F(Scheduler, ALoggingPollWaitingForALateAnswerLetsTheNextStationGoFirst)
     Serve(1100ms);
     EXPECT_EQ(recorder.calls, (QStringList{"4/0/ok", "4/0/ok"}));
     silentStations.clear();
-    links.input[0].push_back(Answer(3, "RD", std::string(24, '0')));  // the resend's answer, late
+    links.input[0].push_back(entry);  // the resend's answer, late
     Serve(500ms);
     EXPECT_EQ(recorder.calls.count(QStringLiteral("3/0/ok")), 1);
     EXPECT_FALSE(recorder.calls.join(u' ').contains(QStringLiteral("/E")));
