@@ -49,6 +49,7 @@
 #include "model/SettingRequest.h"
 #include "platform/CCommChannel.h"
 #include "platform/CResources.h"
+#include "DemoPlant.h"
 #include "RecordingRig.h"
 #include "settings/CSettingTransfer.h"
 #include "settings/ModelItems.h"
@@ -77,9 +78,8 @@ constexpr double kPassSeconds = 0.050;
 constexpr double kIntervalSeconds = 1.0;
 constexpr int kDefaultPartSeconds = 20;
 constexpr int kDefaultSilentStation = 3;
-// As the demonstration's CommSetting.ini has them.
-constexpr int kTimeoutSec = 2;
-constexpr int kRetries = 1;
+constexpr int kTimeoutSec = kDemoTimeoutSec;
+constexpr int kRetries = kDemoRetries;
 constexpr int kMonitorIntervalSec = 5;
 constexpr int kMonitorTitleString = 3006;
 constexpr int kSettingItems = 15;
@@ -87,16 +87,8 @@ constexpr int kLastItemCode = 1000;
 constexpr auto kSettingDelay = std::chrono::seconds(2);
 constexpr double kShareGoal = 0.95;
 
-struct Meter {
-    int station;
-    metersim::Model model;
-    const char* units;
-};
 // The stations of demo/metersim.conf.
-constexpr Meter kPlant[] = {
-    {1, metersim::Model::QZ6C, ""}, {2, metersim::Model::QZ6D, ""}, {3, metersim::Model::QZ9H, ""},
-    {5, metersim::Model::QZ2E, ""}, {6, metersim::Model::QZ3T, ""}, {7, metersim::Model::QZ5P, "BCDE"},
-};
+constexpr const auto& kPlant = kDemoPlant;
 
 enum class Part { AllAnswer, Silent, Return, SilentMonitored, ReturnMonitored, Settings, LineDown, LineBack };
 struct PartSpec {
@@ -197,20 +189,6 @@ std::vector<WireFrame> FramesBetween(const std::vector<WireFrame>& frames, Clock
     return within;
 }
 
-// The request of the reference station's logging poll: its most frequent
-// frame while every meter answers (the monitor-set frames of the first
-// cycle come only once).
-QByteArray CycleMarker(const std::vector<WireFrame>& frames, int station)
-{
-    std::map<QByteArray, int> counts;
-    for (const WireFrame& f : frames)
-        if (f.station == station)
-            ++counts[f.frame];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? QByteArray() : most->first;
-}
-
 // The time the line waited after each request to the station that went
 // unanswered, beyond the pass the request was sent in.
 double UnansweredWait(const std::vector<WireFrame>& frames, int station, Clock::time_point partEnd)
@@ -269,29 +247,15 @@ int main(int argc, char** argv)
 
     metersim::MeterSimulator sim;
     auto app = std::make_unique<COrdovaApp>();
-    for (const Meter& meter : kPlant) {
-        metersim::StationSpec spec;
-        spec.number = meter.station;
-        spec.model = meter.model;
-        spec.expansionUnits = meter.units;
-        sim.addStation(spec);
-        StationRecord& record = app->m_stationTable.Record(meter.station, 0);
-        record.registered = true;
-        record.type = static_cast<int>(meter.model);
-    }
+    AddDemoPlant(sim, *app);
     std::mutex wireMutex;
     std::vector<WireFrame> wire;
     sim.setFrameObserver([&](const metersim::FrameRecord& f) {
         const std::lock_guard lock(wireMutex);
         wire.push_back({Clock::now(), f.station, f.frame, !f.answer.isEmpty()});
     });
-    app->m_timeoutSec = kTimeoutSec;
-    app->m_retryMax = kRetries;
     ChannelSettings line;
-    app->m_netType = line.type = NetworkType::Ethernet;
-    line.remoteAddress = "127.0.0.1";
-    line.remotePort = sim.listenTcp(0);
-    if (!OpenMeterLine(*app, line, kTimeoutSec))
+    if (!OpenDemoPlantLine(sim, *app, line))
         return 1;
 
     RecordingRig rig(*app);
@@ -440,7 +404,7 @@ int main(int argc, char** argv)
                 Time(returnOf(silent, parts[4].from)).c_str());
     double slowest = 0;
     bool everyStationBack = true;
-    for (const Meter& meter : kPlant) {
+    for (const PlantMeter& meter : kPlant) {
         const std::optional<double> back = returnOf(meter.station, parts[7].from);
         everyStationBack = everyStationBack && back;
         slowest = std::max(slowest, back.value_or(0.0));
