@@ -41,6 +41,7 @@ run "$build/bin/bench_log_reload" 10
 run "$build/bin/bench_graph_series" 20
 run "$build/bin/bench_db_graph_page" 10
 run "$build/bin/bench_demo_plant" 20 3
+run "$build/bin/bench_late_meter" 30 5
 run "$build/bin/bench_polling_cycle" idle 30
 run python3 bench/idle_program.py "$build" --seconds 30
 run python3 bench/idle_program.py "$build" --monitor --seconds 30
