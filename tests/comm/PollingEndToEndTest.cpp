@@ -1002,6 +1002,80 @@ TEST(SerialLine, ALineThatClosesAndComesBackIsOpenedAgainAndNamedMeanwhile)
     EXPECT_EQ(back.size(), 3u);
 }
 
+// Logging or the monitor stopped while a device-log read-out runs beside it:
+// the stop leaves the line open for the read-out, which reads every record
+// once and to the end.
+TEST(SerialLine, AStopDuringADeviceLogReadOutLeavesItTheLine)
+{
+    struct Case {
+        const char* what;
+        bool COrdovaApp::*stopped;
+    };
+    const Case cases[] = {
+        {"logging stopped", &COrdovaApp::m_logging},
+        {"the monitor stopped", &COrdovaApp::m_monitoring},
+    };
+    constexpr int kRecords = 24;
+    for (const Case& c : cases) {
+        Line line;
+        line.AddMeter(1, Model::QZ6C);
+        line.AddMeter(5, Model::QZ2E, {}, kRecords);
+        line.Connect(LinkKind::Pty);
+        TimedView logView, monitor;
+        line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
+        ReadOutView readOut(line.app);
+        line.registry.Register(ViewRole::Log2E, &readOut);
+        StartLogging(line, logView, 1);
+        StartMonitor(line, 1, 0);
+        {
+            const auto lock = line.app.LockModel();
+            line.app.m_readoutStation = 5;
+            line.app.m_readoutNextRecord = 1;
+            line.app.m_readoutLastRecord = kRecords;
+            line.app.m_readoutBusy = true;
+            line.app.m_deviceLogQueue.Append(5);
+        }
+        line.Start();
+        ASSERT_TRUE(line.SpinUntil([&] { return readOut.rows.size() >= 3; })) << c.what;
+        {
+            const auto lock = line.app.LockModel();
+            line.app.*c.stopped = false;
+        }
+        // What the view calls as it stops.
+        StopCommunication(line.app);
+        EXPECT_TRUE(line.app.m_channels[0]->IsOpen()) << c.what;
+        ASSERT_TRUE(line.SpinUntil([&] {
+            const auto lock = line.app.LockModel();
+            return !line.app.m_readoutBusy;
+        })) << c.what;
+        {
+            const auto lock = line.app.LockModel();
+            line.app.m_logging = false;
+            line.app.m_monitoring = false;
+        }
+        line.Settle();
+        line.Stop();
+        EXPECT_EQ(readOut.rows.size(), kRecords) << c.what;
+        // The read-out's blocks (from register 20000 on) among logging's polls
+        // of the same meter; a resend repeats a block and skips none.
+        std::vector<std::string> blocks;
+        const std::string readPrefix = "%05#RDD";
+        for (const std::string& frame : line.Frames(5)) {
+            const bool block = frame.rfind(readPrefix, 0) == 0 && std::stoi(frame.substr(readPrefix.size(), 5)) >= 20000;
+            if (block && (blocks.empty() || blocks.back() != frame))
+                blocks.push_back(frame);
+        }
+        ASSERT_EQ(blocks.size(), static_cast<std::size_t>(kRecords)) << c.what;
+        for (int record = 1; record <= kRecords; ++record) {
+            const int first = 19980 + 20 * record;
+            EXPECT_EQ(blocks[static_cast<std::size_t>(record - 1)], Rdd(5, first, first + 19)) << c.what;
+        }
+        // With every job ended, the next stop closes the line.
+        StopCommunication(line.app);
+        EXPECT_FALSE(line.app.m_channels[0]->IsOpen()) << c.what;
+    }
+}
+
 // An unattended start with two registered meters absent: the line is not
 // taken for dead, and every meter that answers has good records from its
 // first one on.
@@ -1400,6 +1474,8 @@ namespace {
 const LateCase kLateCases[] = {
     {"TcpOneAndAQuarterTimeOutsLateWithAResend", LinkKind::Tcp, 2, 1, 2500},
     {"PtyOneAndAHalfTimeOutsLateWithoutResends", LinkKind::Pty, 1, 0, 1500},
+    {"PtyTwoAndAHalfTimeOutsLateWithAResend", LinkKind::Pty, 1, 1, 2500},
+    {"TcpOnePointTwoTimeOutsLateWithoutResends", LinkKind::Tcp, 1, 0, 1200},
 };
 
 }  // namespace
