@@ -3,7 +3,9 @@
 #include "comm/CommLinks.h"
 #include "model/CodeSpaces.h"
 #include "model/SettingItem.h"
+#include "settings/ModelItems.h"
 #include "settings/SetTermFormState.h"
+#include "settings/SetTermIds.h"
 #include "settings/SettingLinks.h"
 #include "settings/TransferPlan.h"
 #include "tools/metersim/Fault.h"
@@ -311,3 +313,90 @@ TEST(SettingTransferStop, AStopWhileWritesWaitLosesNoneOfThem)
         EXPECT_FALSE(rig.app.m_channels[0]->IsOpen()) << c.what;
     }
 }
+
+namespace {
+
+struct ReadAllCase {
+    const char* name;
+    Model model;
+    bool tcp;
+    int retry;
+    int lateMs;  // the time-out is 1 s
+};
+
+void PrintTo(const ReadAllCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingTransferLateReadAll : public ::testing::TestWithParam<ReadAllCase>
+{
+};
+
+}  // namespace
+
+// "Read all" of every item a QZ6C shows, and of a QZ5P's units, while the
+// meter's first answers come later than the time-out: those answers arrive
+// while the reads after them wait, most of them of one length. Every value
+// shown is the one the meter holds for that item and unit; with no resend a
+// read may get no answer in time, and the transfer then says it failed.
+TEST_P(SettingTransferLateReadAll, EveryValueShownIsTheMetersForItsItem)
+{
+    const ReadAllCase& c = GetParam();
+    constexpr int kStation = 3;
+    // The first answers come late, the rest on time, so that the run stays short.
+    constexpr int kLateAnswers = 3;
+    const int type = static_cast<int>(c.model);
+    const int highestUnit = c.model == Model::QZ5P ? 1 : 0;
+    SettingsRig rig;
+    rig.app.m_timeoutSec = 1;
+    rig.app.m_retryMax = c.retry;
+    rig.AddMeter(kStation, c.model, c.model == Model::QZ5P ? "B" : "");
+    // The current transformers of a QZ5P's units tell the units apart.
+    if (highestUnit > 0) {
+        ASSERT_TRUE(rig.sim.setRegister(kStation, 21, 50));
+    }
+    c.tcp ? rig.UseTcp() : rig.UsePty();
+    metersim::Fault late(metersim::FaultKind::LateAnswer);
+    late.count = kLateAnswers;
+    late.delayMs = c.lateMs;
+    rig.sim.addFault(kStation, late);
+    ValueSink view;
+    rig.registry.Register(ViewRole::SetTerm, &view);
+    rig.Start();
+    SetTermFormState form = SettingForm(ApplyMode::OneStation, type, QStringLiteral("03"));
+    form.settingMode = false;
+    for (int index = 0; index < SetTermId::kViewIndices; ++index)
+        if (ModelOffersIndex(type, index, 0))
+            form.usableGroups.insert(index);
+    CheckSettingLinks(rig.app, form, {});
+    CSettingTransfer transfer(rig.app);
+    const Outcome outcome = rig.Run(transfer, PlanTransferAll(rig.app, form));
+    rig.Stop();
+    rig.registry.Unregister(ViewRole::SetTerm, &view);
+    EXPECT_TRUE(outcome == Outcome::Done || (c.retry == 0 && outcome == Outcome::Failed));
+    int shown = 0;
+    for (int unit = 0; unit <= highestUnit; ++unit) {
+        for (int item = 0; item < ItemTextTable::kColumns; ++item) {
+            // A station-wide item shows the main unit's value in every row.
+            const QString text = view.values.At(unit, item);
+            const int holder = SettingItem::IsPerUnit(item) ? unit : 0;
+            const std::optional<QString> held = MeterText(rig, kStation, type, holder, item);
+            if (text.isEmpty() || !held)
+                continue;
+            EXPECT_EQ(text, *held) << "unit " << unit << ", item " << item;
+            ++shown;
+        }
+    }
+    // With a resend every read gets its answer: the meter's items are shown.
+    if (c.retry > 0) {
+        EXPECT_GE(shown, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SettingTransferLateReadAll,
+    ::testing::Values(ReadAllCase{"QZ6COnTcpTwoAndAHalfTimeOutsLateWithAResend", Model::QZ6C, true, 1, 2500},
+                      ReadAllCase{"QZ6COnAPtyOnePointTwoTimeOutsLateWithoutResends", Model::QZ6C, false, 0, 1200},
+                      ReadAllCase{"QZ5POnAPtyOneAndAHalfTimeOutsLateWithAResend", Model::QZ5P, false, 1, 1500}),
+    [](const auto& info) { return std::string(info.param.name); });
