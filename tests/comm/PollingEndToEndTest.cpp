@@ -1076,38 +1076,68 @@ TEST(SerialLine, AStopDuringADeviceLogReadOutLeavesItTheLine)
     }
 }
 
-// An unattended start with two registered meters absent: the line is not
-// taken for dead, and every meter that answers has good records from its
-// first one on.
-TEST(SharedLine, TwoMetersAbsentAtAnUnattendedStartCostTheOthersNoRecord)
+// Two meters of a line of five that never answer (absent at an unattended
+// start) or that fall silent together: the line is not taken for dead, and
+// every meter that answers has good records only, from its first one on.
+TEST(SharedLine, TwoSilentMetersCostTheOthersNoRecord)
 {
-    Line line;
-    line.app.m_timeoutSec = 1;
-    line.app.m_retryMax = 0;
-    for (const int absent : {1, 2}) {
-        StationRecord& record = line.app.m_stationTable.Record(absent, 0);
-        record.registered = true;
-        record.type = StationType::QZ6C;
+    struct Case {
+        const char* what;
+        bool absentAtStart;
+    };
+    const Case cases[] = {
+        {"two meters absent at an unattended start", true},
+        {"two meters silenced together", false},
+    };
+    const std::set<int> silent = {1, 2};
+    for (const Case& c : cases) {
+        Line line;
+        line.app.m_timeoutSec = 1;
+        line.app.m_retryMax = 0;
+        for (const int station : silent) {
+            if (c.absentAtStart) {
+                StationRecord& record = line.app.m_stationTable.Record(station, 0);
+                record.registered = true;
+                record.type = StationType::QZ6C;
+            } else {
+                line.AddMeter(station, Model::QZ6C);
+            }
+        }
+        line.AddMeter(3, Model::QZ6C);
+        line.AddMeter(4, Model::QZ6D);
+        line.AddMeter(6, Model::QZ3T);
+        line.Connect(LinkKind::Tcp);
+        TimedView logView;
+        StartLogging(line, logView, 1);
+        line.Start();
+        const auto recordsOf = [&](const char* unit) {
+            const std::map<QString, int> counts = RecordsByUnit(line);
+            const auto found = counts.find(QLatin1String(unit));
+            return found == counts.end() ? 0 : found->second;
+        };
+        if (!c.absentAtStart) {
+            ASSERT_TRUE(line.SpinUntil([&] { return recordsOf("6/0") >= 1; })) << c.what;
+            Fault silence(FaultKind::Silence);
+            silence.count = metersim::kForever;
+            for (const int station : silent)
+                line.sim.addFault(station, silence);
+        }
+        const int before = recordsOf("6/0");
+        ASSERT_TRUE(line.SpinUntil([&] { return recordsOf("6/0") >= before + 2; })) << c.what;
+        {
+            const auto lock = line.app.LockModel();
+            line.app.m_logging = false;
+        }
+        line.Settle();
+        line.Stop();
+        for (const auto& call : line.recorder.Calls()) {
+            if (!silent.contains(call.station)) {
+                EXPECT_FALSE(call.error) << c.what << ", station " << call.station;
+            } else if (c.absentAtStart) {
+                EXPECT_TRUE(call.error) << c.what << ", station " << call.station;
+            }
+        }
     }
-    line.AddMeter(3, Model::QZ6C);
-    line.AddMeter(4, Model::QZ6D);
-    line.AddMeter(6, Model::QZ3T);
-    line.Connect(LinkKind::Tcp);
-    TimedView logView;
-    StartLogging(line, logView, 1);
-    line.Start();
-    ASSERT_TRUE(line.SpinUntil([&] {
-        const std::map<QString, int> counts = RecordsByUnit(line);
-        return counts.count(QStringLiteral("6/0")) && counts.at(QStringLiteral("6/0")) >= 2;
-    }));
-    {
-        const auto lock = line.app.LockModel();
-        line.app.m_logging = false;
-    }
-    line.Settle();
-    line.Stop();
-    for (const auto& call : line.recorder.Calls())
-        EXPECT_EQ(call.error, call.station <= 2) << call.station;
 }
 
 // A meter that stays silent costs one time-out a cycle, however many views
