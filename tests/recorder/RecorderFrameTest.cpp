@@ -3,6 +3,7 @@
 
 #include "app/CMainFrame.h"
 #include "model/FrameExtensions.h"
+#include "comm/CPollingThread.h"
 #include "comm/CViewRegistry.h"
 #include "comm/IEngineView.h"
 #include "comm/IRecordWriter.h"
@@ -257,6 +258,9 @@ TEST_F(RecorderFrame, SaysInTheStatusBarWhenTheLogFilesFailAndWhenTheyWorkAgain)
 // also after a tip that passed over took the message away, until it answers.
 TEST_F(RecorderFrame, NamesTheSilentMonitoredStationUntilItAnswersAgain)
 {
+    // The station's state is set by hand: the polling engine's own tries of
+    // the line, which this folder has none of, would add a notice of theirs.
+    m_frame->PollingThread().Stop();
     RegisterMeterFive();
     const auto setState = [&](int state) {
         const auto lock = m_app->LockModel();
