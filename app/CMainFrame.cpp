@@ -36,6 +36,7 @@
 #include <QHideEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -360,7 +361,18 @@ bool CMainFrame::SwitchLanguage(int language)
     for (int i = 0; i < kLanguageCount; ++i)
         SetCommandChecked(FindCommandAction(menuBar(), kLanguages[static_cast<std::size_t>(i)].commandId), i == language);
     ApplyResident(LoadResidentSetting(registry) != 0);
+    TellWindowsOfLanguage();
     return true;
+}
+
+// The views and graph windows hear of the new language at once, by Qt's own
+// event for it; a view whose title follows the language takes the new one
+// before the polling engine looks for it again.
+void CMainFrame::TellWindowsOfLanguage()
+{
+    QEvent change(QEvent::LanguageChange);
+    for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
+        QCoreApplication::sendEvent(frame, &change);
 }
 
 void CMainFrame::ReloadMainMenu()

@@ -207,6 +207,8 @@ private:
     // The language step: false, changing nothing, when the language's
     // resources do not load.
     bool SwitchLanguage(int language);
+    // The open views and graph windows hear of the new language.
+    void TellWindowsOfLanguage();
     void ApplyResident(bool resident);
     // The resident option says whether a resident close hides to the tray
     // or, without one, minimises.

@@ -8,8 +8,6 @@
 CEngineFedView::CEngineFedView(ViewRole role, CViewRegistry* registry, unsigned updateMessage, QWidget* parent)
     : QWidget(parent), m_updateMessage(updateMessage), m_registration(role, registry, *this)
 {
-    m_languageTimer.setInterval(kLanguageCheckMs);
-    connect(&m_languageTimer, &QTimer::timeout, this, &CEngineFedView::Retitle);
 }
 
 CEngineFedView::~CEngineFedView() = default;
@@ -45,7 +43,14 @@ void CEngineFedView::UnregisterView()
 void CEngineFedView::FollowLanguage(int titleString)
 {
     m_titleString = titleString;
-    m_languageTimer.start();
+    Retitle();
+}
+
+void CEngineFedView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_titleString != 0)
+        Retitle();
+    QWidget::changeEvent(event);
 }
 
 void CEngineFedView::Retitle()

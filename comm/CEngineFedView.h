@@ -3,7 +3,6 @@
 #include "comm/CViewRegistration.h"
 #include "comm/IEngineView.h"
 
-#include <QTimer>
 #include <QWidget>
 
 // A view of the main frame that the polling engine feeds: the monitors, the
@@ -17,7 +16,9 @@
 // - the engine's message for this view reaches OnEngineUpdate;
 // - the view holds its role in the engine's registry from RegisterView
 //   until it lets go or goes away, and a title that follows the language
-//   is told to the registry, which tells the views apart by it.
+//   is told to the registry, which tells the views apart by it; the main
+//   frame tells its views of a new language with Qt's LanguageChange event,
+//   so that nothing has to look at the language while it stays as it is.
 class CEngineFedView : public QWidget, public IEngineView
 {
     Q_OBJECT
@@ -33,9 +34,6 @@ public:
     // counts as laid out.
     virtual void OnInitialUpdate() = 0;
     bool IsInitialized() const { return m_initialized; }
-
-    // How often a view whose title follows the language looks at it.
-    static constexpr int kLanguageCheckMs = 1000;
 
 protected:
     // The view's own message from the engine, with its wParam.
@@ -54,6 +52,7 @@ protected:
     // the moment, and the registry hears of each change.
     void FollowLanguage(int titleString);
 
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,5 +66,4 @@ private:
     CViewRegistration m_registration;
     ViewReport m_report;
     int m_titleString = 0;
-    QTimer m_languageTimer;
 };

@@ -4,6 +4,7 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/LanguageSetting.h"
 #include "app/MonitorViews.h"
 #include "app/ViewStateFile.h"
 #include "comm/CViewRegistry.h"
@@ -39,6 +40,7 @@ namespace {
 constexpr auto kAllListed = "[General]\nLangMax=4\nLang1=Japanese\nLang2=English\nLang3=Chinese\nLang4=Korean\n";
 constexpr int kMonitorCommand = 32798;
 constexpr int kGMonitorCommand = 32799;
+constexpr int kKorean = 3;
 
 QAction* Command(const CMainFrame& frame, int id)
 {
@@ -112,6 +114,30 @@ TEST_F(MonitorCommands, OpenTheMonitorViewsRegisteredWithThePollingEngine)
     }));
     EXPECT_FALSE(frame.ViewRegistry().IsRegistered(ViewRole::Monitor));
     EXPECT_EQ(frame.WindowPopup()->actions().size(), 1);
+}
+
+// The polling engine finds the monitor views by their titles in the language
+// of the moment: each switch retitles them before it returns, no timer
+// looks at the language while it stays.
+TEST_F(MonitorCommands, BothMonitorsTakeTheTitlesOfANewLanguageAtTheSwitch)
+{
+    CMainFrame& frame = Make();
+    frame.OnCommand(kMonitorCommand);
+    frame.OnCommand(kGMonitorCommand);
+    const struct {
+        int language;
+        const char* monitor;
+        const char* groupMonitor;
+    } switches[] = {
+        {kEnglish, "Monitor", "Group Monitor"}, {kKorean, "모니터", "그룹 모니터"}, {kJapanese, "モニタ", "グループモニタ"}};
+    for (const auto& s : switches) {
+        frame.OnCommand(kFirstLanguageCommand + s.language);
+        ASSERT_EQ(m_app->m_language, s.language);
+        EXPECT_EQ(frame.ViewRegistry().ReportOf(ViewRole::Monitor)->windowText, QString::fromUtf8(s.monitor));
+        EXPECT_EQ(frame.ViewRegistry().ReportOf(ViewRole::GroupMonitor)->windowText, QString::fromUtf8(s.groupMonitor));
+        EXPECT_EQ(frame.m_pMonitorView->windowTitle(), QString::fromUtf8(s.monitor));
+        EXPECT_EQ(frame.m_pGMonitorView->windowTitle(), QString::fromUtf8(s.groupMonitor));
+    }
 }
 
 TEST_F(MonitorCommands, ConnectionStatusIsOneWindowThatTheCommandRaises)

@@ -575,10 +575,12 @@ TEST(OneStationMonitor, TakesTheTitleOfANewLanguageSoThatThePollsStillReachIt)
     ASSERT_EQ(registry.ReportOf(ViewRole::Monitor)->windowText, QStringLiteral("モニタ"));
     ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(CResources::kLanguageLibraries[1])));
     // The engine compares a monitor view's title with the title in the
-    // language of the moment.
-    const bool followed = SpinUntil([&] { return registry.ReportOf(ViewRole::Monitor)->windowText == LoadResString(3006); });
+    // language of the moment; the main frame tells its views of the switch.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(view.get(), &change);
+    const QString reported = registry.ReportOf(ViewRole::Monitor)->windowText;
     CResources::UseBuiltIn();
-    ASSERT_TRUE(followed);
+    EXPECT_EQ(reported, QStringLiteral("Monitor"));
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Monitor"));
 }
 
