@@ -37,7 +37,39 @@ int CChartLayout::RowStart(int row) const
     return m_left + int((static_cast<long long>(row) * m_plotWidth) / m_rowCount);
 }
 
-int CChartLayout::BarLeft(int column, int row) const
+// The quotient and remainder of row × PlotWidth / RowCount step with the
+// row; a plot without width (no rows drawn) has nothing to step.
+CChartLayout::RowWalk::RowWalk(const CChartLayout& layout, int row)
+    : m_row(row)
+    , m_left(layout.m_left)
+    , m_rowWidth(layout.m_rowWidth)
+    , m_rowCount(layout.m_rowCount)
+    , m_wholeStep(std::max(0, layout.m_plotWidth) / m_rowCount)
+    , m_restStep(std::max(0, layout.m_plotWidth) % m_rowCount)
 {
-    return RowStart(row) + m_barPosition[size_t(column)] * m_barWidth;
+    const long long product = static_cast<long long>(row) * std::max(0, layout.m_plotWidth);
+    m_quotient = product / m_rowCount;
+    m_remainder = product % m_rowCount;
+}
+
+void CChartLayout::RowWalk::Next()
+{
+    ++m_row;
+    m_quotient += m_wholeStep;
+    m_remainder += m_restStep;
+    if (m_remainder >= m_rowCount) {
+        m_remainder -= m_rowCount;
+        ++m_quotient;
+    }
+}
+
+void CChartLayout::RowWalk::Previous()
+{
+    --m_row;
+    m_quotient -= m_wholeStep;
+    m_remainder -= m_restStep;
+    if (m_remainder < 0) {
+        m_remainder += m_rowCount;
+        --m_quotient;
+    }
 }

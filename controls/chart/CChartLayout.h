@@ -52,13 +52,36 @@ public:
     // Row r begins at Left + r × PlotWidth / RowCount, so that the rows
     // spread exactly over the plot while RowWidth is rounded down.
     int RowStart(int row) const;
-    int RowCentre(int row) const { return RowStart(row) + m_rowWidth / 2; }
-    // Left edge of bar column c's bar in a row.
-    int BarLeft(int column, int row) const;
+    // Where bar column c's bar stands in its row, in bar widths from the row's start.
     int BarPosition(int column) const { return m_barPosition[size_t(column)]; }
 
     // Sums of coordinates that hosts' offsets may push beyond int, limited.
     static int Clamp(long long coordinate);
+
+    // The rows one after the other, each with the start RowStart gives it,
+    // without a division per row: a day of seconds has 86 400 rows, and a
+    // paint goes through them several times.
+    class RowWalk
+    {
+    public:
+        RowWalk(const CChartLayout& layout, int row);
+        int Row() const { return m_row; }
+        int Start() const { return m_left + int(m_quotient); }
+        int Centre() const { return Start() + m_rowWidth / 2; }
+        void Next();
+        void Previous();
+
+    private:
+        int m_row;
+        int m_left;
+        int m_rowWidth;
+        long long m_rowCount;
+        long long m_wholeStep;
+        long long m_restStep;
+        // row × PlotWidth as RowCount divides it.
+        long long m_quotient;
+        long long m_remainder;
+    };
 
 private:
     int m_left = 0;

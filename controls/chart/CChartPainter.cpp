@@ -189,14 +189,15 @@ void CChartPainter::paintXAxis()
     m_painter.setPen(axis.axisPen.pen);
     m_painter.drawLine(l.Left(), l.Bottom(), l.Right(), l.Bottom());
     if ((axis.display & kShowGrid) && l.HasRows()) {
-        std::vector<QLine> separators;
-        separators.reserve(size_t(l.RowCount()));
+        std::vector<int> separators;
+        separators.reserve(size_t(std::min(l.RowCount(), std::max(0, l.PlotWidth()) + 1)));
         // Rows narrower than a unit share their separators: each is drawn once.
-        for (int k = 1; k < l.RowCount(); ++k)
-            if (separators.empty() || separators.back().x1() != l.RowStart(k))
-                separators.emplace_back(l.RowStart(k), l.Bottom(), l.RowStart(k), l.Top());
+        CChartLayout::RowWalk row(l, 1);
+        for (; row.Row() < l.RowCount(); row.Next())
+            if (separators.empty() || separators.back() != row.Start())
+                separators.push_back(row.Start());
         m_painter.setPen(axis.scalePen.pen);
-        m_painter.drawLines(separators.data(), int(separators.size()));
+        paintSeparators(separators);
     }
     setTextColour(axis.titleColor);
     selectFont(axis.titleFont);
@@ -205,6 +206,76 @@ void CChartPainter::paintXAxis()
     // drawn in these.
     setTextColour(axis.labelColor);
     selectFont(axis.labelFont);
+}
+
+// Each separator runs from the X axis up to the plot's top. Where rows are
+// narrower than a unit the separators stand side by side in long runs: a
+// day of seconds puts one on every unit of the plot, and a dotted pen draws
+// them pixel by pixel. Every separator of a run leaves the same pixels in
+// its unit (the pen's pattern starts afresh with each line), so a run is
+// drawn as the rows of the picture one separator leaves, each the run's
+// width wide; where the painter cannot be read unit for unit the lines are
+// drawn one by one.
+void CChartPainter::paintSeparators(const std::vector<int>& xs)
+{
+    const CChartLayout& l = *m_layout;
+    const std::vector<SeparatorPixel> column = separatorPixels();
+    std::vector<QLine> lines;
+    for (size_t first = 0; first < xs.size();) {
+        size_t end = first + 1;
+        while (end < xs.size() && xs[end] == xs[end - 1] + 1)
+            ++end;
+        const int runWidth = int(end - first);
+        if (!column.empty() && runWidth >= kSeparatorRun) {
+            for (const SeparatorPixel& pixel : column)
+                m_painter.fillRect(QRect(xs[first], pixel.y, runWidth, 1), pixel.colour);
+        } else {
+            for (size_t i = first; i < end; ++i)
+                lines.emplace_back(xs[i], l.Bottom(), xs[i], l.Top());
+        }
+        first = end;
+    }
+    if (!lines.empty())
+        m_painter.drawLines(lines.data(), int(lines.size()));
+}
+
+// The pixels one separator leaves, by the painter's own drawing of one on a
+// picture of its own, with the painter's pen, background and hints; none
+// when the separators cannot be drawn so: a device that is not painted unit
+// for unit, a separator that the device's edge would cut (which moves the
+// pen's pattern), or a pixel that is not wholly one colour.
+std::vector<CChartPainter::SeparatorPixel> CChartPainter::separatorPixels() const
+{
+    const CChartLayout& l = *m_layout;
+    const QPaintDevice* device = m_painter.paintEngine() ? m_painter.paintEngine()->paintDevice() : nullptr;
+    if (!device || !paintsUnitForUnit())
+        return {};
+    const QRect plot(QPoint(l.Left(), l.Top()), QPoint(l.Right(), l.Bottom()));
+    if (!QRect(0, 0, device->width(), device->height()).contains(m_painter.deviceTransform().mapRect(plot)))
+        return {};
+    const int height = l.Bottom() - l.Top() + 1;
+    QImage probe(1, height, QImage::Format_ARGB32_Premultiplied);
+    if (probe.isNull())
+        return {};
+    probe.fill(Qt::transparent);
+    {
+        QPainter one(&probe);
+        one.setRenderHints(m_painter.renderHints());
+        one.setPen(m_painter.pen());
+        one.setBackground(m_painter.background());
+        one.setBackgroundMode(m_painter.backgroundMode());
+        one.drawLine(0, height - 1, 0, 0);
+    }
+    std::vector<SeparatorPixel> pixels;
+    for (int y = 0; y < height; ++y) {
+        const QRgb pixel = probe.pixel(0, y);
+        if (qAlpha(pixel) == 0)
+            continue;
+        if (qAlpha(pixel) != 255)
+            return {};
+        pixels.push_back({l.Top() + y, QColor::fromRgb(pixel)});
+    }
+    return pixels;
 }
 
 // ---- bars ----
@@ -223,9 +294,12 @@ void CChartPainter::paintBars()
         if (m_model.Slot(c).type != kBarColumn)
             continue;
         const std::vector<int> members = stackMembers(c);
-        for (int r = m_layout->RowCount() - 1; r >= 0; --r) {
+        for (CChartLayout::RowWalk row(*m_layout, m_layout->RowCount() - 1); row.Row() >= 0; row.Previous()) {
+            const int r = row.Row();
+            const int x = row.Start() + m_layout->BarPosition(c) * m_layout->BarWidth();
             const size_t firstFill = fills.size();
-            const std::optional<BarShape> shape = members.empty() ? barShape(c, r, fills) : stackShape(c, r, members, fills);
+            const std::optional<BarShape> shape =
+                members.empty() ? barShape(c, r, x, fills) : stackShape(c, r, x, members, fills);
             if (shape && uncover(*shape, coveredFrom))
                 shown.push_back(*shape);
             else
@@ -239,7 +313,8 @@ void CChartPainter::paintBars()
     }
 }
 
-std::optional<CChartPainter::BarShape> CChartPainter::barShape(int column, int row, std::vector<BarFill>& fills) const
+std::optional<CChartPainter::BarShape> CChartPainter::barShape(int column, int row, int x,
+                                                             std::vector<BarFill>& fills) const
 {
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
@@ -247,7 +322,6 @@ std::optional<CChartPainter::BarShape> CChartPainter::barShape(int column, int r
     const std::optional<int> y = valueY(m_model.Value(column, row), axis, l.Bottom(), l.Bottom());
     if (!y || *y >= l.Bottom())
         return std::nullopt;
-    const int x = l.BarLeft(column, row);
     const QRect fill = fillRect(x, std::max(*y, l.Top()), x + l.BarWidth(), l.Bottom());
     fills.push_back({fill, column});
     return BarShape{fill.left(), fill.right() + 1, fill.top(), int(fills.size()) - 1, 1, fill};
@@ -256,12 +330,12 @@ std::optional<CChartPainter::BarShape> CChartPainter::barShape(int column, int r
 // The members stand on each other from the bottom, each one unit narrower on
 // both sides than a plain bar; one raised edge goes round the whole stack
 // when its top member is drawn. The bar column's own values are not drawn.
-std::optional<CChartPainter::BarShape> CChartPainter::stackShape(int column, int row, const std::vector<int>& members,
+std::optional<CChartPainter::BarShape> CChartPainter::stackShape(int column, int row, int x,
+                                                               const std::vector<int>& members,
                                                                std::vector<BarFill>& fills) const
 {
     const CChartLayout& l = *m_layout;
     const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
-    const int x = l.BarLeft(column, row);
     // A bar too narrow to give up a unit on each side and still show a fill
     // inside its raised edge keeps its width, so that a stack of many rows
     // on a small chart still shows.
@@ -321,10 +395,13 @@ void CChartPainter::paintLines()
 void CChartPainter::paintLine(int column)
 {
     const ColumnSlot& slot = m_model.Slot(column);
-    const std::vector<std::optional<QPoint>> points = linePoints(column);
+    const AxisRecord& axis = m_model.AxisAt(slot.axis);
+    if (!CChartScale::Drawable(axis.minimum, axis.maximum))
+        return;
+    workOutPoints(column, axis);
     CPolylineBuilder line;
-    for (const std::optional<QPoint>& point : points) {
-        if (point)
+    for (CChartLayout::RowWalk row(*m_layout, 0); row.Row() < m_layout->RowCount(); row.Next()) {
+        if (const std::optional<QPoint> point = linePoint(row))
             line.Add(*point);
         else
             line.Break();
@@ -332,7 +409,7 @@ void CChartPainter::paintLine(int column)
     for (const QPolygon& run : line.Runs())
         drawRun(run, slot.pen.pen);
     if (slot.marker == kSquareMarker)
-        paintMarkers(column, points);
+        paintMarkers(column);
 }
 
 // One pen-down run of a line. A solid one-pixel line painted unit for unit
@@ -365,42 +442,52 @@ void CChartPainter::drawRun(const QPolygon& run, const QPen& pen)
     m_painter.drawLines(between.data(), int(between.size()));
 }
 
-// Each row's point of a column, worked out once for its line and its markers.
-std::vector<std::optional<QPoint>> CChartPainter::linePoints(int column) const
+// Where each row's point of a column stands, worked out once for its line
+// and its markers: the height alone, since a row's place along the axis
+// follows from the row (a point a row kept whole would be three times the
+// memory, a megabyte a column for a day of seconds).
+void CChartPainter::workOutPoints(int column, const AxisRecord& axis)
 {
     const CChartLayout& l = *m_layout;
-    const AxisRecord& axis = m_model.AxisAt(m_model.Slot(column).axis);
-    std::vector<std::optional<QPoint>> points(size_t(l.RowCount()));
-    if (!CChartScale::Drawable(axis.minimum, axis.maximum))
-        return points;
+    const RowScale scale = rowScale(axis);
+    const CChartModel::ColumnCells cells = m_model.CellsOf(column);
+    m_pointY.resize(size_t(l.RowCount()));
     for (int r = 0; r < l.RowCount(); ++r) {
         // On an axis whose ends are equal the points lie on the X axis.
-        const std::optional<int> y = valueY(m_model.Value(column, r), axis, l.Bottom(), l.Bottom());
-        if (y && *y <= l.Bottom())
-            points[size_t(r)] = QPoint(l.RowCentre(r), std::max(*y, l.Top()));
+        const std::optional<int> y = scale.Y(cells.At(r), l.Bottom(), l.Bottom());
+        m_pointY[size_t(r)] = y && *y <= l.Bottom() ? std::max(*y, l.Top()) : kNoPoint;
     }
-    return points;
+}
+
+std::optional<QPoint> CChartPainter::linePoint(const CChartLayout::RowWalk& row) const
+{
+    const int y = m_pointY[size_t(row.Row())];
+    if (y == kNoPoint)
+        return std::nullopt;
+    return QPoint(row.Centre(), y);
 }
 
 // The markers of a column, one after the other. Going backwards, those that
 // later ones cover entirely are left out; on a raster device painted unit
-// for unit, the pixels each marker leaves showing are set in one picture
-// laid over the line, which shows the same.
-void CChartPainter::paintMarkers(int column, const std::vector<std::optional<QPoint>>& points)
+// for unit, the pixels each marker leaves showing are set in a picture laid
+// over the line, which shows the same.
+void CChartPainter::paintMarkers(int column)
 {
     const CChartLayout& l = *m_layout;
     const QRect area(QPoint(l.Left() - kMarkerHalf, l.Top() - kMarkerHalf),
                      QPoint(l.Right() + kMarkerHalf - 1, l.Bottom() + kMarkerHalf - 1));
     if (area.isEmpty())
         return;
-    CPixelMask covered(area);
     if (paintsUnitForUnit()) {
-        paintMarkerPixels(column, points, covered);
+        for (int left = area.left(); left <= area.right(); left += kMarkerStrip)
+            paintMarkerStrip(column, QRect(left, area.top(), std::min(kMarkerStrip, area.right() - left + 1),
+                                           area.height()));
         return;
     }
+    CPixelMask covered(area);
     std::vector<QRect> shown; // last drawn first
-    for (int r = l.RowCount() - 1; r >= 0; --r) {
-        const QRect box = markerBox(points[size_t(r)]);
+    for (CChartLayout::RowWalk row(l, l.RowCount() - 1); row.Row() >= 0; row.Previous()) {
+        const QRect box = markerBox(linePoint(row));
         if (box.isEmpty() || !covered.AnyUncovered(box))
             continue;
         covered.Cover(box);
@@ -411,46 +498,78 @@ void CChartPainter::paintMarkers(int column, const std::vector<std::optional<QPo
         raisedBox(*box, brush);
 }
 
-// Only the part of the picture that markers touched is cleared and laid
-// over the plot: the rest is transparent and would change no pixel.
-void CChartPainter::paintMarkerPixels(int column, const std::vector<std::optional<QPoint>>& points,
-                                      CPixelMask& covered)
+// The markers' pixels in one strip of the plot, from the last marker to the
+// first: each pixel takes the colour of the last marker drawn over it. A
+// strip at a time keeps the picture small (the markers of a line that
+// climbs across the plot touch every line of a picture as wide as the
+// plot), and only the part that markers touched is laid over the plot.
+void CChartPainter::paintMarkerStrip(int column, const QRect& strip)
 {
-    const QRect& area = covered.Area();
-    if (m_markerPicture.size() != area.size()) {
-        m_markerPicture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const CChartLayout& l = *m_layout;
+    const auto [firstRow, lastRow] = rowsNear(strip.left() - kMarkerHalf, strip.right() + kMarkerHalf);
+    if (firstRow > lastRow)
+        return;
+    // One picture serves every strip of the paint, the narrower last ones too.
+    const QSize pictureSize(kMarkerStrip, strip.height());
+    if (m_markerPicture.size() != pictureSize) {
+        m_markerPicture = QImage(pictureSize, QImage::Format_ARGB32_Premultiplied);
+        if (m_markerPicture.isNull())
+            return;
         m_markerPicture.fill(Qt::transparent);
     } else {
         clearMarkerPicture(m_markerPictureUsed);
     }
+    CPixelMask covered(strip);
+    // A marker on the point of one drawn after it is covered whole: rows
+    // closer than a unit often share their point, next to each other or not.
+    CPixelMask drawnPoints(strip.adjusted(-kMarkerHalf, -kMarkerHalf, kMarkerHalf, kMarkerHalf));
     uchar* bits = m_markerPicture.bits();
     const qsizetype stride = m_markerPicture.bytesPerLine();
     const QRgb fill = m_model.Slot(column).brush.color().rgba();
     const QRgb light = m_model.Fields().edgeLight.rgba();
     const QRgb shadow = m_model.Fields().edgeShadow.rgba();
     QRect used;
-    std::optional<QPoint> later;
-    for (int r = m_layout->RowCount() - 1; r >= 0; --r) {
-        // A marker on the point of the one drawn after it is covered whole:
-        // rows closer than a unit often share their point.
-        const std::optional<QPoint>& point = points[size_t(r)];
-        if (point && point == later)
+    for (CChartLayout::RowWalk row(l, lastRow); row.Row() >= firstRow; row.Previous()) {
+        const std::optional<QPoint> point = linePoint(row);
+        if (!point || drawnPoints.IsCovered(*point))
             continue;
-        later = point;
-        const QRect box = markerBox(point);
+        drawnPoints.CoverPixel(*point);
+        const QRect whole = markerBox(point);
+        const QRect box = whole & strip;
         if (box.isEmpty())
             continue;
         used |= box;
         covered.CoverPainting(box, [&](int x, int y) {
-            const QRgb colour = y == box.bottom() || x == box.right() ? shadow
-                                : x == box.left() || y == box.top()  ? light
-                                                                     : fill;
-            reinterpret_cast<QRgb*>(bits + (y - area.top()) * stride)[x - area.left()] = colour;
+            const QRgb colour = y == whole.bottom() || x == whole.right() ? shadow
+                                : x == whole.left() || y == whole.top()  ? light
+                                                                         : fill;
+            reinterpret_cast<QRgb*>(bits + (y - strip.top()) * stride)[x - strip.left()] = colour;
         });
     }
-    m_markerPictureUsed = used.translated(-area.topLeft()) & m_markerPicture.rect();
+    m_markerPictureUsed = used.translated(-strip.topLeft()) & m_markerPicture.rect();
     if (!m_markerPictureUsed.isEmpty())
-        m_painter.drawImage(area.topLeft() + m_markerPictureUsed.topLeft(), m_markerPicture, m_markerPictureUsed);
+        m_painter.drawImage(strip.topLeft() + m_markerPictureUsed.topLeft(), m_markerPicture, m_markerPictureUsed);
+}
+
+// The rows whose centres lie from left to right, as the first and the last
+// (the first above the last when there are none).
+std::pair<int, int> CChartPainter::rowsNear(int left, int right) const
+{
+    const CChartLayout& l = *m_layout;
+    // Row r's centre is RowStart(r) + RowWidth / 2, and RowStart grows with r.
+    const auto firstAtOrRight = [&](int x) {
+        int low = 0;
+        int high = l.RowCount();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (l.RowStart(middle) + l.RowWidth() / 2 < x)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    return {firstAtOrRight(left), firstAtOrRight(right + 1) - 1};
 }
 
 void CChartPainter::clearMarkerPicture(const QRect& part)
@@ -638,23 +757,6 @@ bool CChartPainter::usesRightAxis() const
         if (m_model.Slot(c).axis == kRightAxis)
             return true;
     return false;
-}
-
-// Where a value stands, measured up from base on the axis that scales it:
-// none for a value below the axis minimum or no finite number, or an axis
-// that cannot be drawn. On an axis whose ends are equal every value stands
-// at flatY.
-std::optional<int> CChartPainter::valueY(double value, const AxisRecord& axis, int base, int flatY) const
-{
-    if (!(value >= axis.minimum) || !std::isfinite(value) || !CChartScale::Drawable(axis.minimum, axis.maximum))
-        return std::nullopt;
-    if (axis.maximum == axis.minimum)
-        return flatY;
-    const std::optional<int> offset =
-        CChartScale::Offset(value, axis.minimum, axis.maximum, m_layout->Bottom() - m_layout->Top());
-    if (!offset)
-        return std::nullopt;
-    return base - *offset;
 }
 
 // A holder without a font selects nothing: the font selected before stays.

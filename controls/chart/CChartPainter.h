@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/chart/CChartLayout.h"
+#include "controls/chart/CChartScale.h"
 #include "controls/chart/CRowLabelLayouts.h"
 #include "controls/chart/ChartRecords.h"
 
@@ -11,7 +12,11 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CChartModel;
@@ -39,6 +44,11 @@ public:
     static constexpr int kTitleGapAfterComment = 16;
     static constexpr int kTitleTopDivisor = 64;
     static constexpr int kLegendTitleLines = 4;
+    // Separators that stand side by side on at least this many units are
+    // drawn as the rows of one separator's picture, the run's width wide.
+    static constexpr int kSeparatorRun = 32;
+    // The markers' picture covers the plot a strip of this many units at a time.
+    static constexpr int kMarkerStrip = 128;
 
     // labelLayouts: the row labels measured by earlier paints, kept by the
     // control; without them the paint measures what it needs for itself.
@@ -54,6 +64,13 @@ private:
     void paintScale(int axis, bool rightSide, int rightTextEnd);
     void paintAxisTitle(int axis);
     void paintXAxis();
+    struct SeparatorPixel
+    {
+        int y;
+        QColor colour;
+    };
+    void paintSeparators(const std::vector<int>& xs);
+    std::vector<SeparatorPixel> separatorPixels() const;
     // A bar, or a stack in one row: its fills stand on the X axis and cover
     // the units left to right - 1 from top down.
     struct BarShape
@@ -72,16 +89,19 @@ private:
     };
 
     void paintBars();
-    std::optional<BarShape> barShape(int column, int row, std::vector<BarFill>& fills) const;
-    std::optional<BarShape> stackShape(int column, int row, const std::vector<int>& members,
+    // x: where the bar's left edge stands in its row.
+    std::optional<BarShape> barShape(int column, int row, int x, std::vector<BarFill>& fills) const;
+    std::optional<BarShape> stackShape(int column, int row, int x, const std::vector<int>& members,
                                        std::vector<BarFill>& fills) const;
     bool uncover(const BarShape& shape, std::vector<int>& coveredFrom) const;
     void paintLines();
     void paintLine(int column);
     void drawRun(const QPolygon& run, const QPen& pen);
-    std::vector<std::optional<QPoint>> linePoints(int column) const;
-    void paintMarkers(int column, const std::vector<std::optional<QPoint>>& points);
-    void paintMarkerPixels(int column, const std::vector<std::optional<QPoint>>& points, CPixelMask& covered);
+    void workOutPoints(int column, const AxisRecord& axis);
+    std::optional<QPoint> linePoint(const CChartLayout::RowWalk& row) const;
+    void paintMarkers(int column);
+    void paintMarkerStrip(int column, const QRect& strip);
+    std::pair<int, int> rowsNear(int left, int right) const;
     void clearMarkerPicture(const QRect& part);
     static QRect markerBox(const std::optional<QPoint>& point);
     bool paintsUnitForUnit() const;
@@ -109,7 +129,47 @@ private:
     // slot order.
     const std::vector<int>& stackMembers(int column);
     bool usesRightAxis() const;
-    std::optional<int> valueY(double value, const AxisRecord& axis, int base, int flatY) const;
+    // An axis as a paint uses it for one row after another: whether it can
+    // be drawn, and its span, worked out once.
+    struct RowScale
+    {
+        RowScale(const AxisRecord& axis, int span)
+            : minimum(axis.minimum)
+            , maximum(axis.maximum)
+            , range(axis.maximum - axis.minimum)
+            , span(span)
+            , drawable(CChartScale::Drawable(axis.minimum, axis.maximum))
+        {
+        }
+        // Where a value stands, measured up from base: none for a value below
+        // the axis minimum or no finite number, or an axis that cannot be
+        // drawn. On an axis whose ends are equal every value stands at flatY.
+        std::optional<int> Y(double value, int base, int flatY) const
+        {
+            if (!(value >= minimum) || !std::isfinite(value) || !drawable)
+                return std::nullopt;
+            if (maximum == minimum)
+                return flatY;
+            // A huge value may overflow the product: its place is then far
+            // beyond the plot's edge on that side, which the limit stands
+            // for. The conversion cuts the fraction off towards zero.
+            const double offset = (value - minimum) * span / range;
+            if (std::isnan(offset))
+                return std::nullopt;
+            return base - int(std::clamp(offset, -double(CChartScale::kMaxOffset), double(CChartScale::kMaxOffset)));
+        }
+
+        double minimum;
+        double maximum;
+        double range;
+        int span;
+        bool drawable;
+    };
+    RowScale rowScale(const AxisRecord& axis) const { return RowScale(axis, m_layout->Bottom() - m_layout->Top()); }
+    std::optional<int> valueY(double value, const AxisRecord& axis, int base, int flatY) const
+    {
+        return rowScale(axis).Y(value, base, flatY);
+    }
 
     void selectFont(const FontHolder& font);
     void setTextColour(const TextColour& colour);
@@ -136,8 +196,11 @@ private:
     QBrush m_backBrush;
     QPen m_textPen;
     std::vector<int> m_members;
+    // The heights of the points of the column being drawn, row by row.
+    static constexpr int kNoPoint = std::numeric_limits<int>::min();
+    std::vector<int> m_pointY;
     QImage m_markerPicture;
-    QRect m_markerPictureUsed; // the part of it that the last column's markers touched
+    QRect m_markerPictureUsed; // the part of it that the last strip's markers touched
     CRowLabelLayouts m_ownLabelLayouts;
     CRowLabelLayouts& m_labelLayouts;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <optional>
+#include <cmath>
 
-// Value scales: the step a value axis is drawn with, and where a value lies
-// between the plot's bottom and top edges.
+// Value scales: whether an axis can be drawn, and the step it is drawn with.
 class CChartScale
 {
 public:
@@ -11,22 +10,20 @@ public:
     static constexpr int kMaxSteps = 1000;
     // A step the control chooses gives at most this many numbers.
     static constexpr int kMaxChosenLabels = 20;
-    // Offsets are kept within this many device units of the plot, so that a
-    // huge value can never make a coordinate out of range.
+    // Offsets from the plot's bottom are kept within this many device units,
+    // so that a huge value can never make a coordinate out of range.
     static constexpr int kMaxOffset = 1 << 24;
 
     // Whether the axis can be drawn at all: both ends and their distance are
     // finite numbers.
-    static bool Drawable(double minimum, double maximum);
+    static bool Drawable(double minimum, double maximum)
+    {
+        return std::isfinite(minimum) && std::isfinite(maximum) && std::isfinite(maximum - minimum);
+    }
 
     // The interval of the axis when it is above 0 and takes at most kMaxSteps
     // steps from minimum to maximum; otherwise a step of 1, 2 or 5 times a
     // power of ten that gives at most kMaxChosenLabels numbers.
     static double DrawnInterval(double minimum, double maximum, double interval);
     static double ChosenInterval(double range);
-
-    // trunc((value - minimum) * span / (maximum - minimum)), limited to
-    // ±kMaxOffset; none when the value is not a finite number. The caller
-    // makes sure that both ends are finite and differ.
-    static std::optional<int> Offset(double value, double minimum, double maximum, int span);
 };

@@ -23,6 +23,24 @@ public:
     bool AnyUncovered(const QRect& rect) const;
     void Cover(const QRect& rect);
 
+    // One pixel, as the rectangle calls do it for a rectangle of one pixel;
+    // a paint asks for one per row.
+    bool IsCovered(QPoint pixel) const
+    {
+        const int x = pixel.x() - m_area.left();
+        const int y = pixel.y() - m_area.top();
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return false;
+        return (m_bits[size_t(y) * size_t(m_wordsPerRow) + size_t(x / kBits)] >> (x % kBits)) & 1;
+    }
+    void CoverPixel(QPoint pixel)
+    {
+        const int x = pixel.x() - m_area.left();
+        const int y = pixel.y() - m_area.top();
+        if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+            m_bits[size_t(y) * size_t(m_wordsPerRow) + size_t(x / kBits)] |= uint64_t(1) << (x % kBits);
+    }
+
     // Calls paint(x, y) for every pixel of the rectangle within the area that
     // is not covered yet, and covers the rectangle.
     template <typename Paint>

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -398,14 +399,19 @@ void raisedBox(QPainter& p, int left, int top, int right, int bottom, const QCol
 
 // However many rows: the chart leaves out what later bars and markers cover
 // and joins points that share a unit, and still shows what drawing every
-// bar, line segment and marker in turn shows.
-class ChartRows : public ::testing::TestWithParam<int>
+// bar, line segment and marker in turn shows. The points come in runs of
+// equal readings (rows closer than a unit then share a point with the next
+// one), or cycle through a few levels (they share a point with rows further
+// on).
+enum class Readings { Runs, Levels };
+class ChartRows : public ::testing::TestWithParam<std::tuple<int, Readings>>
 {
 };
 
 TEST_P(ChartRows, BarsLinesAndMarkersLookAsIfDrawnOneByOne)
 {
-    const int kRows = GetParam();
+    const int kRows = std::get<0>(GetParam());
+    const Readings readings = std::get<1>(GetParam());
     const QSize size(600, 300);
     const int left = 60, top = 60, right = 480, bottom = 270; // a tenth, a fifth, eight and nine tenths
     CPlotrixCtrl chart;
@@ -430,8 +436,10 @@ TEST_P(ChartRows, BarsLinesAndMarkersLookAsIfDrawnOneByOne)
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) % 10000u; };
     for (int r = 0; r < kRows; ++r) {
         bars[size_t(r)] = next();
-        // Runs of equal readings: rows closer than a unit then share a point.
-        points[size_t(r)] = r % 3 == 0 ? next() : points[size_t(r) - 1];
+        constexpr double kLevels[] = {1200, 7300, 4100, 9900, 2500};
+        points[size_t(r)] = readings == Readings::Levels ? kLevels[r % 5]
+                            : r % 3 == 0                 ? next()
+                                                         : points[size_t(r) - 1];
         chart.SetData1(0, r, bars[size_t(r)]);
         chart.SetData1(1, r, points[size_t(r)]);
     }
@@ -462,7 +470,64 @@ TEST_P(ChartRows, BarsLinesAndMarkersLookAsIfDrawnOneByOne)
     EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FewAndMany, ChartRows, ::testing::Values(7, 40, 3000));
+INSTANTIATE_TEST_SUITE_P(FewAndMany, ChartRows,
+                         ::testing::Combine(::testing::Values(7, 40, 3000),
+                                            ::testing::Values(Readings::Runs, Readings::Levels)));
+
+// The dotted separators of the X axis, however many rows: one between every
+// two rows, those of rows narrower than a unit drawn once, and each as if
+// drawn on its own with the scale pen on the chart's background, as a
+// device context draws a dotted line (its pattern starts afresh with each).
+class ChartSeparators : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(ChartSeparators, LookAsIfEachWereDrawnInTurn)
+{
+    const int kRows = GetParam();
+    const QSize size(600, 300);
+    const int left = 60, top = 60, right = 480, bottom = 270;
+    CPlotrixCtrl chart;
+    chart.resize(size);
+    chart.SetBackColor(kClassicFace);
+    chart.SetExpOfsX(200);
+    chart.SetTitle(QString());
+    for (int axis = 0; axis < 3; ++axis) {
+        chart.SetAxis(axis);
+        chart.SetAxisDisp(0);
+    }
+    chart.SetRowCount(kRows);
+    chart.SetColumnCount(1);
+    QImage expected = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    chart.SetAxis(0);
+    chart.SetAxisDisp(2);
+    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QPainter p(&expected);
+    p.setPen(CGdiMapping::MakePen({2, 0, 0}));
+    p.setBackground(CGdiMapping::ToQColor(kClassicFace));
+    p.setBackgroundMode(Qt::OpaqueMode);
+    int drawn = 0;
+    int last = -1;
+    for (int r = 1; r < kRows; ++r) {
+        const int x = left + r * (right - left) / kRows;
+        if (x == last)
+            continue;
+        p.drawLine(x, bottom, x, top);
+        last = x;
+        ++drawn;
+    }
+    p.end();
+    EXPECT_EQ(drawn, std::min(kRows - 1, right - left));
+
+    int differing = 0;
+    for (int py = 0; py < size.height(); ++py)
+        for (int px = 0; px < size.width(); ++px)
+            differing += shown.pixel(px, py) != expected.pixel(px, py);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FewAndMany, ChartSeparators, ::testing::Values(7, 300, 3000, 86400));
 
 // Dialogs are closed by the test itself once they are up.
 void whenModal(const std::function<void(QWidget*)>& act)
