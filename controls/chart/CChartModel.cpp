@@ -4,6 +4,7 @@
 #include "controls/chart/CGdiMapping.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -286,6 +287,9 @@ Effect CChartModel::SetRowCount(int count)
     m_sourceRows = 0;
     for (std::vector<double>& old : m_values)
         std::vector<double>().swap(old);
+    m_sharedCells = QList<double>();
+    m_sharedColumns = 0;
+    m_sharedWidth = 0;
     return Effect::Repaint;
 }
 
@@ -479,12 +483,46 @@ Effect CChartModel::SetCommentFont(const std::optional<QFont>& font) { return se
 
 // ---- values ----
 
-std::vector<double>& CChartModel::run(int column)
+std::vector<double>& CChartModel::run(int column) const
 {
+    unshare(1u << column);
     std::vector<double>& cells = m_values[size_t(column)];
     if (cells.empty())
         cells.assign(size_t(m_written.RowCount), kNoValue);
     return cells;
+}
+
+void CChartModel::unshare(unsigned columns) const
+{
+    columns &= m_sharedColumns;
+    if (columns == 0)
+        return;
+    // Read without a copy: the cells stay the host's.
+    const double* shared = m_sharedCells.constData();
+    std::array<std::vector<double>, kColumnSlots> made;
+    for (int c = 0; c < kColumnSlots; ++c) {
+        if (!(columns & (1u << c)))
+            continue;
+        made[size_t(c)].resize(size_t(m_written.RowCount));
+        for (qsizetype r = 0; r < m_written.RowCount; ++r)
+            made[size_t(c)][size_t(r)] = shared[r * m_sharedWidth + c];
+    }
+    for (int c = 0; c < kColumnSlots; ++c)
+        if (columns & (1u << c))
+            m_values[size_t(c)].swap(made[size_t(c)]);
+    m_sharedColumns &= ~columns;
+    if (m_sharedColumns == 0)
+        m_sharedCells = QList<double>();
+}
+
+const ValueTable& CChartModel::Values() const
+{
+    // What cannot be had stays shared, and reads as no value here.
+    try {
+        unshare(m_sharedColumns);
+    } catch (const std::bad_alloc&) {
+    }
+    return m_values;
 }
 
 bool CChartModel::SetData1(int column, int row, double value)
@@ -547,6 +585,24 @@ std::optional<Effect> CChartModel::setCells(int columnCount, const QList<double>
         return std::nullopt;
     if (rows == 0)
         return Effect::None;
+    const unsigned written = (1u << columnCount) - 1;
+    if (rows == qsizetype(m_written.RowCount)) {
+        // Every cell of these columns is written: they read the host's cells
+        // as they are. Shared columns beyond them keep theirs in runs of
+        // their own, had before anything changes.
+        try {
+            unshare(m_sharedColumns & ~written);
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
+        for (int c = 0; c < columnCount; ++c)
+            std::vector<double>().swap(m_values[size_t(c)]);
+        m_sharedCells = cells;
+        m_sharedWidth = columnCount;
+        m_sharedColumns = written;
+        m_written.Row = int(rows - 1);
+        return Effect::Repaint;
+    }
     // The runs are had before anything changes.
     try {
         for (int c = 0; c < columnCount; ++c)

@@ -55,15 +55,37 @@ public:
     bool HasRowLabel(int row) const;
     // A slot's run is made when a cell of it is first written: a chart of a
     // few columns holds no cells for the others. An empty run holds no values.
-    const ValueTable& Values() const { return m_values; }
+    // Columns whose rows were all handed over at once are given their runs
+    // here, from the host's cells.
+    const ValueTable& Values() const;
     // The cell's value; NaN when it has none (never written since RowCount).
     double Value(int column, int row) const
     {
+        if (m_sharedColumns & (1u << column))
+            return size_t(row) < size_t(m_written.RowCount) ? m_sharedCells.at(qsizetype(row) * m_sharedWidth + column)
+                                                            : kNoValue;
         const std::vector<double>& run = m_values[size_t(column)];
         return size_t(row) < run.size() ? run[size_t(row)] : kNoValue;
     }
 
     static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+    // A column's cells as Value reads them, for a paint that goes through
+    // every row: count cells, stride apart.
+    struct ColumnCells
+    {
+        const double* first = nullptr;
+        qsizetype stride = 1;
+        qsizetype count = 0;
+        double At(int row) const { return qsizetype(row) < count ? first[qsizetype(row) * stride] : kNoValue; }
+    };
+    ColumnCells CellsOf(int column) const
+    {
+        if (m_sharedColumns & (1u << column))
+            return {m_sharedCells.constData() + column, m_sharedWidth, qsizetype(m_written.RowCount)};
+        const std::vector<double>& run = m_values[size_t(column)];
+        return {run.data(), 1, qsizetype(run.size())};
+    }
 
     // The number of rows, at least 1.
     int RowCount() const { return m_written.RowCount; }
@@ -151,8 +173,12 @@ private:
     // The written labels, the source's made and kept first where a source
     // labels the rows: a label written by row goes among them.
     std::vector<QString>& ownRowLabels();
-    // The slot's run of RowCount cells, made without values when it has none.
-    std::vector<double>& run(int column);
+    // The slot's run of RowCount cells, made without values when it has none
+    // (or from the host's cells it shares).
+    std::vector<double>& run(int column) const;
+    // Columns whose cells are shared move into runs of their own; throws
+    // std::bad_alloc, changing nothing, when the runs cannot be had.
+    void unshare(unsigned columns) const;
     void writeDemoContent();
 
     ColumnSlot& selectedSlot() { return m_slots[size_t(m_written.Column)]; }
@@ -168,5 +194,12 @@ private:
     std::vector<QString> m_rowLabels;
     RowLabelSource m_labelSource;
     int m_sourceRows = 0;
-    ValueTable m_values;
+    // Runs are made on demand from the shared cells, also by the reads.
+    mutable ValueTable m_values;
+    // Rows handed over whole: these columns read their RowCount cells from
+    // the host's cells, m_sharedWidth to a row, without a copy. A day of
+    // seconds is 86 400 rows a column.
+    mutable QList<double> m_sharedCells;
+    mutable unsigned m_sharedColumns = 0;
+    int m_sharedWidth = 0;
 };

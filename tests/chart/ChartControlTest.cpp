@@ -321,6 +321,71 @@ TEST(ChartRowsAtOnce, LeaveTheChartAsRowByRowWritesDo)
     }
 }
 
+// Every cell as the chart reads it (reading the runs would make the runs).
+bool sameCells(const CChartModel& a, const CChartModel& b)
+{
+    for (int c = 0; c < kColumnSlots; ++c)
+        for (int r = 0; r < std::max(a.RowCount(), b.RowCount()); ++r) {
+            const double x = a.Value(c, r);
+            const double y = b.Value(c, r);
+            if (!(x == y || (std::isnan(x) && std::isnan(y))))
+                return false;
+        }
+    return true;
+}
+
+// Cells of every row handed over at once are read where the host keeps
+// them; cells written later, by row or by rows handed over for fewer
+// columns or rows, and a host that changes its cells afterwards leave the
+// chart as writing every cell in turn leaves it.
+TEST(ChartRowsAtOnce, CellsOfEveryRowTakeLaterWritesAsCellByCellWritesDo)
+{
+    constexpr int kRowCount = 6;
+    const auto cellsOf = [](int columns, int rows, double base) {
+        QList<double> cells;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                cells << base + 100.0 * c + 7.0 * r;
+        return cells;
+    };
+    // Rows without labels: the pictures show the cells alone.
+    const auto label = [](int) { return QString(); };
+    QList<double> first = cellsOf(3, kRowCount, 1000);
+    QList<double> second = cellsOf(2, kRowCount, 3000);
+    const QList<double> third = cellsOf(3, 3, 5000);
+    CPlotrixCtrl atOnce;
+    CPlotrixCtrl byCell;
+    barChart(atOnce, kRowCount, 3);
+    barChart(byCell, kRowCount, 3);
+    const auto writeCells = [&byCell](int columns, const QList<double>& cells) {
+        for (int i = 0; i < int(cells.size()); ++i)
+            byCell.SetData1(i % columns, i / columns, cells[i]);
+    };
+    const struct Step {
+        const char* name;
+        std::function<void()> atOnce;
+        std::function<void()> byCell;
+    } steps[] = {
+        {"every row of three columns", [&] { atOnce.SetRowsLabelledBy(3, first, kRowCount, label); },
+         [&] { writeCells(3, first); }},
+        {"a cell written after them", [&] { atOnce.SetData1(1, 2, 999); }, [&] { byCell.SetData1(1, 2, 999); }},
+        {"every row of two columns", [&] { atOnce.SetRowsLabelledBy(2, second, kRowCount, label); },
+         [&] { writeCells(2, second); }},
+        {"three rows of three columns", [&] { atOnce.SetRowsLabelledBy(3, third, 3, label); },
+         [&] { writeCells(3, third); }},
+        {"the host's cells changed afterwards", [&] { first.fill(-1); second.fill(-1); }, [] {}},
+    };
+    for (const Step& step : steps) {
+        step.atOnce();
+        step.byCell();
+        EXPECT_TRUE(sameCells(atOnce.Model(), byCell.Model())) << step.name;
+        EXPECT_EQ(atOnce.grab().toImage(), byCell.grab().toImage()) << step.name;
+    }
+    EXPECT_TRUE(sameValues(atOnce.Model().Values(), byCell.Model().Values()));
+    atOnce.SetRowCount(kRowCount);
+    EXPECT_TRUE(std::isnan(atOnce.Model().Value(0, 0))) << "RowCount drops the cells";
+}
+
 // Labels made when drawn stay the chart's own once a label is written by
 // row, and go with the rows when RowCount is written.
 TEST(ChartRowsAtOnce, LabelsMadeWhenDrawnMixWithLabelsWrittenByRow)
