@@ -15,6 +15,7 @@ int UnitSeconds(int unit)
 // The starts of count slots and of the slot after them, which ends the last.
 void AddSlotStarts(qint64 first, qint64 count, int unit, QList<qint64>& starts)
 {
+    starts.clear();
     starts.reserve(qsizetype(count) + 1);
     qint64 start = first;
     for (qint64 k = 0; k <= count; ++k) {
@@ -23,57 +24,93 @@ void AddSlotStarts(qint64 first, qint64 count, int unit, QList<qint64>& starts)
     }
 }
 
-// Adds the samples into the slots, whose starts are followed by the end of
-// the last one.
-void AddSamples(const CsvSampleSet& samples, const QList<qint64>& starts, qint64 viewEnd,
-                CsvSlotTable& timeSlots, std::vector<int>& counts)
+// What the samples of one slot add up to: each value's sum and, for the
+// measured kinds, how many samples measured it.
+class SlotSums
 {
-    const size_t slotCount = size_t(starts.size()) - 1;
-    const bool counter = IsCounterKind(samples.kind);
-    const int width = samples.width;
-    size_t k = 0;
+public:
+    SlotSums(const CsvSampleSet& samples, int width)
+        : m_values(samples.values.data())
+        , m_stride(size_t(samples.Stride()))
+        , m_counter(IsCounterKind(samples.kind))
+        , m_sums(size_t(width), 0.0)
+        , m_counts(size_t(width), 0)
+    {
+    }
+
+    void Add(int sample)
+    {
+        const double* values = m_values + size_t(sample) * m_stride;
+        if (m_counter) {
+            m_sums[0] += values[0];
+            return;
+        }
+        for (size_t i = 0; i < m_sums.size(); ++i) {
+            if (CCsvTable::IsMissing(values[i]))
+                continue;
+            m_sums[i] += values[i];
+            ++m_counts[i];
+        }
+    }
+
+    // Writes the slot's values and starts the next slot afresh. A measured
+    // value without a sample is a gap, no 0; a counter's running total
+    // carries on through a slot without samples.
+    void Finish(double* values)
+    {
+        const size_t width = m_sums.size();
+        if (m_counter) {
+            m_total += m_sums[0];
+            values[0] = m_sums[0];
+            if (width >= 2)
+                values[1] = m_total;
+            for (size_t i = 2; i < width; ++i)
+                values[i] = 0.0;
+        } else {
+            for (size_t i = 0; i < width; ++i)
+                values[i] = m_counts[i] > 0 ? m_sums[i] / m_counts[i] : CCsvTable::kMissing;
+        }
+        for (size_t i = 0; i < width; ++i) {
+            m_sums[i] = 0.0;
+            m_counts[i] = 0;
+        }
+    }
+
+private:
+    const double* m_values;
+    size_t m_stride;
+    bool m_counter;
+    std::vector<double> m_sums;
+    std::vector<int> m_counts;
+    double m_total = 0.0;
+};
+
+// Lays the samples into the slots, whose starts are followed by the end of
+// the last one, in one pass: each slot's values are written once, when the
+// samples have passed it.
+void AddSamples(const CsvSampleSet& samples, const QList<qint64>& starts, qint64 viewEnd, CsvSlotTable& timeSlots)
+{
+    const qsizetype slotCount = starts.size() - 1;
+    const qsizetype width = timeSlots.width;
+    timeSlots.values.resize(slotCount * width);
+    double* values = timeSlots.values.data();
+    const qint64* slotStarts = starts.constData();
+    SlotSums sums(samples, int(width));
+    qsizetype k = 0;
     // The samples are in time order: those before slot 0 are passed over at once.
-    const auto first = std::lower_bound(samples.times.begin(), samples.times.end(), starts[0]);
+    const auto first = std::lower_bound(samples.times.begin(), samples.times.end(), slotStarts[0]);
     for (int s = int(first - samples.times.begin()); s < samples.Count(); ++s) {
         const qint64 time = samples.times[size_t(s)];
         if (time > viewEnd)
             break;
-        while (k < slotCount && time >= starts[qsizetype(k) + 1])
-            ++k;
+        while (k < slotCount && time >= slotStarts[k + 1])
+            sums.Finish(values + k++ * width);
         if (k >= slotCount)
             break;
-        double* values = timeSlots.values.data() + k * size_t(timeSlots.width);
-        if (counter) {
-            values[0] += samples.Value(s, 0);
-            continue;
-        }
-        for (int i = 0; i < width; ++i) {
-            const double value = samples.Value(s, i);
-            if (CCsvTable::IsMissing(value))
-                continue;
-            values[i] += value;
-            ++counts[k * size_t(width) + size_t(i)];
-        }
+        sums.Add(s);
     }
-}
-
-// A slot without a sample of a series measured nothing: it is a gap, no 0.
-void FinishMeans(CsvSlotTable& timeSlots, const std::vector<int>& counts)
-{
-    double* values = timeSlots.values.data();
-    for (size_t cell = 0; cell < counts.size(); ++cell)
-        values[cell] = counts[cell] > 0 ? values[cell] / counts[cell] : CCsvTable::kMissing;
-}
-
-void FinishRunningTotal(CsvSlotTable& timeSlots)
-{
-    double total = 0.0;
-    double* values = timeSlots.values.data();
-    const qsizetype width = timeSlots.width;
-    for (qsizetype cell = 0; cell < timeSlots.values.size(); cell += width) {
-        total += values[cell];
-        values[cell + 1] = total;
-    }
+    for (; k < slotCount; ++k)
+        sums.Finish(values + k * width);
 }
 
 } // namespace
@@ -123,22 +160,24 @@ qint64 CCsvSlots::CountSlots(qint64 viewStart, qint64 viewEnd, int unit)
 
 CsvSlotTable CCsvSlots::Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit)
 {
+    CsvSlotTable timeSlots;
+    Aggregate(samples, viewStart, viewEnd, unit, timeSlots);
+    return timeSlots;
+}
+
+void CCsvSlots::Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit, CsvSlotTable& into)
+{
+    into.times.clear();
+    into.values.clear();
+    into.width = 0;
     const qint64 count = CountSlots(viewStart, viewEnd, unit);
     if (count == 0 || count > kCsvMaxSlots)
-        return {};
-    CsvSlotTable timeSlots;
-    timeSlots.width = samples.width > 0 ? samples.width : 1;
+        return;
+    into.width = samples.width > 0 ? samples.width : 1;
     // The starts are the slots' times once the end of the last is dropped.
-    AddSlotStarts(AlignToUnit(viewStart, unit), count, unit, timeSlots.times);
-    timeSlots.values.fill(0.0, qsizetype(count) * timeSlots.width);
-    std::vector<int> counts(IsCounterKind(samples.kind) ? 0 : size_t(timeSlots.values.size()), 0);
-    AddSamples(samples, timeSlots.times, viewEnd, timeSlots, counts);
-    timeSlots.times.pop_back();
-    if (!IsCounterKind(samples.kind))
-        FinishMeans(timeSlots, counts);
-    else if (timeSlots.width >= 2)
-        FinishRunningTotal(timeSlots);
-    return timeSlots;
+    AddSlotStarts(AlignToUnit(viewStart, unit), count, unit, into.times);
+    AddSamples(samples, into.times, viewEnd, into);
+    into.times.pop_back();
 }
 
 const char* CCsvSlots::LabelFormat(int unit)

@@ -32,6 +32,10 @@ public:
     // carries on through it.
     // Empty when the range has no slot or more than kCsvMaxSlots.
     static CsvSlotTable Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit);
+    // The same, laid into a table whose arrays are used again: a graph shown
+    // anew needs no fresh memory for its slots (arrays that are still shared
+    // elsewhere are left to their other users and made anew).
+    static void Aggregate(const CsvSampleSet& samples, qint64 viewStart, qint64 viewEnd, int unit, CsvSlotTable& into);
 
     // The row-label format of a unit: "%H:%M:%S" for seconds, "%d" for days,
     // "%m" for months, "%H:%M" for the minute units.

@@ -492,6 +492,9 @@ const CsvSampleSet& CGraphCsvDlg::Samples(int column)
     const SampleKey key{m_tableGeneration, column, ChannelScales()};
     if (key == m_sampleKey)
         return m_samples;
+    // The samples of the last item go first: the new ones take their memory.
+    m_samples = CsvSampleSet();
+    m_sampleKey = SampleKey();
     m_samples = m_fileKind == kCsvRqxLog
                     ? CCsvSampleBuilder::LoadRqxSamples(m_table, column, key.channels)
                     : CCsvSampleBuilder::LoadLogSamples(m_table, column, key.channels,
@@ -513,18 +516,18 @@ void CGraphCsvDlg::OnShowGraph()
                             LoadResString(kTooManySlots).arg(FormatDecimal(slotCount)).arg(FormatDecimal(kCsvMaxSlots)));
         return;
     }
-    const WaitCursor wait;
-    const CsvSampleSet& samples = Samples(column);
-    CsvSlotTable laidOut = CCsvSlots::Aggregate(samples, m_viewStart, m_viewEnd, m_timeUnit);
-    if (laidOut.Empty())
-        return;
     // Only a graph with slots replaces the one shown, which is also the one
     // printed and saved.
+    if (slotCount == 0)
+        return;
+    const WaitCursor wait;
+    const CsvSampleSet& samples = Samples(column);
+    ReleaseShownSlots(int(slotCount));
+    CCsvSlots::Aggregate(samples, m_viewStart, m_viewEnd, m_timeUnit, m_slots);
     m_itemKind = samples.kind;
     m_subKind = samples.subKind;
     m_graphTimeUnit = m_timeUnit;
     m_graphItemName = ItemList()->currentItem()->text();
-    m_slots = std::move(laidOut);
     m_chartData = BuildChart();
     ApplyChart(m_chartData);
     m_graphNotes = m_chartData.droppedSeries > 0
@@ -533,6 +536,15 @@ void CGraphCsvDlg::OnShowGraph()
     ShowNotes();
     GetDlgItem(kPrintButton)->setEnabled(true);
     GetDlgItem(kSaveButton)->setEnabled(true);
+}
+
+// The chart and its data share the slots shown; they let go of them, so
+// that the new slots are laid into the same memory instead of fresh memory
+// (the first touch of fresh memory is what a day of seconds costs most).
+void CGraphCsvDlg::ReleaseShownSlots(int rows)
+{
+    m_chartData = CsvChartData();
+    m_chart.SetRowCount(rows);
 }
 
 CsvChartData CGraphCsvDlg::BuildChart() const

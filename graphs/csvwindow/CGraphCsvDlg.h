@@ -161,6 +161,7 @@ private:
     int SelectedColumn() const;
     CsvChannelScales ChannelScales() const;
     const CsvSampleSet& Samples(int column);
+    void ReleaseShownSlots(int rows);
     CsvChartData BuildChart() const;
     void ApplyChart(const CsvChartData& data);
     void ShowPens(int visible);
