@@ -3,6 +3,7 @@
 #include "app/InstallationConfig.h"
 #include "app/ProgramParts.h"
 #include "app/TheApp.h"
+#include "platform/ProcessMemory.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemoryForReuse();
     // A file size limit then fails the write, which the recorder handles
     // like a full disk, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
