@@ -357,7 +357,9 @@ void CFrmGMonitorView::RefreshPanels(int unit)
     for (int slot = 0; slot < kGroupSlots; ++slot)
         if (SlotStation(slot) > 0)
             RefreshSlot(slot, unit);
-    update();
+    // Each panel repaints what changed on it; the frames around the panels
+    // stay as they are, so a refresh every few seconds paints no more than
+    // the faces (a repaint of the whole view redrew every frame too).
 }
 
 void CFrmGMonitorView::RefreshSlot(int slot, int polledUnit)

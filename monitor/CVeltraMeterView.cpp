@@ -493,7 +493,9 @@ void CVeltraMeterView::RefreshPanels()
     for (int i = 0; i < kMonitorPanels; ++i)
         if (!m_keys.IsPaused(i))
             UpdateFrontPanel(Panel(i), m_app, station, unit);
-    update();
+    // Each panel repaints what changed on it; the frames around the panels
+    // stay as they are, so a refresh every few seconds paints no more than
+    // the faces (a repaint of the whole view redrew every frame too).
 }
 
 // The QZ3T voltage panel shows phase voltages, or line voltages on a
