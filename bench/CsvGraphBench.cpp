@@ -5,15 +5,25 @@
 // samples when they are new, the slots, the chart's data handed to the
 // chart, and the chart's paint until the window is drawn.
 //
-//     bench_csv_graph [lines] [rounds]
+//     bench_csv_graph [lines] [rounds] [fresh runs]
 //
-// The reading is done rounds + 1 times: the first, cold, read is printed
-// beside the median of the others. An item is first shown at 1 min (its
-// samples are taken then); then each round goes through every time unit in
-// turn, so that every timed redraw is a change of unit, as when the user
-// picks another unit and shows the graph. The first round's redraws (cold:
-// the first paint of their labels) are printed beside the median and the
-// worst of the later rounds.
+// First, the user's first look, each time in a process of its own: a day of
+// one-second lines is opened in a new window, the item chosen, the 1-second
+// unit chosen and the graph shown until the window is drawn (the first
+// Show: samples, slots, chart and paint, all for the first time in the
+// process), then shown once more (the second Show), for the active energy
+// and for a current, fresh runs times each (5 by default). Beside the times
+// it prints the page faults the process took during each Show (minor
+// faults: memory touched for the first time), which a loaded machine does
+// not change.
+//
+// Then, in this process, the long log: the reading is done rounds + 1
+// times: the first, cold, read is printed beside the median of the others.
+// An item is first shown at 1 min (its samples are taken then); then each
+// round goes through every time unit in turn, so that every timed redraw is
+// a change of unit, as when the user picks another unit and shows the
+// graph. The first round's redraws (cold: the first paint of their labels)
+// are printed beside the median and the worst of the later rounds.
 
 #include "BenchTiming.h"
 
@@ -26,9 +36,11 @@
 #include "platform/CodePage.h"
 #include "platform/DialogResources.h"
 #include "platform/FontSubstitutions.h"
+#include "platform/ProcessMemory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QProcess>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,14 +50,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int kDefaultLines = 1'000'000;
 constexpr int kDefaultRounds = 5;
+constexpr int kDefaultFreshRuns = 5;
 constexpr int kEnergyColumn = 4;
 constexpr int kCurrentColumn = 8;
 constexpr double kRedrawTargetMs = 100;
@@ -53,7 +69,13 @@ constexpr double kRedrawTargetMs = 100;
 constexpr double kSecondRedrawColdTargetMs = 60;
 constexpr double kSecondRedrawWarmTargetMs = 30;
 constexpr double kReadTargetMs = 400;
+// The first look at a day of seconds in a fresh process, and the second.
+constexpr double kFirstShowTargetMs = 40;
+constexpr double kSecondShowTargetMs = 25;
 constexpr qint64 kSecondsPerDay = 86'400;
+// The child that takes one first look: its option and the line it prints.
+constexpr const char* kFirstLookOption = "--first-look";
+constexpr const char* kFirstLookLine = "first look:";
 const QSize kWindowSize(1280, 860);
 
 const char* const kUnitNames[kCsvTimeUnitCount] = {"1 s",     "1 min", "5 min", "10 min", "15 min",
@@ -102,6 +124,14 @@ double ThreadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Pages the whole process has touched for the first time so far.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // Counts the chart's paints, to be sure that every timed redraw painted it.
@@ -160,13 +190,24 @@ public:
     double Redraw(double* cpuMs)
     {
         const double cpuBefore = ThreadCpuMs();
+        const int paints = m_paints.paints;
         QElapsedTimer timer;
         timer.start();
         m_window.OnShowGraph();
-        QApplication::processEvents();
+        // The chart's paint may wait for a later pass of the event loop.
+        constexpr int kMostPasses = 100;
+        for (int pass = 0; pass < kMostPasses && (pass == 0 || m_paints.paints == paints); ++pass)
+            QApplication::processEvents();
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         *cpuMs = ThreadCpuMs() - cpuBefore;
         return wall;
+    }
+
+    // The display range as the read left it: the whole file.
+    void ChooseUnitOverTheFile(int unit)
+    {
+        for (int u = 0; u < kCsvTimeUnitCount; ++u)
+            CheckDlgButton(&m_window, CGraphCsvDlg::kFirstTimeUnitRadio + u, u == unit);
     }
 
     void WatchChart()
@@ -200,10 +241,127 @@ private:
     PaintCounter m_paints;
 };
 
+bool WriteLog(const QString& path, int lines)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(MakeLog(lines)) >= 0;
+}
+
+// The child's part: the user's first look at the file, then the second, in
+// this fresh process. Prints the times, the CPU of the user-interface
+// thread and the minor faults of each Show.
+int TakeFirstLook(const QString& path, int column)
+{
+    CsvWindowBench bench;
+    bench.WatchChart();
+    if (!bench.Read(path) || !bench.ChooseItem(column))
+        return 1;
+    bench.ChooseUnitOverTheFile(kCsvSecond);
+    // The user sees the list of the file's lines drawn before pressing Show.
+    QApplication::processEvents();
+    double cpu[2] = {};
+    double wall[2] = {};
+    long faults[2] = {};
+    for (int show = 0; show < 2; ++show) {
+        const long before = MinorFaults();
+        wall[show] = bench.Redraw(&cpu[show]);
+        faults[show] = MinorFaults() - before;
+    }
+    std::printf("%s %d rows %.3f %.3f %.3f %.3f %ld %ld\n", kFirstLookLine, bench.Rows(), wall[0], wall[1], cpu[0],
+                cpu[1], faults[0], faults[1]);
+    return 0;
+}
+
+struct FirstLook {
+    int rows = 0;
+    double wall[2] = {};
+    double cpu[2] = {};
+    long faults[2] = {};
+};
+
+std::optional<FirstLook> RunFirstLook(const QString& path, int column)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kFirstLookOption), path, QString::number(column)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith(kFirstLookLine))
+            continue;
+        FirstLook look;
+        const QList<QByteArray> f = line.mid(qsizetype(std::strlen(kFirstLookLine))).simplified().split(' ');
+        if (f.size() < 8)
+            return std::nullopt;
+        look.rows = f[0].toInt();
+        for (int show = 0; show < 2; ++show) {
+            look.wall[show] = f[2 + show].toDouble();
+            look.cpu[show] = f[4 + show].toDouble();
+            look.faults[show] = f[6 + show].toLong();
+        }
+        return look;
+    }
+    return std::nullopt;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Each item's first and second Show at 1 s over a day of seconds, each run
+// in a fresh process.
+bool ReportFirstLooks(const QString& dayPath, int runs)
+{
+    std::printf("first look at a day of seconds (%lld lines) at 1 s, each run a fresh process; goals: first Show %.0f ms "
+                "(quiet), second %.0f ms\n",
+                kSecondsPerDay, kFirstShowTargetMs, kSecondShowTargetMs);
+    std::printf("| %-8s | %-5s | %-30s | %-9s | %-9s | %-22s | %-4s |\n", "item", "Show", "wall, each run (ms)",
+                "median", "worst", "CPU median, faults", "met");
+    std::printf("|----------|-------|--------------------------------|-----------|-----------|------------------------|"
+                "------|\n");
+    for (const auto& [column, name] : {std::pair{kEnergyColumn, "energy"}, std::pair{kCurrentColumn, "current"}}) {
+        std::vector<FirstLook> looks;
+        for (int run = 0; run < runs; ++run) {
+            const std::optional<FirstLook> look = RunFirstLook(dayPath, column);
+            if (!look)
+                return false;
+            looks.push_back(*look);
+        }
+        for (int show = 0; show < 2; ++show) {
+            std::vector<double> wall;
+            std::vector<double> cpu;
+            std::vector<double> faults;
+            QStringList each;
+            for (const FirstLook& look : looks) {
+                wall.push_back(look.wall[show]);
+                cpu.push_back(look.cpu[show]);
+                faults.push_back(double(look.faults[show]));
+                each << QString::number(look.wall[show], 'f', 1);
+            }
+            const double target = show == 0 ? kFirstShowTargetMs : kSecondShowTargetMs;
+            const double worst = *std::max_element(wall.begin(), wall.end());
+            const QByteArray cpuAndFaults =
+                QStringLiteral("%1 ms, %2").arg(Median(cpu), 0, 'f', 1).arg(Median(faults), 0, 'f', 0).toLatin1();
+            std::printf("| %-8s | %-5s | %-30s | %6.1f ms | %6.1f ms | %-22s | %-4s |\n", name,
+                        show == 0 ? "first" : "second", qPrintable(each.join(QLatin1Char(' '))), Median(wall), worst,
+                        cpuAndFaults.constData(), Median(wall) <= target ? "yes" : "no");
+        }
+        if (looks.front().rows != kSecondsPerDay)
+            std::printf("note: the chart has %d rows\n", looks.front().rows);
+    }
+    std::printf("\n");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // As the program does from its start.
+    KeepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     setenv("TZ", "Asia/Tokyo", 1);
@@ -211,16 +369,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     RegisterCustomControlFactory(&CControlHost::CreateControl);
+    if (argc > 3 && std::strcmp(argv[1], kFirstLookOption) == 0)
+        return TakeFirstLook(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultLines;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRounds;
+    const int freshRuns = argc > 3 ? std::max(1, std::atoi(argv[3])) : kDefaultFreshRuns;
 
     QTemporaryDir dir;
+    const QString dayPath = dir.filePath(QStringLiteral("No05_20240501000000_day.csv"));
+    if (!WriteLog(dayPath, int(kSecondsPerDay)) || !ReportFirstLooks(dayPath, freshRuns))
+        return 1;
+
     const QString path = dir.filePath(QStringLiteral("No05_20240501000000.csv"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(MakeLog(lines)) < 0)
-            return 1;
-    }
+    if (!WriteLog(path, lines))
+        return 1;
     std::printf("%d lines, %.1f MB; window %dx%d; %d rounds\n", lines, QFile(path).size() / 1e6, kWindowSize.width(),
                 kWindowSize.height(), rounds);
 

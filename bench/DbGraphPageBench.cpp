@@ -5,7 +5,10 @@
 //     bench_db_graph_page [repetitions]
 //
 // Build: every chart of the page read from the database and set up; paint:
-// the window with its nine charts drawn into an image.
+// the window with its nine charts drawn into an image. The user meets the
+// page first as the window opens: that build and the first paint after it
+// (cold: nothing read or drawn yet in the process) are judged against the
+// goal together, as are the later builds and paints.
 
 #include "BenchTiming.h"
 #include "YearOfRows.h"
@@ -78,14 +81,19 @@ int main(int argc, char** argv)
     request.isGroup = 1;
     request.firstDate = kReadDay;
     request.secondDate = kReadDay;
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
     const BenchTiming::Timing opened = BenchTiming::Measure(1, [&] { window.InitGraphs(&config, nullptr, request); });
+    const BenchTiming::Timing firstPaint = BenchTiming::Measure(1, [&] { window.render(&image); });
+    const double openedAndPainted = opened.first + firstPaint.first;
     window.Chart(0).SetColumn(1);
     std::printf("check: group 1 %s\n", qPrintable(window.Chart(0).GetProperty(CPlotrix::kColumnTitle).toString()
                                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
-    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
     BenchTiming::PrintHeader("page of nine group graphs");
     Report("build when the window opens (cold)", opened, 0);
+    Report("first paint after it (cold)", firstPaint, 0);
+    Report("the two, as the user meets the page (cold)", {openedAndPainted, openedAndPainted, openedAndPainted},
+           kTargetMs);
     Report("build", Measure(repetitions, [&] { window.LayoutCharts(true); }), 0);
     Report("paint", Measure(repetitions, [&] { window.render(&image); }), 0);
     Report("build and paint", Measure(repetitions, [&] {

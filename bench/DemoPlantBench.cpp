@@ -23,8 +23,9 @@
 // records the recorder was handed, never from another unit's records:
 //
 // - a part's cycles are counted on the wire (the requests of station 1's
-//   logging poll, or of the first meter that never goes silent); its frames
-//   per cycle, times the 50 ms pass, are the cycle's pass bound;
+//   logging poll, or of the first meter that never goes silent); the frames
+//   per cycle of its whole cycles (from the first of those requests in the
+//   part to the last), times the 50 ms pass, are the cycle's pass bound;
 // - the silent meter's cost is measured: the time the line waited after
 //   each request that went unanswered, beyond the pass it was sent in;
 // - the allowance of a part is its time over its allowed cycle: at least
@@ -203,10 +204,31 @@ double UnansweredWait(const std::vector<WireFrame>& frames, int station, Clock::
     return waited;
 }
 
+// The cycles that a part holds whole, and their frames: from the first
+// request that starts a cycle to the last. The part's edges cut a cycle at
+// each end, and counting those as cycles would move the pass bound with
+// where the cut falls.
+struct WholeCycles {
+    int cycles = 0;
+    int frames = 0;
+};
+
+WholeCycles WholeCyclesOf(const std::vector<WireFrame>& frames, int station, const QByteArray& marker)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].station == station && frames[i].frame == marker)
+            starts.push_back(i);
+    if (starts.size() < 2)
+        return {};
+    return {static_cast<int>(starts.size()) - 1, static_cast<int>(starts.back() - starts.front())};
+}
+
 struct PartFigures {
     Clock::time_point from, to;
     int frames = 0;
     int cycles = 0;
+    WholeCycles whole;
     double passBound = 0;
     double silentCost = 0;  // measured, per cycle
     double allowedCycle = 0;
@@ -337,13 +359,13 @@ int main(int argc, char** argv)
     }
     const QByteArray marker = CycleMarker(FramesBetween(frames, parts[0].from, parts[0].to), reference);
     double healthyCycle = kIntervalSeconds;
-    // A part in which no cycle went out is allowed the cycles of the first.
+    // A part that holds no whole cycle is allowed the cycles of the first.
     double firstPassBound = 0;
     std::printf("demo plant on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; parts of %d s; station %d goes "
                 "silent; cycles counted by station %d's logging request on the wire\n\n",
                 kTimeoutSec, kRetries, partSeconds, silent, reference);
-    std::printf("| part | frames | cycles | frames per cycle | pass bound | silent meter's cost per cycle (measured) | "
-                "allowed cycle |\n|---|---|---|---|---|---|---|\n");
+    std::printf("| part | frames | cycles | whole cycles (their frames) | frames per whole cycle | pass bound | "
+                "silent meter's cost per cycle (measured) | allowed cycle |\n|---|---|---|---|---|---|---|---|\n");
     for (int p = 0; p < kPartCount; ++p) {
         PartFigures& f = parts[size_t(p)];
         const Part part = kParts[p].part;
@@ -352,8 +374,9 @@ int main(int argc, char** argv)
         f.cycles = static_cast<int>(std::count_if(within.begin(), within.end(), [&](const WireFrame& w) {
             return w.station == reference && w.frame == marker;
         }));
-        const double perCycle = f.cycles > 0 ? double(f.frames) / f.cycles : 0.0;
-        f.passBound = f.cycles > 0 ? perCycle * kPassSeconds : firstPassBound;
+        f.whole = WholeCyclesOf(within, reference, marker);
+        const double perCycle = f.whole.cycles > 0 ? double(f.whole.frames) / f.whole.cycles : 0.0;
+        f.passBound = f.whole.cycles > 0 ? perCycle * kPassSeconds : firstPassBound;
         if (p == 0)
             firstPassBound = f.passBound;
         f.silentCost = f.cycles > 0 ? UnansweredWait(within, silent, f.to) / f.cycles : 0.0;
@@ -361,8 +384,9 @@ int main(int argc, char** argv)
         f.allowed = part == Part::LineDown ? 0.0 : Seconds(f.to - f.from) / f.allowedCycle;
         if (part == Part::AllAnswer || part == Part::Settings)
             healthyCycle = std::max(healthyCycle, f.allowedCycle);
-        std::printf("| %s | %d | %d | %.1f | %.2f s | %s | %s |\n", kParts[p].name, f.frames, f.cycles, perCycle,
-                    f.passBound, MeterSilentIn(part) ? Time(f.silentCost).c_str() : "-",
+        std::printf("| %s | %d | %d | %d (%d) | %.1f | %.2f s | %s | %s |\n", kParts[p].name, f.frames, f.cycles,
+                    f.whole.cycles, f.whole.frames, perCycle, f.passBound,
+                    MeterSilentIn(part) ? Time(f.silentCost).c_str() : "-",
                     part == Part::LineDown ? "-" : Time(f.allowedCycle).c_str());
     }
     std::printf("\nsilent meter's cost: %s a cycle alone, %s a cycle while monitored too (goal: one TIMEOUT, %d s, "
