@@ -318,9 +318,9 @@ bool ReportFirstLooks(const QString& dayPath, int runs)
     std::printf("first look at a day of seconds (%lld lines) at 1 s, each run a fresh process; goals: first Show %.0f ms "
                 "(quiet), second %.0f ms\n",
                 kSecondsPerDay, kFirstShowTargetMs, kSecondShowTargetMs);
-    std::printf("| %-8s | %-5s | %-30s | %-9s | %-9s | %-22s | %-4s |\n", "item", "Show", "wall, each run (ms)",
+    std::printf("| %-8s | %-6s | %-30s | %-9s | %-9s | %-22s | %-4s |\n", "item", "Show", "wall, each run (ms)",
                 "median", "worst", "CPU median, faults", "met");
-    std::printf("|----------|-------|--------------------------------|-----------|-----------|------------------------|"
+    std::printf("|----------|--------|--------------------------------|-----------|-----------|------------------------|"
                 "------|\n");
     for (const auto& [column, name] : {std::pair{kEnergyColumn, "energy"}, std::pair{kCurrentColumn, "current"}}) {
         std::vector<FirstLook> looks;
@@ -345,7 +345,7 @@ bool ReportFirstLooks(const QString& dayPath, int runs)
             const double worst = *std::max_element(wall.begin(), wall.end());
             const QByteArray cpuAndFaults =
                 QStringLiteral("%1 ms, %2").arg(Median(cpu), 0, 'f', 1).arg(Median(faults), 0, 'f', 0).toLatin1();
-            std::printf("| %-8s | %-5s | %-30s | %6.1f ms | %6.1f ms | %-22s | %-4s |\n", name,
+            std::printf("| %-8s | %-6s | %-30s | %6.1f ms | %6.1f ms | %-22s | %-4s |\n", name,
                         show == 0 ? "first" : "second", qPrintable(each.join(QLatin1Char(' '))), Median(wall), worst,
                         cpuAndFaults.constData(), Median(wall) <= target ? "yes" : "no");
         }
