@@ -21,8 +21,12 @@ public:
     static void Free(void* memory, size_t bytes) noexcept;
 };
 
-// An allocator for vectors that may grow large: what fills a large page or
-// more is taken in large pages, anything smaller from the heap as usual.
+// An allocator for vectors that may grow large: what fills half a large
+// page or more is taken in large pages, anything smaller from the heap as
+// usual. One fault for a large page costs less than the faults of the 256
+// small pages of half of one (for a day of seconds, a counter's readings
+// take 1.4 MB and three currents 2 MB), and it leaves the memory the heap
+// already holds to the arrays that cannot take large pages.
 template <typename T>
 struct CsvLargePageAllocator {
     using value_type = T;
@@ -50,5 +54,5 @@ struct CsvLargePageAllocator {
     bool operator==(const CsvLargePageAllocator<U>&) const noexcept { return true; }
 
 private:
-    static bool IsLarge(size_t count) { return count >= CCsvLargePages::kPageBytes / sizeof(T); }
+    static bool IsLarge(size_t count) { return count >= CCsvLargePages::kPageBytes / 2 / sizeof(T); }
 };
