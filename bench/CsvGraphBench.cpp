@@ -17,6 +17,11 @@
 // faults: memory touched for the first time), which a loaded machine does
 // not change.
 //
+// Then the long log's first open, each time in a process of its own, as the
+// user takes it: the window is open and drawn, the file is read and listed,
+// and the time runs until the list has drawn its first rows (fresh runs
+// times), with the page faults and the CPU of the user-interface thread.
+//
 // Then, in this process, the long log: the reading is done rounds + 1
 // times: the first, cold, read is printed beside the median of the others.
 // An item is first shown at 1 min (its samples are taken then); then each
@@ -45,6 +50,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 
@@ -76,6 +82,9 @@ constexpr qint64 kSecondsPerDay = 86'400;
 // The child that takes one first look: its option and the line it prints.
 constexpr const char* kFirstLookOption = "--first-look";
 constexpr const char* kFirstLookLine = "first look:";
+// The child that opens the long log once.
+constexpr const char* kFirstOpenOption = "--first-open";
+constexpr const char* kFirstOpenLine = "first open:";
 const QSize kWindowSize(1280, 860);
 
 const char* const kUnitNames[kCsvTimeUnitCount] = {"1 s",     "1 min", "5 min", "10 min", "15 min",
@@ -216,7 +225,27 @@ public:
             chart->installEventFilter(&m_paints);
     }
     int ChartPaints() const { return m_paints.paints; }
+
+    // The file read and listed as the user opens it, until the list has
+    // drawn its rows; readMs gets the part until the read returned.
+    bool Open(const QString& path, double* readMs)
+    {
+        m_window.RowList()->viewport()->installEventFilter(&m_listPaints);
+        QElapsedTimer timer;
+        timer.start();
+        if (!Read(path))
+            return false;
+        *readMs = double(timer.nsecsElapsed()) / 1e6;
+        // The read's progress lets the empty list draw itself; the rows are
+        // drawn by the paint after it.
+        const int paints = m_listPaints.paints;
+        constexpr int kMostPasses = 100;
+        for (int pass = 0; pass < kMostPasses && m_listPaints.paints == paints; ++pass)
+            QApplication::processEvents();
+        return m_listPaints.paints > paints;
+    }
     int Rows() const { return m_window.ChartData().rowCount; }
+    int TableRows() const { return m_window.Table().RowCount(); }
 
 private:
     void SetPickers(qint64 start, qint64 end)
@@ -239,6 +268,7 @@ private:
     CGraphConfig m_config;
     CGraphCsvDlg m_window{&m_app};
     PaintCounter m_paints;
+    PaintCounter m_listPaints;
 };
 
 bool WriteLog(const QString& path, int lines)
@@ -272,6 +302,45 @@ int TakeFirstLook(const QString& path, int column)
     return 0;
 }
 
+// The child's part: the long log opened in a window that is already drawn,
+// as the user opens it, in this fresh process. Prints the time until the
+// list has drawn its rows, the part of it until the read returned, the CPU
+// of the user-interface thread and the minor faults.
+int TakeFirstOpen(const QString& path)
+{
+    CsvWindowBench bench;
+    const long faultsBefore = MinorFaults();
+    const double cpuBefore = ThreadCpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    double readMs = 0;
+    if (!bench.Open(path, &readMs))
+        return 1;
+    const double wall = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%s %d %.3f %.3f %.3f %ld\n", kFirstOpenLine, bench.TableRows(), wall, readMs,
+                ThreadCpuMs() - cpuBefore, MinorFaults() - faultsBefore);
+    return 0;
+}
+
+// The fields of the line a child printed after its mark; none when it failed.
+std::optional<QList<QByteArray>> RunChild(const QStringList& arguments, const char* mark, qsizetype fields)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith(mark))
+            continue;
+        const QList<QByteArray> f = line.mid(qsizetype(std::strlen(mark))).simplified().split(' ');
+        if (f.size() < fields)
+            return std::nullopt;
+        return f;
+    }
+    return std::nullopt;
+}
+
 struct FirstLook {
     int rows = 0;
     double wall[2] = {};
@@ -281,28 +350,18 @@ struct FirstLook {
 
 std::optional<FirstLook> RunFirstLook(const QString& path, int column)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kFirstLookOption), path, QString::number(column)});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+    const std::optional<QList<QByteArray>> f =
+        RunChild({QString::fromLatin1(kFirstLookOption), path, QString::number(column)}, kFirstLookLine, 8);
+    if (!f)
         return std::nullopt;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith(kFirstLookLine))
-            continue;
-        FirstLook look;
-        const QList<QByteArray> f = line.mid(qsizetype(std::strlen(kFirstLookLine))).simplified().split(' ');
-        if (f.size() < 8)
-            return std::nullopt;
-        look.rows = f[0].toInt();
-        for (int show = 0; show < 2; ++show) {
-            look.wall[show] = f[2 + show].toDouble();
-            look.cpu[show] = f[4 + show].toDouble();
-            look.faults[show] = f[6 + show].toLong();
-        }
-        return look;
+    FirstLook look;
+    look.rows = (*f)[0].toInt();
+    for (int show = 0; show < 2; ++show) {
+        look.wall[show] = (*f)[2 + show].toDouble();
+        look.cpu[show] = (*f)[4 + show].toDouble();
+        look.faults[show] = (*f)[6 + show].toLong();
     }
-    return std::nullopt;
+    return look;
 }
 
 double Median(std::vector<double> values)
@@ -356,6 +415,40 @@ bool ReportFirstLooks(const QString& dayPath, int runs)
     return true;
 }
 
+// The long log opened in a fresh process each run, until the list is drawn.
+bool ReportFirstOpens(const QString& path, int runs)
+{
+    std::printf("first open of the long log in a window already drawn, until the list is drawn, each run a fresh "
+                "process; goal %.0f ms (quiet)\n",
+                kReadTargetMs);
+    std::vector<double> wall;
+    std::vector<double> read;
+    std::vector<double> cpu;
+    std::vector<double> faults;
+    QStringList each;
+    int rows = 0;
+    for (int run = 0; run < runs; ++run) {
+        const std::optional<QList<QByteArray>> f =
+            RunChild({QString::fromLatin1(kFirstOpenOption), path}, kFirstOpenLine, 5);
+        if (!f)
+            return false;
+        rows = (*f)[0].toInt();
+        wall.push_back((*f)[1].toDouble());
+        read.push_back((*f)[2].toDouble());
+        cpu.push_back((*f)[3].toDouble());
+        faults.push_back((*f)[4].toDouble());
+        each << QString::number(wall.back(), 'f', 0);
+    }
+    std::printf("| %-7s | %-34s | %-9s | %-9s | %-14s | %-9s | %-7s | %-4s |\n", "rows", "listed and drawn, each run (ms)",
+                "median", "worst", "read returned", "CPU", "faults", "met");
+    std::printf("|---------|------------------------------------|-----------|-----------|----------------|-----------|"
+                "---------|------|\n");
+    std::printf("| %-7d | %-34s | %6.0f ms | %6.0f ms | %11.0f ms | %6.0f ms | %7.0f | %-4s |\n\n", rows,
+                qPrintable(each.join(QLatin1Char(' '))), Median(wall), *std::max_element(wall.begin(), wall.end()),
+                Median(read), Median(cpu), Median(faults), Median(wall) <= kReadTargetMs ? "yes" : "no");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -371,6 +464,8 @@ int main(int argc, char** argv)
     RegisterCustomControlFactory(&CControlHost::CreateControl);
     if (argc > 3 && std::strcmp(argv[1], kFirstLookOption) == 0)
         return TakeFirstLook(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc > 2 && std::strcmp(argv[1], kFirstOpenOption) == 0)
+        return TakeFirstOpen(QString::fromLocal8Bit(argv[2]));
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultLines;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRounds;
     const int freshRuns = argc > 3 ? std::max(1, std::atoi(argv[3])) : kDefaultFreshRuns;
@@ -385,6 +480,8 @@ int main(int argc, char** argv)
         return 1;
     std::printf("%d lines, %.1f MB; window %dx%d; %d rounds\n", lines, QFile(path).size() / 1e6, kWindowSize.width(),
                 kWindowSize.height(), rounds);
+    if (!ReportFirstOpens(path, freshRuns))
+        return 1;
 
     CsvWindowBench bench;
     const double residentBefore = StatusMegabytes("VmRSS");
