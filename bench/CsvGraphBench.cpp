@@ -33,6 +33,7 @@
 #include "BenchTiming.h"
 
 #include "graphs/csvwindow/CCsvLocalClock.h"
+#include "graphs/csvwindow/CCsvRowList.h"
 #include "graphs/csvwindow/CGraphCsvDlg.h"
 #include "graphs/csvwindow/CsvGraphCodes.h"
 #include "graphs/data/CGraphConfig.h"
@@ -50,7 +51,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 

@@ -10,9 +10,8 @@
 
 namespace {
 
-int TitleWidth(const QTableView* list, int column)
+int TitleWidth(const QHeaderView* header, int column)
 {
-    const QHeaderView* header = list->horizontalHeader();
     return header && !header->isHidden() ? header->sectionSizeHint(column) : 0;
 }
 
@@ -47,7 +46,13 @@ int CellWidth(const QTableView* list, const QString& sample)
 void SetListColumnWidth(QTableView* list, int column, int width)
 {
     if (list)
-        list->setColumnWidth(column, std::max(width, TitleWidth(list, column)));
+        SetListColumnWidth(list->horizontalHeader(), column, width);
+}
+
+void SetListColumnWidth(QHeaderView* header, int column, int width)
+{
+    if (header)
+        header->resizeSection(column, std::max(width, TitleWidth(header, column)));
 }
 
 void SetListColumnWidth(QTableView* list, int column, int width, const QString& sample)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QHeaderView;
 class QTableView;
 
 // The columns of the report lists. The windows give each column the width
@@ -11,6 +12,8 @@ class QTableView;
 
 // Sets the width of a column, widened to what its title needs.
 void SetListColumnWidth(QTableView* list, int column, int width);
+// The same for the title bar of a list that is no table view.
+void SetListColumnWidth(QHeaderView* header, int column, int width);
 
 // Sets the width of a column, widened to what its title and a cell holding
 // sample need: a column of dates and times whose cells come later. A digit

@@ -4,6 +4,7 @@
 #include "graphs/csvwindow/CCsvColumnClassifier.h"
 #include "graphs/csvwindow/CCsvLocalClock.h"
 #include "graphs/csvwindow/CCsvLogReader.h"
+#include "graphs/csvwindow/CCsvRowList.h"
 #include "graphs/csvwindow/CCsvRowModel.h"
 #include "graphs/csvwindow/CCsvSampleBuilder.h"
 #include "graphs/csvwindow/CCsvSlots.h"
@@ -37,7 +38,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QTableView>
 #include <QTimeEdit>
 
 #include <optional>
@@ -74,6 +74,7 @@ constexpr int kMinimumChartExtent = 50;
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressDelayMs = 500;
 constexpr int kTimeColumnPadding = 16;
+constexpr int kDefaultColumnWidth = 100;
 
 QColor ColorOf(unsigned colorRef)
 {
@@ -148,20 +149,16 @@ void CGraphCsvDlg::InitCsvGraph(CGraphConfig* config, CExcelReport* excel)
 }
 
 // The template's list view holds its rows as items; a log of a million lines
-// needs a view over the parsed table instead, in the same place.
+// needs a view over the parsed table instead, in the same place, that does
+// nothing per row.
 void CGraphCsvDlg::ReplaceRowList()
 {
     QWidget* templateList = GetDlgItem(kRowList);
-    m_rowList = new QTableView(this);
+    m_rowList = new CCsvRowList(this);
     m_rowModel = new CCsvRowModel(m_rowList);
     m_rowList->setModel(m_rowModel);
-    m_rowList->verticalHeader()->hide();
-    m_rowList->horizontalHeader()->setDefaultSectionSize(100);
+    m_rowList->Header()->setDefaultSectionSize(kDefaultColumnWidth);
     m_rowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_rowList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_rowList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_rowList->setWordWrap(false);
-    m_rowList->setShowGrid(true);
     if (templateList) {
         m_rowList->setGeometry(templateList->geometry());
         for (const QByteArray& name : templateList->dynamicPropertyNames())
@@ -312,11 +309,11 @@ bool CGraphCsvDlg::ReadCsvFile(const QString& path)
     m_chart.Repaint();
     m_rowModel->SetTable(&m_table, m_fileKind == kCsvRqxLog ? Qt::AlignRight : Qt::AlignCenter);
     // The time of a line is read in full; the fields keep the list's width.
-    m_rowList->setColumnWidth(0, m_rowList->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00"))
+    m_rowList->SetColumnWidth(0, m_rowList->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00"))
                                      + kTimeColumnPadding);
     // The column titles of the file show whole.
     for (int column = 1; column < m_rowModel->columnCount(); ++column)
-        SetListColumnWidth(m_rowList, column, m_rowList->columnWidth(column));
+        SetListColumnWidth(m_rowList->Header(), column, m_rowList->ColumnWidth(column));
     SetDlgItemText(this, kDataStartEdit, m_table.RowCount() ? CCsvLocalClock::FormatStamp(m_table.FirstTime()) : QString());
     SetDlgItemText(this, kDataEndEdit, m_table.RowCount() ? CCsvLocalClock::FormatStamp(m_table.LastTime()) : QString());
     GetDlgItem(kShowGraphButton)->setEnabled(true);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CCsvRowList;
 class CCsvRowModel;
 class CExcelReport;
 class CGraphConfig;
@@ -21,7 +22,6 @@ class COrdovaApp;
 class QDateTime;
 class QListWidget;
 class QPrinter;
-class QTableView;
 
 // The CSV graph window: the user opens a log of this program, a device or
 // detail log, or an RQX logger file, chooses an item, a time unit and the
@@ -111,7 +111,7 @@ public:
     const CsvSlotTable& Slots() const { return m_slots; }
     const CsvChartData& ChartData() const { return m_chartData; }
     CPlotrix& Chart() { return m_chart; }
-    QTableView* RowList() const { return m_rowList; }
+    CCsvRowList* RowList() const { return m_rowList; }
     QListWidget* ItemList() const;
     int FileKind() const { return m_fileKind; }
     int TimeUnit() const { return m_timeUnit; }
@@ -193,6 +193,6 @@ private:
     QString m_fileNotes;
     QString m_graphNotes;
     CPlotrix m_chart;
-    QTableView* m_rowList = nullptr;
+    CCsvRowList* m_rowList = nullptr;
     CCsvRowModel* m_rowModel = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "reports/WorkbookReadBack.h"
 
 #include "app/GraphReportWriters.h"
+#include "graphs/csvwindow/CCsvRowList.h"
 #include "graphs/csvwindow/CGraphCsvDlg.h"
 #include "graphs/csvwindow/CGraphCsvSetupDlg.h"
 #include "graphs/data/CGraphConfig.h"
@@ -38,7 +39,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QProcess>
-#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 

@@ -1,5 +1,6 @@
 #include "support/CaptionFit.h"
 
+#include "graphs/csvwindow/CCsvRowList.h"
 #include "platform/DialogResources.h"
 
 #include <QAbstractItemModel>
@@ -118,20 +119,18 @@ void CheckGroupBox(const QGroupBox* box, std::vector<CutText>& cuts)
     Add(cuts, Name(box), ShownText(box->title()), label.right() + 1, box->width());
 }
 
-// Each shown column's header, and each cell, must fit the column.
-void CheckTable(const QTableView* table, std::vector<CutText>& cuts)
+// Each shown column's header, and each cell, must fit the column; gridLine:
+// the grid line's width, which a cell draws inside of.
+void CheckTable(const QAbstractItemView* table, const QHeaderView* header, int gridLine, std::vector<CutText>& cuts)
 {
     const QAbstractItemModel* model = table->model();
-    const QHeaderView* header = table->horizontalHeader();
     if (!model || !header)
         return;
     const QFontMetrics metrics(table->font());
     const QFontMetricsF exact(table->font());
     const int cellMargin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-    // A cell draws inside the grid line on its right.
-    const int gridLine = table->showGrid() ? 1 : 0;
     for (int column = 0; column < model->columnCount(); ++column) {
-        if (table->isColumnHidden(column) || header->sectionSize(column) == 0)
+        if (header->isSectionHidden(column) || header->sectionSize(column) == 0)
             continue;
         const int width = header->sectionSize(column);
         const QString title = model->headerData(column, Qt::Horizontal).toString();
@@ -178,7 +177,9 @@ void CheckControls(const QWidget* window, const QWidget* host, std::vector<CutTe
         else if (const auto* box = qobject_cast<const QGroupBox*>(control))
             CheckGroupBox(box, cuts);
         else if (const auto* table = qobject_cast<const QTableView*>(control))
-            CheckTable(table, cuts);
+            CheckTable(table, table->horizontalHeader(), table->showGrid() ? 1 : 0, cuts);
+        else if (const auto* rows = qobject_cast<const CCsvRowList*>(control))
+            CheckTable(rows, rows->Header(), 1, cuts);
         else if (!IsComposite(control))
             // A page or panel of the window holds controls of its own.
             CheckControls(window, control, cuts);
