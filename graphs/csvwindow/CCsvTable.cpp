@@ -19,37 +19,86 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Digits whose integer a double holds exactly.
 constexpr int kExactDigits = 15;
 
+// A run of digits with at most one point, as logs write their numbers: the
+// digits as one integer, how many there are and how many follow the point.
 struct PlainDecimal {
     uint64_t digits = 0;
+    size_t count = 0;
     int decimals = 0;
+    const char* end = nullptr;   // the first character after it
 };
 
-// The common cell "123.45" without the cost of a general conversion: up to 15
-// digits with an optional point, which a double holds exactly. Anything else
-// (more digits, an exponent) gives none; used gets the characters read.
-std::optional<PlainDecimal> ReadPlainDecimal(std::string_view text, size_t* used)
+// The scanning below runs for every cell of a long log, so it is written to
+// be done in place by its callers rather than called.
+
+// Adds the digits from p on to value; the first character that is no digit.
+// Digits beyond what value holds wrap around: such a number is read whole
+// elsewhere.
+inline const char* ReadDigits(const char* p, const char* end, uint64_t& value)
+{
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;
+    }
+    return p;
+}
+
+// The digits, a point and the digits after it, in one pass.
+inline PlainDecimal ScanDecimal(const char* p, const char* end)
 {
     PlainDecimal number;
-    int digits = 0;
-    bool point = false;
-    size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            if (++digits > kExactDigits)
-                return std::nullopt;
-            number.digits = number.digits * 10 + uint64_t(c - '0');
-            number.decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    const char* const first = p;
+    p = ReadDigits(p, end, number.digits);
+    number.count = size_t(p - first);
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        p = ReadDigits(p, end, number.digits);
+        number.decimals = int(p - fraction);
+        number.count += size_t(number.decimals);
     }
-    if (digits == 0 || (i < text.size() && (text[i] == 'e' || text[i] == 'E')))
-        return std::nullopt;
-    *used = i;
+    number.end = p;
     return number;
+}
+
+// Whether a decimal is one a double holds exactly: 1 to 15 digits.
+bool IsExact(const PlainDecimal& number)
+{
+    return number.count > 0 && number.count <= size_t(kExactDigits);
+}
+
+// The common cell "123.45" without the cost of a general conversion: an
+// exact decimal not followed by an exponent; none for anything else. used
+// gets the characters read.
+std::optional<PlainDecimal> ReadPlainDecimal(std::string_view text, size_t* used)
+{
+    const char* const end = text.data() + text.size();
+    const PlainDecimal number = ScanDecimal(text.data(), end);
+    if (!IsExact(number) || (number.end != end && (*number.end == 'e' || *number.end == 'E')))
+        return std::nullopt;
+    *used = size_t(number.end - text.data());
+    return number;
+}
+
+// The cell that logs write, a plain decimal with its blanks and sign before
+// it, ended by the comma or the end of the fields: read as ReadCell reads it,
+// in the one pass that finds its end. False for any other cell, which is
+// then read whole.
+struct PlainField {
+    bool negative = false;
+    PlainDecimal number;
+};
+
+inline bool ReadPlainField(const char* p, const char* end, PlainField* field)
+{
+    while (p != end && IsBlank(*p))
+        ++p;
+    field->negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+        field->negative = *p++ == '-';
+    field->number = ScanDecimal(p, end);
+    return IsExact(field->number) && (field->number.end == end || *field->number.end == ',');
 }
 
 bool IsAscii(std::string_view bytes)
@@ -161,6 +210,30 @@ void CCsvTable::LayOutValues()
             m_valueIndex[size_t(column)] = m_valueWidth++;
 }
 
+// The code of the cell that starts at begin; cellEnd gets the comma that ends
+// it, or end.
+inline CCsvCellStore::Code CCsvTable::ReadCode(const char* begin, const char* end, const char** cellEnd)
+{
+    PlainField field;
+    if (ReadPlainField(begin, end, &field)) {
+        *cellEnd = field.number.end;
+        return m_values.DecimalCode(field.negative, field.number.digits, field.number.decimals);
+    }
+    return ReadOtherCode(begin, end, cellEnd);
+}
+
+// Any cell but a plain decimal, read whole: apart, so that the common cell's
+// read stays small enough to be done in place.
+CCsvCellStore::Code CCsvTable::ReadOtherCode(const char* begin, const char* end, const char** cellEnd)
+{
+    *cellEnd = std::find(begin, end, ',');
+    bool unreadable = false;
+    const CellNumber number = ReadCell(std::string_view(begin, size_t(*cellEnd - begin)), &unreadable);
+    m_skippedCells += unreadable ? 1 : 0;
+    return number.plain ? m_values.DecimalCode(number.negative, number.digits, number.decimals)
+                        : m_values.ValueCode(number.value);
+}
+
 void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
 {
     if (m_valueIndex.empty())
@@ -183,45 +256,6 @@ void CCsvTable::AddRow(qint64 time, qint64 offset, std::string_view fields)
     m_times.push_back(time);
     m_rows.push_back({quint32(offset), quint32(fields.size())});
     m_values.Append(m_rowCodes.data(), m_rowCodes.size());
-}
-
-// The code of the cell that starts at begin; cellEnd gets the comma that ends
-// it, or end.
-CCsvCellStore::Code CCsvTable::ReadCode(const char* begin, const char* end, const char** cellEnd)
-{
-    if (const std::optional<CellNumber> plain = ReadPlainField(begin, end, cellEnd))
-        return m_values.DecimalCode(plain->negative, plain->digits, plain->decimals);
-    *cellEnd = std::find(begin, end, ',');
-    bool unreadable = false;
-    const CellNumber number = ReadCell(std::string_view(begin, size_t(*cellEnd - begin)), &unreadable);
-    m_skippedCells += unreadable ? 1 : 0;
-    return number.plain ? m_values.DecimalCode(number.negative, number.digits, number.decimals)
-                        : m_values.ValueCode(number.value);
-}
-
-// The cell that logs write, a plain decimal ended by the comma or the end of
-// the fields, read as ReadCell reads it in the one pass that finds its end;
-// none for any other cell, which is then read whole.
-std::optional<CCsvTable::CellNumber> CCsvTable::ReadPlainField(const char* begin, const char* end,
-                                                               const char** cellEnd)
-{
-    const std::string_view rest(begin, size_t(end - begin));
-    size_t start = 0;
-    while (start < rest.size() && IsBlank(rest[start]))
-        ++start;
-    CellNumber number;
-    if (start < rest.size() && (rest[start] == '+' || rest[start] == '-'))
-        number.negative = rest[start++] == '-';
-    size_t used = 0;
-    const std::optional<PlainDecimal> plain = ReadPlainDecimal(rest.substr(start), &used);
-    const size_t stop = start + used;
-    if (!plain || (stop != rest.size() && rest[stop] != ','))
-        return std::nullopt;
-    number.digits = plain->digits;
-    number.decimals = plain->decimals;
-    number.plain = true;
-    *cellEnd = begin + stop;
-    return number;
 }
 
 double CCsvTable::Value(int row, int column) const

@@ -110,8 +110,8 @@ private:
         double value = 0.0;
     };
     static CellNumber ReadCell(std::string_view cell, bool* unreadable);
-    static std::optional<CellNumber> ReadPlainField(const char* begin, const char* end, const char** cellEnd);
     CCsvCellStore::Code ReadCode(const char* begin, const char* end, const char** cellEnd);
+    CCsvCellStore::Code ReadOtherCode(const char* begin, const char* end, const char** cellEnd);
 
     void LayOutValues();
     QByteArray FieldsOf(int row) const;

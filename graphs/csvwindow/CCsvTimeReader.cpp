@@ -83,22 +83,59 @@ bool Exists(const CsvDateTime& t)
            && t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
-} // namespace
+// The number of a fixed run of digits; -1 when one of them is no digit.
+int FixedNumber(std::string_view text, size_t first, size_t digits)
+{
+    int value = 0;
+    for (size_t i = first; i < first + digits; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+        if (digit > 9)
+            return -1;
+        value = value * 10 + int(digit);
+    }
+    return value;
+}
 
-std::optional<CsvDateTime> CCsvTimeReader::Parse(std::string_view field) const
+// The stamp of this program's own logs, "2024/05/01 12:34:56", read at a
+// glance. Its year has four digits, so it reads in either order as the
+// scan below reads it; a field of any other form goes the scanning way.
+bool ReadOwnStamp(std::string_view field, CsvDateTime& t)
+{
+    struct Separator {
+        size_t at;
+        char what;
+    };
+    constexpr size_t kStampLength = 19;
+    constexpr Separator kSeparators[] = {{4, '/'}, {7, '/'}, {10, ' '}, {13, ':'}, {16, ':'}};
+    if (field.size() != kStampLength)
+        return false;
+    for (const Separator& separator : kSeparators)
+        if (field[separator.at] != separator.what)
+            return false;
+    t.year = FixedNumber(field, 0, 4);
+    t.month = FixedNumber(field, 5, 2);
+    t.day = FixedNumber(field, 8, 2);
+    t.hour = FixedNumber(field, 11, 2);
+    t.minute = FixedNumber(field, 14, 2);
+    t.second = FixedNumber(field, 17, 2);
+    return t.year >= 0 && t.month >= 0 && t.day >= 0 && t.hour >= 0 && t.minute >= 0 && t.second >= 0;
+}
+
+// The six numbers as sscanf reads "%d/%d/%d %d:%d:%d", the date in the given
+// order; rest gets what follows them.
+bool ScanFields(std::string_view field, CCsvTimeReader::DateOrder order, CsvDateTime& t, std::string_view& rest)
 {
     ScanCursor cursor(field);
     int first = 0;
     int second = 0;
     int third = 0;
     int firstDigits = 0;
-    CsvDateTime t;
     const bool read = cursor.Number(first, &firstDigits) && cursor.Literal('/') && cursor.Number(second)
                       && cursor.Literal('/') && cursor.Number(third) && cursor.Number(t.hour) && cursor.Literal(':')
                       && cursor.Number(t.minute) && cursor.Literal(':') && cursor.Number(t.second);
     if (!read)
-        return std::nullopt;
-    if (m_order == DateOrder::MonthFirst && firstDigits < kYearDigits) {
+        return false;
+    if (order == CCsvTimeReader::DateOrder::MonthFirst && firstDigits < kYearDigits) {
         t.month = first;
         t.day = second;
         t.year = third;
@@ -107,9 +144,21 @@ std::optional<CsvDateTime> CCsvTimeReader::Parse(std::string_view field) const
         t.month = second;
         t.day = third;
     }
+    rest = cursor.Rest();
+    return true;
+}
+
+} // namespace
+
+std::optional<CsvDateTime> CCsvTimeReader::Parse(std::string_view field) const
+{
+    CsvDateTime t;
+    std::string_view rest;
+    if (!ReadOwnStamp(field, t) && !ScanFields(field, m_order, t, rest))
+        return std::nullopt;
     if (t.year >= 0 && t.year < kTwoDigitYearLimit)
         t.year += kTwoDigitYearBase;
-    t.hour = TwentyFourHour(t.hour, cursor.Rest());
+    t.hour = TwentyFourHour(t.hour, rest);
     if (!Exists(t))
         return std::nullopt;
     return t;

@@ -11,6 +11,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace CsvTestData;
 
@@ -155,6 +159,12 @@ constexpr TimeCase kTimeCases[] = {
     // This program's own stamps read year first in every language.
     {"2024/05/01 10:15:30", true, "2024/05/01 10:15:30"},
     {" 2024/5/1  9:05:07", false, "2024/05/01 09:05:07"},
+    {"2024/02/29 23:59:59", false, "2024/02/29 23:59:59"},
+    {"0099/05/01 10:00:00", true, "2099/05/01 10:00:00"},
+    {"2024/05/01 10:00:00 PM", true, "2024/05/01 22:00:00"},
+    {"2024/05/01 10:60:00", false, nullptr},
+    {"2024/05/01 10:00:6O", false, "2024/05/01 10:00:06"},
+    {"2024/05/01T10:00:00", false, nullptr},
     // What does not read: a line with such a field is skipped, not placed at a made-up time.
     {"2024/13/01 10:00:00", false, nullptr},
     {"2023/02/29 10:00:00", false, nullptr},
@@ -272,6 +282,40 @@ TEST_F(CsvLogReaderTest, EveryCellKeepsTheDoubleItsTextReadsAs)
                     << cell << " column " << column << " " << kept;
         }
     }
+}
+
+// Cells as logs write them, of every length up to the digits a double holds
+// exactly, with a sign or a blank before them, read as the nearest double,
+// as the C library reads them.
+TEST_F(CsvLogReaderTest, PlainDecimalsReadAsTheCLibraryReadsThem)
+{
+    constexpr int kCells = 3000;
+    constexpr int kMostDigits = 15;
+    std::mt19937 random(51);
+    std::vector<std::string> cells;
+    QString text = QStringLiteral("'測定日時,瞬時電力[kW],電流[A]\r\n");
+    for (int i = 0; i < kCells; ++i) {
+        const int digits = 1 + i % kMostDigits;
+        const int decimals = int(random() % unsigned(digits + 1));
+        std::string cell = i % 7 == 0 ? " " : "";
+        cell += i % 3 == 1 ? "-" : i % 11 == 0 ? "+" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == digits - decimals)
+                cell += '.';
+            cell += char('0' + random() % 10);
+        }
+        cells.push_back(cell);
+        text += QStringLiteral("2024/05/01 10:00:00,%1,%1\r\n").arg(QLatin1String(cell.c_str()));
+    }
+    const CCsvTable table = ReadText(text, kCsvProgramLog);
+    ASSERT_EQ(table.RowCount(), kCells);
+    for (int row = 0; row < kCells; ++row) {
+        const double expected = std::strtod(cells[size_t(row)].c_str(), nullptr);
+        for (int column : {1, 2})
+            EXPECT_EQ(std::bit_cast<uint64_t>(table.Value(row, column)), std::bit_cast<uint64_t>(expected))
+                << cells[size_t(row)] << " column " << column;
+    }
+    EXPECT_EQ(table.m_skippedCells, 0);
 }
 
 TEST_F(CsvLogReaderTest, EnglishTextsReadMonthFirstExceptInDeviceLogsAndFourDigitYears)
