@@ -320,18 +320,39 @@ QRegion CCsvRowList::visualRegionForSelection(const QItemSelection& selection) c
     return region;
 }
 
+// As a table fits a column: the rows in sight first, then, up to the title
+// bar's precision, the rows next to them, below and above in turn, so that
+// a fitted column holds the cells the user scrolls to next as well.
 int CCsvRowList::sizeHintForColumn(int column) const
 {
     if (!model() || column < 0 || column >= ColumnCount())
         return -1;
+    ensurePolished();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int firstRow = std::max(0, RowAt(0));
-    const int lastRow = RowAt(viewport()->height()) < 0 ? RowCount() - 1 : RowAt(viewport()->height());
-    int hint = 0;
-    for (int row = firstRow; row <= lastRow; ++row) {
+    const auto widthOf = [&](int row) {
         const QModelIndex index = model()->index(row, column, rootIndex());
-        hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        return itemDelegateForIndex(index)->sizeHint(option, index).width();
+    };
+    const int precision = m_header->resizeContentsPrecision();
+    const int lastRow = RowCount() - 1;
+    const int top = std::max(0, RowAt(0));
+    int bottom = RowAt(viewport()->height());
+    if (!isVisible() || bottom < 0)
+        bottom = lastRow;
+    int hint = 0;
+    int processed = 0;
+    // The rows in sight count whatever the precision; none more with 0.
+    int below = top - 1;
+    while (below < bottom && (precision <= 0 || processed < precision)) {
+        hint = std::max(hint, widthOf(++below));
+        ++processed;
+    }
+    int above = top;
+    while (precision != 0 && processed != precision && (above > 0 || below < lastRow)) {
+        const bool up = (processed % 2 != 0 && above > 0) || below == lastRow;
+        hint = std::max(hint, widthOf(up ? --above : ++below));
+        ++processed;
     }
     return hint + kGridLine;
 }

@@ -38,7 +38,8 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
-    // The widest cell of a column among the rows in sight, or its title.
+    // The widest cell of a column among the rows in sight and, up to the
+    // title bar's precision, the rows next to them.
     int sizeHintForColumn(int column) const override;
 
 protected:

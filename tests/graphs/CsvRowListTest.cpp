@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,54 @@ TEST_F(CsvRowListTest, ScrollBarsAndPicturesAreThoseOfTheTableWhereverTheListSta
     for (int step : {1, 3, -2, 5})
         OnBoth([&](QAbstractItemView* view) { view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + step); });
     ExpectSamePicture("scrolled by a few rows");
+}
+
+TEST_F(CsvRowListTest, TheWheelScrollsAndAColumnsEdgeFitsItAsInTheTable)
+{
+    Show(kMillion);
+    struct Turn {
+        const char* what;
+        QPoint angle; // eighths of a degree, a notch 120
+    };
+    const Turn turns[] = {
+        {"a notch down", {0, -120}},
+        {"three notches down", {0, -360}},
+        {"a notch up", {0, 120}},
+        {"a notch to the right", {-120, 0}},
+        {"half a notch down", {0, -60}},
+        {"half a notch more", {0, -60}},
+        {"far up, past the first row", {0, 2400}},
+    };
+    for (const Turn& turn : turns) {
+        OnBoth([&](QAbstractItemView* view) {
+            const QPointF at(60, 60);
+            QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), turn.angle, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
+        });
+        ExpectSamePlace(turn.what);
+    }
+    ExpectSamePicture("after the wheel");
+
+    // Where the row numbers gain a digit just below the rows in sight, a
+    // fitted column is wide enough for the rows the user scrolls to next.
+    OnBoth([](QAbstractItemView* view) {
+        view->verticalScrollBar()->setValue(9'980);
+        view->horizontalScrollBar()->setValue(0);
+    });
+    const std::pair<QHeaderView*, QHeaderView*> headers{m_table->horizontalHeader(), m_list->Header()};
+    for (const int column : {0, 2, 3}) {
+        const int before = headers.first->sectionSize(column);
+        for (QHeaderView* header : {headers.first, headers.second}) {
+            const QPoint edge(header->sectionViewportPosition(column) + header->sectionSize(column) - 1,
+                              header->height() / 2);
+            QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, edge);
+        }
+        QApplication::processEvents();
+        EXPECT_NE(headers.first->sectionSize(column), before) << column;
+        EXPECT_EQ(headers.second->sectionSize(column), headers.first->sectionSize(column)) << column;
+    }
+    ExpectSamePicture("columns fitted");
 }
 
 TEST_F(CsvRowListTest, ARowAndAColumnAreFoundAtTheTablesPlaces)
