@@ -46,6 +46,14 @@ public:
         return section == 2 ? QStringLiteral("A title wider than its column") : QStringLiteral("Title %1").arg(section);
     }
 
+    // Another file read: the rows all change at once.
+    void Reset(int rows)
+    {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+
 private:
     int m_rows;
 };
@@ -219,6 +227,26 @@ TEST_F(CsvRowListTest, TheWheelScrollsAndAColumnsEdgeFitsItAsInTheTable)
         EXPECT_EQ(headers.second->sectionSize(column), headers.first->sectionSize(column)) << column;
     }
     ExpectSamePicture("columns fitted");
+}
+
+TEST_F(CsvRowListTest, AnotherFileReadWhileScrolledShowsItsRowsFromTheTopAsTheTableDid)
+{
+    Show(kMillion);
+    const int counts[] = {40, 3, 0, kMillion};
+    for (const int rows : counts) {
+        OnBoth([](QAbstractItemView* view) {
+            view->selectionModel()->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 1),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+            view->horizontalScrollBar()->setValue(2);
+        });
+        m_model->Reset(rows);
+        QApplication::processEvents();
+        const std::string what = std::to_string(rows) + " rows read after the end of the last file";
+        ExpectSamePlace(what);
+        EXPECT_EQ(m_list->verticalScrollBar()->maximum(), m_table->verticalScrollBar()->maximum()) << what;
+        ExpectSamePicture(what);
+    }
 }
 
 TEST_F(CsvRowListTest, ARowAndAColumnAreFoundAtTheTablesPlaces)
