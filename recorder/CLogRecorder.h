@@ -111,7 +111,7 @@ public:
     // Rows that meet a busy or locked database, queued in order, at most
     // this many; the status bar says so while they wait.
     static constexpr std::size_t kRowBacklogCapacity = 36000;
-    static constexpr int kRowsWaitingString = 20301;
+    static constexpr int kRowsWaitingString = 20302;
     // True while rows wait for a database that another connection holds.
     bool RowsWaiting() const { return m_rowsWaiting.load(); }
 

@@ -207,7 +207,10 @@ TEST_F(RecorderFrame, SaysInTheStatusBarWhileRowsWaitForALockedDatabase)
     m_frame->ViewRegistry().Unregister(ViewRole::Log, &view);
     EXPECT_TRUE(locked.tempLog && !locked.rows);
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(CLogRecorder::kRowsWaitingString));
+    // The text the string table holds for rows that wait, not for a failed
+    // initialisation beside it.
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(),
+              QStringLiteral("測定データベースが他のプログラムで使用中です。行は保持し、使用できるようになりしだい書き込みます。"));
 
     ASSERT_EQ(other.Execute(QStringLiteral("ROLLBACK")), 1);
     ASSERT_TRUE(m_frame->Recorder()->Flush(std::chrono::seconds(60)));
