@@ -55,13 +55,16 @@ CLogRecorder::CLogRecorder(COrdovaApp& app, const CViewRegistry* views, Timing t
 {
 }
 
+// However the recorder goes (the program's close, or a destruction right
+// after a hand-over), every record handed over is written, lines and rows:
+// the row writer ends only once the worker has ended and its queue is empty.
 CLogRecorder::~CLogRecorder()
 {
     {
         // From now on the row writer gives a locked database a last while
         // only, and takes rows beyond its backlog's size.
         const std::lock_guard lock(m_rowsMutex);
-        m_rowsStopping = true;
+        m_rowsEnding = true;
     }
     m_rowsChanged.notify_all();
     StopWorker();
@@ -298,7 +301,7 @@ void CLogRecorder::QueueRows(PendingRows rows)
     StartRowWriter();
     {
         std::unique_lock lock(m_rowsMutex);
-        m_rowsChanged.wait(lock, [this] { return m_rows.size() < kRowBacklogCapacity || m_rowsStopping; });
+        m_rowsChanged.wait(lock, [this] { return m_rows.size() < kRowBacklogCapacity || m_rowsEnding; });
         m_rows.push_back(std::move(rows));
     }
     m_rowsChanged.notify_all();
@@ -311,8 +314,8 @@ void CLogRecorder::StartRowWriter()
         m_rowWriter = std::thread([this] { RunRowWriter(); });
 }
 
-// Called once the record worker has ended, so that nothing starts the row
-// writer again.
+// Called once the record worker has ended, so that no rows come after: the
+// row writer writes those queued and ends.
 void CLogRecorder::StopRowWriter()
 {
     StopThread(m_rowsMutex, m_rowsStopping, m_rowsChanged, m_rowWriter);
@@ -343,7 +346,7 @@ void CLogRecorder::RunRowWriter()
         if (outcome == RowsOutcome::Busy) {
             m_rowsWaiting = true;
             const auto now = std::chrono::steady_clock::now();
-            if (m_rowsStopping && !giveUp)
+            if (m_rowsEnding && !giveUp)
                 giveUp = now + kRowsStopLimit;
             if (giveUp && now >= *giveUp)
                 m_rows.clear();

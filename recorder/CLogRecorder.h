@@ -258,7 +258,8 @@ private:
     std::condition_variable m_rowsChanged;
     std::deque<PendingRows> m_rows;
     bool m_rowsWriting = false;  // the row writer holds the first of m_rows
-    bool m_rowsStopping = false;
+    bool m_rowsEnding = false;   // the recorder goes: a busy database gets a last while only
+    bool m_rowsStopping = false; // no more rows come: the row writer ends once they are written
     std::thread m_rowWriter;
     std::atomic<bool> m_rowsWaiting{false};
 

@@ -536,6 +536,38 @@ TEST_F(LogRecorder, RowsWaitInOrderForALockedDatabaseWhileTheLinesGoOn)
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM Monthly WHERE StationNo = 5")), QStringList{"1"});
 }
 
+// A recorder destroyed right after a hand-over, without the program's own
+// close first: every record handed over is written, lines and rows, the
+// record behind a long queue of failed polls as well. The records of one
+// unit take a second each, and the clock moves a second at each wait of a
+// few milliseconds: the worker is still at the failed polls well after
+// the row writer has written the first record's rows.
+TEST_F(LogRecorder, ARecorderDestroyedRightAfterAHandOverWritesEveryRecordHandedOver)
+{
+    constexpr int kFailedPolls = 300;
+    std::atomic<std::int64_t> seconds{m_clock.Seconds()};
+    const RecorderTiming timing{
+        [&seconds] { return std::chrono::system_clock::time_point(std::chrono::seconds(seconds.load())); },
+        [&seconds](std::chrono::milliseconds) {
+            std::this_thread::sleep_for(3ms);
+            ++seconds;
+        }};
+    {
+        CLogRecorder recorder(*m_app, nullptr, timing);
+        ASSERT_TRUE(recorder.OpenLogDatabase());
+        const auto record = [&](bool failed) {
+            const auto lock = m_app->LockModel();
+            recorder.WriteLogRecord(TakeLogRecordSnapshot(*m_app, 5, 0, failed));
+        };
+        record(false);
+        for (int i = 0; i < kFailedPolls; ++i)
+            record(true);
+        record(false);
+    }
+    EXPECT_EQ(DailyRows(5), 2);
+    EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 4 + kFailedPolls + 2);
+}
+
 // The disk is full when the logging view closes: the lines that wait are
 // not cleared with the logs. The user hears where they will be; they are
 // written there once there is room, the next opening leaves them, and the
