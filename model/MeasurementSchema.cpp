@@ -60,6 +60,15 @@ int NextSlot(int indexId, int typeId)
     return indexId < RingSize(typeId) ? indexId + 1 : kFirstSlot;
 }
 
+std::optional<int> RingSlotOf(const QVariant& nextId, int typeId)
+{
+    bool isNumber = false;
+    const qlonglong slot = nextId.toLongLong(&isNumber);
+    if (nextId.typeId() != QMetaType::LongLong || !isNumber || slot < kFirstSlot || slot > RingSize(typeId))
+        return std::nullopt;
+    return static_cast<int>(slot);
+}
+
 namespace {
 
 // One statement of the schema and what it makes: a table or an index (by

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <optional>
 #include <vector>
 
 class CAdoConnection;
@@ -49,6 +52,11 @@ int RingSize(int typeId);
 // The slot that follows slot indexId: the next one, or the first once the
 // ring's last slot (or one beyond it, from an edited database) is used.
 int NextSlot(int indexId, int typeId);
+// The slot a NextID field points to; none when it is no pointer into the
+// ring: anything but a whole number stored as one, in 1..ring size (an
+// edited or damaged database). Writers and readers then go by the ring's
+// times instead.
+std::optional<int> RingSlotOf(const QVariant& nextId, int typeId);
 
 // What makes an empty database of the whole schema, each statement safe to
 // run again on a database that has part of it.

@@ -5,6 +5,8 @@
 #include "platform/MeasTime.h"
 #include "model/MeasurementSchema.h"
 
+#include <algorithm>
+#include <vector>
 
 using namespace MeasurementSchema;
 
@@ -125,7 +127,39 @@ std::optional<int> DayRowSlot(CAdoConnection& db, int n, const QString& day)
 constexpr int kMonthlyTimeColumn = 2;
 constexpr int kDailyTimeColumn = 1;
 
+// The slots of a ring's rows of its newest time, in slot order: a Daily
+// ring's newest row, or the Monthly rows of the newest day. Rows outside the
+// ring (left by an edited database) are none of its slots.
+std::vector<int> NewestSlots(CAdoConnection& db, int typeId)
+{
+    const QString table = typeId == kMonthlyTypeId ? QString::fromLatin1(kMonthlyTable) : DailyTableName(typeId);
+    const RecordsetPtr rows = db.OpenForwardOnly(
+        QStringLiteral("SELECT IndexID FROM %1 WHERE MeasTime = (SELECT MAX(MeasTime) FROM %1 WHERE typeof(MeasTime) "
+                       "= 'text') AND IndexID BETWEEN ? AND ? ORDER BY IndexID")
+            .arg(table),
+        {kFirstSlot, RingSize(typeId)});
+    std::vector<int> newest;
+    for (bool row = rows && !rows->IsEOF(); row; row = rows->MoveNext())
+        newest.push_back(static_cast<int>(rows->GetInt(0)));
+    db.CloseRecordset();
+    return newest;
+}
+
 } // namespace
+
+// Without a pointer the ring goes on after its newest rows, as the date
+// lists read it: after the last slot of the run they fill, which may go on
+// across the ring's end. An empty ring starts at its first slot.
+int SlotAfterNewestRow(CAdoConnection& db, int typeId)
+{
+    const std::vector<int> newest = NewestSlots(db, typeId);
+    for (const int slot : newest) {
+        const int next = NextSlot(slot, typeId);
+        if (!std::binary_search(newest.begin(), newest.end(), next))
+            return next;
+    }
+    return newest.empty() ? kFirstSlot : NextSlot(newest.back(), typeId);
+}
 
 int RowKindOf(const StationRecord& main, int unit)
 {
@@ -157,9 +191,9 @@ std::optional<int> GetNextIndexId(CAdoConnection& db, int typeId)
         db.OpenForwardOnly(QStringLiteral("SELECT NextID FROM IndexID WHERE TypeID = ?"), {typeId});
     if (!ring || ring->IsEOF())
         return std::nullopt;
-    const auto next = static_cast<int>(ring->GetInt(QStringLiteral("NextID")));
+    const std::optional<int> next = RingSlotOf(ring->GetValue(QStringLiteral("NextID")), typeId);
     db.CloseRecordset();
-    return next;
+    return next ? next : SlotAfterNewestRow(db, typeId);
 }
 
 bool AdvanceNextIndexId(CAdoConnection& db, int indexId, int typeId)

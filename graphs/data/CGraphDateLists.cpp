@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kFirstSlot = MeasurementSchema::kFirstSlot;
-
 // First the rows from the ring's next slot on (its oldest, once it wrapped),
 // else the ring's first row.
 const QString kOldestFrom = QStringLiteral("SELECT MeasTime FROM %1 WHERE IndexID >= ? ORDER BY IndexID LIMIT 1");
@@ -47,14 +45,8 @@ std::optional<int> CGraphDateLists::NextSlot(int typeId) const
     const RecordsetPtr rows =
         m_db->OpenForwardOnly(QStringLiteral("SELECT NextID FROM IndexID WHERE TypeID = ?"), {typeId});
     std::optional<int> next;
-    if (rows && !rows->IsEOF()) {
-        const QVariant field = rows->GetValue(0);
-        bool isNumber = false;
-        const qlonglong slot = field.toLongLong(&isNumber);
-        if (field.typeId() == QMetaType::LongLong && isNumber && slot >= kFirstSlot
-            && slot <= MeasurementSchema::RingSize(typeId))
-            next = static_cast<int>(slot);
-    }
+    if (rows && !rows->IsEOF())
+        next = MeasurementSchema::RingSlotOf(rows->GetValue(0), typeId);
     m_db->CloseRecordset();
     return next;
 }

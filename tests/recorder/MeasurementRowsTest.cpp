@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(MeasurementRows, RingsWrapAtTheirSizeAndANextIdBeyondItIsUsedOnce)
+TEST_F(MeasurementRows, RingsWrapAtTheirSize)
 {
     const struct {
         int station;
@@ -61,10 +61,8 @@ TEST_F(MeasurementRows, RingsWrapAtTheirSizeAndANextIdBeyondItIsUsedOnce)
     } cases[] = {
         {5, 0, 5, 8759, 8760},
         {5, 0, 5, 8760, 1},
-        {5, 0, 5, 9000, 1},
         {7, 1, 107, 8760, 8761},
         {7, 1, 107, 12276, 1},
-        {7, 4, 407, 15000, 1},
     };
     for (const auto& c : cases) {
         SetNextId(c.typeId, c.next);
@@ -81,6 +79,46 @@ TEST_F(MeasurementRows, RingsWrapAtTheirSizeAndANextIdBeyondItIsUsedOnce)
     ASSERT_TRUE(Record(9).rows);
     EXPECT_EQ(NextId(MeasurementSchema::kMonthlyTypeId), 1);
     EXPECT_TRUE(MonthlyRows().constLast().startsWith(QStringLiteral("12276 9 2024-05-01")));
+}
+
+// A NextID that points nowhere into its ring (an edited or damaged
+// database) is no pointer: the ring goes on after its newest row by time,
+// as the date lists read it, and no row lands outside the ring.
+TEST_F(MeasurementRows, ANextIdOutsideItsRingGoesOnAfterTheNewestRow)
+{
+    const struct {
+        const char* what;
+        QVariant next;
+    } cases[] = {
+        {"beyond the ring", 999999}, {"0", 0}, {"below it", -7}, {"a fraction", 3.5}, {"text", QStringLiteral("twelve")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(m_recorder->RecreateDatabase(nullptr), CLogRecorder::RecreateResult::Done);
+        // Slots 1 to 3 written, the newest in slot 2.
+        const char* rows[] = {"(1, '2024-05-01 09:00:00')", "(2, '2024-05-01 09:20:00')", "(3, '2024-05-01 09:10:00')"};
+        for (const char* row : rows)
+            ASSERT_TRUE(Exec(QStringLiteral("INSERT INTO Daily5 (IndexID, MeasTime) VALUES %1").arg(QLatin1String(row))));
+        ASSERT_TRUE(Exec(QStringLiteral("UPDATE IndexID SET NextID = ? WHERE TypeID = 5"), {c.next}));
+        for (int k = 0; k < 2; ++k) {
+            m_clock.Advance(10s);
+            ASSERT_TRUE(Record(5).rows) << c.what;
+        }
+        EXPECT_EQ(DailyRows(5), (QStringList{"1 2024-05-01 09:00:00", "2 2024-05-01 09:20:00", "3 2024-05-01 10:15:40",
+                                             "4 2024-05-01 10:15:50"}))
+            << c.what;
+        EXPECT_EQ(NextId(5), 5) << c.what;
+        m_clock.Set(QDateTime::fromString(QLatin1String(kStart), Qt::ISODate));
+    }
+
+    // The Monthly ring by its newest day, whose rows may run on across the
+    // ring's end.
+    ASSERT_EQ(m_recorder->RecreateDatabase(nullptr), CLogRecorder::RecreateResult::Done);
+    ASSERT_TRUE(Exec(QStringLiteral("INSERT INTO Monthly (IndexID, StationNo, MeasTime) VALUES (12276, 3, '2024-04-30'), "
+                                    "(1, 4, '2024-04-30'), (2, 6, '2024-04-29')")));
+    ASSERT_TRUE(Exec(QStringLiteral("UPDATE IndexID SET NextID = -7 WHERE TypeID = 100")));
+    ASSERT_TRUE(Record(5).rows);
+    EXPECT_EQ(Query(QStringLiteral("SELECT StationNo FROM Monthly WHERE IndexID = 2")), QStringList{"5"});
+    EXPECT_EQ(NextId(MeasurementSchema::kMonthlyTypeId), 3);
 }
 
 TEST_F(MeasurementRows, OccupiedSlotIsOverwrittenInPlaceAndAnEmptyOneGetsANewRow)
