@@ -22,10 +22,6 @@ constexpr double kEnergyDigit = 0.01;
 // the earlier one in the top tenth, the later one in the bottom tenth. A
 // rise across all but this share of the range is a preset, never use.
 constexpr double kWrapShare = 0.1;
-// A load may grow between the steps beside a wrap and the wrap itself; by
-// this factor at most, and a reset is then still told from a wrap by
-// orders of magnitude.
-constexpr double kWrapRateFactor = 4.0;
 
 bool IsKnownStationType(int type)
 {
@@ -43,8 +39,10 @@ CCounterRule CCounterRule::ForTerminal(int stationType, int item)
         rule.AddScale({kQZ6DEnergyMaximum, kQZ6DEnergyDigit});
     else if (IsKnownStationType(stationType))
         rule.AddScale({kEnergyMaximum, kEnergyDigit});
-    else
+    else {
         rule.m_rounding = kEnergyDigit / 2;
+        rule.m_tolerance = kToleranceDigits * kEnergyDigit;
+    }
     return rule;
 }
 
@@ -71,7 +69,9 @@ void CCounterRule::AddScale(Scale scale)
         return;
     m_scales[m_scaleCount++] = scale;
     const double rounding = scale.digit / 2;
+    const double tolerance = kToleranceDigits * scale.digit;
     m_rounding = m_scaleCount == 1 ? rounding : std::min(m_rounding, rounding);
+    m_tolerance = m_scaleCount == 1 ? tolerance : std::max(m_tolerance, tolerance);
 }
 
 std::optional<double> CCounterRule::WrappedIncrease(double from, double to) const
@@ -97,14 +97,13 @@ bool CCounterRule::JumpsAcrossRange(double from, double to) const
     return false;
 }
 
-// What the meter could have used between the readings, at a few times the
-// rate of the steps beside it, and one last digit for the rounding of the
-// two readings.
-bool CCounterRule::FitsUseAround(double wrapped, double elapsed, std::optional<double> rateAround) const
+// The digits are an amount, not a rate: whatever the logging interval, two
+// readings' rounding adds no more than that.
+bool CCounterRule::FitsUse(double use, double elapsed, double rate) const
 {
-    if (!rateAround || !std::isfinite(elapsed))
-        return true;
-    return wrapped <= kWrapRateFactor * *rateAround * std::max(elapsed, 0.0) + 2 * m_rounding;
+    if (!std::isfinite(elapsed) || !std::isfinite(rate))
+        return false;
+    return use <= kUseFactor * rate * std::max(elapsed, 0.0) + m_tolerance;
 }
 
 // Compared as a difference: beside readings too large for the rounding to
@@ -112,33 +111,6 @@ bool CCounterRule::FitsUseAround(double wrapped, double elapsed, std::optional<d
 bool CCounterRule::IsNotBelow(double to, double from) const
 {
     return to - from > -m_rounding;
-}
-
-std::optional<double> CCounterRule::UseRate(const CounterReading& from, const CounterReading& to) const
-{
-    const double elapsed = to.time - from.time;
-    const double rise = to.value - from.value;
-    if (!(elapsed > 0) || !std::isfinite(rise) || !IsNotBelow(to.value, from.value)
-        || JumpsAcrossRange(from.value, to.value))
-        return std::nullopt;
-    const double rate = (std::max(rise, 0.0) + 2 * m_rounding) / elapsed;
-    return std::isfinite(rate) ? std::optional(rate) : std::nullopt;
-}
-
-CCounterRule::Judgement CCounterRule::Judge(double from, double to, double elapsed,
-                                            std::optional<double> rateAround) const
-{
-    const double rise = to - from;
-    if (!std::isfinite(rise))
-        return {Step::Reset, 0};
-    if (IsNotBelow(to, from) && IsNotBelow(from, to))
-        return {Step::StandStill, 0};
-    if (rise > 0)
-        return JumpsAcrossRange(from, to) ? Judgement{Step::Reset, 0} : Judgement{Step::Rise, rise};
-    const std::optional<double> wrapped = WrappedIncrease(from, to);
-    if (wrapped && FitsUseAround(*wrapped, elapsed, rateAround))
-        return {Step::Wrap, *wrapped};
-    return {Step::Reset, 0};
 }
 
 double CCounterRule::IncreaseOver(const Range& range) const

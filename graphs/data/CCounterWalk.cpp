@@ -1,76 +1,124 @@
 #include "graphs/data/CCounterWalk.h"
 
 #include <algorithm>
-#include <utility>
+#include <cmath>
 
 CCounterWalk::CCounterWalk(const CCounterRule& rule, std::span<const CounterReading> readings)
     : m_rule(rule)
     , m_readings(readings)
+    , m_spans(m_rule, readings)
 {
-    if (!m_readings.empty())
-        m_from = m_readings.front();
-}
-
-// Rows of one time (a reading read twice) make no step: the step beside is
-// taken from the nearest reading of another time, a few rows away at most.
-std::optional<double> CCounterWalk::RateAround(std::size_t j) const
-{
-    constexpr std::size_t kMaxSameTime = 4;
-    std::optional<double> rate;
-    const auto widen = [&](const CounterReading& from, const CounterReading& to) {
-        if (const std::optional<double> beside = m_rule.UseRate(from, to))
-            rate = rate ? std::max(*rate, *beside) : *beside;
-    };
-    if (j >= 2) {
-        const CounterReading& end = m_readings[j - 1];
-        std::size_t i = j - 2;
-        for (std::size_t n = 0; i > 0 && n < kMaxSameTime && !(m_readings[i].time < end.time); ++n)
-            --i;
-        widen(m_readings[i], end);
-    }
-    if (j + 1 < m_readings.size()) {
-        const CounterReading& start = m_readings[j];
-        std::size_t i = j + 1;
-        for (std::size_t n = 0; i + 1 < m_readings.size() && n < kMaxSameTime && !(m_readings[i].time > start.time);
-             ++n)
-            ++i;
-        widen(start, m_readings[i]);
-    }
-    return rate;
 }
 
 std::optional<double> CCounterWalk::Next()
 {
     if (m_next >= m_readings.size())
         return std::nullopt;
-    const std::size_t j = m_next++;
-    const CounterReading& reading = m_readings[j];
-    CounterReading from = m_from;
-    std::optional<CounterReading> beforeDrop = std::exchange(m_beforeDrop, std::nullopt);
-    if (beforeDrop && m_rule.IsNotBelow(reading.value, beforeDrop->value)) {
-        from = *beforeDrop;
-        beforeDrop.reset();
-    }
+    return Step(m_next++);
+}
 
-    const CCounterRule::Judgement judgement =
-        m_rule.Judge(from.value, reading.value, reading.time - from.time, RateAround(j));
-    switch (judgement.step) {
-    case CCounterRule::Step::Rise:
-    case CCounterRule::Step::Wrap:
-        m_from = reading;
-        return judgement.increase;
-    case CCounterRule::Step::StandStill:
-        // The earlier reading stays the one to count from, so that rounding
-        // neither adds use nor loses it. The low reading read once more may
-        // still be a false one.
-        m_from = from;
-        m_beforeDrop = beforeDrop;
-        return 0.0;
-    case CCounterRule::Step::Reset:
-        if (reading.value < from.value)
-            m_beforeDrop = from;
-        m_from = reading;
+std::optional<double> CCounterWalk::Step(std::size_t j)
+{
+    if (m_inRun)
+        return StepInRun(j);
+    const double from = m_readings[m_from].value;
+    const double to = m_readings[j].value;
+    if (!std::isfinite(to - from)) {
+        m_from = j;
         return std::nullopt;
     }
+    // The earlier reading stays the one to count from, so that rounding
+    // neither adds use nor loses it.
+    if (m_rule.IsNotBelow(to, from) && m_rule.IsNotBelow(from, to))
+        return 0.0;
+    if (to > from) {
+        m_from = j;
+        if (m_rule.JumpsAcrossRange(from, to))
+            return std::nullopt;
+        return to - from;
+    }
+    return Drop(m_from, j);
+}
+
+// The run's readings are compared each with the one before it: the run
+// ends exactly where a reading rises above the one before, which is what
+// lets a walk start there (ContextStart).
+std::optional<double> CCounterWalk::StepInRun(std::size_t j)
+{
+    const std::size_t trusted = m_from;
+    const double level = m_readings[trusted].value;
+    const double previous = m_readings[j - 1].value;
+    const double to = m_readings[j].value;
+    if (!std::isfinite(to - level) || !std::isfinite(to - previous)) {
+        m_inRun = false;
+        m_from = j;
+        return std::nullopt;
+    }
+    if (m_rule.Rises(previous, to)) {
+        m_inRun = false;
+        m_from = j;
+        if (m_rule.IsNotBelow(to, level))
+            return m_rule.JumpsAcrossRange(level, to) ? std::nullopt
+                                                       : RiseOutOfRun(trusted, trusted, j, std::max(to - level, 0.0));
+        return m_rule.JumpsAcrossRange(previous, to) ? std::nullopt
+                                                     : RiseOutOfRun(trusted, j - 1, j, to - previous);
+    }
+    if (m_rule.IsNotBelow(to, previous))
+        return 0.0;
+    return Drop(trusted, j);
+}
+
+std::optional<double> CCounterWalk::Drop(std::size_t trusted, std::size_t j)
+{
+    const CounterReading& before = m_readings[trusted];
+    const CounterReading& after = m_readings[j];
+    const std::optional<double> wrapped = m_rule.WrappedIncrease(before.value, after.value);
+    if (wrapped) {
+        const std::optional<double> rate = RateAround(trusted, j, before.value);
+        if (rate && m_rule.FitsUse(*wrapped, after.time - before.time, *rate)) {
+            m_inRun = false;
+            m_from = j;
+            return wrapped;
+        }
+    }
+    m_inRun = true;
+    m_from = trusted;
     return std::nullopt;
+}
+
+// Where nothing around was measured the rise counts, as any rise does.
+std::optional<double> CCounterWalk::RiseOutOfRun(std::size_t trusted, std::size_t from, std::size_t j, double use)
+{
+    const std::optional<double> rate = RateAround(trusted, j, HUGE_VAL);
+    if (!rate || m_rule.FitsUse(use, m_readings[j].time - m_readings[from].time, *rate))
+        return use;
+    return std::nullopt;
+}
+
+std::optional<double> CCounterWalk::RateAround(std::size_t before, std::size_t after, double ceiling) const
+{
+    const std::optional<double> earlier = m_spans.RateBefore(before);
+    const std::optional<double> later = m_spans.RateAfter(after, ceiling);
+    if (earlier && later)
+        return std::max(*earlier, *later);
+    return earlier ? earlier : later;
+}
+
+std::optional<std::size_t> CCounterWalk::ContextStart(const CCounterRule& rule,
+                                                      std::span<const CounterReading> readings, std::size_t first)
+{
+    if (readings.empty())
+        return std::nullopt;
+    std::size_t rise = std::min(first, readings.size() - 1);
+    while (rise >= 1 && !rule.Rises(readings[rise - 1].value, readings[rise].value))
+        --rise;
+    if (rise == 0)
+        return std::nullopt;
+    return CCounterSpans(rule, readings).FirstReadingBefore(rise);
+}
+
+bool CCounterWalk::HasContextAfter(const CCounterRule& rule, std::span<const CounterReading> readings,
+                                   std::size_t last)
+{
+    return CCounterSpans(rule, readings).HoldsSpanAfter(last);
 }

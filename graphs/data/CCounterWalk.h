@@ -1,17 +1,33 @@
 #pragma once
 
 #include "graphs/data/CCounterRule.h"
+#include "graphs/data/CCounterSpans.h"
 
 #include <cstddef>
 #include <optional>
 #include <span>
 
 // Walks a counter's readings in time order and tells the use of each step
-// by the rule of CCounterRule, judging a drop by the steps on either side
-// of it. After a drop that was no wrap, counting goes on from the new
-// reading, unless the next reading is back at the level before the drop:
-// then the low reading was false (a meter that answered 0 once, perhaps read
-// twice), and counting goes on from the reading before it.
+// by the rule of CCounterRule. Every consumer of counter increases walks
+// this way, so that the same readings give the same use whatever range a
+// consumer asks for.
+//
+// A drop that is no wrap starts a run of low readings and keeps the last
+// reading before it, the last one trusted. The run measures nothing while
+// it stands still or drops further; a further drop is a wrap only as seen
+// from the trusted reading. It ends at the first reading that rises:
+// - back to the trusted level or above: the low readings were false, and
+//   the use counts from the trusted reading, however long the run was;
+// - to a level below it: the counter was reset or preset down and counts
+//   again, from the low reading.
+// Either rise measures nothing when the use around it could not have made
+// it (a reset followed by a preset up). Outside a run a rise is use, but
+// for a preset across nearly the whole range.
+//
+// After any reading that rises above the one before it, the walk goes on
+// the same whatever came earlier: a walk that starts at such a reading,
+// with the spans of use before it (ContextStart), judges every later step
+// as a walk from the very first reading would.
 class CCounterWalk
 {
 public:
@@ -24,14 +40,31 @@ public:
     // reading), and once every step was taken.
     std::optional<double> Next();
 
+    // Where a walk must start for the steps after readings[first] to be
+    // judged as from the very first reading: none when the readings before
+    // `first` do not reach back far enough.
+    static std::optional<std::size_t> ContextStart(const CCounterRule& rule, std::span<const CounterReading> readings,
+                                                   std::size_t first);
+    // Whether the readings after readings[last] reach far enough for the
+    // steps up to it to be judged.
+    static bool HasContextAfter(const CCounterRule& rule, std::span<const CounterReading> readings, std::size_t last);
+
 private:
-    // The most the meter used per second in the steps beside the one into
-    // reading j, none when neither measured use.
-    std::optional<double> RateAround(std::size_t j) const;
+    std::optional<double> Step(std::size_t j);
+    std::optional<double> StepInRun(std::size_t j);
+    std::optional<double> Drop(std::size_t trusted, std::size_t j);
+    // A rise out of a run of low readings into j, for use from reading
+    // `from` on: counted when the use around the run (the spans before the
+    // trusted reading and after j) could have made it.
+    std::optional<double> RiseOutOfRun(std::size_t trusted, std::size_t from, std::size_t j, double use);
+    // The most that was measured per second beside the step from `before`
+    // into `after`, the span after it staying below `ceiling`.
+    std::optional<double> RateAround(std::size_t before, std::size_t after, double ceiling) const;
 
     CCounterRule m_rule;
     std::span<const CounterReading> m_readings;
+    CCounterSpans m_spans;
     std::size_t m_next = 1;
-    CounterReading m_from{};                  // where counting goes on from
-    std::optional<CounterReading> m_beforeDrop;  // the reading before a drop that was no wrap
+    std::size_t m_from = 0;      // the reading counting goes on from
+    bool m_inRun = false;        // in a run of low readings after a drop; m_from is the trusted reading
 };

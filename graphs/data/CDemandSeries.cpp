@@ -1,6 +1,8 @@
 #include "graphs/data/CDemandSeries.h"
 
+#include "graphs/data/CCounterReads.h"
 #include "graphs/data/CCounterWalk.h"
+#include "graphs/data/GraphTime.h"
 #include "platform/MeasTime.h"
 
 #include <algorithm>
@@ -9,6 +11,10 @@
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
+// The integrated active energy: MeasValue2 of the Daily rows, MeasValue1 of
+// the Monthly rows.
+constexpr int kEnergyColumn = 2;
+constexpr int kMonthlyEnergyColumn = 1;
 constexpr int kWindowSeconds = kDemandWindowMinutes * kSecondsPerMinute;
 constexpr int kLastMinute = kDemandWindowMinutes;
 // The base reading may lie anywhere in the window's first minute.
@@ -97,10 +103,10 @@ QDateTime CDemandSeries::CurrentWindowStart() const
 
 // The base reading (the newest one before the end of the window's first
 // minute, at most half an hour older than its start), then every reading
-// of the window in time order; and the reading before the first of them.
+// of the window in time order; and the readings around them.
 CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, const QDateTime& start) const
 {
-    WindowReadings window{start, {}, std::nullopt};
+    WindowReadings window{start, {}, {}};
     auto& readings = window.readings;
     const auto base = m_queries.LastEnergyReadingBefore(terminal, MeasTime::FromDateTime(start.addSecs(-kWindowSeconds)),
                                                         MeasTime::FromDateTime(start.addSecs(kFirstMinuteEnd)));
@@ -109,12 +115,16 @@ CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, const QDateT
     const auto inWindow =
         m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start), MeasTime::FromDateTime(start.addSecs(kWindowSeconds)));
     readings.insert(readings.end(), inWindow.begin(), inWindow.end());
-    if (!readings.empty()) {
-        const QDateTime first = readings.front().time;
-        if (const auto before = m_queries.LastEnergyReadingBefore(
-                terminal, MeasTime::FromDateTime(first.addSecs(-kWindowSeconds)), MeasTime::FromDateTime(first)))
-            window.before = *before;
-    }
+    if (readings.empty())
+        return window;
+    std::vector<CounterReading> counter;
+    counter.reserve(readings.size());
+    for (const CGraphQueries::Reading& reading : readings)
+        counter.push_back({WallClockSeconds(reading.time), reading.value});
+    const CCounterRule rule = CCounterRule::ForTerminal(m_terminals.Setting(terminal).m_type, GraphItem::ActiveEnergy);
+    window.counter = CCounterReads(m_queries, rule, terminal, kEnergyColumn, kMonthlyEnergyColumn)
+                         .AroundDailyReadings(std::move(counter), MeasTime::FromDateTime(readings.front().time),
+                                              MeasTime::FromDateTime(readings.back().time));
     return window;
 }
 
@@ -168,15 +178,15 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     for (const CGraphQueries::Reading& reading : readings)
         times.push_back(reading.time.toSecsSinceEpoch());
     SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
+    const CCounterRule::Range& around = window.counter;
     std::vector<CounterReading> counter;
-    counter.reserve(readings.size() + 1);
-    if (window.before)
-        counter.push_back({double(window.before->time.toSecsSinceEpoch()), window.before->value});
-    for (size_t j = 0; j < readings.size(); ++j)
-        counter.push_back({double(times[j]), readings[j].value});
+    counter.reserve(around.before.size() + around.readings.size() + around.after.size());
+    counter.insert(counter.end(), around.before.begin(), around.before.end());
+    counter.insert(counter.end(), around.readings.begin(), around.readings.end());
+    counter.insert(counter.end(), around.after.begin(), around.after.end());
     const int stationType = m_terminals.Setting(terminal).m_type;
     CCounterWalk walk(CCounterRule::ForTerminal(stationType, GraphItem::ActiveEnergy), counter);
-    if (window.before)
+    for (size_t j = 0; j < around.before.size(); ++j)
         walk.Next();
     double forecastSlope = 0;
     for (size_t j = 1; j < readings.size(); ++j) {

@@ -14,9 +14,10 @@
 // The 30-minute demand of a terminal or group: the demand accumulated from
 // the window's start minute by minute (twice the kWh consumed so far) and
 // its prediction to the window's end at the rate of the last two readings.
-// Increases follow the counter rule of CCounterRule: two readings with a
-// reset or a preset between them add nothing, and the prediction goes on at
-// the rate of the last two readings that measured use.
+// Increases follow the counter walk of CCounterWalk, as every series does:
+// two readings with a reset or a preset between them add nothing, and the
+// prediction goes on at the rate of the last two readings that measured
+// use.
 //
 // The window is the half hour that holds now (at minute 0 of an hour or a
 // half hour, the one that has just ended); while it has no reading yet, or
@@ -41,10 +42,11 @@ private:
     struct WindowReadings {
         QDateTime start;
         std::vector<CGraphQueries::Reading> readings;
-        // The reading before the first one: it measures nothing in the
-        // window, but tells whether the first one was a false reading, and
-        // the use around the first step.
-        std::optional<CGraphQueries::Reading> before;
+        // The same readings for the counter walk, with the readings around
+        // them that it needs (CCounterReads): they measure nothing in the
+        // window, but tell where counting goes on from and the use around
+        // its steps.
+        CCounterRule::Range counter;
     };
 
     WindowReadings ReadWindow(int terminal) const;

@@ -1,5 +1,6 @@
 #include "graphs/data/CEnergySeries.h"
 
+#include "graphs/data/CCounterReads.h"
 #include "graphs/data/CCounterRule.h"
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphMath.h"
@@ -161,13 +162,6 @@ EnergySeries GroupSeries(const std::vector<GroupMemberSeries>& members, int coun
     return series;
 }
 
-// When a Monthly reading was taken, for the counter rule: its day (a day's
-// rows close it, one day after the other).
-double DayTime(QDate day)
-{
-    return WallClockSeconds(MeasTime::FromDate(day).toUtf8());
-}
-
 int DayCount(QDate firstDay, QDate lastDay)
 {
     if (!firstDay.isValid() || !lastDay.isValid())
@@ -182,61 +176,6 @@ CEnergySeries::CEnergySeries(SeriesTerminals terminals, const CGraphQueries& que
     : m_terminals(terminals)
     , m_queries(queries)
 {
-}
-
-double CEnergySeries::GetDailyDifference(int table, const QString& from, const QString& to, int column,
-                                         int stationType, int item) const
-{
-    return CCounterRule::ForTerminal(stationType, item).IncreaseOver(m_queries.RangeReadings(table, column, from, to));
-}
-
-double CEnergySeries::GetMonthlyDifference(int station, QDate day, int monthlyColumn, int dailyColumn,
-                                           int stationType, int item) const
-{
-    const CCounterRule rule = CCounterRule::ForTerminal(stationType, item);
-    const QString dayText = MeasTime::FromDate(day);
-    double result = kMissingValue;
-    bool fromPreviousDay = false;
-    const std::optional<double> first = m_queries.MonthlyFirstValue(station, monthlyColumn, dayText, dayText);
-    if (first) {
-        const CounterReading close{DayTime(day),
-                                   m_queries.MonthlyLastValue(station, monthlyColumn, dayText, dayText).value_or(*first)};
-        result = rule.IncreaseOver({{}, {{close.time, *first}, close}, {}});
-        const std::optional<CounterReading> before =
-            result == kMissingValue ? std::nullopt : MonthlyDayClose(station, monthlyColumn, day.addDays(-1));
-        if (before) {
-            // The day before that tells whether the previous day closed on a
-            // false reading; it and the day after tell the use around the
-            // day's own, which only a drop needs.
-            CCounterRule::Range days{{}, {*before, close}, {}};
-            if (const auto earlier = MonthlyDayClose(station, monthlyColumn, day.addDays(-2)))
-                days.before.push_back(*earlier);
-            if (close.value < before->value)
-                if (const auto later = MonthlyDayClose(station, monthlyColumn, day.addDays(1)))
-                    days.after.push_back(*later);
-            result = rule.IncreaseOver(days);
-            fromPreviousDay = true;
-        }
-    }
-    // A day that measured nothing from the Monthly rows (a reset or a
-    // preset between the two days' readings) is measured from the Daily
-    // rows, which show the readings on either side of it.
-    if (result > 0)
-        return result;
-    const double daily = GetDailyDifference(station, DailyTimeText(day, 0), DailyTimeText(day, kMinutesPerDay - 1),
-                                            dailyColumn, stationType, item);
-    // The day has left the Daily ring, but two days of Monthly rows show
-    // that the counter stood still: the day had no consumption, not no data.
-    if (daily == kMissingValue && fromPreviousDay && result == 0)
-        return 0;
-    return daily;
-}
-
-std::optional<CounterReading> CEnergySeries::MonthlyDayClose(int station, int column, QDate day) const
-{
-    const QString dayText = MeasTime::FromDate(day);
-    const std::optional<double> value = m_queries.MonthlyLastValue(station, column, dayText, dayText);
-    return value ? std::optional(CounterReading{DayTime(day), *value}) : std::nullopt;
 }
 
 double CEnergySeries::GetDailyAverage(int table, const QString& from, const QString& to, int column,
@@ -264,13 +203,16 @@ EnergySeries CEnergySeries::GetDailyData(bool isGroup, int number, QDate day, in
 
     const Source source = ResolveSource(m_terminals, number, item, unitKind, channel);
     const int minutes = SlotMinutes(timeUnit);
-    const int stationType = m_terminals.Setting(number).m_type;
+    // One reader for every slot, so that what it learnt of the table's ends
+    // serves them all.
+    const CCounterRule rule = CCounterRule::ForTerminal(m_terminals.Setting(number).m_type, item);
+    const CCounterReads reads(m_queries, rule, number, source.columns.daily, source.columns.monthly);
     return BuildSeries(source, count, fill, kMissingAnalog, [&](int slot) {
         const QString from = DailyTimeText(day, slot * minutes);
         const QString to = DailyTimeText(day, (slot + 1) * minutes);
         if (source.kind == Source::Kind::Average)
             return GetDailyAverage(number, from, to, source.columns.daily, kMissingAnalog);
-        return GetDailyDifference(number, from, to, source.columns.daily, stationType, item);
+        return rule.IncreaseOver(reads.DailyRange(from, to));
     });
 }
 
@@ -284,13 +226,17 @@ EnergySeries CEnergySeries::GetMonthlyData(bool isGroup, int number, QDate first
         return GroupSeries(GroupMonthlyMembers(number, firstDay, lastDay, fill), count, fill);
 
     const Source source = ResolveSource(m_terminals, number, item, unitKind, channel);
-    const int stationType = m_terminals.Setting(number).m_type;
     constexpr double kAverageCumulative = 0.0;
+    const CCounterRule rule = CCounterRule::ForTerminal(m_terminals.Setting(number).m_type, item);
+    const CCounterReads reads(m_queries, rule, number, source.columns.daily, source.columns.monthly);
+    if (source.kind == Source::Kind::Counter)
+        m_queries.KeepDailyRows(number, source.columns.daily, DailyTimeText(firstDay, 0),
+                                DailyTimeText(lastDay, kMinutesPerDay));
     return BuildSeries(source, count, fill, kAverageCumulative, [&](int i) {
         const QDate day = firstDay.addDays(i);
         if (source.kind == Source::Kind::Average)
             return GetMonthlyAverage(number, day, source.columns.monthly, kMissingAnalog);
-        return GetMonthlyDifference(number, day, source.columns.monthly, source.columns.daily, stationType, item);
+        return rule.IncreaseOver(reads.DayRange(day));
     });
 }
 

@@ -15,25 +15,20 @@ class CGraphQueries;
 // The daily and monthly energy series: counter increases of the Daily and
 // Monthly tables per slot or day, averages of digital converted values, and
 // the sums of station groups.
+//
+// A slot's increase runs from its first reading to the first reading at or
+// after its end (to its last reading while no later one exists), step by
+// step by the counter walk (CCounterWalk) over the readings around it
+// (CCounterReads); -1 when the slot has no reading, or when every step in
+// it measures nothing (only a reset or a preset). A day's increase is the
+// same from its midnight to its last second, so that it is the sum of its
+// slots; where the Daily table no longer holds (or never held) the day, the
+// unit's Monthly rows give it, from the row before the day's to the day's
+// own.
 class CEnergySeries
 {
 public:
     CEnergySeries(SeriesTerminals terminals, const CGraphQueries& queries);
-
-    // The increase of MeasValue<column> of Daily<table> from the first
-    // reading of the range to the first reading at or after its end (to its
-    // last reading while no later one exists), step by step by the counter
-    // rule of CCounterRule; -1 when the range has no reading, or when every
-    // step in it measures nothing (only a reset or a preset).
-    double GetDailyDifference(int table, const QString& from, const QString& to, int column, int stationType,
-                              int item) const;
-
-    // The increase of a day: from the previous day's last reading to the
-    // day's last reading in Monthly, by the counter rule; when that gives
-    // nothing above 0 (a reset or a preset between them included), from the
-    // station's Daily table (dailyColumn). -1 when neither has data.
-    double GetMonthlyDifference(int station, QDate day, int monthlyColumn, int dailyColumn, int stationType,
-                                int item) const;
 
     // The average of a column over a range or a day; missing when there is
     // no row.
@@ -54,8 +49,6 @@ public:
     static EnergySeries SumOfMembers(const std::vector<GroupMemberSeries>& members, int count, bool fill);
 
 private:
-    // The last value of a day of a station's Monthly rows: the day's close.
-    std::optional<CounterReading> MonthlyDayClose(int station, int column, QDate day) const;
     template <class TerminalSeries>
     std::vector<GroupMemberSeries> MemberSeries(int group, int count, TerminalSeries terminalSeries) const;
 

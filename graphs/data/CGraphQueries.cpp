@@ -9,6 +9,7 @@
 #include "model/MeasurementSchema.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -237,10 +238,17 @@ std::vector<CounterReading> CGraphQueries::TimedReadings(const QString& sql, con
 
 // The times come as the bytes that the database compares, as the kept rows
 // hold them.
-std::vector<CounterReading> CGraphQueries::RangeValues(int table, int column, const QString& from, const QString& to,
-                                                       bool* endHasRow) const
+std::vector<CounterReading> CGraphQueries::CounterReadings(int table, int column, const QString& from,
+                                                           const QString& to, bool* endHasRow) const
 {
     *endHasRow = false;
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return {};
+    const int columns[] = {column};
+    if (const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to)) {
+        *endHasRow = piece->First(column, TimeKey(to), TimeKey(to)).has_value();
+        return piece->Readings(column, TimeKey(from), TimeKey(to));
+    }
     return Query(QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %3 "
                                 "ORDER BY %4")
                      .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
@@ -257,72 +265,107 @@ std::vector<CounterReading> CGraphQueries::RangeValues(int table, int column, co
                  });
 }
 
-std::vector<CounterReading> CGraphQueries::ReadingsBefore(int table, int column, const QString& before,
-                                                          size_t count) const
+std::vector<CounterReading> CGraphQueries::CounterReadingsBefore(int table, int column, const QString& before,
+                                                                 size_t count) const
 {
+    return CounterReadingsBeside(table, column, before, count, true);
+}
+
+std::vector<CounterReading> CGraphQueries::CounterReadingsAfter(int table, int column, const QString& after,
+                                                                size_t count) const
+{
+    return CounterReadingsBeside(table, column, after, count, false);
+}
+
+// A kept day answers when it holds all that is asked for: its rows are
+// every row of its span. kKeptOnly asks it alone, for all it holds.
+std::vector<CounterReading> CGraphQueries::CounterReadingsBeside(int table, int column, const QString& time,
+                                                                 size_t count, bool before) const
+{
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return {};
+    const int columns[] = {column};
+    if (const CGraphRowCache::Piece* piece =
+            m_rows ? m_rows->Find({false, table}, TimeKey(time), TimeKey(time), columns) : nullptr) {
+        std::vector<CounterReading> kept = before ? piece->LastReadingsBefore(column, TimeKey(time), count)
+                                                  : piece->FirstReadingsAfter(column, TimeKey(time), count);
+        if (kept.size() == count || count == kKeptOnly)
+            return kept;
+    }
+    if (count == kKeptOnly)
+        return {};
     std::vector<CounterReading> readings = TimedReadings(
-        QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime < ? AND %3 ORDER BY %4 LIMIT ?")
-            .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("DESC")),
-        {before, qlonglong(count)});
-    std::reverse(readings.begin(), readings.end());
+        QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime %3 ? AND %4 ORDER BY %5 LIMIT ?")
+            .arg(Daily(table), Value(column), QLatin1String(before ? "<" : ">"), ReadingCondition(Value(column)),
+                 ReadingOrder(before ? "DESC" : "ASC")),
+        {time, qlonglong(count)});
+    if (before)
+        std::reverse(readings.begin(), readings.end());
     return readings;
 }
 
-std::vector<CounterReading> CGraphQueries::ReadingsAfter(int table, int column, const QString& after,
-                                                         size_t count) const
+std::vector<CounterReading> CGraphQueries::KeptCounterReadingsBefore(int table, int column,
+                                                                     const QString& before) const
 {
-    return TimedReadings(
-        QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime > ? AND %3 ORDER BY %4 LIMIT ?")
-            .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
-        {after, qlonglong(count)});
+    return CounterReadingsBeside(table, column, before, kKeptOnly, true);
 }
 
-// A kept day answers for the rows inside it; readings before the day's
-// first one, and after its last, are asked of the database. The reading
-// after the one that closes the range only judges a drop into that one, so
-// it is asked for only then.
-CCounterRule::Range CGraphQueries::RangeReadings(int table, int column, const QString& from, const QString& to) const
+std::vector<CounterReading> CGraphQueries::KeptCounterReadingsAfter(int table, int column,
+                                                                    const QString& after) const
 {
-    // Two readings before the range: the step into its first reading, and
-    // the one before that, which tells the use around it.
-    constexpr size_t kBefore = 2;
-    // The reading that may close the range, and one more.
-    constexpr size_t kAfterEnd = 2;
-    CCounterRule::Range range;
-    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
-        return range;
-    bool endHasRow = false;
+    return CounterReadingsBeside(table, column, after, kKeptOnly, false);
+}
+
+void CGraphQueries::KeepDailyRows(int table, int column, const QString& from, const QString& to) const
+{
     const int columns[] = {column};
-    const CGraphRowCache::Piece* piece = DailyPiece(table, columns, from, to);
-    std::vector<CounterReading> after;
-    if (piece) {
-        range.readings = piece->Readings(column, TimeKey(from), TimeKey(to));
-        endHasRow = piece->First(column, TimeKey(to), TimeKey(to)).has_value();
-        range.before = piece->LastReadingsBefore(column, TimeKey(from), kBefore);
-        after = piece->FirstReadingsAfter(column, TimeKey(to), kAfterEnd);
-    } else {
-        range.readings = RangeValues(table, column, from, to, &endHasRow);
+    if (!m_rows || !MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column)
+        || m_rows->Find({false, table}, TimeKey(from), TimeKey(to), columns))
+        return;
+    (void)ReadPiece({false, table}, columns, from, to, from, to);
+}
+
+std::optional<double> CGraphQueries::OldestReadingTime(int table, int column) const
+{
+    const std::pair key{table, column};
+    if (const auto known = m_oldestTimes.find(key); known != m_oldestTimes.end())
+        return known->second;
+    std::optional<double> oldest;
+    if (MeasurementSchema::IsUnitNumber(table) && IsDailyColumn(column)) {
+        const std::vector<CounterReading> first =
+            TimedReadings(QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE %3 ORDER BY %4 LIMIT 1")
+                              .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
+                          {});
+        if (!first.empty())
+            oldest = first.front().time;
     }
-    if (range.readings.empty())
-        return {};
-    if (range.before.size() < kBefore)
-        range.before = ReadingsBefore(table, column, from, kBefore);
-    if (!endHasRow && after.empty())
-        after = ReadingsAfter(table, column, to, kAfterEnd);
-    // Without a row at its end, the first reading after the range closes it.
-    if (!endHasRow && !after.empty()) {
-        range.readings.push_back(after.front());
-        after.erase(after.begin());
+    m_oldestTimes.emplace(key, oldest);
+    return oldest;
+}
+
+// Rows of one day after the first are the day's later values: the last one
+// counts, as the day's last reading does (MeasReadings.h).
+const std::vector<CounterReading>& CGraphQueries::MonthlyDayReadings(int station, int column) const
+{
+    const std::pair key{station, column};
+    if (const auto known = m_monthlyDays.find(key); known != m_monthlyDays.end())
+        return known->second;
+    std::vector<CounterReading> days;
+    if (IsMonthlyColumn(column)) {
+        for (const CounterReading& reading :
+             TimedReadings(QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE StationNo = ? AND %3 "
+                                          "ORDER BY %4")
+                               .arg(kMonthly, Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
+                           {station})) {
+            if (!std::isfinite(reading.time))
+                continue;  // a day that cannot be placed
+            if (!days.empty() && days.back().time == reading.time)
+                days.back() = reading;
+            else
+                days.push_back(reading);
+        }
     }
-    const size_t n = range.readings.size();
-    if (after.empty() && n >= 2 && range.readings[n - 1].value < range.readings[n - 2].value) {
-        after = ReadingsAfter(table, column, to, endHasRow ? 1 : kAfterEnd);
-        if (!endHasRow && !after.empty())
-            after.erase(after.begin());
-    }
-    after.resize(std::min<size_t>(after.size(), 1));
-    range.after = std::move(after);
-    return range;
+    return m_monthlyDays.emplace(key, std::move(days)).first->second;
 }
 
 std::optional<std::vector<double>> CGraphQueries::Values(const QString& sql, const SqlParams& params,
@@ -421,33 +464,6 @@ DateSpan CGraphQueries::DailySpan(int table) const
 DateSpan CGraphQueries::MonthlySpan() const
 {
     return Span(kMonthly);
-}
-
-std::optional<double> CGraphQueries::MonthlyEndValue(int station, int column, const QString& fromDay,
-                                                     const QString& toDay, bool first) const
-{
-    if (!IsMonthlyColumn(column))
-        return std::nullopt;
-    if (const CGraphRowCache::Piece* piece = MonthlyPiece(station, column, fromDay, toDay))
-        return first ? piece->First(column, TimeKey(fromDay), TimeKey(toDay))
-                     : piece->Last(column, TimeKey(fromDay), TimeKey(toDay));
-    return SingleValue(QStringLiteral("SELECT %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? AND %3 "
-                                      "ORDER BY %4 LIMIT 1")
-                           .arg(kMonthly, Value(column), ReadingCondition(Value(column)),
-                                ReadingOrder(Direction(first))),
-                       {station, fromDay, toDay});
-}
-
-std::optional<double> CGraphQueries::MonthlyFirstValue(int station, int column, const QString& fromDay,
-                                                       const QString& toDay) const
-{
-    return MonthlyEndValue(station, column, fromDay, toDay, true);
-}
-
-std::optional<double> CGraphQueries::MonthlyLastValue(int station, int column, const QString& fromDay,
-                                                      const QString& toDay) const
-{
-    return MonthlyEndValue(station, column, fromDay, toDay, false);
 }
 
 std::optional<double> CGraphQueries::MonthlyAverage(int station, int column, const QString& fromDay,

@@ -8,9 +8,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 // The graph side's reads of the measurement database, values bound as
@@ -20,7 +23,7 @@
 // says, whichever way the slots are read.
 //
 // Two ways to read the slots of a series (FirstValue, LastValue,
-// FirstValueFrom, RangeReadings, Averages and the Monthly ones), with the
+// FirstValueFrom, CounterReadings, Averages and the Monthly ones), with the
 // same results:
 // - Reads::PerSlot: one SQL statement each; the first or last row of a range
 //   is one indexed LIMIT 1 query.
@@ -52,14 +55,32 @@ public:
     std::optional<double> LastValue(int table, int column, const QString& from, const QString& to) const;
     // The first value at or after from.
     std::optional<double> FirstValueFrom(int table, int column, const QString& from) const;
-    // What measures a counter's use over a range, readings with their
-    // times: the range's readings in time order, then the first one after
-    // it when no row lies at its end (the reading that closes the range);
-    // the two readings before the range, and the one after the closing one
-    // (there when the last step drops, at times also otherwise), which tell
-    // the use around its first and last steps and where counting goes on
-    // from. Nothing when the range has no reading.
-    CCounterRule::Range RangeReadings(int table, int column, const QString& from, const QString& to) const;
+    // A counter's readings with their times (seconds on the wall clock), as
+    // CCounterReads puts them together for the counter walk: those of
+    // [from, to] in time order, and whether a row lies at `to`.
+    std::vector<CounterReading> CounterReadings(int table, int column, const QString& from, const QString& to,
+                                                bool* endHasRow) const;
+    // The last `count` readings before `before`, the first `count` after
+    // `after`, in time order: from the kept day when it holds that many,
+    // from the database otherwise.
+    std::vector<CounterReading> CounterReadingsBefore(int table, int column, const QString& before,
+                                                      size_t count) const;
+    std::vector<CounterReading> CounterReadingsAfter(int table, int column, const QString& after,
+                                                     size_t count) const;
+    // Every reading before `before` (after `after`) that the kept day holds
+    // (none without one): what may already reach far enough.
+    std::vector<CounterReading> KeptCounterReadingsBefore(int table, int column, const QString& before) const;
+    std::vector<CounterReading> KeptCounterReadingsAfter(int table, int column, const QString& after) const;
+    // With Reads::WholeDays: the rows of Daily<table> with column from
+    // `from` to `to` (a month of days) read in one query and kept, so that
+    // the ranges inside need no query of their own; nothing per slot.
+    void KeepDailyRows(int table, int column, const QString& from, const QString& to) const;
+    // The time of the oldest reading of the column; none without a reading.
+    // Asked once per table and column.
+    std::optional<double> OldestReadingTime(int table, int column) const;
+    // The last reading of each day of a station's Monthly column, in day
+    // order, at the day's midnight. Read once per station and column.
+    const std::vector<CounterReading>& MonthlyDayReadings(int station, int column) const;
     // The averages of the columns over the range, in one query; empty when
     // the range has no row.
     std::optional<std::vector<double>> Averages(int table, std::span<const int> columns, const QString& from,
@@ -74,10 +95,6 @@ public:
     DateSpan DailySpan(int table) const;
 
     // --- Monthly, rows of station (the terminal index) ---
-    std::optional<double> MonthlyFirstValue(int station, int column, const QString& fromDay,
-                                            const QString& toDay) const;
-    std::optional<double> MonthlyLastValue(int station, int column, const QString& fromDay,
-                                           const QString& toDay) const;
     std::optional<double> MonthlyAverage(int station, int column, const QString& fromDay, const QString& toDay) const;
     DateSpan MonthlySpan() const;
 
@@ -98,16 +115,11 @@ private:
     DateSpan Span(const QString& table) const;
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
                                         bool first) const;
-    // The readings of [from, to] from the database, and whether a row lies at to.
-    std::vector<CounterReading> RangeValues(int table, int column, const QString& from, const QString& to,
-                                            bool* endHasRow) const;
-    // The last count readings before `before`, or the first count after
-    // `after`, in time order.
-    std::vector<CounterReading> ReadingsBefore(int table, int column, const QString& before, size_t count) const;
-    std::vector<CounterReading> ReadingsAfter(int table, int column, const QString& after, size_t count) const;
     std::vector<CounterReading> TimedReadings(const QString& sql, const SqlParams& params) const;
-    std::optional<double> MonthlyEndValue(int station, int column, const QString& fromDay, const QString& toDay,
-                                          bool first) const;
+    // The `count` readings nearest to `time` before it (or after it).
+    static constexpr size_t kKeptOnly = std::numeric_limits<size_t>::max();
+    std::vector<CounterReading> CounterReadingsBeside(int table, int column, const QString& time, size_t count,
+                                                      bool before) const;
     // The kept rows that hold [from, to] of Daily<table> with columns (of
     // the Monthly rows of station with column), read now when they are not
     // kept yet; null when rows are not kept or the range is not inside one
@@ -126,4 +138,8 @@ private:
     CAdoConnection* m_connection;
     // Kept rows with Reads::WholeDays, null with Reads::PerSlot.
     std::unique_ptr<CGraphRowCache> m_rows;
+    // What a counter's walk asks for again and again, by table (station)
+    // and column: kept for the object's life, as the rows are.
+    mutable std::map<std::pair<int, int>, std::optional<double>> m_oldestTimes;
+    mutable std::map<std::pair<int, int>, std::vector<CounterReading>> m_monthlyDays;
 };

@@ -59,6 +59,12 @@ QString DailyTimeText(QDate day, int minuteOfDay)
     return MeasTime::FromDateTime(wallClock);
 }
 
+QString DayEndText(QDate day)
+{
+    const QDateTime wallClock(day, QTime(23, 59, 59), Qt::UTC);
+    return MeasTime::FromDateTime(wallClock);
+}
+
 double WallClockSeconds(QByteArrayView text)
 {
     constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
@@ -75,4 +81,11 @@ double WallClockSeconds(QByteArrayView text)
         return kUnknown;
     const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
     return time.isValid() ? midnight + time.msecsSinceStartOfDay() / 1000 : kUnknown;
+}
+
+double WallClockSeconds(const QDateTime& local)
+{
+    if (!local.isValid())
+        return std::numeric_limits<double>::quiet_NaN();
+    return double(local.date().toJulianDay()) * kSecondsPerDay + local.time().msecsSinceStartOfDay() / 1000;
 }

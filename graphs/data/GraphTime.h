@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // Slots of the graph series on the local wall clock. The database keeps
@@ -21,6 +22,8 @@ int SlotCount(int timeUnit);
 // MeasTime of a Daily row at minute minuteOfDay (0..1440) of day on the wall
 // clock; 1440 is midnight of the next day.
 QString DailyTimeText(QDate day, int minuteOfDay);
+// MeasTime of the last second of a day on the wall clock (23:59:59).
+QString DayEndText(QDate day);
 
 // A MeasTime of a Daily row ("YYYY-MM-DD HH:MM:SS") or a Monthly row
 // ("YYYY-MM-DD", its midnight) as seconds on the wall clock, counted as if
@@ -28,3 +31,5 @@ QString DailyTimeText(QDate day, int minuteOfDay);
 // step took, without the time zone's cost for every row (a step across a
 // clock change is off by that hour). NaN for any other text.
 double WallClockSeconds(QByteArrayView measTime);
+// A local date and time on the same scale (whole seconds).
+double WallClockSeconds(const QDateTime& local);

@@ -4,6 +4,7 @@
 // possibly no index on MeasTime. Whatever the rows, the slots read one
 // query each and read from whole days give the same results.
 
+#include "graphs/data/CCounterReads.h"
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphCodes.h"
 #include "graphs/data/GraphTime.h"
@@ -33,6 +34,7 @@ constexpr int kTable = 5;
 constexpr int kMaxRows = 160;
 const QDate kDay(2024, 12, 1);
 constexpr int kSlotMinutes = 60;
+const CCounterRule kEnergyRule = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
 constexpr int kValueColumns[] = {1, 2, 3, 10};
 
 // The bytes of the input, taken one field at a time; zeros past its end.
@@ -177,9 +179,11 @@ void Add(Results& results, const std::vector<CounterReading>& readings)
 
 // The reading after a range is asked for only where it can judge a drop,
 // so the two ways may differ in it; what it decides may not.
+// The readings around a range may be fewer or more either way (those of a
+// kept day, or as many as the database was asked for): what they tell the
+// walk is the same.
 void Add(Results& results, const CCounterRule::Range& range)
 {
-    Add(results, range.before);
     Add(results, range.readings);
     results.push_back(CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy).IncreaseOver(range));
     results.push_back(CCounterRule::ForCount().IncreaseOver(range));
@@ -205,14 +209,14 @@ Results ReadEverySlot(CAdoConnection& connection, CGraphQueries::Reads reads)
             Add(results, queries.FirstValue(kTable, column, from, to));
             Add(results, queries.LastValue(kTable, column, from, to));
             Add(results, queries.FirstValueFrom(kTable, column, to));
-            Add(results, queries.RangeReadings(kTable, column, from, to));
+            Add(results, CCounterReads(queries, kEnergyRule, kTable, column, column == 2 ? 1 : 5).DailyRange(from, to));
         }
         Add(results, queries.Averages(kTable, averaged, from, to));
     }
     for (QDate day = kDay; day.month() == kDay.month(); day = day.addDays(1)) {
         const QString first = MeasTime::FromDate(day);
-        Add(results, queries.MonthlyFirstValue(kTable, 1, first, first));
-        Add(results, queries.MonthlyLastValue(kTable, 5, MeasTime::FromDate(day.addDays(-1)), first));
+        Add(results, CCounterReads(queries, kEnergyRule, kTable, 2, 1).DayRange(day));
+        Add(results, CCounterReads(queries, CCounterRule::ForCount(), kTable, 10, 5).DayRange(day));
         Add(results, queries.MonthlyAverage(kTable, 1, first, first));
     }
     return results;

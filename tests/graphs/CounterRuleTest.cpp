@@ -1,9 +1,13 @@
 // The rule by which every graph, sheet and alarm reads a counter that goes
-// down: a true wrap near the top of its range counts, a reset, a preset, an
-// exchanged meter or a false zero reading measures nothing.
+// down: a true wrap counts when the use measured around it could have made
+// it; a reset, a preset, an exchanged meter or a run of false readings
+// measures nothing, whatever the logging interval and however long the
+// program was off.
 
+#include "CounterHistory.h"
 #include "CounterSequences.h"
 
+#include "graphs/data/CCounterSpans.h"
 #include "graphs/data/CCounterWalk.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +20,54 @@
 namespace {
 
 using namespace CounterSequences;
+using CounterHistories::GeneratedHistory;
+using CounterHistories::GenerateHistory;
 
-TEST(CounterRule, OnlyAPlausibleWrapCountsAndEveryOtherDropMeasuresNothing)
+// The use the walk gives each step, 0 for one that measures nothing; step
+// j is the step into reading j.
+std::vector<double> StepUses(const CCounterRule& rule, const std::vector<CounterReading>& readings)
 {
-    for (const Sequence& s : kSequences)
-        EXPECT_NEAR(s.Rule().IncreaseOver(s.RangeAt(0)), s.increase, 1e-6) << s.what;
+    std::vector<double> uses(readings.size(), 0.0);
+    CCounterWalk walk(rule, readings);
+    for (size_t j = 1; j < readings.size(); ++j)
+        uses[j] = walk.Next().value_or(0.0);
+    return uses;
+}
+
+double Sum(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    return sum;
+}
+
+CCounterRule RuleOf(const GeneratedHistory& g)
+{
+    return CCounterRule::ForTerminal(g.stationType, g.item);
+}
+
+constexpr int kHistories = 300;
+
+// Readings with times and the use a QZ6C's walk measures over them.
+struct WalkCase {
+    const char* what;
+    std::vector<CounterReading> readings;
+    double increase;
+};
+
+template <size_t N>
+void ExpectIncreases(const WalkCase (&cases)[N])
+{
+    const CCounterRule rule = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    for (const WalkCase& c : cases)
+        EXPECT_NEAR(rule.IncreaseOver({{}, c.readings, {}}), c.increase, 1e-6) << c.what;
+}
+
+TEST(CounterRule, EverySequenceMeasuresWhatATrueReadingOfItCounts)
+{
+    for (const Sequence& s : Sequences())
+        EXPECT_NEAR(s.Rule().IncreaseOver(s.Range()), s.increase, 1e-6) << s.what;
 }
 
 TEST(CounterRule, AWalkGivesNoUseForTheStepsThatMeasureNothing)
@@ -43,39 +90,186 @@ TEST(CounterRule, AWalkGivesNoUseForTheStepsThatMeasureNothing)
     }
 }
 
-// A drop whose wrapped increase lies within a tenth of the range is told
-// by the time it took and the use beside it: the same wrap counts after a
-// gap the rates cover, and is a reset over a short step; with no measured
-// step beside it (the neighbours unknown, or a drop themselves) the tenth
-// of the range alone decides. Context readings measure nothing themselves.
-TEST(CounterRule, AWrapMustFitTheUseAroundItInTheTimeItTook)
+// The use beside a drop is the rise over an hour of readings, or more steps
+// where they are far apart; not one step's rise, and not a last digit a
+// step: logged every second, a meter that stands still uses nothing.
+TEST(CounterRule, TheUseBesideADropIsMeasuredOverAnHourOfReadings)
 {
-    const CCounterRule rule = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    const CCounterRule qz6c = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    const auto steps = [](int count, double interval, double first, double perStep) {
+        std::vector<CounterReading> readings;
+        for (int k = 0; k < count; ++k)
+            readings.push_back({k * interval, first + k * perStep});
+        return readings;
+    };
     struct Case {
         const char* what;
-        std::vector<CounterReading> before;
         std::vector<CounterReading> readings;
-        std::vector<CounterReading> after;
-        double increase;
+        std::optional<double> rate;  // before the last reading, per second
     };
     const Case cases[] = {
-        {"a wrap of 49.99 over a minute at 1 a minute", {{-60, 9999949.0}}, {{0, 9999950.0}, {60, 0.0}},
-         {{120, 1.0}}, kNothing},
-        {"the same wrap over an hour at 1 a minute", {{-60, 9999949.0}}, {{0, 9999950.0}, {3600, 0.0}},
-         {{3660, 1.0}}, 49.99},
-        {"the use after the wrap alone covers it", {}, {{0, 9999950.0}, {60, 0.0}}, {{120, 100.0}}, 49.99},
-        {"the use before it alone does not", {{-60, 9999949.0}}, {{0, 9999950.0}, {60, 0.0}}, {}, kNothing},
-        {"no measured step beside it (a preset before): a tenth of the range", {{-60, 5.0}},
-         {{0, 9999950.0}, {60, 0.0}}, {}, 49.99},
-        {"steps of no time beside it measure no use", {{0, 9999949.0}}, {{0, 9999950.0}, {60, 0.0}}, {{60, 1.0}},
-         49.99},
-        {"times not known: a tenth of the range", {{NAN, 9999949.0}}, {{NAN, 9999950.0}, {NAN, 0.0}}, {}, 49.99},
-        {"a difference beyond every double measures nothing", {}, {{0, -1.7e308}, {60, 1.7e308}}, {}, kNothing},
-        {"finite steps that add up beyond every double", {},
-         {{0, 0.0}, {60, 1.7e308}, {120, 1.0}, {180, 1.6e308}}, {}, kNothing},
+        {"an hour of a reading a second at 36 kWh an hour", steps(3601, 1, 100, 0.01), 0.01},
+        {"an hour of a standing meter logged every second", steps(3601, 1, 100, 0), 0.0},
+        {"a quarter of an hour of seconds is enough steps", steps(901, 1, 100, 0.01), 0.01},
+        {"three steps of ten minutes are not", steps(4, 600, 100, 1), std::nullopt},
+        {"five steps of ten minutes are", steps(6, 600, 100, 1), 1.0 / 600},
+        {"one step of an hour is not, with nothing beside the largest", steps(2, 3600, 100, 10), std::nullopt},
+        {"two steps of an hour are", steps(3, 3600, 100, 10), 10.0 / 3600},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(rule.IncreaseOver({c.before, c.readings, c.after}), c.increase, 1e-6) << c.what;
+    for (const Case& c : cases) {
+        const std::optional<double> rate = CCounterSpans(qz6c, c.readings).RateBefore(c.readings.size() - 1);
+        ASSERT_EQ(rate.has_value(), c.rate.has_value()) << c.what;
+        if (rate) {
+            EXPECT_NEAR(*rate, *c.rate, 1e-9) << c.what;
+        }
+    }
+
+    // The largest step is left out: one preset up among steady steps does
+    // not make the use around look large, nor do the steps of a run of
+    // false readings and the one back up, nor one across the whole range.
+    std::vector<CounterReading> presetUp = steps(8, 600, 100, 1);
+    for (size_t k = 4; k < presetUp.size(); ++k)
+        presetUp[k].value += 5000;
+    EXPECT_NEAR(*CCounterSpans(qz6c, presetUp).RateBefore(presetUp.size() - 1), 1.0 / 600, 1e-9);
+    std::vector<CounterReading> falseRun = steps(12, 600, 100, 1);
+    falseRun[8].value = falseRun[9].value = 0;
+    EXPECT_FALSE(CCounterSpans(qz6c, falseRun).RateBefore(11)) << "one step after the run";
+    EXPECT_NEAR(*CCounterSpans(qz6c, falseRun).RateBefore(7), 1.0 / 600, 1e-9) << "before it";
+    std::vector<CounterReading> jump = steps(8, 600, 100, 1);
+    for (size_t k = 4; k < jump.size(); ++k)
+        jump[k].value += 9500000;
+    EXPECT_NEAR(*CCounterSpans(qz6c, jump).RateBefore(jump.size() - 1), 1.0 / 600, 1e-9);
+}
+
+// Drops that only the use around them and the time they took tell apart.
+// Times in seconds; a QZ6C (tolerance 0.03 kWh).
+TEST(CounterRule, ADropIsAWrapOnlyWhenTheUseAroundCouldHaveMadeIt)
+{
+    // An hour of a reading a minute at `perMinute` kWh up to `last`, at
+    // times up to 0.
+    const auto hourTo = [](double last, double perMinute) {
+        std::vector<CounterReading> readings;
+        for (int k = 60; k >= 0; --k)
+            readings.push_back({-60.0 * k, last - perMinute * k});
+        return readings;
+    };
+    const auto hourFrom = [](double time, double first, double perMinute) {
+        std::vector<CounterReading> readings;
+        for (int k = 0; k <= 60; ++k)
+            readings.push_back({time + 60.0 * k, first + perMinute * k});
+        return readings;
+    };
+    const auto join = [](std::vector<CounterReading> a, const std::vector<CounterReading>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const WalkCase cases[] = {
+        {"a wrap of 0.98 in a minute at 1 kWh a minute", join(hourTo(9999999.5, 1), hourFrom(60, 0.49, 1)),
+         120.0 + 0.98},
+        {"a wrap of 49.99 in a minute at 1 kWh a minute is a reset", join(hourTo(9999950.0, 1), hourFrom(60, 0.0, 1)),
+         120.0},
+        {"the same across an hour off is a wrap", join(hourTo(9999950.0, 1), hourFrom(3600, 0.0, 1)), 120.0 + 49.99},
+        {"a reset at the newest reading after 8 h off", join(hourTo(9990000.0, 1), {{28800, 5.0}}), 60.0},
+        {"a standing meter's drop of a digit over the top", join(hourTo(9999999.99, 0), hourFrom(60, 0.01, 0)), 0.01},
+        {"a standing meter's drop of a kWh over the top, 8 h later",
+         join(hourTo(9999999.0, 0), hourFrom(28800, 0.0, 0)), 0.0},
+        {"the use after the drop alone makes it a wrap", join({{-60, 9999990.0}}, hourFrom(3600, 0.0, 1)),
+         60.0 + 9.99},
+        {"a drop after a drop is a wrap seen from the reading before both",
+         join(hourTo(9999998.0, 1), join({{60, 9500000.0}}, hourFrom(120, 1.0, 1))), 60.0 + 2.99 + 60.0},
+        {"times not known: no use measured, a reset", {{NAN, 9999949.0}, {NAN, 9999950.0}, {NAN, 0.0}}, 1.0},
+        {"a difference beyond every double measures nothing", {{0, -1.7e308}, {60, 1.7e308}}, kNothing},
+        {"finite steps that add up beyond every double", {{0, 0.0}, {60, 1.7e308}, {120, 1.0}, {180, 1.6e308}},
+         kNothing},
+    };
+    ExpectIncreases(cases);
+}
+
+// A rise back to the level before a run of false readings counts from the
+// reading before the run, however long the run; a rise after a reset that
+// the use around could not have made is a preset, and counts nothing.
+TEST(CounterRule, ARunOfLowReadingsEndsWhereAReadingRisesAgain)
+{
+    // An hour of 1 kWh a minute up to 5060, `length` readings of `value`,
+    // then `back` and an hour of 1 kWh a minute from there.
+    const auto run = [&](int length, double value, double back) {
+        std::vector<CounterReading> readings;
+        for (int k = 0; k < 61; ++k)
+            readings.push_back({60.0 * k, 5000.0 + k});
+        for (int k = 0; k < length; ++k)
+            readings.push_back({60.0 * (61 + k), value});
+        readings.push_back({60.0 * (61 + length), back});
+        for (int k = 1; k <= 60; ++k)
+            readings.push_back({60.0 * (61 + length + k), back + k});
+        return readings;
+    };
+    const WalkCase cases[] = {
+        {"twenty false zeros", run(20, 0, 5081), 60.0 + 21.0 + 60.0},
+        {"three false readings of 12", run(3, 12, 5064), 60.0 + 4.0 + 60.0},
+        {"a reset to 0, then use", run(3, 0, 2), 60.0 + 2.0 + 60.0},
+        {"a reset to 0, then a preset up to 4 000 000", run(3, 0, 4000000), 60.0 + 60.0},
+        {"a reset to 0, then a preset up above the level before", run(3, 0, 9000), 60.0 + 60.0},
+        {"nothing measured around: a rise back counts", {{0, 5000.0}, {60, 0.0}, {120, 0.0}, {180, 5002.0}}, 2.0},
+    };
+    ExpectIncreases(cases);
+}
+
+// A walk started where ContextStart says judges every later step as a walk
+// from the very first reading: whatever range a consumer reads, the same
+// readings give the same use.
+TEST(CounterRule, AWalkFromItsContextStartJudgesAsAWalkFromTheFirstReading)
+{
+    const auto check = [](const CCounterRule& rule, const std::vector<CounterReading>& readings,
+                          const std::string& what) {
+        const std::vector<double> whole = StepUses(rule, readings);
+        const size_t stride = std::max<size_t>(1, readings.size() / 12);
+        for (size_t first = 0; first < readings.size(); first += stride) {
+            const std::optional<size_t> start = CCounterWalk::ContextStart(rule, readings, first);
+            if (!start)
+                continue;
+            ASSERT_LE(*start, first) << what;
+            const std::vector<CounterReading> tail(readings.begin() + std::ptrdiff_t(*start), readings.end());
+            const std::vector<double> part = StepUses(rule, tail);
+            for (size_t j = first + 1; j < readings.size(); ++j)
+                ASSERT_EQ(part[j - *start], whole[j]) << what << ": from " << first << ", step " << j;
+        }
+    };
+    for (const Sequence& s : Sequences())
+        check(s.Rule(), s.readings, s.what);
+    for (int seed = 1; seed <= kHistories; ++seed) {
+        const GeneratedHistory g = GenerateHistory(seed);
+        check(RuleOf(g), g.history.Readings(), "history " + std::to_string(seed));
+    }
+}
+
+// Made-up histories of every range at every interval: no step ever counts
+// more than the meter used since the logged reading before it, and a few
+// digits of rounding; at a steady use every step counts as a true reading
+// of it does, true wraps across gaps of days included; at a use that
+// changes, the walk loses at most the steps at drops and after runs.
+TEST(CounterRule, MadeUpHistoriesNeverCountMoreThanTheMeterUsed)
+{
+    int steadyHistories = 0;
+    for (int seed = 1; seed <= kHistories; ++seed) {
+        const GeneratedHistory g = GenerateHistory(seed);
+        const auto& h = g.history;
+        const std::vector<double> uses = StepUses(RuleOf(g), h.Readings());
+        const double tolerance = 2 * h.Digit() + 1e-6;
+        double lost = 0;
+        for (size_t j = 1; j < uses.size(); ++j) {
+            ASSERT_LE(uses[j], h.UseSinceLogged(j) + tolerance) << "history " << seed << ", step " << j;
+            if (h.MayBeLost(j))
+                lost += h.CountedUse(j);
+        }
+        const double total = Sum(uses);
+        if (g.steady) {
+            ++steadyHistories;
+            EXPECT_NEAR(total, h.Expected(), 1e-6 * std::max(1.0, h.Expected())) << "steady history " << seed;
+        } else {
+            EXPECT_GE(total, h.Expected() - lost - tolerance) << "history " << seed;
+        }
+    }
+    EXPECT_GT(steadyHistories, kHistories / 4);
 }
 
 } // namespace

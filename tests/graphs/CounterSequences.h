@@ -1,60 +1,73 @@
 #pragma once
 
+#include "CounterHistory.h"
+
 #include "graphs/data/CCounterRule.h"
 #include "graphs/data/GraphCodes.h"
 #include "model/CodeSpaces.h"
 
-#include <optional>
+#include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 // Counter readings in time order with the use they measure by the counter
-// rule: true wraps near each range's top, resets to 0, presets down and up,
-// an exchanged meter, a single false zero reading, rounding. The rule's own
-// test reads them, and the series tests write them as the recorder does and
-// read them back through every series.
+// walk: true wraps near each range's top, resets to 0, presets down and up,
+// exchanged meters, runs of false zero readings, rounding; and, with the
+// use around them measured over an hour of readings, resets, presets and
+// wraps at logging intervals of a second, a minute and ten minutes, across
+// gaps of an hour, eight hours and a day. The rule's own test walks them,
+// and the series tests write them as the recorder does and read them back
+// through every series, the CSV graph and the alarm check.
 namespace CounterSequences {
+
+using CounterHistories::History;
 
 // An energy of a CSV log, which does not say which model logged it.
 inline constexpr int kAnyModel = -1;
 inline constexpr int kUnknownModel = 7;
 inline constexpr double kNothing = kMissingValue;
 
-// Readings are taken every kStepMinutes unless a sequence says when; the
-// reading before them one step before the first.
-inline constexpr int kStepMinutes = 10;
 inline constexpr int kSecondsPerMinute = 60;
+inline constexpr int kSecondsPerHour = 3600;
+inline constexpr int kSecondsPerDay = 86400;
 
 struct Sequence {
-    const char* what;
+    std::string what;
     int stationType;
     int item;
-    std::optional<double> before;  // the reading before: it measures nothing
-    std::vector<double> readings;
-    double increase;  // kNothing: nothing was measured
+    std::vector<CounterReading> readings;  // times in seconds after the first
+    double increase;                       // kNothing: nothing was measured
+    // The first readings only tell the walk where counting goes on from
+    // and the use around: the steps into them measure nothing here.
+    std::size_t context = 0;
     // A log, which does not name the model, reads the drop as a QZ6D's wrap.
     bool modelMatters = false;
-    // When each reading is taken, in minutes after the first; empty: every
-    // kStepMinutes.
-    std::vector<int> minutes = {};
+    // Logged every `interval` seconds, ending at one time, with the use of
+    // each step (step j into reading j) that a true reading counts; a
+    // listed sequence has neither: its readings lie minutes apart in one
+    // half hour.
+    int interval = 0;
+    std::vector<double> steps = {};
+    // The meter's use per second (0 for a listed sequence).
+    double rate = 0;
+    // Written into the database by the series tests: a second's readings
+    // are many rows, and the recorder's writer takes them one by one, so
+    // only some of those go.
+    bool written = true;
+
+    bool Listed() const { return interval == 0; }
 
     CCounterRule Rule() const
     {
         return stationType == kAnyModel ? CCounterRule::ForAnyEnergy() : CCounterRule::ForTerminal(stationType, item);
     }
-    bool InDatabase() const { return stationType != kAnyModel && !readings.empty(); }
-
-    int MinuteOf(size_t k) const { return minutes.empty() ? int(k) * kStepMinutes : minutes[k]; }
-    // Whether the readings lie within half an hour of the first one.
-    bool InOneHalfHour() const { return readings.empty() || MinuteOf(readings.size() - 1) <= 30; }
-    // The sequence as the rule reads it, the first reading at `start`
-    // (seconds).
-    CCounterRule::Range RangeAt(double start) const
+    bool InDatabase() const { return written && stationType != kAnyModel && !readings.empty(); }
+    CCounterRule::Range Range() const
     {
         CCounterRule::Range range;
-        if (before)
-            range.before.push_back({start - kStepMinutes * kSecondsPerMinute, *before});
-        for (size_t k = 0; k < readings.size(); ++k)
-            range.readings.push_back({start + MinuteOf(k) * kSecondsPerMinute, readings[k]});
+        range.before.assign(readings.begin(), readings.begin() + std::ptrdiff_t(std::min(context, readings.size())));
+        range.readings.assign(readings.begin() + std::ptrdiff_t(std::min(context, readings.size())), readings.end());
         return range;
     }
 };
@@ -62,66 +75,188 @@ struct Sequence {
 using ST = StationType::Code;
 using GI = GraphItem::Code;
 
-inline const Sequence kSequences[] = {
-    {"readings that rise", ST::QZ6C, GI::ActiveEnergy, {}, {100.0, 101.0, 102.5}, 2.5},
-    {"a single reading", ST::QZ6C, GI::ActiveEnergy, {}, {100.0}, 0.0},
-    {"no reading", ST::QZ6C, GI::ActiveEnergy, {}, {}, kNothing},
-    {"a counter that stands still", ST::QZ9H, GI::ActiveEnergy, {}, {5.0, 5.0}, 0.0},
-    {"a wrap near the top of 9999999.99", ST::QZ6C, GI::ActiveEnergy, {}, {9999999.00, 0.99}, 1.98},
-    {"a wrap among other readings", ST::QZ3T, GI::ActiveEnergy, {}, {9999998.50, 9999999.50, 0.40, 1.00}, 2.49},
-    {"a wrap near the top of a QZ6D's 99999.9", ST::QZ6D, GI::ActiveEnergy, {}, {99999.0, 0.5}, 1.4},
-    {"a wrap of a QZ5P's reactive energy", ST::QZ5P, GI::ReactiveEnergy, {}, {9999999.00, 0.99}, 1.98},
-    {"a count's wrap near 999999", ST::QZ2E, GI::CountValue, {}, {999990.0, 15.0}, 24.0},
-    {"a reset to 0 between readings", ST::QZ6C, GI::ActiveEnergy, {}, {5000.0, 5001.0, 0.0, 0.5}, 1.5},
-    {"nothing but a reset to 0", ST::QZ2E, GI::ActiveEnergy, {}, {5000.0, 0.0}, kNothing},
-    {"a count reset", ST::QZ2E, GI::CountValue, {}, {5.0, 3.0, 4.0}, 1.0},
-    {"a preset down", ST::QZ6C, GI::ActiveEnergy, {}, {5000.0, 5002.0, 1200.0, 1201.0}, 3.0},
-    {"a preset up from the bottom to the top of the range", ST::QZ6C, GI::ActiveEnergy, {},
-     {10.0, 9999990.0, 9999991.0}, 1.0},
-    {"an exchanged meter with a lower counter", ST::QZ9H, GI::ActiveEnergy, {}, {52000.0, 52001.0, 1200.0, 1200.75},
-     1.75},
-    {"a single false zero reading", ST::QZ6C, GI::ActiveEnergy, {}, {5000.0, 0.0, 5002.0}, 2.0},
-    {"a false zero read twice", ST::QZ6C, GI::ActiveEnergy, {}, {5000.0, 0.0, 0.0, 5002.0}, 2.0},
-    {"a false zero that closes the range", ST::QZ6C, GI::ActiveEnergy, {}, {5000.0, 5001.0, 0.0}, 1.0},
-    {"a false zero that opens the range", ST::QZ6C, GI::ActiveEnergy, 5001.0, {0.0, 5003.0}, 2.0},
-    {"a real reset that opens the range", ST::QZ6C, GI::ActiveEnergy, 5001.0, {0.0, 3.0}, 3.0},
-    {"a drop from the middle of a QZ6D's range", ST::QZ6D, GI::ActiveEnergy, {}, {50000.0, 10.0}, kNothing},
-    {"a drop below a QZ6D's top on a meter with the large range", ST::QZ6C, GI::ActiveEnergy, {}, {99999.0, 0.5},
-     kNothing, true},
-    {"a wrap that would leave a fifth of the range", ST::QZ6C, GI::ActiveEnergy, {}, {8000000.0, 5.0}, kNothing},
-    {"rounding below half a last digit", ST::QZ6C, GI::ActiveEnergy, {}, {100.00, 99.996, 100.02}, 0.02},
-    {"a drop of a counter of an unknown model", kUnknownModel, GI::ActiveEnergy, {}, {5.0, 4.0}, kNothing},
-    {"a rise of a counter of an unknown model", kUnknownModel, GI::ActiveEnergy, {}, {4.0, 5.0}, 1.0},
-    {"a log's energy wrapped at 99999.9", kAnyModel, GI::ActiveEnergy, {}, {99999.5, 0.3}, 0.7},
-    {"a log's energy wrapped at 9999999.99", kAnyModel, GI::ActiveEnergy, {}, {9999999.5, 0.2}, 0.69},
-    {"a log's energy reset", kAnyModel, GI::ActiveEnergy, {}, {150000.0, 151000.0, 2.0, 3.0}, 1001.0},
-    // Drops from the top tenth of each range, where the wrapped increase
-    // stays within a tenth of the range: only the use around them tells.
-    {"a QZ6C reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {}, {9499992.0, 9500000.0, 0.0, 8.0}, 16.0},
-    {"a single false zero at 9 100 000", ST::QZ6C, GI::ActiveEnergy, {}, {9099998.0, 9100000.0, 0.0, 9100002.0},
-     4.0},
-    {"a meter exchanged at 9 950 000 for one at 1 000", ST::QZ6C, GI::ActiveEnergy, {},
-     {9949997.0, 9950000.0, 1000.0, 1004.0}, 7.0},
-    {"a preset down within the top tenth", ST::QZ3T, GI::ActiveEnergy, {}, {9600000.0, 9600002.0, 100.0, 101.0},
-     3.0},
-    {"a QZ6D reset at 95 000", ST::QZ6D, GI::ActiveEnergy, {}, {94998.0, 95000.0, 0.0, 2.0}, 4.0},
-    {"a count reset at 950 000", ST::QZ2E, GI::CountValue, {}, {949995.0, 950000.0, 0.0, 3.0}, 8.0},
-    {"an idle meter reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {}, {9500000.0, 9500000.0, 0.0, 0.0}, 0.0},
-    {"a reset as the day's first step, the use before it known", ST::QZ6C, GI::ActiveEnergy, 9499999.0,
-     {9500000.0, 0.5}, kNothing},
-    // True wraps: among steps of the same size, as the range's only step,
-    // across a long gap that the rates around it cover.
-    {"a wrap among steps of the same size", ST::QZ6C, GI::ActiveEnergy, {}, {9999998.00, 9999999.00, 0.99, 1.99},
-     3.98},
-    {"a QZ6D's wrap among steps of the same size", ST::QZ6D, GI::ActiveEnergy, {}, {99998.0, 99999.0, 0.9, 1.9}, 3.8},
-    {"a count's wrap among steps of the same size", ST::QZ2E, GI::CountValue, {}, {999997.0, 999999.0, 1.0, 3.0},
-     5.0},
-    {"a wrap as the day's first step, the use before it known", ST::QZ6C, GI::ActiveEnergy, 9999998.0,
-     {9999999.00, 0.99}, 1.98},
-    {"a wrap across three hours without readings", ST::QZ6C, GI::ActiveEnergy, {}, {9999990.0, 9999991.0, 17.0, 18.0},
-     27.99, false, {0, 10, 190, 200}},
-    {"a reset across three hours that no use around it covers", ST::QZ6C, GI::ActiveEnergy, {},
-     {9999990.0, 9999991.0, 500.0, 501.0}, 2.0, false, {0, 10, 190, 200}},
-};
+// Readings ten minutes apart.
+inline std::vector<CounterReading> TenMinutes(std::initializer_list<double> values)
+{
+    std::vector<CounterReading> readings;
+    for (const double value : values)
+        readings.push_back({double(readings.size()) * 600, value});
+    return readings;
+}
+
+inline Sequence Listed(const char* what, int type, int item, std::initializer_list<double> values, double increase,
+                       std::size_t context = 0, bool modelMatters = false)
+{
+    return {what, type, item, TenMinutes(values), increase, context, modelMatters};
+}
+
+inline Sequence FromHistory(std::string what, int type, int item, const History& history, int interval, double rate)
+{
+    std::vector<double> steps(history.Readings().size(), 0.0);
+    for (size_t j = 1; j < steps.size(); ++j)
+        steps[j] = history.CountedUse(j);
+    return {std::move(what), type, item, history.Readings(), history.Expected(), 0, false, interval, steps, rate};
+}
+
+// Drops whose wrapped increase stays within a tenth of the range but which
+// only the use around them tells from a wrap, and true wraps, with readings
+// at each interval on either side: two minutes of seconds, ten minutes of
+// minutes, an hour of ten minutes (enough steps for the use beside a drop). Loads: 10 kW on a QZ6C (a digit every 3.6 s) and a QZ6D, a count
+// every ten seconds.
+inline std::vector<Sequence> AroundTheTop()
+{
+    struct Meter {
+        const char* name;
+        int type;
+        int item;
+        double rate;       // per second
+        double nearTop;    // a reading in the top tenth, far enough from the top for no use to reach it
+        double lowPreset;  // a preset down that leaves the wrapped increase within a tenth
+    };
+    const Meter meters[] = {
+        {"QZ6C", ST::QZ6C, GI::ActiveEnergy, 10.0 / kSecondsPerHour, 9999000.0, 1000.0},
+        {"QZ6D", ST::QZ6D, GI::ActiveEnergy, 10.0 / kSecondsPerHour, 97000.0, 100.0},
+        {"count", ST::QZ2E, GI::CountValue, 0.1, 950000.0, 100.0},
+    };
+    struct Interval {
+        const char* name;
+        int seconds;
+        int readings;  // on either side of the drop
+    };
+    const Interval intervals[] = {{"1 s", 1, 121}, {"1 min", 60, 11}, {"10 min", 600, 7}};
+    struct Gap {
+        const char* name;
+        int seconds;
+    };
+    const Gap gaps[] = {{"", 0}, {", 1 h off", kSecondsPerHour}, {", 8 h off", 8 * kSecondsPerHour},
+                        {", a day off", kSecondsPerDay}};
+
+    std::vector<Sequence> sequences;
+    for (const Meter& m : meters) {
+        for (const Interval& i : intervals) {
+            const std::string at = std::string(m.name) + " at " + i.name;
+            const auto before = [&](double top) {
+                // Readings up to `top`: the last one shows it.
+                const double start = top - m.rate * i.seconds * (i.readings - 1);
+                return History(m.type, m.item, start, m.rate).Log(i.readings, i.seconds);
+            };
+            const double top = CounterHistories::ScaleOf(m.type, m.item).maximum;
+            for (const Gap& g : gaps) {
+                History reset = before(m.nearTop);
+                reset.Gap(g.seconds).Set(0).Log(i.readings, i.seconds);
+                sequences.push_back(FromHistory(at + ": reset to 0 from the top tenth" + g.name, m.type, m.item, reset,
+                                                i.seconds, m.rate));
+                History preset = before(m.nearTop);
+                preset.Gap(g.seconds).Set(m.lowPreset).Log(i.readings, i.seconds);
+                sequences.push_back(FromHistory(at + ": preset down from the top tenth" + g.name, m.type, m.item,
+                                                preset, i.seconds, m.rate));
+                // The top is passed halfway through the gap, or a few steps
+                // after the last reading before the top.
+                const double toTop = m.rate * (g.seconds > 0 ? g.seconds / 2.0 : 2.5 * i.seconds);
+                History wrap = before(top - toTop);
+                wrap.Gap(g.seconds).Log(i.readings, i.seconds);
+                sequences.push_back(
+                    FromHistory(at + ": a true wrap at steady use" + g.name, m.type, m.item, wrap, i.seconds, m.rate));
+            }
+            History newest = before(m.nearTop);
+            newest.Set(0).Log(1, i.seconds);
+            sequences.push_back(
+                FromHistory(at + ": reset to 0 at the newest reading", m.type, m.item, newest, i.seconds, m.rate));
+            // A preset down within the top tenth, then a reset to just above
+            // 0: seen from the reading before both, the drop would be a small
+            // wrap.
+            History afterPreset = before(m.nearTop);
+            afterPreset.Set(m.nearTop * 0.95).Log(1, i.seconds).Set(m.lowPreset / 100).Log(1, i.seconds);
+            sequences.push_back(FromHistory(at + ": a preset and a reset at the newest readings", m.type, m.item,
+                                            afterPreset, i.seconds, m.rate));
+        }
+    }
+    // At a second, the database tests take the reset and the wrap across
+    // eight hours off.
+    for (Sequence& sequence : sequences)
+        sequence.written = sequence.interval > 1
+                           || (sequence.what.find("8 h off") != std::string::npos
+                               && sequence.what.find("preset") == std::string::npos);
+    return sequences;
+}
+
+// Runs of false zero readings on a QZ6C at 5 000 000 kWh, logged every
+// minute at 1 kWh a minute: the run and the step back up measure the use
+// from the reading before the run, however long the run. Ending at 10:20
+// as the series tests place them, the runs lie across the half hour of
+// 9:30: one at 9:30, three from 9:28 to 9:30, twenty from 9:20 to 9:39.
+inline std::vector<Sequence> FalseZeros()
+{
+    struct Run {
+        int length;
+        int after;  // readings after the run
+    };
+    std::vector<Sequence> sequences;
+    for (const Run& run : {Run{1, 50}, Run{3, 50}, Run{20, 41}}) {
+        History h(ST::QZ6C, GI::ActiveEnergy, 5000000.0, 1.0 / kSecondsPerMinute);
+        h.Log(61, kSecondsPerMinute).False(run.length).Log(run.after, kSecondsPerMinute);
+        sequences.push_back(FromHistory(std::to_string(run.length) + " false zero readings at 1 min", ST::QZ6C,
+                                        GI::ActiveEnergy, h, kSecondsPerMinute, 1.0 / kSecondsPerMinute));
+    }
+    return sequences;
+}
+
+inline std::vector<Sequence> AllSequences()
+{
+    std::vector<Sequence> s = {
+        Listed("readings that rise", ST::QZ6C, GI::ActiveEnergy, {100.0, 101.0, 102.5}, 2.5),
+        Listed("a single reading", ST::QZ6C, GI::ActiveEnergy, {100.0}, 0.0),
+        Listed("no reading", ST::QZ6C, GI::ActiveEnergy, {}, kNothing),
+        Listed("a counter that stands still", ST::QZ9H, GI::ActiveEnergy, {5.0, 5.0}, 0.0),
+        Listed("a reset to 0 between readings", ST::QZ6C, GI::ActiveEnergy, {5000.0, 5001.0, 0.0, 0.5}, 1.5),
+        Listed("nothing but a reset to 0", ST::QZ2E, GI::ActiveEnergy, {5000.0, 0.0}, kNothing),
+        Listed("a count reset", ST::QZ2E, GI::CountValue, {5.0, 3.0, 4.0}, 1.0),
+        Listed("a preset down", ST::QZ6C, GI::ActiveEnergy, {5000.0, 5002.0, 1200.0, 1201.0}, 3.0),
+        Listed("a preset up from the bottom to the top of the range", ST::QZ6C, GI::ActiveEnergy,
+               {10.0, 9999990.0, 9999991.0}, 1.0),
+        Listed("an exchanged meter with a lower counter", ST::QZ9H, GI::ActiveEnergy,
+               {52000.0, 52001.0, 1200.0, 1200.75}, 1.75),
+        Listed("a single false zero reading", ST::QZ6C, GI::ActiveEnergy, {5000.0, 0.0, 5002.0}, 2.0),
+        Listed("a false zero read twice", ST::QZ6C, GI::ActiveEnergy, {5000.0, 0.0, 0.0, 5002.0}, 2.0),
+        Listed("a false zero that closes the range", ST::QZ6C, GI::ActiveEnergy, {5000.0, 5001.0, 0.0}, 1.0),
+        Listed("a false zero that opens the range", ST::QZ6C, GI::ActiveEnergy, {5001.0, 0.0, 5003.0}, 2.0, 1),
+        Listed("a real reset that opens the range", ST::QZ6C, GI::ActiveEnergy, {5001.0, 0.0, 3.0}, 3.0, 1),
+        Listed("a drop after a drop, back up", ST::QZ6C, GI::ActiveEnergy, {5000.0, 3000.0, 0.0, 5004.0}, 4.0),
+        Listed("a drop from the middle of a QZ6D's range", ST::QZ6D, GI::ActiveEnergy, {50000.0, 10.0}, kNothing),
+        Listed("a drop below a QZ6D's top on a meter with the large range", ST::QZ6C, GI::ActiveEnergy,
+               {99999.0, 0.5}, kNothing, 0, true),
+        Listed("a wrap that would leave a fifth of the range", ST::QZ6C, GI::ActiveEnergy, {8000000.0, 5.0},
+               kNothing),
+        Listed("rounding below half a last digit", ST::QZ6C, GI::ActiveEnergy, {100.00, 99.996, 100.02}, 0.02),
+        Listed("a drop of a counter of an unknown model", kUnknownModel, GI::ActiveEnergy, {5.0, 4.0}, kNothing),
+        Listed("a rise of a counter of an unknown model", kUnknownModel, GI::ActiveEnergy, {4.0, 5.0}, 1.0),
+        Listed("a log's energy reset", kAnyModel, GI::ActiveEnergy, {150000.0, 151000.0, 2.0, 3.0}, 1001.0),
+        // Drops from the top tenth with no use measured around them: a
+        // step or two tell nothing, and a drop is then a reset.
+        Listed("a QZ6C reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {9499992.0, 9500000.0, 0.0, 8.0}, 16.0),
+        Listed("a single false zero at 9 100 000", ST::QZ6C, GI::ActiveEnergy,
+               {9099998.0, 9100000.0, 0.0, 9100002.0}, 4.0),
+        Listed("a meter exchanged at 9 950 000 for one at 1 000", ST::QZ6C, GI::ActiveEnergy,
+               {9949997.0, 9950000.0, 1000.0, 1004.0}, 7.0),
+        Listed("a preset down within the top tenth", ST::QZ3T, GI::ActiveEnergy, {9600000.0, 9600002.0, 100.0, 101.0},
+               3.0),
+        Listed("a QZ6D reset at 95 000", ST::QZ6D, GI::ActiveEnergy, {94998.0, 95000.0, 0.0, 2.0}, 4.0),
+        Listed("a count reset at 950 000", ST::QZ2E, GI::CountValue, {949995.0, 950000.0, 0.0, 3.0}, 8.0),
+        Listed("an idle meter reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {9500000.0, 9500000.0, 0.0, 0.0}, 0.0),
+        Listed("a wrap with no use measured around it", ST::QZ6C, GI::ActiveEnergy,
+               {9999998.00, 9999999.00, 0.99, 1.99}, 2.0),
+        Listed("a preset and a reset seen from the reading before both", ST::QZ6C, GI::ActiveEnergy,
+               {9999001.0, 9500000.0, 16.0}, kNothing),
+    };
+    for (std::vector<Sequence> more : {AroundTheTop(), FalseZeros()})
+        s.insert(s.end(), more.begin(), more.end());
+    return s;
+}
+
+inline const std::vector<Sequence>& Sequences()
+{
+    static const std::vector<Sequence> sequences = AllSequences();
+    return sequences;
+}
 
 } // namespace CounterSequences

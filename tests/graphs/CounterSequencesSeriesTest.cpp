@@ -1,18 +1,20 @@
-// The counter sequences of the rule's own test, logged as the recorder logs
-// them (its row writers into a real database, its line writers into a CSV
-// log) and read back through every consumer of counter increases: the daily
-// and monthly series, the group sums, the demand, the alarm check and the
-// CSV graph. A reset, a preset or a false zero reading shows nowhere as a
-// wrap.
+// The counter sequences of the rule's own test and made-up histories,
+// logged as the recorder logs them (its row writers into a real database,
+// its line writers into a CSV log) and read back through every consumer of
+// counter increases: the daily slots, the monthly days, the group sums, the
+// demand, the alarm check and the CSV graph. Every one of them gives the
+// same use for the same readings, and a reset, a preset or a run of false
+// readings shows nowhere as a wrap.
 
+#include "CounterHistory.h"
 #include "CounterSequences.h"
 #include "GraphDatabaseFixture.h"
 
-#include "graphs/menu/CAlarmCheck.h"
 #include "graphs/csvwindow/CCsvColumnClassifier.h"
 #include "graphs/csvwindow/CCsvLogReader.h"
 #include "graphs/csvwindow/CCsvSampleBuilder.h"
 #include "graphs/csvwindow/CCsvSlots.h"
+#include "graphs/menu/CAlarmCheck.h"
 #include "graphs/menu/CConfigAlarmReadings.h"
 #include "platform/CodePage.h"
 #include "recorder/LogLayout.h"
@@ -22,55 +24,64 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace CounterSequences;
+using CounterHistories::GeneratedHistory;
+using CounterHistories::GenerateHistory;
 
-const QDate kDay(2024, 5, 1);
-constexpr int kIntervalSeconds = kStepMinutes * kSecondsPerMinute;
+// Every sequence ends on the last day, by 10:20; the program looks at 10:20:30,
+// in the demand window 10:00 to 10:30.
+const QDate kLastDay(2024, 5, 3);
+const QDateTime kWindowStart(kLastDay, QTime(10, 0));
+const QDateTime kEnd(kLastDay, QTime(10, 20));
+const QDateTime kNow = kEnd.addSecs(30);
 constexpr int kGroup = 1;
-// Far above what any sequence uses in its half hour, far below a wrap.
-constexpr double kDemandLimit = 50.0;
-constexpr double kGroupDemandLimit = 1000.0;
+constexpr int kStations = 99;
+// A listed sequence's readings lie five minutes apart from 10:00.
+constexpr int kListedStep = 300;
+// A demand set value of this many times the load: any reset read as a wrap
+// is far above it.
+constexpr double kLimitPerLoad = 10;
+// A listed sequence uses a few kWh at most; a wrap of one is 1 000 kWh and more.
+constexpr double kListedLimit = 1000;
+// Histories of this many seeds go through the database.
+constexpr int kHistories = 16;
 
-qint64 At(QDate day, int hour, int minute)
-{
-    return QDateTime(day, QTime(hour, minute)).toSecsSinceEpoch();
-}
+// A counter history as logged: what it is, and when each reading was taken.
+struct LoggedCounter {
+    std::string what;
+    int stationType;
+    int item;
+    std::vector<CounterReading> readings;
+    std::vector<qint64> times;
+    double increase;
+    std::vector<double> steps;  // empty: only the total is known
+    double demandLimit = 0;     // 0: not watched
+    bool steady = true;
+    double trueUse = 0;
+    // A log, which does not name the model, reads some drops otherwise.
+    bool modelMatters = false;
+};
 
 // The reading of a sequence in the record field that its item reads.
-StationRecord RecordWith(const Sequence& s, double reading)
+StationRecord RecordWith(int stationType, int item, double reading)
 {
     StationRecord record;
-    record.type = s.stationType;
-    if (s.item == GraphItem::ReactiveEnergy)
+    record.type = stationType;
+    if (item == GraphItem::ReactiveEnergy)
         record.reactiveEnergy = reading;
-    else if (s.item == GraphItem::CountValue)
+    else if (item == GraphItem::CountValue)
         record.pulseCount = reading;
     else
         record.activeEnergy = reading;
     return record;
-}
-
-// When a sequence's readings are taken: the reading before them (when it
-// has one) stood since the day before yesterday, so that the Monthly rows
-// hold it as a day's close; the readings follow from midnight when the
-// sequence says (every ten minutes, unless it says otherwise), so that the
-// first half-hour slot and the first demand window hold those of a half
-// hour.
-std::vector<std::pair<qint64, double>> Timeline(const Sequence& s)
-{
-    std::vector<std::pair<qint64, double>> readings;
-    if (s.before) {
-        readings.emplace_back(At(kDay.addDays(-2), 12, 0), *s.before);
-        readings.emplace_back(At(kDay.addDays(-1), 23, 50), *s.before);
-    }
-    for (size_t k = 0; k < s.readings.size(); ++k)
-        readings.emplace_back(At(kDay, 0, 0) + qint64(s.MinuteOf(k)) * kSecondsPerMinute, s.readings[k]);
-    return readings;
 }
 
 double UseOrNothing(double increase)
@@ -78,8 +89,8 @@ double UseOrNothing(double increase)
     return std::max(increase, 0.0);
 }
 
-// What a day's slots measured together: nothing when none measured use.
-double DayTotal(const std::vector<double>& values)
+// What a series' values measured together: nothing when none measured use.
+double Total(const std::vector<double>& values)
 {
     double total = kNothing;
     for (double value : values)
@@ -88,87 +99,262 @@ double DayTotal(const std::vector<double>& values)
     return total;
 }
 
-// Every sequence that the database can hold on a station of its own;
-// those of active energy are members of one group and watched for demand.
-struct LoggedSequences : GraphDatabaseFixture
+// A history's readings end at kEnd, a listed sequence's start at 10:00.
+std::vector<qint64> TimesOf(const std::vector<CounterReading>& readings, bool listed)
 {
-    LoggedSequences()
+    std::vector<qint64> times;
+    for (size_t k = 0; k < readings.size(); ++k) {
+        if (listed)
+            times.push_back(kWindowStart.toSecsSinceEpoch() + qint64(k) * kListedStep);
+        else
+            times.push_back(kEnd.toSecsSinceEpoch() - qint64(readings.back().time - readings[k].time));
+    }
+    return times;
+}
+
+LoggedCounter FromSequence(const Sequence& s)
+{
+    LoggedCounter c{s.what, s.stationType, s.item, s.readings, TimesOf(s.readings, s.Listed()), s.increase, s.steps};
+    c.modelMatters = s.modelMatters;
+    // The alarm check runs at logging intervals of a minute to ten minutes.
+    if (s.item == GraphItem::ActiveEnergy && (s.Listed() || s.interval >= 60))
+        c.demandLimit = s.Listed() ? kListedLimit : kLimitPerLoad * s.rate * 3600;
+    return c;
+}
+
+LoggedCounter FromHistory(int seed)
+{
+    const GeneratedHistory g = GenerateHistory(seed, CounterHistories::kDatabaseShape);
+    const auto& h = g.history;
+    LoggedCounter c{"history " + std::to_string(seed), g.stationType, g.item, h.Readings(),
+                    TimesOf(h.Readings(), false), h.Expected(), {}};
+    c.steady = g.steady;
+    c.trueUse = h.TrueUse();
+    return c;
+}
+
+QDate DayOf(qint64 time)
+{
+    return QDateTime::fromSecsSinceEpoch(time).date();
+}
+
+// Up to 99 counters on stations of their own, written through the
+// recorder's row writer record by record; those of active energy belong to
+// one group and are watched for demand when their interval allows.
+struct LoggedCounters : GraphDatabaseFixture
+{
+    explicit LoggedCounters(std::vector<LoggedCounter> list)
+        : counters(std::move(list))
     {
-        now = QDateTime(kDay, QTime(0, 30, 30));
+        now = kNow;
         config->m_logging = 1;
         group(kGroup).m_demandWatch = 1;
-        group(kGroup).m_demandLimit = kGroupDemandLimit;
-        int station = 0;
-        for (const Sequence& s : kSequences) {
-            if (!s.InDatabase())
-                continue;
-            logged.push_back({++station, &s});
-            Log(station, s);
-        }
+        for (size_t k = 0; k < counters.size(); ++k)
+            Log(int(k) + 1, counters[k]);
     }
 
-    void Log(int station, const Sequence& s)
+    void Log(int station, const LoggedCounter& c)
     {
         GraphTermSetting& t = terminal(station);
         t.m_connected = 1;
-        t.m_type = s.stationType;
-        if (s.item == GraphItem::ActiveEnergy) {
+        t.m_type = c.stationType;
+        if (c.item == GraphItem::ActiveEnergy)
             t.m_group = kGroup - 1;
+        if (c.demandLimit > 0) {
             t.m_demandWatch = 1;
-            t.m_demandLimit = kDemandLimit;
+            t.m_demandLimit = c.demandLimit;
+            group(kGroup).m_demandLimit += c.demandLimit;
         }
         qint64 last = 0;
-        for (const auto& [time, reading] : Timeline(s)) {
-            ASSERT_TRUE(WriteRecordRows(writer, 0, station, 0, RecordWith(s, reading), time, last)) << s.what;
-            last = time;
+        for (size_t k = 0; k < c.readings.size(); ++k) {
+            ASSERT_TRUE(WriteRecordRows(writer, 0, station, 0, RecordWith(c.stationType, c.item, c.readings[k].value),
+                                        c.times[k], last))
+                << c.what;
+            last = c.times[k];
         }
     }
 
-    struct Logged {
-        int station;
-        const Sequence* sequence;
-    };
-    std::vector<Logged> logged;
+    // The days a counter's readings touch, and each day's slots summed.
+    std::map<QDate, double> DayTotals(int station, const LoggedCounter& c) const
+    {
+        std::map<QDate, double> days;
+        for (QDate day = DayOf(c.times.front()); day <= kLastDay; day = day.addDays(1))
+            days[day] = Total(
+                config->GetDailyData(false, station, day, TimeUnit::HalfHour, false, c.item, 0, 0).values);
+        return days;
+    }
+    std::vector<double> MonthDays(int station, const LoggedCounter& c) const
+    {
+        return config->GetMonthlyData(false, station, DayOf(c.times.front()), kLastDay, false, c.item, 0, 0).values;
+    }
+
+    std::vector<LoggedCounter> counters;
 };
 
-TEST(CounterSequencesSeries, DailyAndMonthlySeriesMeasureWhatTheRuleMeasures)
+// Counters in groups of at most 99, one database each.
+std::vector<std::unique_ptr<LoggedCounters>> InDatabases(const std::vector<LoggedCounter>& all)
 {
-    LoggedSequences f;
-    for (const auto& [station, s] : f.logged) {
-        const EnergySeries day =
-            f.config->GetDailyData(false, station, kDay, TimeUnit::HalfHour, false, s->item, 0, 0);
-        EXPECT_NEAR(DayTotal(day.values), s->increase, 1e-6) << s->what;
-        const EnergySeries month = f.config->GetMonthlyData(false, station, kDay, kDay, false, s->item, 0, 0);
-        EXPECT_NEAR(month.values[0], s->increase, 1e-6) << s->what;
+    std::vector<std::unique_ptr<LoggedCounters>> databases;
+    for (size_t first = 0; first < all.size(); first += kStations) {
+        const size_t end = std::min(all.size(), first + kStations);
+        databases.push_back(std::make_unique<LoggedCounters>(
+            std::vector<LoggedCounter>(all.begin() + std::ptrdiff_t(first), all.begin() + std::ptrdiff_t(end))));
+    }
+    return databases;
+}
+
+std::vector<LoggedCounter> LoggedSequences()
+{
+    std::vector<LoggedCounter> counters;
+    for (const Sequence& s : Sequences())
+        if (s.InDatabase())
+            counters.push_back(FromSequence(s));
+    return counters;
+}
+
+double Tolerance(const LoggedCounter& c)
+{
+    return 1e-6 * std::max(1.0, std::fabs(c.increase));
+}
+
+// A log of the QZ2E's layout, which has every counter column, with the
+// counter's readings as the recorder writes its lines.
+QString LogOf(const LoggedCounter& c)
+{
+    StationRecord main;
+    main.type = StationType::QZ2E;
+    const LogLayout& layout = ChooseLogLayout(main, main, 0);
+    LogRecordSnapshot header;
+    header.station = 5;
+    header.stationType = StationType::QZ2E;
+    header.logIntervalSec = 60;
+    header.stationRecord = header.unitRecord = main;
+    QString text = LogHeader(header, true);
+    for (size_t k = 0; k < c.readings.size(); ++k) {
+        const StationRecord record = RecordWith(c.stationType, c.item, c.readings[k].value);
+        text += LogRecordLine(c.times[k], FormatLogValues(layout, {record, main, 0}));
+    }
+    return text;
+}
+
+// The log's column of the counter's item: after the time, the layout's
+// columns in order.
+int ColumnOf(const LoggedCounter& c)
+{
+    constexpr int kActiveEnergyTitle = 3125;
+    constexpr int kReactiveEnergyTitle = 3126;
+    constexpr int kCountTitle = 3139;
+    const int title = c.item == GraphItem::ReactiveEnergy ? kReactiveEnergyTitle
+                      : c.item == GraphItem::CountValue   ? kCountTitle
+                                                          : kActiveEnergyTitle;
+    StationRecord main;
+    main.type = StationType::QZ2E;
+    const auto columns = ChooseLogLayout(main, main, 0).columns;
+    const auto it = std::find_if(columns.begin(), columns.end(), [&](const LogColumn& l) { return l.titleId == title; });
+    return 1 + static_cast<int>(it - columns.begin());
+}
+
+// The CSV graph's day slots over the counter's days, from its log.
+std::map<QDate, double> CsvDays(const LoggedCounter& c)
+{
+    static const CCsvColumnClassifier classifier = CCsvColumnClassifier::FromResources();
+    CCsvTable table;
+    EXPECT_EQ(CCsvLogReader::ForLanguage(kCsvProgramLog, 0).ReadBytes(EncodeCodePage(LogOf(c), kCodePageJapanese), table),
+              CCsvLogReader::Status::Ok)
+        << c.what;
+    const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, ColumnOf(c), {}, classifier);
+    const qint64 start = QDateTime(DayOf(c.times.front()), QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 end = QDateTime(kLastDay, QTime(23, 59, 59)).toSecsSinceEpoch();
+    const CsvSlotTable dayTable = CCsvSlots::Aggregate(samples, start, end, kCsvDay);
+    std::map<QDate, double> days;
+    for (int k = 0; k < dayTable.Count(); ++k)
+        days[DayOf(dayTable.Time(k))] = dayTable.Value(k, 0);
+    return days;
+}
+
+// Every consumer's days of a counter: the daily slots summed, the monthly
+// days, the CSV graph's days; all of them the same, and together the
+// counter's increase.
+void ExpectEveryConsumerMeasuresTheSame(const LoggedCounters& f, int station, const LoggedCounter& c)
+{
+    const bool withCsv = !c.modelMatters;
+    const std::map<QDate, double> daySlots = f.DayTotals(station, c);
+    const std::vector<double> month = f.MonthDays(station, c);
+    ASSERT_EQ(month.size(), daySlots.size()) << c.what;
+    const std::map<QDate, double> csv = withCsv ? CsvDays(c) : std::map<QDate, double>{};
+    double total = kNothing;
+    size_t i = 0;
+    for (const auto& [day, value] : daySlots) {
+        const std::string at = c.what + " on " + day.toString(Qt::ISODate).toStdString();
+        // A slot whose only reading lies at its end (the next slot's first)
+        // has 0, where a day whose steps measure nothing has no value.
+        EXPECT_NEAR(UseOrNothing(month[i++]), UseOrNothing(value), Tolerance(c))
+            << at << ": the month's day and the day's slots";
+        if (withCsv) {
+            EXPECT_NEAR(csv.at(day), UseOrNothing(value), Tolerance(c)) << at << ": the CSV graph's day";
+        }
+        if (value >= 0)
+            total = std::max(total, 0.0) + value;
+    }
+    EXPECT_NEAR(UseOrNothing(total), UseOrNothing(c.increase), Tolerance(c)) << c.what;
+}
+
+// What a group sums is what its members measured, day by day, in its
+// slots and its month.
+void ExpectGroupSumsOfTheMembers(const LoggedCounters& f)
+{
+    std::map<QDate, double> sums;
+    QDate first = kLastDay;
+    for (size_t k = 0; k < f.counters.size(); ++k) {
+        if (f.counters[k].item != GraphItem::ActiveEnergy)
+            continue;
+        for (const auto& [day, value] : f.DayTotals(int(k) + 1, f.counters[k]))
+            sums[day] += UseOrNothing(value);
+        first = std::min(first, DayOf(f.counters[k].times.front()));
+    }
+    const std::vector<double> month = f.config->GetMonthlyData(true, kGroup, first, kLastDay, false, 0, 0, 0).values;
+    size_t i = 0;
+    for (QDate day = first; day <= kLastDay; day = day.addDays(1), ++i) {
+        const double daySlots = Total(f.config->GetDailyData(true, kGroup, day, TimeUnit::HalfHour, false, 0, 0, 0).values);
+        const double tolerance = 1e-6 * std::max(1.0, sums[day]);
+        EXPECT_NEAR(UseOrNothing(daySlots), sums[day], tolerance) << "group slots on " << day.toString().toStdString();
+        EXPECT_NEAR(UseOrNothing(month[i]), sums[day], tolerance) << "group month on " << day.toString().toStdString();
     }
 }
 
-TEST(CounterSequencesSeries, GroupSumsAddWhatTheirMembersMeasured)
+// The demand at 10:20:30 is twice the use since the window's base reading
+// (the last from 9:30 to 10:01): what a true reading counts of the steps
+// since.
+// No reset, preset or run of false readings raises an alarm, while a real
+// demand above its set value still raises one.
+void ExpectTheDemandAndNoAlarm(LoggedCounters& f)
 {
-    LoggedSequences f;
-    double sum = 0;
-    for (const auto& [station, s] : f.logged)
-        if (s->item == GraphItem::ActiveEnergy)
-            sum += UseOrNothing(s->increase);
-    ASSERT_GT(sum, 0);
-    EXPECT_NEAR(DayTotal(f.config->GetDailyData(true, kGroup, kDay, TimeUnit::HalfHour, false, 0, 0, 0).values), sum,
-                1e-6);
-    EXPECT_NEAR(f.config->GetMonthlyData(true, kGroup, kDay, kDay, false, 0, 0, 0).values[0], sum, 1e-6);
-}
-
-// Demand is twice the kWh of the half hour: at the minute of the last
-// reading it is twice what the sequence used. No demand, and so no alarm,
-// comes out of a reset, while a real demand above its set value still
-// raises one.
-TEST(CounterSequencesSeries, DemandMeasuresTwiceTheUseAndNoResetRaisesAnAlarm)
-{
-    LoggedSequences f;
-    for (const auto& [station, s] : f.logged) {
-        if (s->item != GraphItem::ActiveEnergy || !s->InOneHalfHour())
+    const qint64 windowStart = kWindowStart.toSecsSinceEpoch();
+    for (size_t k = 0; k < f.counters.size(); ++k) {
+        const LoggedCounter& c = f.counters[k];
+        // A single reading at the window's start shows the window before;
+        // the demand is built minute by minute, for logging intervals of a
+        // minute and more, as the alarm check is.
+        if (c.demandLimit == 0 || c.readings.size() < 2)
             continue;
-        const DemandSeries demand = f.config->GetDemandData(false, station);
-        const auto lastMinute = static_cast<size_t>(s->MinuteOf(s->readings.size() - 1));
-        EXPECT_NEAR(demand.measured[lastMinute], 2 * UseOrNothing(s->increase), 1e-6) << s->what;
+        // The base reading lies in the half hour before the window's first
+        // minute ends; without one the window's first reading is where the
+        // demand starts.
+        size_t base = 0;
+        while (base + 1 < c.times.size() && c.times[base + 1] < windowStart + 60)
+            ++base;
+        if (c.times[base] < windowStart - 1800)
+            ++base;
+        double use = UseOrNothing(c.increase);
+        if (!c.steps.empty()) {
+            use = 0;
+            for (size_t j = base + 1; j < c.steps.size(); ++j)
+                use += c.steps[j];
+        }
+        const DemandSeries demand = f.config->GetDemandData(false, int(k) + 1);
+        ASSERT_EQ(demand.windowStart, kWindowStart) << c.what;
+        const auto lastMinute = static_cast<size_t>((c.times.back() - windowStart) / 60);
+        EXPECT_NEAR(demand.measured[lastMinute], 2 * use, 1e-6 * std::max(1.0, use)) << c.what;
     }
 
     const UnitKindTable unitKinds = UnitKindsOf(f.app);
@@ -177,74 +363,64 @@ TEST(CounterSequencesSeries, DemandMeasuresTwiceTheUseAndNoResetRaisesAnAlarm)
         return CAlarmCheck(*f.config, readings, unitKinds).Decide(true, false);
     };
     const AlarmDecisions decisions = decide();
-    for (const auto& [station, s] : f.logged) {
-        if (s->item == GraphItem::ActiveEnergy) {
-            EXPECT_EQ(decisions.demand[size_t(station)], AlarmAction::Clear) << s->what;
+    for (size_t k = 0; k < f.counters.size(); ++k) {
+        if (f.counters[k].demandLimit > 0) {
+            EXPECT_EQ(decisions.demand[k + 1], AlarmAction::Clear) << f.counters[k].what;
         }
     }
     EXPECT_EQ(decisions.group[kGroup - 1], AlarmAction::Clear);
 
-    // "readings that rise" used 2.5 kWh in 20 minutes: 5 kW so far, heading
-    // for 8 kW at the end of the half hour.
-    const int rising = f.logged.front().station;
-    f.terminal(rising).m_demandLimit = 7.5;
-    EXPECT_EQ(decide().demand[size_t(rising)], AlarmAction::Raise);
+    // The first watched counter's own demand is above a set value of 0.
+    const auto watched =
+        std::find_if(f.counters.begin(), f.counters.end(), [](const LoggedCounter& c) { return c.demandLimit > 0; });
+    ASSERT_NE(watched, f.counters.end());
+    const int station = int(watched - f.counters.begin()) + 1;
+    f.terminal(station).m_demandLimit = 0;
+    EXPECT_EQ(decide().demand[size_t(station)], AlarmAction::Raise) << watched->what;
 }
 
-// A log of the QZ2E's layout, which has every counter column, with the
-// sequence's readings as the recorder writes its lines.
-QString LogOf(const Sequence& s)
+// One test for all the consumers: the recorder's writer takes a while for
+// each row, and the sequences are written once.
+TEST(CounterSequencesSeries, EveryConsumerMeasuresWhatATrueReadingCountsAndNoResetRaisesAnAlarm)
 {
-    StationRecord main;
-    main.type = StationType::QZ2E;
-    const LogLayout& layout = ChooseLogLayout(main, main, 0);
-    LogRecordSnapshot header;
-    header.station = 5;
-    header.stationType = StationType::QZ2E;
-    header.logIntervalSec = kIntervalSeconds;
-    header.stationRecord = header.unitRecord = main;
-    QString text = LogHeader(header, true);
-    for (const auto& [time, reading] : Timeline(s)) {
-        const StationRecord record = RecordWith(s, reading);
-        text += LogRecordLine(time, FormatLogValues(layout, {record, main, 0}));
+    for (const auto& database : InDatabases(LoggedSequences())) {
+        LoggedCounters& f = *database;
+        for (size_t k = 0; k < f.counters.size(); ++k)
+            ExpectEveryConsumerMeasuresTheSame(f, int(k) + 1, f.counters[k]);
+        ExpectGroupSumsOfTheMembers(f);
+        ExpectTheDemandAndNoAlarm(f);
     }
-    return text;
 }
 
-// The log's column of the sequence's item: after the time, the layout's
-// columns in order.
-int ColumnOf(const Sequence& s)
+// Made-up histories through the database: the daily slots, the monthly
+// days and the CSV graph's days agree day by day, never count more than
+// the meter used, and at a steady use count what a true reading does.
+TEST(CounterHistoriesSeries, MadeUpHistoriesGiveTheSameDaysThroughEverySeries)
 {
-    constexpr int kActiveEnergyTitle = 3125;
-    constexpr int kReactiveEnergyTitle = 3126;
-    constexpr int kCountTitle = 3139;
-    const int title = s.item == GraphItem::ReactiveEnergy ? kReactiveEnergyTitle
-                      : s.item == GraphItem::CountValue   ? kCountTitle
-                                                          : kActiveEnergyTitle;
-    StationRecord main;
-    main.type = StationType::QZ2E;
-    const auto columns = ChooseLogLayout(main, main, 0).columns;
-    const auto it = std::find_if(columns.begin(), columns.end(), [&](const LogColumn& c) { return c.titleId == title; });
-    return 1 + static_cast<int>(it - columns.begin());
-}
-
-// A log has no mark for a day without data: a step that measures
-// nothing adds nothing to its slot.
-TEST(CounterSequencesSeries, TheCsvGraphAddsWhatTheRuleMeasures)
-{
-    const CCsvColumnClassifier classifier = CCsvColumnClassifier::FromResources();
-    for (const Sequence& s : kSequences) {
-        if (s.readings.empty() || s.modelMatters)
-            continue;
-        CCsvTable table;
-        ASSERT_EQ(CCsvLogReader::ForLanguage(kCsvProgramLog, 0).ReadBytes(EncodeCodePage(LogOf(s), kCodePageJapanese), table),
-                  CCsvLogReader::Status::Ok)
-            << s.what;
-        const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, ColumnOf(s), {}, classifier);
-        const qint64 start = At(kDay, 0, 0);
-        const CsvSlotTable day = CCsvSlots::Aggregate(samples, start, start + 86399, kCsvDay);
-        ASSERT_EQ(day.Count(), 1) << s.what;
-        EXPECT_NEAR(day.Value(0, 0), UseOrNothing(s.increase), 1e-6) << s.what;
+    std::vector<LoggedCounter> histories;
+    for (int seed = 1; seed <= kHistories; ++seed)
+        histories.push_back(FromHistory(seed));
+    for (const auto& database : InDatabases(histories)) {
+        LoggedCounters& f = *database;
+        for (size_t k = 0; k < f.counters.size(); ++k) {
+            const LoggedCounter& c = f.counters[k];
+            const std::map<QDate, double> daySlots = f.DayTotals(int(k) + 1, c);
+            const std::vector<double> month = f.MonthDays(int(k) + 1, c);
+            const std::map<QDate, double> csv = CsvDays(c);
+            double total = 0;
+            size_t i = 0;
+            for (const auto& [day, value] : daySlots) {
+                const std::string at = c.what + " on " + day.toString(Qt::ISODate).toStdString();
+                EXPECT_NEAR(UseOrNothing(month[i++]), UseOrNothing(value), Tolerance(c)) << at;
+                EXPECT_NEAR(csv.at(day), UseOrNothing(value), Tolerance(c)) << at;
+                total += UseOrNothing(value);
+            }
+            const double digit = CounterHistories::ScaleOf(c.stationType, c.item).digit;
+            EXPECT_LE(total, c.trueUse + 1e-6 * std::max(1.0, c.trueUse) + 2 * digit) << c.what;
+            if (c.steady) {
+                EXPECT_NEAR(total, UseOrNothing(c.increase), Tolerance(c)) << c.what;
+            }
+        }
     }
 }
 

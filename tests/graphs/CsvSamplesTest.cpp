@@ -236,28 +236,37 @@ TEST_F(CsvSamplesTest, CountersTakeTheirIncreaseAcrossAFailedReading)
 }
 
 // A log does not name the meter's model: an energy wraps at whichever range
-// the drop plausibly passed. A count that was reset measures nothing from
-// its last reading to the reset one.
+// the drop plausibly passed, here among steps of 1 kWh each ten minutes. A
+// count that was reset measures nothing from its last reading to the reset
+// one.
 TEST_F(CsvSamplesTest, WrappedCountersAddTheirLimitAndResetOnesMeasureNothingAcrossTheReset)
 {
     const CCsvTable table = ReadText(QStringLiteral("'測定日時,積算電力量[kWh],CNT\r\n"
+                                                    "2024/05/01 09:20:00,99995.50,1\r\n"
+                                                    "2024/05/01 09:30:00,99996.50,2\r\n"
+                                                    "2024/05/01 09:40:00,99997.50,3\r\n"
+                                                    "2024/05/01 09:50:00,99998.50,4\r\n"
                                                     "2024/05/01 10:00:00,99999.50,5\r\n"
                                                     "2024/05/01 10:10:00,0.30,3\r\n"
                                                     "2024/05/01 10:20:00,1.30,4\r\n"
                                                     "2024/05/01 10:30:00,9999999.50,6\r\n"
-                                                    "2024/05/01 10:40:00,0.20,999998\r\n"),
+                                                    "2024/05/01 10:40:00,0.20,999998\r\n"
+                                                    "2024/05/01 10:50:00,1.20,999999\r\n"
+                                                    "2024/05/01 11:00:00,2.20,999999\r\n"
+                                                    "2024/05/01 11:10:00,3.20,999999\r\n"
+                                                    "2024/05/01 11:20:00,4.20,999999\r\n"),
                                      kCsvProgramLog);
     const qint64 start = At(2024, 5, 1, 10);
     const qint64 end = At(2024, 5, 1, 10, 59, 59);
     EXPECT_EQ(Table(CCsvSlots::Aggregate(LogSamples(table, 1), start, end, kCsvTenMinutes), kCsvTenMinutes),
               Lines({"10:00 0.700 0.700", "10:10 1.000 1.700", "10:20 0.000 1.700", "10:30 0.690 2.390",
-                     "10:40 0.000 2.390", "10:50 0.000 2.390"}))
+                     "10:40 1.000 3.390", "10:50 1.000 4.390"}))
         << "the preset up from 1.30 to 9999999.50 measures nothing";
     CsvChannelScales channels;
     channels[0].prescale = 2.0;
     EXPECT_EQ(Table(CCsvSlots::Aggregate(LogSamples(table, 2, channels), start, end, kCsvTenMinutes), kCsvTenMinutes),
               Lines({"10:00 0.000 0.000", "10:10 2.000 2.000", "10:20 4.000 6.000", "10:30 0.000 6.000",
-                     "10:40 0.000 6.000", "10:50 0.000 6.000"}))
+                     "10:40 2.000 8.000", "10:50 0.000 8.000"}))
         << "neither the reset from 5 to 3 nor the preset up to 999998 counts";
 }
 

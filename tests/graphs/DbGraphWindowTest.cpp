@@ -424,8 +424,10 @@ TEST_F(DbGraphWindowTest, HostileRowsLeaveTheSameSlotsEmptyOnScreenAndInTheWorkb
     };
     const Case cases[] = {
         {"a difference beyond every double", {-1.7e308, 1.7e308, 5, 6}, {0, 1}, -1},
-        // The low reading is a false one: the use counts from the reading before it.
-        {"a false reading far below the others", {100, 101, -1.7e308, 1.7e308, 102, 103}, {1, 3}, -1},
+        // The low reading is a false one, the step from it to one beyond
+        // every double no finite number, and the drop from there to 102 no
+        // wrap: counting goes on from 102.
+        {"a false reading far below the others", {100, 101, -1.7e308, 1.7e308, 102, 103}, {1, 2, 3}, -1},
         {"uses that add up beyond every double", {0, 1.7e308, 1.0, 1.6e308, 1.6e308}, {1}, 2},
     };
     SetDbGraphReportWriter(&WriteDbGraphReport);

@@ -80,15 +80,25 @@ TEST(DailySeries, GapFillSpreadsAnIncreaseOverTheEmptySlotsBeforeIt)
     EXPECT_NEAR(filled.cumulative[47], 6.0, 1e-9);
 }
 
+// A wrap counts when the use around it could have made it: each counter
+// rises steadily for the hour before, every ten minutes.
 TEST(DailySeries, CountersThatWrapAddTheirLargestValueAndCountsTheirScale)
 {
     GraphDatabaseFixture f;
+    const auto hourBefore = [&](int n, int column, double last, double perStep) {
+        const char* times[] = {"08:00:00", "08:10:00", "08:20:00", "08:30:00", "08:40:00", "08:50:00"};
+        for (int k = 0; k < 6; ++k)
+            f.daily(n, At(times[k]), {{column, last - perStep * (6 - k)}});
+    };
     f.app.m_stationTable[5].pulseScale = 0.5;
+    hourBefore(5, 10, 999990, 8);
     f.daily(5, At("09:00:00"), {{10, 999990}});
     f.daily(5, At("09:30:00"), {{10, 15}});
     f.terminal(6).m_type = StationType::QZ6D;
+    hourBefore(6, 2, 99999.0, 0.5);
     f.energy(6, At("09:00:00"), 99999.0);
     f.energy(6, At("09:30:00"), 0.5);
+    hourBefore(7, 2, 9999999.00, 0.5);
     f.energy(7, At("09:00:00"), 9999999.00);
     f.energy(7, At("09:30:00"), 0.99);
 
@@ -159,14 +169,17 @@ TEST(DailySeries, PulseUnitsCountEachChannelWithItsScale)
     GraphDatabaseFixture f;
     f.terminal(305).m_type = StationType::QZ5P;
     f.app.m_stationTable[305].channelScale = {2.0, 0.0};
-    f.daily(305, At("01:00:00"), {{10, 10}, {15, 999998}});
+    // An hour of steady counts every ten minutes, then an hour's step.
+    const char* times[] = {"00:00:00", "00:10:00", "00:20:00", "00:30:00", "00:40:00", "00:50:00", "01:00:00"};
+    for (int k = 0; k < 7; ++k)
+        f.daily(305, At(times[k]), {{10, 4.0 + k}, {15, 999992.0 + k}});
     f.daily(305, At("02:00:00"), {{10, 15}, {15, 3}});
     const auto count = [&](int channel) {
         return f.config->GetDailyData(false, 305, kDay, TimeUnit::Hour, false, GraphItem::CountValue, UnitKind::Pulse,
                                       channel).values;
     };
-    ExpectSeries(count(0), {{0, 0.0}, {1, 10.0}, {2, 0.0}}, -1, "channel 0, scale 2");
-    ExpectSeries(count(1), {{0, 0.0}, {1, 4.0}, {2, 0.0}}, -1, "channel 1 wraps, a scale of 0 counts as 1");
+    ExpectSeries(count(0), {{0, 12.0}, {1, 10.0}, {2, 0.0}}, -1, "channel 0, scale 2");
+    ExpectSeries(count(1), {{0, 6.0}, {1, 4.0}, {2, 0.0}}, -1, "channel 1 wraps, a scale of 0 counts as 1");
 }
 
 TEST(DailySeries, ADatabaseThatAppearsLaterIsReadOnceItIsThere)

@@ -62,22 +62,27 @@ private:
 
 } // namespace
 
-TEST(MonthlySeries, ADayRunsFromThePreviousDaysLastReadingToItsOwn)
+// The recorder closes a day's row with the first record after the day: 3 May
+// has no row, so 2 May's closes on 4 May, and 4 May runs from it to its own.
+TEST(MonthlySeries, ADayRunsFromTheRowBeforeItToItsOwn)
 {
     MonthlyFixture f;
-    // 3 May has no row; 4 May has no previous day, and no Daily rows either.
     const EnergySeries raw = f.series(false);
-    ExpectValues(raw.values, {10, 15, -1, -1, 0}, "raw");
-    ExpectValues(raw.cumulative, {10, 25, 25, 25, 25}, "cumulative");
-    ExpectValues(f.series(true).values, {10, 15, 0, 0, 0}, "filled");
+    ExpectValues(raw.values, {10, 15, -1, 15, 0}, "raw");
+    ExpectValues(raw.cumulative, {10, 25, 25, 40, 40}, "cumulative");
+    ExpectValues(f.series(true).values, {10, 15, 7.5, 7.5, 0}, "filled");
 }
 
-TEST(MonthlySeries, ADayWithoutAPreviousDayIsReadFromTheDailyTable)
+// Where the Daily table holds a day, the day is its readings from midnight
+// to the first reading of the next day, as its slots are; the Monthly rows
+// stand in before the Daily table's oldest reading.
+TEST(MonthlySeries, ADayTheDailyTableHoldsIsItsReadingsFromMidnightToMidnight)
 {
     MonthlyFixture f;
     f.energy(5, QStringLiteral("2024-05-04 00:00:00"), 125);
     f.energy(5, QStringLiteral("2024-05-04 12:00:00"), 132);
-    f.energy(5, QStringLiteral("2024-05-04 23:58:00"), 140);
+    f.energy(5, QStringLiteral("2024-05-04 23:58:00"), 139);
+    f.energy(5, QStringLiteral("2024-05-05 00:00:00"), 140);
     ExpectValues(f.series(false).values, {10, 15, -1, 15, 0}, "4 May from Daily5");
 }
 
@@ -109,7 +114,9 @@ TEST(MonthlySeries, AnalogAndPulseUnitsReadTheirOwnMonthlyColumns)
     f.terminal(307).m_type = StationType::QZ5P;
     f.app.m_stationTable[307].channelScale = {0.1, 1.0};
     f.monthly(207, QStringLiteral("2024-05-01"), {{1, -2.5}, {3, 7.0}});
-    f.monthly(307, QStringLiteral("2024-04-30"), {{5, 100}, {6, 999990}});
+    // Five days of about 20 counts a day before channel 1 wraps.
+    for (int day = 25; day <= 30; ++day)
+        f.monthly(307, QStringLiteral("2024-04-%1").arg(day), {{5, 100.0 - 2 * (30 - day)}, {6, 999990.0 - 20 * (30 - day)}});
     f.monthly(307, QStringLiteral("2024-05-01"), {{5, 150}, {6, 10}});
     const QDate day(2024, 5, 1);
     const EnergySeries analog =

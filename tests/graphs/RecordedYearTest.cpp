@@ -219,7 +219,10 @@ TEST_F(RecordedYear, HourSlotsOfTheLastDayAreTheHoursConsumption)
     EXPECT_EQ(gone.values, expected);
 }
 
-TEST_F(RecordedYear, EveryMonthOfTheYearComesFromTheMonthlyRows)
+// A day is its hours, midnight to midnight, as its slots are: read from the
+// Daily rows where the ring holds them, and nothing where it no longer does
+// and the Monthly rows have no day before it.
+TEST_F(RecordedYear, EveryDayOfTheYearIsItsHoursFromMidnightToMidnight)
 {
     for (int month = 1; month <= 12; ++month) {
         const QDate first(kYear, month, 1);
@@ -230,13 +233,11 @@ TEST_F(RecordedYear, EveryMonthOfTheYearComesFromTheMonthlyRows)
             ASSERT_EQ(s.values.size(), static_cast<size_t>(first.daysInMonth()));
             for (int d = 0; d < first.daysInMonth(); ++d) {
                 const QDate day = first.addDays(d);
-                // 1 January has no day before it: it comes from the Daily
-                // rows, up to the first reading of 2 January, where the
-                // ring still holds them (the unit's) and is unknown where
-                // it does not (the meters').
-                double expected = Consumed(t.n, Hour(day.addDays(-1), 23), Hour(day, 23));
-                if (day == first && month == 1)
-                    expected = t.n < 100 ? -1.0 : Consumed(t.n, Hour(day, 0), Hour(day.addDays(1), 0));
+                // The meters' rings no longer hold 1 January, and no
+                // Monthly row lies before it.
+                double expected = Consumed(t.n, Hour(day, 0), Hour(day.addDays(1), 0));
+                if (day == first && month == 1 && t.n < 100)
+                    expected = -1.0;
                 EXPECT_NEAR(s.values[static_cast<size_t>(d)], expected, 1e-6)
                     << "terminal " << t.n << " " << day.toString(Qt::ISODate).toStdString();
             }
@@ -251,7 +252,7 @@ TEST_F(RecordedYear, TheGroupMonthIsItsStationsAndThePowerUnit)
     const EnergySeries group = f().config->GetMonthlyData(true, 1, first, last, false, 0, 0, 0);
     double expected = 0;
     for (const Terminal& t : kTerminals)
-        expected += Consumed(t.n, Hour(first.addDays(-1), 23), Hour(last, 23));
+        expected += Consumed(t.n, Hour(first, 0), Hour(last.addDays(1), 0));
     EXPECT_NEAR(group.cumulative.back(), expected, 1e-6);
 }
 

@@ -49,8 +49,9 @@ Numbers Flat(const std::vector<GroupMemberSeries>& members)
 
 // A series of a station (number: the station) or of a group (number: the
 // group), read in one call. A station's counter series reads the day (the
-// month) and the reading (the day's close) before it, which tells whether
-// the first one was a false reading.
+// month of Daily rows), the readings before it and after it that the
+// counter walk needs, and, as the Daily table begins that day, the Monthly
+// rows that go on before it; a month also asks where the Daily table begins.
 struct SeriesCall {
     const char* name;
     bool group;
@@ -58,22 +59,25 @@ struct SeriesCall {
     int stationQueries = 1;  // with whole days read, for station 6
 };
 
+constexpr int kCounterDayQueries = 4;
+constexpr int kCounterMonthQueries = 5;
+
 const SeriesCall kCalls[] = {
     {"daily energy, half hours", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::HalfHour, false, GraphItem::ActiveEnergy, 0, 0));
      },
-     2},
+     kCounterDayQueries},
     {"daily energy, hours, gaps filled", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::Hour, true, GraphItem::ActiveEnergy, 0, 0));
      },
-     2},
+     kCounterDayQueries},
     {"daily count", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::HalfHour, false, GraphItem::CountValue, 0, 0));
      },
-     2},
+     kCounterDayQueries},
     {"historical current", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetHistoricalData(false, n, kDay, TimeUnit::HalfHour, HistoricalQuantity::Current, 0));
@@ -84,7 +88,7 @@ const SeriesCall kCalls[] = {
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetMonthlyData(false, n, kDay, QDate(2024, 12, 31), false, GraphItem::ActiveEnergy, 0, 0));
      },
-     2},
+     kCounterMonthQueries},
     {"historical power of a group", true,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetHistoricalData(true, n, kDay, TimeUnit::HalfHour, HistoricalQuantity::Power, 0));
@@ -194,9 +198,8 @@ TEST(WholeDayReads, GiveTheSameNumbersAsReadsPerSlot)
     ExpectBothWaysAgree(*f.config, 5);
 }
 
-// Station 6 logged without a gap: one query for its day, or for its month
-// of Monthly rows, and one for what came before; a group reads each member
-// once.
+// Station 6 logged without a gap: a few queries for its day or month, not
+// one or two a slot; a group reads each member's day once.
 TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
 {
     TwoStations f;
@@ -210,10 +213,9 @@ TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
         EXPECT_GT(f.queriesOf(call, number), 20) << call.name << " per slot";
     }
     f.config->SetWholeDayReads(true);
-    // Each member's day and the reading before it; station 5 has no reading
-    // at the next midnight: the reading after its last slot is asked for
-    // once more.
-    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 5);
+    // Station 6 as above; station 5 has no reading at the next midnight, and
+    // the slots that end its day each ask for what follows.
+    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 11);
 }
 
 TEST(WholeDayReads, ARowWrittenAfterASeriesWasReadIsInTheNextSeries)

@@ -1,0 +1,204 @@
+#include "graphs/data/CCounterReads.h"
+
+#include "graphs/data/CCounterWalk.h"
+#include "graphs/data/CGraphQueries.h"
+#include "graphs/data/GraphTime.h"
+
+#include <cmath>
+
+namespace {
+
+// Readings asked for at first around a range, and how much more each time
+// they do not reach far enough: a day logged every minute reaches at once,
+// one logged every second after a few rounds.
+constexpr std::size_t kFirstCount = 32;
+constexpr std::size_t kGrowth = 4;
+
+constexpr double kSecondsPerDay = 86400;
+// A Monthly row's reading was taken after the midnight that begins the day
+// of the next row, never at it: the range of the day before ends there.
+constexpr double kAfterMidnight = 1;
+
+double Seconds(const QString& measTime)
+{
+    return WallClockSeconds(QByteArrayView(measTime.toUtf8()));
+}
+
+std::vector<CounterReading> Joined(std::span<const CounterReading> a, std::span<const CounterReading> b)
+{
+    std::vector<CounterReading> all;
+    all.reserve(a.size() + b.size());
+    all.insert(all.end(), a.begin(), a.end());
+    all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
+} // namespace
+
+CCounterReads::CCounterReads(const CGraphQueries& queries, const CCounterRule& rule, int table, int dailyColumn,
+                             int monthlyColumn)
+    : m_queries(queries)
+    , m_rule(rule)
+    , m_table(table)
+    , m_dailyColumn(dailyColumn)
+    , m_monthlyColumn(monthlyColumn)
+{
+}
+
+CCounterRule::Range CCounterReads::DailyRange(const QString& from, const QString& to) const
+{
+    bool endHasRow = false;
+    std::vector<CounterReading> readings = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
+    if (readings.empty())
+        return {};
+    CCounterRule::Range range;
+    range.after = After(to, readings, true, !endHasRow);
+    // Without a row at its end, the first reading after the range closes it.
+    if (!endHasRow && !range.after.empty()) {
+        readings.push_back(range.after.front());
+        range.after.erase(range.after.begin());
+    }
+    range.before = Before(from, readings, true);
+    range.readings = std::move(readings);
+    return range;
+}
+
+// The day's own readings are those from its midnight to its last second;
+// the first one from the next midnight on closes it, as it closes the
+// day's last slot.
+CCounterRule::Range CCounterReads::DayRange(QDate day) const
+{
+    const QString from = DailyTimeText(day, 0);
+    const QString to = DayEndText(day);
+    bool endHasRow = false;
+    const std::vector<CounterReading> daily = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
+    // [from, to] in seconds, the last second included.
+    const std::vector<CounterReading> days = DaysBefore(OldestDaily(), Seconds(from) - 1, Seconds(to) + 1);
+    std::vector<CounterReading> readings = Joined(days, daily);
+    if (readings.empty())
+        return {};
+    CCounterRule::Range range;
+    range.after = After(to, readings, !daily.empty(), true);
+    if (!range.after.empty()) {
+        readings.push_back(range.after.front());
+        range.after.erase(range.after.begin());
+    }
+    range.before = Before(from, readings, days.empty());
+    range.readings = std::move(readings);
+    return range;
+}
+
+CCounterRule::Range CCounterReads::AroundDailyReadings(std::vector<CounterReading> readings, const QString& from,
+                                                       const QString& to) const
+{
+    CCounterRule::Range range;
+    if (readings.empty())
+        return range;
+    range.after = After(to, readings, true, false);
+    range.before = Before(from, readings, true);
+    range.readings = std::move(readings);
+    return range;
+}
+
+// The kept day may reach far enough already; otherwise the database is
+// asked for more and more, until it reaches or has no more. Before the
+// Daily table's oldest reading the Monthly rows go on.
+std::vector<CounterReading> CCounterReads::Before(const QString& before, std::span<const CounterReading> following,
+                                                  bool followingFromDaily) const
+{
+    const double end = Seconds(before);
+    std::vector<CounterReading> kept = m_queries.KeptCounterReadingsBefore(m_table, m_dailyColumn, before);
+    if (!kept.empty() && m_dailyStart && kept.front().time <= *m_dailyStart)
+        return Joined(DaysBefore(*m_dailyStart, -HUGE_VAL, end), kept);
+    if (!kept.empty() && ReachesBack(kept, following))
+        return kept;
+    for (std::size_t count = kFirstCount;; count *= kGrowth) {
+        std::vector<CounterReading> daily = m_queries.CounterReadingsBefore(m_table, m_dailyColumn, before, count);
+        if (daily.size() == count) {
+            if (ReachesBack(daily, following))
+                return daily;
+            continue;
+        }
+        // The table has no reading before these but those read.
+        if (!daily.empty() || followingFromDaily)
+            m_dailyStart = daily.empty() ? following.front().time : daily.front().time;
+        return Joined(DaysBefore(m_dailyStart ? *m_dailyStart : OldestDaily(), -HUGE_VAL, end), daily);
+    }
+}
+
+// Readings of days before the Daily table come before its own; after its
+// newest reading nothing follows.
+std::vector<CounterReading> CCounterReads::After(const QString& after, std::span<const CounterReading> preceding,
+                                                 bool precedingFromDaily, bool closes) const
+{
+    const std::size_t last = preceding.size() - 1 + (closes ? 1 : 0);
+    if (precedingFromDaily) {
+        std::vector<CounterReading> kept = m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, after);
+        const double reached = kept.empty() ? preceding.back().time : kept.back().time;
+        if ((m_dailyEnd && reached >= *m_dailyEnd) || (!kept.empty() && ReachesOn(preceding, kept, last)))
+            return kept;
+    }
+    const std::vector<CounterReading> days =
+        precedingFromDaily ? std::vector<CounterReading>{} : DaysBefore(OldestDaily(), Seconds(after), HUGE_VAL);
+    for (std::size_t count = kFirstCount;; count *= kGrowth) {
+        std::vector<CounterReading> context =
+            Joined(days, m_queries.CounterReadingsAfter(m_table, m_dailyColumn, after, count));
+        if (context.size() == days.size() + count) {
+            if (ReachesOn(preceding, context, last))
+                return context;
+            continue;
+        }
+        if (context.size() > days.size())
+            m_dailyEnd = context.back().time;
+        else if (precedingFromDaily)
+            m_dailyEnd = preceding.back().time;
+        return context;
+    }
+}
+
+bool CCounterReads::ReachesBack(std::span<const CounterReading> context,
+                                std::span<const CounterReading> following) const
+{
+    const std::vector<CounterReading> all = Joined(context, following);
+    return CCounterWalk::ContextStart(m_rule, all, context.size()).has_value();
+}
+
+bool CCounterReads::ReachesOn(std::span<const CounterReading> preceding, std::span<const CounterReading> context,
+                              std::size_t last) const
+{
+    const std::vector<CounterReading> all = Joined(preceding, context);
+    return last >= all.size() || CCounterWalk::HasContextAfter(m_rule, all, last);
+}
+
+double CCounterReads::OldestDaily() const
+{
+    return m_queries.OldestReadingTime(m_table, m_dailyColumn).value_or(HUGE_VAL);
+}
+
+const std::vector<CCounterReads::DayReading>& CCounterReads::DayReadings() const
+{
+    if (m_daysRead)
+        return m_days;
+    m_daysRead = true;
+    const std::vector<CounterReading>& rows = m_queries.MonthlyDayReadings(m_table, m_monthlyColumn);
+    m_days.reserve(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const double placed = k + 1 < rows.size() ? rows[k + 1].time + kAfterMidnight
+                                                  : rows[k].time + kSecondsPerDay - kAfterMidnight;
+        m_days.push_back({placed, rows[k].value});
+    }
+    return m_days;
+}
+
+// A Monthly reading stands in before the Daily table when it was placed
+// before the table's oldest reading: a day the Daily table holds is read
+// from it alone. (The recorder writes both with every record, so there are
+// no Monthly days after the Daily table's newest reading.)
+std::vector<CounterReading> CCounterReads::DaysBefore(double oldest, double from, double to) const
+{
+    std::vector<CounterReading> days;
+    for (const DayReading& day : DayReadings())
+        if (day.time < oldest && day.time > from && day.time < to)
+            days.push_back(day);
+    return days;
+}

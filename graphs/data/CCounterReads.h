@@ -1,0 +1,79 @@
+#pragma once
+
+#include "graphs/data/CCounterRule.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+class CGraphQueries;
+
+// A counter's readings as every consumer of its increases reads them: the
+// readings of its range and, around them, as many as the walk needs to
+// judge the range's steps as it would from the very first reading
+// (CCounterWalk::ContextStart): back to a reading that rose, and an hour
+// of use and more on either side. Before a run of false readings, however
+// long, that is the last reading trusted.
+//
+// The readings are those of the unit's Daily table; before its oldest one
+// (its ring has overwritten them, or it never held them) the unit's Monthly
+// rows stand in, one reading a day. The recorder closes a day's Monthly row
+// with the first record after the day, so a day's reading is placed just
+// after the midnight of the next day that has a row (the newest row at the
+// end of its own day): the day's increase then runs from the row before to
+// its own, as the daily slots' increases run from reading to reading.
+class CCounterReads
+{
+public:
+    // table: n of Daily<n> and the Monthly rows' StationNo; the counter's
+    // columns: k of MeasValue<k> in the Daily and the Monthly table.
+    CCounterReads(const CGraphQueries& queries, const CCounterRule& rule, int table, int dailyColumn,
+                  int monthlyColumn);
+
+    // The Daily readings of [from, to], closed by the first reading after it
+    // when none lies at `to`, with the readings the walk needs around them;
+    // empty when the range holds no Daily reading.
+    CCounterRule::Range DailyRange(const QString& from, const QString& to) const;
+    // A day from its midnight to its last second, closed by the first
+    // reading after it, the same way, with the Monthly rows' readings before
+    // the Daily table's oldest.
+    CCounterRule::Range DayRange(QDate day) const;
+    // What the walk needs around readings of the Daily table that run from
+    // MeasTime `from` to `to`, all of them there.
+    CCounterRule::Range AroundDailyReadings(std::vector<CounterReading> readings, const QString& from,
+                                            const QString& to) const;
+
+private:
+    // A Monthly row's reading where the walk places it.
+    using DayReading = CounterReading;
+
+    std::vector<CounterReading> Before(const QString& before, std::span<const CounterReading> following,
+                                       bool followingFromDaily) const;
+    std::vector<CounterReading> After(const QString& after, std::span<const CounterReading> preceding,
+                                      bool precedingFromDaily, bool closes) const;
+    bool ReachesBack(std::span<const CounterReading> context, std::span<const CounterReading> following) const;
+    bool ReachesOn(std::span<const CounterReading> preceding, std::span<const CounterReading> context,
+                   std::size_t last) const;
+    // The time of the Daily table's oldest reading; infinity without one.
+    double OldestDaily() const;
+    const std::vector<DayReading>& DayReadings() const;
+    // The Monthly readings placed after `from` and before `to` (seconds),
+    // and before the Daily table's oldest reading.
+    std::vector<CounterReading> DaysBefore(double oldest, double from, double to) const;
+
+    const CGraphQueries& m_queries;
+    CCounterRule m_rule;
+    int m_table;
+    int m_dailyColumn;
+    int m_monthlyColumn;
+    mutable bool m_daysRead = false;
+    mutable std::vector<DayReading> m_days;
+    // Where the Daily table begins and ends, once a read has found it: an
+    // object that serves a whole series asks the database no more then.
+    mutable std::optional<double> m_dailyStart;
+    mutable std::optional<double> m_dailyEnd;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "graphs/data/CCounterRule.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+// The use a counter measured beside a reading, which tells a wrap from a
+// reset: the rise per second over a span of readings, never one step's.
+//
+// A span is the last hour of readings up to a reading (the next hour from
+// it), and at least kSpanSteps steps where the readings are further apart.
+// It ends early at a drop: before it lies another story. Going back, the
+// steps of that drop's run of low readings and the step that ends it are
+// left out (that step may come back from a false reading across the whole
+// counter). Steps of no time and presets across the range measure nothing
+// and are passed over. Its largest step is left out as well, so that one
+// preset up cannot make a reset look like a wrap. A span measures use when
+// it holds kSpanSteps steps or an hour, and one step besides the largest.
+class CCounterSpans
+{
+public:
+    static constexpr double kSpanSeconds = 3600;
+    static constexpr std::size_t kSpanSteps = 4;
+
+    // readings must outlive the object.
+    CCounterSpans(const CCounterRule& rule, std::span<const CounterReading> readings);
+
+    // The use per second over the span that ends at reading `end`; none when
+    // it measures no use.
+    std::optional<double> RateBefore(std::size_t end) const;
+    // The use per second over the span that starts at reading `start` and
+    // stays below `ceiling` (a reading back at that level ends it).
+    std::optional<double> RateAfter(std::size_t start, double ceiling) const;
+
+    // The first reading that the span ending at `end` needs; none when the
+    // span would reach further back than the first of the readings.
+    std::optional<std::size_t> FirstReadingBefore(std::size_t end) const;
+    // Whether the readings hold the whole span that starts at `start`.
+    bool HoldsSpanAfter(std::size_t start) const;
+
+private:
+    enum class StepKind { Measures, Drop, PassedOver };
+    // Step i is the step from reading i - 1 into reading i.
+    StepKind KindOf(std::size_t i) const;
+
+    // What the steps of a span measured.
+    struct Use {
+        double rise = 0;
+        double seconds = 0;
+        std::size_t steps = 0;
+        double largestRise = -1;
+        double largestSeconds = 0;
+
+        void Add(double stepRise, double stepSeconds);
+        bool IsWhole() const { return steps >= kSpanSteps && seconds >= kSpanSeconds; }
+        std::optional<double> Rate() const;
+    };
+    struct Walked {
+        Use use;
+        std::optional<std::size_t> drop;  // the step at which the span stopped
+        std::size_t first = 0;            // the first step taken
+    };
+    Walked WalkBack(std::size_t end) const;
+    Walked WalkForward(std::size_t start, double ceiling) const;
+    void AddStep(Use& use, std::size_t i) const;
+
+    CCounterRule m_rule;
+    std::span<const CounterReading> m_readings;
+};
