@@ -4,6 +4,7 @@
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 // they do not reach far enough: a day logged every minute reaches at once,
 // one logged every second after a few rounds.
 constexpr std::size_t kFirstCount = 32;
+constexpr std::size_t kLargestFirstCount = 8192;
 constexpr std::size_t kGrowth = 4;
 
 constexpr double kSecondsPerDay = 86400;
@@ -107,12 +109,20 @@ std::vector<CounterReading> CCounterReads::Before(const QString& before, std::sp
                                                   bool followingFromDaily) const
 {
     const double end = Seconds(before);
-    std::vector<CounterReading> kept = m_queries.KeptCounterReadingsBefore(m_table, m_dailyColumn, before);
-    if (!kept.empty() && m_dailyStart && kept.front().time <= *m_dailyStart)
-        return Joined(DaysBefore(*m_dailyStart, -HUGE_VAL, end), kept);
-    if (!kept.empty() && ReachesBack(kept, following))
-        return kept;
-    for (std::size_t count = kFirstCount;; count *= kGrowth) {
+    const std::size_t first = FirstCount(following);
+    for (std::size_t count = first;; count *= kGrowth) {
+        std::vector<CounterReading> kept = m_queries.KeptCounterReadingsBefore(m_table, m_dailyColumn, before, count);
+        if (!kept.empty() && m_dailyStart && kept.front().time <= *m_dailyStart)
+            return Joined(DaysBefore(*m_dailyStart, -HUGE_VAL, end), kept);
+        if (!kept.empty() && ReachesBack(kept, following))
+            return kept;
+        if (kept.size() < count)
+            break;
+    }
+    // A day before the Daily table has only Monthly rows before it.
+    if (!followingFromDaily && end <= OldestDaily())
+        return DaysBefore(OldestDaily(), -HUGE_VAL, end);
+    for (std::size_t count = first;; count *= kGrowth) {
         std::vector<CounterReading> daily = m_queries.CounterReadingsBefore(m_table, m_dailyColumn, before, count);
         if (daily.size() == count) {
             if (ReachesBack(daily, following))
@@ -132,15 +142,20 @@ std::vector<CounterReading> CCounterReads::After(const QString& after, std::span
                                                  bool precedingFromDaily, bool closes) const
 {
     const std::size_t last = preceding.size() - 1 + (closes ? 1 : 0);
-    if (precedingFromDaily) {
-        std::vector<CounterReading> kept = m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, after);
+    const std::size_t first = FirstCount(preceding);
+    for (std::size_t count = first; precedingFromDaily; count *= kGrowth) {
+        std::vector<CounterReading> kept = m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, after, count);
         const double reached = kept.empty() ? preceding.back().time : kept.back().time;
         if ((m_dailyEnd && reached >= *m_dailyEnd) || (!kept.empty() && ReachesOn(preceding, kept, last)))
             return kept;
+        if (kept.size() < count)
+            break;
     }
     const std::vector<CounterReading> days =
         precedingFromDaily ? std::vector<CounterReading>{} : DaysBefore(OldestDaily(), Seconds(after), HUGE_VAL);
-    for (std::size_t count = kFirstCount;; count *= kGrowth) {
+    if (!days.empty() && ReachesOn(preceding, days, last))
+        return days;
+    for (std::size_t count = first;; count *= kGrowth) {
         std::vector<CounterReading> context =
             Joined(days, m_queries.CounterReadingsAfter(m_table, m_dailyColumn, after, count));
         if (context.size() == days.size() + count) {
@@ -156,18 +171,39 @@ std::vector<CounterReading> CCounterReads::After(const QString& after, std::span
     }
 }
 
+// Whether a walk can start in the context before the first of `following`:
+// that needs the readings before it and itself, nothing later.
 bool CCounterReads::ReachesBack(std::span<const CounterReading> context,
                                 std::span<const CounterReading> following) const
 {
-    const std::vector<CounterReading> all = Joined(context, following);
+    const std::vector<CounterReading> all = Joined(context, following.first(std::min<std::size_t>(following.size(), 1)));
     return CCounterWalk::ContextStart(m_rule, all, context.size()).has_value();
 }
 
+// Whether the context after `preceding` holds the span after its reading
+// `last` (the context's first when it closes the range): that needs that
+// reading and what follows, nothing earlier.
 bool CCounterReads::ReachesOn(std::span<const CounterReading> preceding, std::span<const CounterReading> context,
                               std::size_t last) const
 {
-    const std::vector<CounterReading> all = Joined(preceding, context);
-    return last >= all.size() || CCounterWalk::HasContextAfter(m_rule, all, last);
+    if (last >= preceding.size() + context.size())
+        return true;
+    const std::size_t from = std::min(last, preceding.size() - 1);
+    const std::vector<CounterReading> all = Joined(preceding.subspan(from), context);
+    return CCounterWalk::HasContextAfter(m_rule, all, last - from);
+}
+
+// As many readings as an hour and more takes at the readings' own pace, so
+// that one read usually reaches.
+std::size_t CCounterReads::FirstCount(std::span<const CounterReading> readings)
+{
+    constexpr double kReach = 2 * CCounterSpans::kSpanSeconds;
+    if (readings.size() < 2)
+        return kFirstCount;
+    const double step = (readings.back().time - readings.front().time) / double(readings.size() - 1);
+    if (!(step > 0))
+        return kFirstCount;
+    return std::clamp<std::size_t>(std::size_t(kReach / step) + CCounterSpans::kSpanSteps, kFirstCount, kLargestFirstCount);
 }
 
 double CCounterReads::OldestDaily() const

@@ -58,6 +58,7 @@ private:
     bool ReachesBack(std::span<const CounterReading> context, std::span<const CounterReading> following) const;
     bool ReachesOn(std::span<const CounterReading> preceding, std::span<const CounterReading> context,
                    std::size_t last) const;
+    static std::size_t FirstCount(std::span<const CounterReading> readings);
     // The time of the Daily table's oldest reading; infinity without one.
     double OldestDaily() const;
     const std::vector<DayReading>& DayReadings() const;

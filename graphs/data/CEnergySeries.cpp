@@ -230,8 +230,7 @@ EnergySeries CEnergySeries::GetMonthlyData(bool isGroup, int number, QDate first
     const CCounterRule rule = CCounterRule::ForTerminal(m_terminals.Setting(number).m_type, item);
     const CCounterReads reads(m_queries, rule, number, source.columns.daily, source.columns.monthly);
     if (source.kind == Source::Kind::Counter)
-        m_queries.KeepDailyRows(number, source.columns.daily, DailyTimeText(firstDay, 0),
-                                DailyTimeText(lastDay, kMinutesPerDay));
+        m_queries.KeepDailyRows(number, source.columns.daily, firstDay, lastDay);
     return BuildSeries(source, count, fill, kAverageCumulative, [&](int i) {
         const QDate day = firstDay.addDays(i);
         if (source.kind == Source::Kind::Average)

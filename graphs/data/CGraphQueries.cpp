@@ -72,6 +72,9 @@ bool AreDailyColumns(std::span<const int> columns)
 static_assert(CGraphRowCache::kMaxColumn >= MeasurementSchema::kDailyValues
               && CGraphRowCache::kMaxColumn >= MeasurementSchema::kMonthlyValues);
 
+// How far a kept piece of a Daily table reaches beyond its days.
+constexpr int kAroundMinutes = 120;
+
 // MeasTime as the database compares it.
 QByteArray TimeKey(const QString& text)
 {
@@ -150,7 +153,9 @@ const CGraphRowCache::Piece* CGraphQueries::ReadPiece(CGraphRowCache::Source sou
 }
 
 // The piece of a Daily table is one day from midnight to midnight, both
-// included, so that every slot of the day lies in it, its last one too.
+// included, so that every slot of the day lies in it, its last one too; and
+// two hours on either side, which the counter walk reads around the day's
+// first and last slots.
 const CGraphRowCache::Piece* CGraphQueries::DailyPiece(int table, std::span<const int> columns, const QString& from,
                                                        const QString& to) const
 {
@@ -162,7 +167,8 @@ const CGraphRowCache::Piece* CGraphQueries::DailyPiece(int table, std::span<cons
     const QDate day = MeasTime::ToDate(from);
     if (!day.isValid())
         return nullptr;
-    return ReadPiece(source, columns, DailyTimeText(day, 0), DailyTimeText(day, kMinutesPerDay), from, to);
+    return ReadPiece(source, columns, DailyTimeText(day, -kAroundMinutes), DailyTimeText(day, kMinutesPerDay + kAroundMinutes),
+                     from, to);
 }
 
 // The piece of the Monthly table is a station's month and the day before
@@ -278,9 +284,9 @@ std::vector<CounterReading> CGraphQueries::CounterReadingsAfter(int table, int c
 }
 
 // A kept day answers when it holds all that is asked for: its rows are
-// every row of its span. kKeptOnly asks it alone, for all it holds.
+// every row of its span.
 std::vector<CounterReading> CGraphQueries::CounterReadingsBeside(int table, int column, const QString& time,
-                                                                 size_t count, bool before) const
+                                                                 size_t count, bool before, bool keptOnly) const
 {
     if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
         return {};
@@ -289,10 +295,10 @@ std::vector<CounterReading> CGraphQueries::CounterReadingsBeside(int table, int 
             m_rows ? m_rows->Find({false, table}, TimeKey(time), TimeKey(time), columns) : nullptr) {
         std::vector<CounterReading> kept = before ? piece->LastReadingsBefore(column, TimeKey(time), count)
                                                   : piece->FirstReadingsAfter(column, TimeKey(time), count);
-        if (kept.size() == count || count == kKeptOnly)
+        if (kept.size() == count || keptOnly)
             return kept;
     }
-    if (count == kKeptOnly)
+    if (keptOnly)
         return {};
     std::vector<CounterReading> readings = TimedReadings(
         QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime %3 ? AND %4 ORDER BY %5 LIMIT ?")
@@ -304,21 +310,23 @@ std::vector<CounterReading> CGraphQueries::CounterReadingsBeside(int table, int 
     return readings;
 }
 
-std::vector<CounterReading> CGraphQueries::KeptCounterReadingsBefore(int table, int column,
-                                                                     const QString& before) const
+std::vector<CounterReading> CGraphQueries::KeptCounterReadingsBefore(int table, int column, const QString& before,
+                                                                     size_t count) const
 {
-    return CounterReadingsBeside(table, column, before, kKeptOnly, true);
+    return CounterReadingsBeside(table, column, before, count, true, true);
 }
 
-std::vector<CounterReading> CGraphQueries::KeptCounterReadingsAfter(int table, int column,
-                                                                    const QString& after) const
+std::vector<CounterReading> CGraphQueries::KeptCounterReadingsAfter(int table, int column, const QString& after,
+                                                                    size_t count) const
 {
-    return CounterReadingsBeside(table, column, after, kKeptOnly, false);
+    return CounterReadingsBeside(table, column, after, count, false, true);
 }
 
-void CGraphQueries::KeepDailyRows(int table, int column, const QString& from, const QString& to) const
+void CGraphQueries::KeepDailyRows(int table, int column, QDate firstDay, QDate lastDay) const
 {
     const int columns[] = {column};
+    const QString from = DailyTimeText(firstDay, -kAroundMinutes);
+    const QString to = DailyTimeText(lastDay, kMinutesPerDay + kAroundMinutes);
     if (!m_rows || !MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column)
         || m_rows->Find({false, table}, TimeKey(from), TimeKey(to), columns))
         return;

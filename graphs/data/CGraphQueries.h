@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,14 +66,18 @@ public:
                                                       size_t count) const;
     std::vector<CounterReading> CounterReadingsAfter(int table, int column, const QString& after,
                                                      size_t count) const;
-    // Every reading before `before` (after `after`) that the kept day holds
-    // (none without one): what may already reach far enough.
-    std::vector<CounterReading> KeptCounterReadingsBefore(int table, int column, const QString& before) const;
-    std::vector<CounterReading> KeptCounterReadingsAfter(int table, int column, const QString& after) const;
-    // With Reads::WholeDays: the rows of Daily<table> with column from
-    // `from` to `to` (a month of days) read in one query and kept, so that
-    // the ranges inside need no query of their own; nothing per slot.
-    void KeepDailyRows(int table, int column, const QString& from, const QString& to) const;
+    // The last `count` readings before `before` (the first after `after`)
+    // that the kept day holds, fewer when it holds fewer (none without one):
+    // what may already reach far enough.
+    std::vector<CounterReading> KeptCounterReadingsBefore(int table, int column, const QString& before,
+                                                          size_t count) const;
+    std::vector<CounterReading> KeptCounterReadingsAfter(int table, int column, const QString& after,
+                                                         size_t count) const;
+    // With Reads::WholeDays: the rows of Daily<table> with column of the
+    // days from firstDay to lastDay (a month) read in one query and kept,
+    // as a day's are, so that the ranges inside need no query of their own;
+    // nothing per slot.
+    void KeepDailyRows(int table, int column, QDate firstDay, QDate lastDay) const;
     // The time of the oldest reading of the column; none without a reading.
     // Asked once per table and column.
     std::optional<double> OldestReadingTime(int table, int column) const;
@@ -116,10 +119,10 @@ private:
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
                                         bool first) const;
     std::vector<CounterReading> TimedReadings(const QString& sql, const SqlParams& params) const;
-    // The `count` readings nearest to `time` before it (or after it).
-    static constexpr size_t kKeptOnly = std::numeric_limits<size_t>::max();
+    // The `count` readings nearest to `time` before it (or after it); with
+    // keptOnly, those the kept day holds alone.
     std::vector<CounterReading> CounterReadingsBeside(int table, int column, const QString& time, size_t count,
-                                                      bool before) const;
+                                                      bool before, bool keptOnly = false) const;
     // The kept rows that hold [from, to] of Daily<table> with columns (of
     // the Monthly rows of station with column), read now when they are not
     // kept yet; null when rows are not kept or the range is not inside one

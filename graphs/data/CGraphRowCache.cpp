@@ -34,6 +34,7 @@ bool CGraphRowCache::Piece::Holds(const QByteArray& from, const QByteArray& to, 
 
 void CGraphRowCache::Piece::Append(QByteArray time, std::span<const double> values)
 {
+    m_seconds.push_back(WallClockSeconds(QByteArrayView(time)));
     m_times.push_back(std::move(time));
     for (size_t i = 0; i < m_width; ++i)
         m_values.push_back(i < values.size() ? values[i] : kNull);
@@ -84,7 +85,7 @@ std::vector<CounterReading> CGraphRowCache::Piece::Readings(int column, const QB
     readings.reserve(rows.end - rows.begin);
     for (size_t row = rows.begin; row < rows.end; ++row)
         if (const double v = Value(row, column); !std::isnan(v))
-            readings.push_back({WallClockSeconds(QByteArrayView(m_times[row])), v});
+            readings.push_back({m_seconds[row], v});
     return readings;
 }
 
@@ -95,7 +96,7 @@ std::vector<CounterReading> CGraphRowCache::Piece::LastReadingsBefore(int column
     std::vector<CounterReading> readings;
     for (auto row = static_cast<size_t>(end - m_times.begin()); row > 0 && readings.size() < count; --row)
         if (const double v = Value(row - 1, column); !std::isnan(v))
-            readings.push_back({WallClockSeconds(QByteArrayView(m_times[row - 1])), v});
+            readings.push_back({m_seconds[row - 1], v});
     std::reverse(readings.begin(), readings.end());
     return readings;
 }
@@ -108,7 +109,7 @@ std::vector<CounterReading> CGraphRowCache::Piece::FirstReadingsAfter(int column
     for (auto row = static_cast<size_t>(begin - m_times.begin()); row < m_times.size() && readings.size() < count;
          ++row)
         if (const double v = Value(row, column); !std::isnan(v))
-            readings.push_back({WallClockSeconds(QByteArrayView(m_times[row])), v});
+            readings.push_back({m_seconds[row], v});
     return readings;
 }
 

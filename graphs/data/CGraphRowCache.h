@@ -84,6 +84,7 @@ public:
         std::array<int, kMaxColumn + 1> m_position;
         size_t m_width;
         std::vector<QByteArray> m_times;
+        std::vector<double> m_seconds;  // m_times on the wall clock (WallClockSeconds)
         std::vector<double> m_values;
     };
 

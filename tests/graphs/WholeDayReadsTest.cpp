@@ -215,7 +215,7 @@ TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
     f.config->SetWholeDayReads(true);
     // Station 6 as above; station 5 has no reading at the next midnight, and
     // the slots that end its day each ask for what follows.
-    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 11);
+    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 10);
 }
 
 TEST(WholeDayReads, ARowWrittenAfterASeriesWasReadIsInTheNextSeries)
