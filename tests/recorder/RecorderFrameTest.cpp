@@ -207,10 +207,10 @@ TEST_F(RecorderFrame, SaysInTheStatusBarWhileRowsWaitForALockedDatabase)
     m_frame->ViewRegistry().Unregister(ViewRole::Log, &view);
     EXPECT_TRUE(locked.tempLog && !locked.rows);
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    // The text the string table holds for rows that wait, not for a failed
+    // The string table's text for rows that wait, not the one for a failed
     // initialisation beside it.
-    EXPECT_EQ(m_frame->statusBar()->currentMessage(),
-              QStringLiteral("測定データベースが他のプログラムで使用中です。行は保持し、使用できるようになりしだい書き込みます。"));
+    constexpr int kRowsWaitingText = 20302;
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(kRowsWaitingText));
 
     ASSERT_EQ(other.Execute(QStringLiteral("ROLLBACK")), 1);
     ASSERT_TRUE(m_frame->Recorder()->Flush(std::chrono::seconds(60)));
