@@ -53,6 +53,8 @@ CCounterRule::Range CCounterReads::DailyRange(const QString& from, const QString
     std::vector<CounterReading> readings = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
     if (readings.empty())
         return {};
+    if (std::optional<CCounterRule::Range> rising = Rising(from, to, readings, !endHasRow))
+        return std::move(*rising);
     CCounterRule::Range range;
     range.after = After(to, readings, true, !endHasRow);
     // Without a row at its end, the first reading after the range closes it.
@@ -74,6 +76,10 @@ CCounterRule::Range CCounterReads::DayRange(QDate day) const
     const QString to = DayEndText(day);
     bool endHasRow = false;
     const std::vector<CounterReading> daily = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
+    // A Daily reading before the day puts no Monthly reading into it.
+    if (!daily.empty())
+        if (std::optional<CCounterRule::Range> rising = Rising(from, to, daily, true))
+            return std::move(*rising);
     // [from, to] in seconds, the last second included.
     const std::vector<CounterReading> days = DaysBefore(OldestDaily(), Seconds(from) - 1, Seconds(to) + 1);
     std::vector<CounterReading> readings = Joined(days, daily);
@@ -96,9 +102,44 @@ CCounterRule::Range CCounterReads::AroundDailyReadings(std::vector<CounterReadin
     CCounterRule::Range range;
     if (readings.empty())
         return range;
+    if (std::optional<CCounterRule::Range> rising = Rising(from, to, readings, false))
+        return std::move(*rising);
     range.after = After(to, readings, true, false);
     range.before = Before(from, readings, true);
     range.readings = std::move(readings);
+    return range;
+}
+
+// Most ranges only rise: a reading before them that their first one rises
+// from is all the walk needs (CCounterWalk::NeedsNoContext), with the
+// reading that closes them. Anything else reads what the walk needs around.
+// With kept days, those two readings are looked for there alone: where the
+// kept day does not hold them, the reads around go on as for any range and
+// ask the database nothing more.
+std::optional<CCounterRule::Range> CCounterReads::Rising(const QString& from, const QString& to,
+                                                         const std::vector<CounterReading>& readings,
+                                                         bool closes) const
+{
+    const bool kept = m_queries.KeepsRows();
+    CCounterRule::Range range;
+    range.before = kept ? m_queries.KeptCounterReadingsBefore(m_table, m_dailyColumn, from, 1)
+                        : m_queries.CounterReadingsBefore(m_table, m_dailyColumn, from, 1);
+    if (range.before.empty())
+        return std::nullopt;
+    range.readings.reserve(1 + readings.size() + 1);
+    range.readings.push_back(range.before.front());
+    range.readings.insert(range.readings.end(), readings.begin(), readings.end());
+    if (closes) {
+        const std::vector<CounterReading> closing =
+            kept ? m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, to, 1)
+                 : m_queries.CounterReadingsAfter(m_table, m_dailyColumn, to, 1);
+        if (kept && closing.empty())
+            return std::nullopt;
+        range.readings.insert(range.readings.end(), closing.begin(), closing.end());
+    }
+    if (!CCounterWalk::NeedsNoContext(m_rule, range.readings))
+        return std::nullopt;
+    range.readings.erase(range.readings.begin());
     return range;
 }
 

@@ -51,6 +51,10 @@ private:
     // A Monthly row's reading where the walk places it.
     using DayReading = CounterReading;
 
+    // The range with the one reading before it, when that is all the walk
+    // needs; none otherwise.
+    std::optional<CCounterRule::Range> Rising(const QString& from, const QString& to,
+                                              const std::vector<CounterReading>& readings, bool closes) const;
     std::vector<CounterReading> Before(const QString& before, std::span<const CounterReading> following,
                                        bool followingFromDaily) const;
     std::vector<CounterReading> After(const QString& after, std::span<const CounterReading> preceding,

@@ -122,3 +122,25 @@ bool CCounterWalk::HasContextAfter(const CCounterRule& rule, std::span<const Cou
 {
     return CCounterSpans(rule, readings).HoldsSpanAfter(last);
 }
+
+// Follows Step outside a run: a reading within rounding of the one counted
+// from leaves it, a rise moves on to it, anything else is a drop.
+bool CCounterWalk::NeedsNoContext(const CCounterRule& rule, std::span<const CounterReading> readings)
+{
+    if (readings.size() < 2)
+        return false;
+    for (const CounterReading& reading : readings)
+        if (!std::isfinite(reading.value))
+            return false;
+    if (!rule.Rises(readings[0].value, readings[1].value))
+        return false;
+    double from = readings[1].value;
+    for (std::size_t j = 2; j < readings.size(); ++j) {
+        const double to = readings[j].value;
+        if (!rule.IsNotBelow(to, from))
+            return false;
+        if (rule.Rises(from, to))
+            from = to;
+    }
+    return true;
+}

@@ -48,6 +48,13 @@ public:
     // Whether the readings after readings[last] reach far enough for the
     // steps up to it to be judged.
     static bool HasContextAfter(const CCounterRule& rule, std::span<const CounterReading> readings, std::size_t last);
+    // Whether the steps after readings[1] need nothing around the readings:
+    // the first step rises, which ends any run, and no later reading drops
+    // below the one counting goes on from, so no step asks for the use
+    // around it. A walk from readings[0] then judges them as a walk from the
+    // very first reading would, and a range of readings that rise needs one
+    // reading before it and none after.
+    static bool NeedsNoContext(const CCounterRule& rule, std::span<const CounterReading> readings);
 
 private:
     std::optional<double> Step(std::size_t j);

@@ -72,8 +72,12 @@ bool AreDailyColumns(std::span<const int> columns)
 static_assert(CGraphRowCache::kMaxColumn >= MeasurementSchema::kDailyValues
               && CGraphRowCache::kMaxColumn >= MeasurementSchema::kMonthlyValues);
 
-// How far a kept piece of a Daily table reaches beyond its days.
-constexpr int kAroundMinutes = 120;
+// How far a kept piece of a Daily table reaches beyond its days: far
+// enough for the reading before its first slot and the one that closes its
+// last at logging intervals up to ten minutes, which is all the counter
+// walk reads around a day whose readings rise. A wider reach reads rows
+// that only a drop needs, for every day.
+constexpr int kAroundMinutes = 10;
 
 // MeasTime as the database compares it.
 QByteArray TimeKey(const QString& text)
@@ -154,8 +158,8 @@ const CGraphRowCache::Piece* CGraphQueries::ReadPiece(CGraphRowCache::Source sou
 
 // The piece of a Daily table is one day from midnight to midnight, both
 // included, so that every slot of the day lies in it, its last one too; and
-// two hours on either side, which the counter walk reads around the day's
-// first and last slots.
+// a few minutes on either side, for the readings the counter walk reads
+// around the day's first and last slots.
 const CGraphRowCache::Piece* CGraphQueries::DailyPiece(int table, std::span<const int> columns, const QString& from,
                                                        const QString& to) const
 {

@@ -48,6 +48,8 @@ public:
     };
 
     explicit CGraphQueries(CAdoConnection* connection, Reads reads = Reads::PerSlot);
+    // Whether rows are kept (Reads::WholeDays).
+    bool KeepsRows() const { return m_rows != nullptr; }
 
     // --- Daily<n> ---
     std::optional<double> FirstValue(int table, int column, const QString& from, const QString& to) const;

@@ -59,6 +59,10 @@ struct SeriesCall {
     int stationQueries = 1;  // with whole days read, for station 6
 };
 
+// A day whose readings rise slot after slot needs nothing around its slots
+// beyond the kept day; a count that stands still between its rises reads
+// around some of them once.
+constexpr int kRisingDayQueries = 3;
 constexpr int kCounterDayQueries = 4;
 constexpr int kCounterMonthQueries = 5;
 
@@ -67,12 +71,12 @@ const SeriesCall kCalls[] = {
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::HalfHour, false, GraphItem::ActiveEnergy, 0, 0));
      },
-     kCounterDayQueries},
+     kRisingDayQueries},
     {"daily energy, hours, gaps filled", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::Hour, true, GraphItem::ActiveEnergy, 0, 0));
      },
-     kCounterDayQueries},
+     kRisingDayQueries},
     {"daily count", false,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetDailyData(false, n, kDay, TimeUnit::HalfHour, false, GraphItem::CountValue, 0, 0));
@@ -214,8 +218,8 @@ TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
     }
     f.config->SetWholeDayReads(true);
     // Station 6 as above; station 5 has no reading at the next midnight, and
-    // the slots that end its day each ask for what follows.
-    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 10);
+    // its last slot asks for what follows.
+    EXPECT_EQ(f.queriesOf(CallNamed("group members, daily"), kGroup), 5);
 }
 
 TEST(WholeDayReads, ARowWrittenAfterASeriesWasReadIsInTheNextSeries)
