@@ -2,7 +2,7 @@
 // logged as the recorder logs them (its row writers into a real database,
 // its line writers into a CSV log) and read back through every consumer of
 // counter increases: the daily slots, the monthly days, the group sums, the
-// demand, the alarm check and the CSV graph. Every one of them gives the
+// demand, the alarm check, the CSV graph and the workbooks. Every one of them gives the
 // same use for the same readings, and a reset, a preset or a run of false
 // readings shows nowhere as a wrap.
 
@@ -16,6 +16,8 @@
 #include "graphs/csvwindow/CCsvSlots.h"
 #include "graphs/menu/CAlarmCheck.h"
 #include "graphs/menu/CConfigAlarmReadings.h"
+#include "graphs/setup/BatchExportPlan.h"
+#include "graphs/setup/BatchSheetData.h"
 #include "platform/CodePage.h"
 #include "recorder/LogLayout.h"
 #include "recorder/LogRecordText.h"
@@ -64,6 +66,9 @@ struct LoggedCounter {
     double increase;
     std::vector<double> steps;  // empty: only the total is known
     double demandLimit = 0;     // 0: not watched
+    // Whether the steps (or the increase) say what the demand measures: a
+    // use that changes may lose a step beside a drop.
+    bool demandKnown = true;
     bool steady = true;
     double trueUse = 0;
     // A log, which does not name the model, reads some drops otherwise.
@@ -130,6 +135,14 @@ LoggedCounter FromHistory(int seed)
                     TimesOf(h.Readings(), false), h.Expected(), {}};
     c.steady = g.steady;
     c.trueUse = h.TrueUse();
+    c.steps.assign(h.Readings().size(), 0.0);
+    for (size_t j = 1; j < c.steps.size(); ++j)
+        c.steps[j] = h.CountedUse(j);
+    c.demandKnown = g.steady;
+    // Watched as the sequences are; a use that changes stays within twice
+    // its start and half of it, so the set value lies well above it.
+    if (g.item == GraphItem::ActiveEnergy && g.interval >= 60 && h.End() > 0)
+        c.demandLimit = kLimitPerLoad * c.trueUse / h.End() * 3600;
     return c;
 }
 
@@ -272,15 +285,48 @@ std::map<QDate, double> CsvDays(const LoggedCounter& c)
     return days;
 }
 
+// The workbooks of a counter, as the batch export reads them at the
+// counter's own decimals: the last day's daily sheet summed (the days
+// before read their slots the same way), and the monthly sheet of its days.
+struct WorkbookDays {
+    double lastDaySheet = kNothing;
+    std::vector<double> monthSheet;
+};
+
+WorkbookDays WorkbookDaysOf(const LoggedCounters& f, int station, const LoggedCounter& c)
+{
+    const double digit = CounterHistories::ScaleOf(c.stationType, c.item).digit;
+    BatchSheet sheet;
+    sheet.number = station;
+    sheet.stationType = c.stationType;
+    sheet.decimals = digit >= 1 ? 0 : digit >= 0.1 ? 1 : 2;
+    BatchRequest request;
+    request.item = c.item;
+    request.timeUnit = TimeUnit::HalfHour;
+    WorkbookDays workbook;
+    request.kind = GraphKind::Daily;
+    request.start = kLastDay;
+    workbook.lastDaySheet = Total(ReadBatchSheetData(*f.config, request, sheet).energy.values);
+    request.kind = GraphKind::Monthly;
+    request.start = DayOf(c.times.front());
+    request.end = kLastDay;
+    workbook.monthSheet = ReadBatchSheetData(*f.config, request, sheet).energy.values;
+    return workbook;
+}
+
 // Every consumer's days of a counter: the daily slots summed, the monthly
-// days, the CSV graph's days; all of them the same, and together the
-// counter's increase.
-void ExpectEveryConsumerMeasuresTheSame(const LoggedCounters& f, int station, const LoggedCounter& c)
+// days, the CSV graph's days and the workbooks' sheets, all of them the
+// same; their total, for ExpectTheIncrease.
+double ExpectEveryConsumerGivesTheSameDays(const LoggedCounters& f, int station, const LoggedCounter& c)
 {
     const bool withCsv = !c.modelMatters;
     const std::map<QDate, double> daySlots = f.DayTotals(station, c);
     const std::vector<double> month = f.MonthDays(station, c);
-    ASSERT_EQ(month.size(), daySlots.size()) << c.what;
+    const WorkbookDays workbook = WorkbookDaysOf(f, station, c);
+    EXPECT_EQ(month.size(), daySlots.size()) << c.what;
+    EXPECT_EQ(workbook.monthSheet.size(), daySlots.size()) << c.what;
+    if (month.size() != daySlots.size() || workbook.monthSheet.size() != daySlots.size())
+        return kNothing;
     const std::map<QDate, double> csv = withCsv ? CsvDays(c) : std::map<QDate, double>{};
     double total = kNothing;
     size_t i = 0;
@@ -288,14 +334,28 @@ void ExpectEveryConsumerMeasuresTheSame(const LoggedCounters& f, int station, co
         const std::string at = c.what + " on " + day.toString(Qt::ISODate).toStdString();
         // A slot whose only reading lies at its end (the next slot's first)
         // has 0, where a day whose steps measure nothing has no value.
-        EXPECT_NEAR(UseOrNothing(month[i++]), UseOrNothing(value), Tolerance(c))
+        EXPECT_NEAR(UseOrNothing(month[i]), UseOrNothing(value), Tolerance(c))
             << at << ": the month's day and the day's slots";
         if (withCsv) {
             EXPECT_NEAR(csv.at(day), UseOrNothing(value), Tolerance(c)) << at << ": the CSV graph's day";
         }
+        if (day == kLastDay) {
+            EXPECT_NEAR(UseOrNothing(workbook.lastDaySheet), UseOrNothing(value), Tolerance(c))
+                << at << ": the workbook's daily sheet";
+        }
+        EXPECT_NEAR(UseOrNothing(workbook.monthSheet[i]), UseOrNothing(value), Tolerance(c))
+            << at << ": the workbook's monthly sheet";
+        ++i;
         if (value >= 0)
             total = std::max(total, 0.0) + value;
     }
+    return total;
+}
+
+// The days agree, and together they are the counter's increase.
+void ExpectEveryConsumerMeasuresTheSame(const LoggedCounters& f, int station, const LoggedCounter& c)
+{
+    const double total = ExpectEveryConsumerGivesTheSameDays(f, station, c);
     EXPECT_NEAR(UseOrNothing(total), UseOrNothing(c.increase), Tolerance(c)) << c.what;
 }
 
@@ -335,7 +395,7 @@ void ExpectTheDemandAndNoAlarm(LoggedCounters& f)
         // A single reading at the window's start shows the window before;
         // the demand is built minute by minute, for logging intervals of a
         // minute and more, as the alarm check is.
-        if (c.demandLimit == 0 || c.readings.size() < 2)
+        if (c.demandLimit == 0 || c.readings.size() < 2 || !c.demandKnown)
             continue;
         // The base reading lies in the half hour before the window's first
         // minute ends; without one the window's first reading is where the
@@ -370,10 +430,15 @@ void ExpectTheDemandAndNoAlarm(LoggedCounters& f)
     }
     EXPECT_EQ(decisions.group[kGroup - 1], AlarmAction::Clear);
 
-    // The first watched counter's own demand is above a set value of 0.
-    const auto watched =
-        std::find_if(f.counters.begin(), f.counters.end(), [](const LoggedCounter& c) { return c.demandLimit > 0; });
-    ASSERT_NE(watched, f.counters.end());
+    // The first watched counter whose demand measured use is above a set
+    // value of 0.
+    const auto watched = std::find_if(f.counters.begin(), f.counters.end(), [&](const LoggedCounter& c) {
+        const DemandSeries demand = f.config->GetDemandData(false, int(&c - f.counters.data()) + 1);
+        const auto lastMinute = static_cast<size_t>((c.times.back() - windowStart) / 60);
+        return c.demandLimit > 0 && lastMinute < demand.measured.size() && demand.measured[lastMinute] > 0;
+    });
+    if (watched == f.counters.end())
+        return;
     const int station = int(watched - f.counters.begin()) + 1;
     f.terminal(station).m_demandLimit = 0;
     EXPECT_EQ(decide().demand[size_t(station)], AlarmAction::Raise) << watched->what;
@@ -393,8 +458,10 @@ TEST(CounterSequencesSeries, EveryConsumerMeasuresWhatATrueReadingCountsAndNoRes
 }
 
 // Made-up histories through the database: the daily slots, the monthly
-// days and the CSV graph's days agree day by day, never count more than
-// the meter used, and at a steady use count what a true reading does.
+// days, the CSV graph's days and the workbooks agree day by day, never
+// count more than the meter used, and at a steady use count what a true
+// reading does; the group sums are their members', and the demand and the
+// alarm check read them as the slots do.
 TEST(CounterHistoriesSeries, MadeUpHistoriesGiveTheSameDaysThroughEverySeries)
 {
     std::vector<LoggedCounter> histories;
@@ -404,23 +471,15 @@ TEST(CounterHistoriesSeries, MadeUpHistoriesGiveTheSameDaysThroughEverySeries)
         LoggedCounters& f = *database;
         for (size_t k = 0; k < f.counters.size(); ++k) {
             const LoggedCounter& c = f.counters[k];
-            const std::map<QDate, double> daySlots = f.DayTotals(int(k) + 1, c);
-            const std::vector<double> month = f.MonthDays(int(k) + 1, c);
-            const std::map<QDate, double> csv = CsvDays(c);
-            double total = 0;
-            size_t i = 0;
-            for (const auto& [day, value] : daySlots) {
-                const std::string at = c.what + " on " + day.toString(Qt::ISODate).toStdString();
-                EXPECT_NEAR(UseOrNothing(month[i++]), UseOrNothing(value), Tolerance(c)) << at;
-                EXPECT_NEAR(csv.at(day), UseOrNothing(value), Tolerance(c)) << at;
-                total += UseOrNothing(value);
-            }
+            const double total = UseOrNothing(ExpectEveryConsumerGivesTheSameDays(f, int(k) + 1, c));
             const double digit = CounterHistories::ScaleOf(c.stationType, c.item).digit;
             EXPECT_LE(total, c.trueUse + 1e-6 * std::max(1.0, c.trueUse) + 2 * digit) << c.what;
             if (c.steady) {
                 EXPECT_NEAR(total, UseOrNothing(c.increase), Tolerance(c)) << c.what;
             }
         }
+        ExpectGroupSumsOfTheMembers(f);
+        ExpectTheDemandAndNoAlarm(f);
     }
 }
 
