@@ -528,7 +528,8 @@ void CCsvRowList::paintEvent(QPaintEvent* event)
         left = left < 0 ? 0 : left;
         right = right < 0 ? m_header->count() - 1 : right;
         const int top = RowAt(area.top());
-        const int bottom = RowAt(area.bottom()) < 0 ? RowCount() - 1 : RowAt(area.bottom());
+        int bottom = RowAt(area.bottom());
+        bottom = bottom < 0 ? RowCount() - 1 : bottom;
         if (top < 0 || top > bottom)
             continue;
         for (int row = top; row <= bottom; ++row) {
@@ -542,7 +543,7 @@ void CCsvRowList::paintEvent(QPaintEvent* event)
                 DrawCell(painter, option, model()->index(row, column, rootIndex()));
             }
         }
-        DrawGrid(painter, area, top, bottom);
+        DrawGrid(painter, area, top, bottom, left, right);
     }
 }
 
@@ -564,7 +565,8 @@ void CCsvRowList::DrawCell(QPainter& painter, QStyleOptionViewItem option, const
     itemDelegateForIndex(index)->paint(&painter, option, index);
 }
 
-void CCsvRowList::DrawGrid(QPainter& painter, const QRect& area, int firstRow, int lastRow) const
+void CCsvRowList::DrawGrid(QPainter& painter, const QRect& area, int firstRow, int lastRow, int firstVisual,
+                           int lastVisual) const
 {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -575,9 +577,6 @@ void CCsvRowList::DrawGrid(QPainter& painter, const QRect& area, int firstRow, i
         const int y = RowTop(row) + m_rowHeight - kGridLine;
         painter.drawLine(area.left(), y, area.right(), y);
     }
-    const int firstVisual = std::max(0, m_header->visualIndexAt(isRightToLeft() ? area.right() : area.left()));
-    int lastVisual = m_header->visualIndexAt(isRightToLeft() ? area.left() : area.right());
-    lastVisual = lastVisual < 0 ? m_header->count() - 1 : lastVisual;
     for (int visual = firstVisual; visual <= lastVisual; ++visual) {
         const int column = m_header->logicalIndex(visual);
         if (m_header->isSectionHidden(column))

@@ -73,7 +73,9 @@ private:
     void ScrollToRow(int row, ScrollHint hint);
     void ScrollToColumn(int column, ScrollHint hint);
     void DrawCell(QPainter& painter, QStyleOptionViewItem option, const QModelIndex& index) const;
-    void DrawGrid(QPainter& painter, const QRect& area, int firstRow, int lastRow) const;
+    // The grid over the rows and the columns (in the title bar's order) of an area.
+    void DrawGrid(QPainter& painter, const QRect& area, int firstRow, int lastRow, int firstVisual,
+                  int lastVisual) const;
     void FitColumn(int column);
     void OnColumnsChanged();
 
