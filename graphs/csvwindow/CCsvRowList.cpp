@@ -124,9 +124,14 @@ int CCsvRowList::ColumnAt(int x) const
     return m_header->logicalIndexAt(x);
 }
 
+bool CCsvRowList::IsShownCell(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == model() && index.parent() == rootIndex() && !isIndexHidden(index);
+}
+
 QRect CCsvRowList::visualRect(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || isIndexHidden(index))
+    if (!IsShownCell(index))
         return {};
     return QRect(m_header->sectionViewportPosition(index.column()), RowTop(index.row()),
                  ColumnWidth(index.column()) - kGridLine, m_rowHeight - kGridLine);
@@ -156,7 +161,7 @@ int CCsvRowList::verticalOffset() const
 
 void CCsvRowList::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || isIndexHidden(index))
+    if (!IsShownCell(index))
         return;
     ScrollToRow(index.row(), hint);
     ScrollToColumn(index.column(), hint);

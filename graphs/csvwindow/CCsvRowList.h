@@ -58,6 +58,8 @@ protected:
 
 private:
     int RowCount() const;
+    // A cell of this list's rows in a column that is not hidden.
+    bool IsShownCell(const QModelIndex& index) const;
     int ColumnCount() const;
     // Where the rows' content stands against the viewport's top, in pixels:
     // a row's top is its number times the row height less this.
