@@ -462,6 +462,33 @@ void raisedBox(QPainter& p, int left, int top, int right, int bottom, const QCol
     p.drawLine(right - 1, top, right - 1, bottom - 1);
 }
 
+// A chart of 600 x 300 without a title and with no axis shown, of rows and
+// columns: its plot runs from (60, 60) to (480, 270), a tenth, a fifth,
+// eight and nine tenths.
+const QSize kBareChartSize(600, 300);
+void bareChart(CPlotrixCtrl& chart, int rows, int columns)
+{
+    chart.resize(kBareChartSize);
+    chart.SetExpOfsX(200); // the right axis's numbers push nothing
+    chart.SetTitle(QString());
+    for (int axis = 0; axis < 3; ++axis) {
+        chart.SetAxis(axis);
+        chart.SetAxisDisp(0);
+    }
+    chart.SetRowCount(rows);
+    chart.SetColumnCount(columns);
+}
+
+// The pixels in which two pictures of one size differ.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 // However many rows: the chart leaves out what later bars and markers cover
 // and joins points that share a unit, and still shows what drawing every
 // bar, line segment and marker in turn shows. The points come in runs of
@@ -477,18 +504,9 @@ TEST_P(ChartRows, BarsLinesAndMarkersLookAsIfDrawnOneByOne)
 {
     const int kRows = std::get<0>(GetParam());
     const Readings readings = std::get<1>(GetParam());
-    const QSize size(600, 300);
-    const int left = 60, top = 60, right = 480, bottom = 270; // a tenth, a fifth, eight and nine tenths
+    const int left = 60, top = 60, right = 480, bottom = 270;
     CPlotrixCtrl chart;
-    chart.resize(size);
-    chart.SetExpOfsX(200); // the right axis's numbers push nothing
-    chart.SetTitle(QString());
-    for (int axis = 0; axis < 3; ++axis) {
-        chart.SetAxis(axis);
-        chart.SetAxisDisp(0);
-    }
-    chart.SetRowCount(kRows);
-    chart.SetColumnCount(2);
+    bareChart(chart, kRows, 2);
     chart.SetColumn(0);
     chart.SetColumnType(1);
     chart.SetColumnColor(0x00008000);
@@ -528,11 +546,7 @@ TEST_P(ChartRows, BarsLinesAndMarkersLookAsIfDrawnOneByOne)
         raisedBox(p, point.x() - 3, point.y() - 3, point.x() + 3, point.y() + 3, QColor(0xC0, 0, 0));
     p.end();
 
-    int differing = 0;
-    for (int py = 0; py < size.height(); ++py)
-        for (int px = 0; px < size.width(); ++px)
-            differing += shown.pixel(px, py) != expected.pixel(px, py);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(shown, expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FewAndMany, ChartRows,
@@ -550,19 +564,10 @@ class ChartSeparators : public ::testing::TestWithParam<int>
 TEST_P(ChartSeparators, LookAsIfEachWereDrawnInTurn)
 {
     const int kRows = GetParam();
-    const QSize size(600, 300);
     const int left = 60, top = 60, right = 480, bottom = 270;
     CPlotrixCtrl chart;
-    chart.resize(size);
     chart.SetBackColor(kClassicFace);
-    chart.SetExpOfsX(200);
-    chart.SetTitle(QString());
-    for (int axis = 0; axis < 3; ++axis) {
-        chart.SetAxis(axis);
-        chart.SetAxisDisp(0);
-    }
-    chart.SetRowCount(kRows);
-    chart.SetColumnCount(1);
+    bareChart(chart, kRows, 1);
     QImage expected = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
     chart.SetAxis(0);
     chart.SetAxisDisp(2);
@@ -585,11 +590,7 @@ TEST_P(ChartSeparators, LookAsIfEachWereDrawnInTurn)
     p.end();
     EXPECT_EQ(drawn, std::min(kRows - 1, right - left));
 
-    int differing = 0;
-    for (int py = 0; py < size.height(); ++py)
-        for (int px = 0; px < size.width(); ++px)
-            differing += shown.pixel(px, py) != expected.pixel(px, py);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(shown, expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FewAndMany, ChartSeparators, ::testing::Values(7, 300, 3000, 86400));
