@@ -559,36 +559,78 @@ INSTANTIATE_TEST_SUITE_P(FewAndMany, ChartRows,
 // device context draws a dotted line (its pattern starts afresh with each).
 class ChartSeparators : public ::testing::TestWithParam<int>
 {
+protected:
+    // A bare chart of rows on the classic face, without separators until
+    // showSeparators.
+    static void separatorChart(CPlotrixCtrl& chart, int rows)
+    {
+        chart.SetBackColor(kClassicFace);
+        bareChart(chart, rows, 1);
+    }
+    static void showSeparators(CPlotrixCtrl& chart)
+    {
+        chart.SetAxis(0);
+        chart.SetAxisDisp(2);
+    }
+
+    // Draws each separator in turn on a picture of the bare chart, as the
+    // chart would draw it alone; how many were drawn.
+    static int drawSeparators(QImage& picture, int rows)
+    {
+        const int left = 60, top = 60, right = 480, bottom = 270;
+        QPainter p(&picture);
+        p.setPen(CGdiMapping::MakePen({2, 0, 0}));
+        p.setBackground(CGdiMapping::ToQColor(kClassicFace));
+        p.setBackgroundMode(Qt::OpaqueMode);
+        int drawn = 0;
+        int last = -1;
+        for (int r = 1; r < rows; ++r) {
+            const int x = left + r * (right - left) / rows;
+            if (x == last)
+                continue;
+            p.drawLine(x, bottom, x, top);
+            last = x;
+            ++drawn;
+        }
+        return drawn;
+    }
 };
 
 TEST_P(ChartSeparators, LookAsIfEachWereDrawnInTurn)
 {
     const int kRows = GetParam();
-    const int left = 60, top = 60, right = 480, bottom = 270;
+    const int left = 60, right = 480;
     CPlotrixCtrl chart;
-    chart.SetBackColor(kClassicFace);
-    bareChart(chart, kRows, 1);
+    separatorChart(chart, kRows);
     QImage expected = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    chart.SetAxis(0);
-    chart.SetAxisDisp(2);
+    showSeparators(chart);
     const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
-    QPainter p(&expected);
-    p.setPen(CGdiMapping::MakePen({2, 0, 0}));
-    p.setBackground(CGdiMapping::ToQColor(kClassicFace));
-    p.setBackgroundMode(Qt::OpaqueMode);
-    int drawn = 0;
-    int last = -1;
-    for (int r = 1; r < kRows; ++r) {
-        const int x = left + r * (right - left) / kRows;
-        if (x == last)
-            continue;
-        p.drawLine(x, bottom, x, top);
-        last = x;
-        ++drawn;
-    }
-    p.end();
-    EXPECT_EQ(drawn, std::min(kRows - 1, right - left));
+    EXPECT_EQ(drawSeparators(expected, kRows), std::min(kRows - 1, right - left));
+
+    EXPECT_EQ(differingPixels(shown, expected), 0);
+}
+
+// On a picture whose edge cuts the plot (a separator's pattern then starts
+// where the edge cuts it) the separators are drawn one by one, and still
+// look as if each were drawn in turn.
+TEST_P(ChartSeparators, CutByThePicturesEdgeLookAsIfEachWereDrawnInTurn)
+{
+    const int kRows = GetParam();
+    CPlotrixCtrl chart;
+    separatorChart(chart, kRows);
+    // The picture ends 69 units above the plot's bottom (270), an odd count:
+    // a separator cut there starts its dots at the edge, where a whole one
+    // has a gap.
+    const auto render = [&chart] {
+        QImage picture(kBareChartSize.width(), 201, QImage::Format_RGB32);
+        chart.render(&picture);
+        return picture;
+    };
+    QImage expected = render();
+    showSeparators(chart);
+    const QImage shown = render();
+    drawSeparators(expected, kRows);
 
     EXPECT_EQ(differingPixels(shown, expected), 0);
 }
