@@ -113,15 +113,21 @@ bool CCounterRule::IsNotBelow(double to, double from) const
     return to - from > -m_rounding;
 }
 
+std::vector<CounterReading> CCounterRule::Range::All() const
+{
+    std::vector<CounterReading> all;
+    all.reserve(before.size() + readings.size() + after.size());
+    all.insert(all.end(), before.begin(), before.end());
+    all.insert(all.end(), readings.begin(), readings.end());
+    all.insert(all.end(), after.begin(), after.end());
+    return all;
+}
+
 double CCounterRule::IncreaseOver(const Range& range) const
 {
     if (range.readings.empty())
         return kMissingValue;
-    std::vector<CounterReading> all;
-    all.reserve(range.before.size() + range.readings.size() + range.after.size());
-    all.insert(all.end(), range.before.begin(), range.before.end());
-    all.insert(all.end(), range.readings.begin(), range.readings.end());
-    all.insert(all.end(), range.after.begin(), range.after.end());
+    const std::vector<CounterReading> all = range.All();
 
     // The steps into the range's first reading belong to the range before.
     const std::size_t first = range.before.size();

@@ -46,6 +46,9 @@ public:
         std::vector<CounterReading> before;
         std::vector<CounterReading> readings;
         std::vector<CounterReading> after;
+
+        // before, readings and after in one run, as the walk takes them.
+        std::vector<CounterReading> All() const;
     };
 
     // The counter of a station type's GraphItem: a count wraps at 999999, a

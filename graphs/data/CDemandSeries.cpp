@@ -179,11 +179,7 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
         times.push_back(reading.time.toSecsSinceEpoch());
     SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
     const CCounterRule::Range& around = window.counter;
-    std::vector<CounterReading> counter;
-    counter.reserve(around.before.size() + around.readings.size() + around.after.size());
-    counter.insert(counter.end(), around.before.begin(), around.before.end());
-    counter.insert(counter.end(), around.readings.begin(), around.readings.end());
-    counter.insert(counter.end(), around.after.begin(), around.after.end());
+    const std::vector<CounterReading> counter = around.All();
     const int stationType = m_terminals.Setting(terminal).m_type;
     CCounterWalk walk(CCounterRule::ForTerminal(stationType, GraphItem::ActiveEnergy), counter);
     for (size_t j = 0; j < around.before.size(); ++j)
