@@ -35,6 +35,16 @@ std::vector<CounterReading> Joined(std::span<const CounterReading> a, std::span<
     return all;
 }
 
+// The first reading after a range closes it: it moves from the readings
+// after the range into the range's own.
+void CloseWithFirstAfter(std::vector<CounterReading>& readings, std::vector<CounterReading>& after)
+{
+    if (after.empty())
+        return;
+    readings.push_back(after.front());
+    after.erase(after.begin());
+}
+
 } // namespace
 
 CCounterReads::CCounterReads(const CGraphQueries& queries, const CCounterRule& rule, int table, int dailyColumn,
@@ -58,10 +68,8 @@ CCounterRule::Range CCounterReads::DailyRange(const QString& from, const QString
     CCounterRule::Range range;
     range.after = After(to, readings, true, !endHasRow);
     // Without a row at its end, the first reading after the range closes it.
-    if (!endHasRow && !range.after.empty()) {
-        readings.push_back(range.after.front());
-        range.after.erase(range.after.begin());
-    }
+    if (!endHasRow)
+        CloseWithFirstAfter(readings, range.after);
     range.before = Before(from, readings, true);
     range.readings = std::move(readings);
     return range;
@@ -87,10 +95,7 @@ CCounterRule::Range CCounterReads::DayRange(QDate day) const
         return {};
     CCounterRule::Range range;
     range.after = After(to, readings, !daily.empty(), true);
-    if (!range.after.empty()) {
-        readings.push_back(range.after.front());
-        range.after.erase(range.after.begin());
-    }
+    CloseWithFirstAfter(readings, range.after);
     range.before = Before(from, readings, days.empty());
     range.readings = std::move(readings);
     return range;
