@@ -259,17 +259,17 @@ double CCounterReads::OldestDaily() const
 
 const std::vector<CCounterReads::DayReading>& CCounterReads::DayReadings() const
 {
-    if (m_daysRead)
-        return m_days;
-    m_daysRead = true;
+    if (m_days)
+        return *m_days;
     const std::vector<CounterReading>& rows = m_queries.MonthlyDayReadings(m_table, m_monthlyColumn);
-    m_days.reserve(rows.size());
+    std::vector<DayReading>& days = m_days.emplace();
+    days.reserve(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const double placed = k + 1 < rows.size() ? rows[k + 1].time + kAfterMidnight
                                                   : rows[k].time + kSecondsPerDay - kAfterMidnight;
-        m_days.push_back({placed, rows[k].value});
+        days.push_back({placed, rows[k].value});
     }
-    return m_days;
+    return days;
 }
 
 // A Monthly reading stands in before the Daily table when it was placed

@@ -75,8 +75,8 @@ private:
     int m_table;
     int m_dailyColumn;
     int m_monthlyColumn;
-    mutable bool m_daysRead = false;
-    mutable std::vector<DayReading> m_days;
+    // The Monthly rows' readings once read.
+    mutable std::optional<std::vector<DayReading>> m_days;
     // Where the Daily table begins and ends, once a read has found it: an
     // object that serves a whole series asks the database no more then.
     mutable std::optional<double> m_dailyStart;
