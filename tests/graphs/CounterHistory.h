@@ -122,6 +122,14 @@ public:
     double StepUse(std::size_t j) const { return m_steps[j].trueUse; }
     // What a true reading counts of step j (0 when it counts nothing).
     double CountedUse(std::size_t j) const { return m_steps[j].counts ? m_steps[j].use : 0; }
+    // CountedUse of every step, 0 for the first reading's.
+    std::vector<double> CountedUses() const
+    {
+        std::vector<double> uses(m_readings.size(), 0.0);
+        for (std::size_t j = 1; j < uses.size(); ++j)
+            uses[j] = CountedUse(j);
+        return uses;
+    }
     // What the counter used since the logged reading before reading j.
     double UseSinceLogged(std::size_t j) const { return m_steps[j].sinceLogged; }
     // Whether step j is one a rule may fail to count: a drop, the step

@@ -22,11 +22,11 @@
 namespace CounterSequences {
 
 using CounterHistories::History;
+using CounterHistories::kNothing;
 
 // An energy of a CSV log, which does not say which model logged it.
 inline constexpr int kAnyModel = -1;
 inline constexpr int kUnknownModel = 7;
-inline constexpr double kNothing = kMissingValue;
 
 inline constexpr int kSecondsPerMinute = 60;
 inline constexpr int kSecondsPerHour = 3600;
@@ -92,10 +92,8 @@ inline Sequence Listed(const char* what, int type, int item, std::initializer_li
 
 inline Sequence FromHistory(std::string what, int type, int item, const History& history, int interval, double rate)
 {
-    std::vector<double> steps(history.Readings().size(), 0.0);
-    for (size_t j = 1; j < steps.size(); ++j)
-        steps[j] = history.CountedUse(j);
-    return {std::move(what), type, item, history.Readings(), history.Expected(), 0, false, interval, steps, rate};
+    return {std::move(what), type, item, history.Readings(), history.Expected(), 0, false, interval,
+            history.CountedUses(), rate};
 }
 
 // Drops whose wrapped increase stays within a tenth of the range but which

@@ -135,9 +135,7 @@ LoggedCounter FromHistory(int seed)
                     TimesOf(h.Readings(), false), h.Expected(), {}};
     c.steady = g.steady;
     c.trueUse = h.TrueUse();
-    c.steps.assign(h.Readings().size(), 0.0);
-    for (size_t j = 1; j < c.steps.size(); ++j)
-        c.steps[j] = h.CountedUse(j);
+    c.steps = h.CountedUses();
     c.demandKnown = g.steady;
     // Watched as the sequences are; a use that changes stays within twice
     // its start and half of it, so the set value lies well above it.
