@@ -6,10 +6,15 @@
 #include "platform/CCommChannel.h"
 #include "tools/metersim/MeterSimulator.h"
 
+#include <QApplication>
 #include <QByteArray>
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 // The demonstration plant as the benches that run it set it up: the meters
@@ -57,17 +62,68 @@ inline bool OpenDemoPlantLine(metersim::MeterSimulator& sim, COrdovaApp& app, Ch
     return OpenMeterLine(app, line, kDemoTimeoutSec);
 }
 
+// A frame as the line carried it to the meters.
+struct WireFrame {
+    std::chrono::steady_clock::time_point when;
+    int station;
+    QByteArray frame;
+    bool answered;
+};
+
+// Every frame the simulator's meters receive, noted with when it came.
+class WireTap
+{
+public:
+    explicit WireTap(metersim::MeterSimulator& sim)
+    {
+        sim.setFrameObserver([this](const metersim::FrameRecord& f) {
+            const std::lock_guard lock(m_mutex);
+            m_frames.push_back({std::chrono::steady_clock::now(), f.station, f.frame, !f.answer.isEmpty()});
+        });
+    }
+    std::vector<WireFrame> Frames() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_frames;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<WireFrame> m_frames;
+};
+
+inline std::vector<WireFrame> FramesBetween(const std::vector<WireFrame>& frames,
+                                            std::chrono::steady_clock::time_point from,
+                                            std::chrono::steady_clock::time_point to)
+{
+    std::vector<WireFrame> within;
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(within),
+                 [&](const WireFrame& f) { return f.when >= from && f.when < to; });
+    return within;
+}
+
 // The frame a station's logging poll sends most often while every meter
 // answers (the monitor-set frames of the first cycle come only once): one a
-// cycle. Frames have the station and the frame they carried.
-template <class Frame>
-QByteArray CycleMarker(const std::vector<Frame>& frames, int station)
+// cycle.
+inline QByteArray CycleMarker(const std::vector<WireFrame>& frames, int station)
 {
     std::map<QByteArray, int> counts;
-    for (const Frame& f : frames)
+    for (const WireFrame& f : frames)
         if (f.station == station)
             ++counts[f.frame];
     const auto most = std::max_element(counts.begin(), counts.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
     return most == counts.end() ? QByteArray() : most->first;
+}
+
+inline double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Serves the user-interface thread (the logging view, the recorder's
+// notices) until then.
+inline void RunEventsUntil(std::chrono::steady_clock::time_point until)
+{
+    while (std::chrono::steady_clock::now() < until) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }

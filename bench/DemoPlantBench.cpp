@@ -62,13 +62,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -112,14 +110,6 @@ bool MeterSilentIn(Part part) { return part == Part::Silent || part == Part::Sil
 
 using Unit = std::pair<int, int>;  // station, unit
 
-// A frame as the line carried it.
-struct WireFrame {
-    Clock::time_point when;
-    int station;
-    QByteArray frame;
-    bool answered;
-};
-
 // The program's recorder, with the records it is handed noted on the way.
 class NotingRecorder : public RecorderTap
 {
@@ -156,16 +146,6 @@ public:
     void OnEngineMessage(unsigned, quintptr) override {}
 };
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-void RunEventsUntil(Clock::time_point until)
-{
-    while (Clock::now() < until) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 // The first good record at or after from, if any.
 std::optional<Clock::time_point> FirstGoodRecord(const std::vector<NotingRecorder::Noted>& records,
                                                  Clock::time_point from)
@@ -180,14 +160,6 @@ int GoodRecordsBetween(const std::vector<NotingRecorder::Noted>& records, Clock:
     return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const NotingRecorder::Noted& r) {
         return !r.failed && r.when >= from && r.when < to;
     }));
-}
-
-std::vector<WireFrame> FramesBetween(const std::vector<WireFrame>& frames, Clock::time_point from, Clock::time_point to)
-{
-    std::vector<WireFrame> within;
-    std::copy_if(frames.begin(), frames.end(), std::back_inserter(within),
-                 [&](const WireFrame& f) { return f.when >= from && f.when < to; });
-    return within;
 }
 
 // The time the line waited after each request to the station that went
@@ -270,12 +242,7 @@ int main(int argc, char** argv)
     metersim::MeterSimulator sim;
     auto app = std::make_unique<COrdovaApp>();
     AddDemoPlant(sim, *app);
-    std::mutex wireMutex;
-    std::vector<WireFrame> wire;
-    sim.setFrameObserver([&](const metersim::FrameRecord& f) {
-        const std::lock_guard lock(wireMutex);
-        wire.push_back({Clock::now(), f.station, f.frame, !f.answer.isEmpty()});
-    });
+    const WireTap wire(sim);
     ChannelSettings line;
     if (!OpenDemoPlantLine(sim, *app, line))
         return 1;
@@ -352,11 +319,7 @@ int main(int argc, char** argv)
     rig.UnregisterLogView();
     rig.Recorder().Flush();
 
-    std::vector<WireFrame> frames;
-    {
-        const std::lock_guard lock(wireMutex);
-        frames = wire;
-    }
+    const std::vector<WireFrame> frames = wire.Frames();
     const QByteArray marker = CycleMarker(FramesBetween(frames, parts[0].from, parts[0].to), reference);
     double healthyCycle = kIntervalSeconds;
     // A part that holds no whole cycle is allowed the cycles of the first.

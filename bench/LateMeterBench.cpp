@@ -42,10 +42,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,12 +73,6 @@ constexpr PartSpec kParts[] = {
 };
 
 using Unit = std::pair<int, int>;  // station, unit
-
-struct Sent {
-    Clock::time_point when;
-    int station;
-    QByteArray frame;
-};
 
 // What a record of the meter holds, and when the recorder got it.
 struct Record {
@@ -114,16 +106,6 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Record> m_records;
 };
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-void RunEventsUntil(Clock::time_point until)
-{
-    while (Clock::now() < until) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
 
 double DoubleWord(const metersim::MeterSimulator& sim, int station, int reg)
 {
@@ -167,12 +149,7 @@ int main(int argc, char** argv)
     auto app = std::make_unique<COrdovaApp>();
     AddDemoPlant(sim, *app);
     app->m_stationTable.Record(meter, 0).demandView.kind = {kDailyEntryKind, kMonthlyMaxKind};
-    std::mutex wireMutex;
-    std::vector<Sent> wire;
-    sim.setFrameObserver([&](const metersim::FrameRecord& f) {
-        const std::lock_guard lock(wireMutex);
-        wire.push_back({Clock::now(), f.station, f.frame});
-    });
+    const WireTap wire(sim);
     ChannelSettings line;
     if (!OpenDemoPlantLine(sim, *app, line))
         return 1;
@@ -207,15 +184,8 @@ int main(int argc, char** argv)
     rig.UnregisterLogView();
     rig.Recorder().Flush();
 
-    std::vector<Sent> frames;
-    {
-        const std::lock_guard lock(wireMutex);
-        frames = wire;
-    }
-    std::vector<Sent> first;
-    std::copy_if(frames.begin(), frames.end(), std::back_inserter(first),
-                 [&](const Sent& f) { return f.when >= spans[0].first && f.when < spans[0].second; });
-    const QByteArray marker = CycleMarker(first, reference);
+    const std::vector<WireFrame> frames = wire.Frames();
+    const QByteArray marker = CycleMarker(FramesBetween(frames, spans[0].first, spans[0].second), reference);
     const std::vector<Record> records = recorder.Records();
     std::printf("demo plant on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; parts of %d s; station %d silent, "
                 "then late; a late answer is looked for until %d time-outs after its frame went out\n\n",
@@ -228,7 +198,7 @@ int main(int argc, char** argv)
         int cycles = 0;
         double meterTime = 0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            const Sent& f = frames[i];
+            const WireFrame& f = frames[i];
             if (f.when < begin || f.when >= end)
                 continue;
             cycles += f.station == reference && f.frame == marker ? 1 : 0;
