@@ -711,6 +711,28 @@ void StartMonitor(Line& line, int station, int unit)
     line.app.m_monitoring = true;
 }
 
+// Logging every second with its view open, and the one-station monitor
+// view started on the station.
+void StartLoggingAndMonitor(Line& line, TimedView& logView, TimedView& monitor, int station)
+{
+    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
+    StartLogging(line, logView, 1);
+    StartMonitor(line, station, 0);
+}
+
+// Logging and the monitor stop; the hand-overs of the passes so far reach
+// the views before the polling thread ends.
+void StopPolling(Line& line)
+{
+    {
+        const auto lock = line.app.LockModel();
+        line.app.m_logging = false;
+        line.app.m_monitoring = false;
+    }
+    line.Settle();
+    line.Stop();
+}
+
 // The records of each logged unit ("station/unit"), and the failed ones.
 std::map<QString, int> RecordsByUnit(const Line& line, int* failed = nullptr)
 {
@@ -769,13 +791,7 @@ TEST(SharedLine, TheMonitorComingAndGoingTakesNoRecordFromLogging)
     const int before = cycles();
     ASSERT_TRUE(line.SpinUntil([&] { return cycles() >= before + 3; }));
     EXPECT_EQ(line.Record(7).highestUnit, 4);
-    {
-        const auto lock = line.app.LockModel();
-        line.app.m_logging = false;
-        line.app.m_monitoring = false;
-    }
-    line.Settle();
-    line.Stop();
+    StopPolling(line);
 
     int failed = 0;
     const std::map<QString, int> counts = RecordsByUnit(line, &failed);
@@ -832,12 +848,7 @@ TEST(SharedLine, SettingRequestsGoOutWhileLoggingKeepsTheLineBusy)
     };
     ASSERT_TRUE(line.SpinUntil([&] { return settingsDone(); }));
     const auto logged = RecordsByUnit(line);
-    {
-        const auto lock = line.app.LockModel();
-        line.app.m_logging = false;
-    }
-    line.Settle();
-    line.Stop();
+    StopPolling(line);
     EXPECT_EQ(sent(), static_cast<long>(expected.size()));
     EXPECT_EQ(setTerm.Count(WM_SETTERM_RESULT), 15);
     // Logging went on meanwhile, the polls held only while a request waited.
@@ -907,12 +918,7 @@ TEST(SharedLine, ALineThatComesBackIsUsedAtOnce)
         return units.size() == std::size(kDemoUnits);
     };
     ASSERT_TRUE(line.SpinUntil(recordedAgain));
-    {
-        const auto lock = line.app.LockModel();
-        line.app.m_logging = false;
-    }
-    line.Settle();
-    line.Stop();
+    StopPolling(line);
 
     const auto calls = line.recorder.Calls();
     // In the outage: every unit failed in the first cycle, and the cycles
@@ -953,9 +959,7 @@ TEST(SerialLine, ALineThatClosesAndComesBackIsOpenedAgainAndNamedMeanwhile)
     line.AddMeter(5, Model::QZ2E);
     line.Connect(LinkKind::Pty);
     TimedView logView, monitor;
-    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
-    StartLogging(line, logView, 1);
-    StartMonitor(line, 5, 0);
+    StartLoggingAndMonitor(line, logView, monitor, 5);
     line.Start();
     const auto recordedOk = [&](std::size_t since) {
         std::set<int> stations;
@@ -980,13 +984,7 @@ TEST(SerialLine, ALineThatClosesAndComesBackIsOpenedAgainAndNamedMeanwhile)
     ASSERT_TRUE(line.SpinUntil([&] { return recordedOk(cameBack); }));
     ASSERT_TRUE(line.SpinUntil([&] { return line.Record(5).connState == ConnState::Connected; }));
     EXPECT_TRUE(FindFailedLinks(line.app).empty());
-    {
-        const auto lock = line.app.LockModel();
-        line.app.m_logging = false;
-        line.app.m_monitoring = false;
-    }
-    line.Settle();
-    line.Stop();
+    StopPolling(line);
 
     const auto calls = line.recorder.Calls();
     // Back: every station has its good record before station 1's third
@@ -1022,11 +1020,9 @@ TEST(SerialLine, AStopDuringADeviceLogReadOutLeavesItTheLine)
         line.AddMeter(5, Model::QZ2E, {}, kRecords);
         line.Connect(LinkKind::Pty);
         TimedView logView, monitor;
-        line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
         ReadOutView readOut(line.app);
         line.registry.Register(ViewRole::Log2E, &readOut);
-        StartLogging(line, logView, 1);
-        StartMonitor(line, 1, 0);
+        StartLoggingAndMonitor(line, logView, monitor, 1);
         {
             const auto lock = line.app.LockModel();
             line.app.m_readoutStation = 5;
@@ -1048,13 +1044,7 @@ TEST(SerialLine, AStopDuringADeviceLogReadOutLeavesItTheLine)
             const auto lock = line.app.LockModel();
             return !line.app.m_readoutBusy;
         })) << c.what;
-        {
-            const auto lock = line.app.LockModel();
-            line.app.m_logging = false;
-            line.app.m_monitoring = false;
-        }
-        line.Settle();
-        line.Stop();
+        StopPolling(line);
         EXPECT_EQ(readOut.rows.size(), kRecords) << c.what;
         // The read-out's blocks (from register 20000 on) among logging's polls
         // of the same meter; a resend repeats a block and skips none.
@@ -1124,12 +1114,7 @@ TEST(SharedLine, TwoSilentMetersCostTheOthersNoRecord)
         }
         const int before = recordsOf("6/0");
         ASSERT_TRUE(line.SpinUntil([&] { return recordsOf("6/0") >= before + 2; })) << c.what;
-        {
-            const auto lock = line.app.LockModel();
-            line.app.m_logging = false;
-        }
-        line.Settle();
-        line.Stop();
+        StopPolling(line);
         for (const auto& call : line.recorder.Calls()) {
             if (!silent.contains(call.station)) {
                 EXPECT_FALSE(call.error) << c.what << ", station " << call.station;
@@ -1151,9 +1136,7 @@ TEST(SharedLine, ASilentMeterInTheMonitorCostsOneTimeOutACycle)
     line.AddMeter(3, Model::QZ6D);
     line.Connect(LinkKind::Tcp);
     TimedView logView, monitor;
-    line.registry.Register(ViewRole::Monitor, &monitor, ViewReport{LoadResString(3006), 0, 0});
-    StartLogging(line, logView, 1);
-    StartMonitor(line, 2, 0);
+    StartLoggingAndMonitor(line, logView, monitor, 2);
     line.Start();
     ASSERT_TRUE(line.SpinUntil([&] { return RecordsByUnit(line)[QStringLiteral("3/0")] >= 1; }));
     Fault silence(FaultKind::Silence);
@@ -1162,13 +1145,7 @@ TEST(SharedLine, ASilentMeterInTheMonitorCostsOneTimeOutACycle)
     const int sentBefore = static_cast<int>(line.Frames(2).size());
     const int failedBefore = RecordsByUnit(line)[QStringLiteral("2/0")];
     ASSERT_TRUE(line.SpinUntil([&] { return RecordsByUnit(line)[QStringLiteral("2/0")] >= failedBefore + 8; }));
-    {
-        const auto lock = line.app.LockModel();
-        line.app.m_logging = false;
-        line.app.m_monitoring = false;
-    }
-    line.Settle();
-    line.Stop();
+    StopPolling(line);
     const int cycles = RecordsByUnit(line)[QStringLiteral("2/0")] - failedBefore;
     const int sent = static_cast<int>(line.Frames(2).size()) - sentBefore;
     // One frame a cycle, and one for the poll that met the silence (its
