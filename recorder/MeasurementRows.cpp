@@ -145,11 +145,10 @@ std::vector<int> NewestSlots(CAdoConnection& db, int typeId)
     return newest;
 }
 
-} // namespace
-
-// Without a pointer the ring goes on after its newest rows, as the date
-// lists read it: after the last slot of the run they fill, which may go on
-// across the ring's end. An empty ring starts at its first slot.
+// The slot after the ring's newest rows by their times. Without a pointer
+// the ring goes on there, as the date lists read it: after the last slot of
+// the run they fill, which may go on across the ring's end. An empty ring
+// starts at its first slot.
 int SlotAfterNewestRow(CAdoConnection& db, int typeId)
 {
     const std::vector<int> newest = NewestSlots(db, typeId);
@@ -160,6 +159,8 @@ int SlotAfterNewestRow(CAdoConnection& db, int typeId)
     }
     return newest.empty() ? kFirstSlot : NextSlot(newest.back(), typeId);
 }
+
+} // namespace
 
 int RowKindOf(const StationRecord& main, int unit)
 {

@@ -27,11 +27,8 @@ std::array<double, 7> MonthlyValues(int rowKind, const StationRecord& record, in
 
 // The slot the next row of ring typeId takes; none without its ring row.
 // A NextID that points nowhere into the ring counts as none: the ring goes
-// on after its newest rows then (SlotAfterNewestRow).
+// on after its newest rows by their times then (its first slot when empty).
 std::optional<int> GetNextIndexId(CAdoConnection& db, int typeId);
-// The slot after the ring's newest rows by their times; its first slot for
-// an empty ring.
-int SlotAfterNewestRow(CAdoConnection& db, int typeId);
 // Moves ring typeId on past slot indexId (wrapping at the ring's size).
 bool AdvanceNextIndexId(CAdoConnection& db, int indexId, int typeId);
 
