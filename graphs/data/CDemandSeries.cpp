@@ -79,6 +79,17 @@ DemandSeries EmptySeries(const QDateTime& start)
     return series;
 }
 
+// The newest readings' last short pair, from minute `fromMinute` into
+// `toMinute` (the same or the next): its use, not its per-minute rate, is
+// what the minute of its last reading shows more.
+void AddShortPair(DemandSeries& series, int fromMinute, int toMinute, double demand)
+{
+    if (fromMinute < 0 || toMinute < fromMinute || toMinute > fromMinute + 1 || !std::isfinite(demand))
+        return;
+    const auto to = static_cast<size_t>(toMinute);
+    series.measured[to] = series.measured[static_cast<size_t>(fromMinute)] + demand;
+}
+
 } // namespace
 
 CDemandSeries::CDemandSeries(SeriesTerminals terminals, const CGraphQueries& queries, QDateTime now)
@@ -114,7 +125,11 @@ CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, const QDateT
         readings.push_back(*base);
     const auto inWindow =
         m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start), MeasTime::FromDateTime(start.addSecs(kWindowSeconds)));
-    readings.insert(readings.end(), inWindow.begin(), inWindow.end());
+    // The use counts from the base reading on: where readings lie less than
+    // a minute apart, the window's first ones come before it.
+    for (const CGraphQueries::Reading& reading : inWindow)
+        if (!base || reading.time > base->time)
+            readings.push_back(reading);
     if (readings.empty())
         return window;
     std::vector<CounterReading> counter;
@@ -185,23 +200,45 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     for (size_t j = 0; j < around.before.size(); ++j)
         walk.Next();
     double forecastSlope = 0;
+    // Steps shorter than a minute (readings logged every second, or a
+    // minute's reading a little early) are taken together until a minute has
+    // passed: the per-minute rate of one short step, rounded to the last
+    // digit, is no minute's, and a step within one minute would set none.
+    size_t from = 0;
+    double pairUse = 0;
+    bool pairMeasured = false;
     for (size_t j = 1; j < readings.size(); ++j) {
-        // A pair with a reset or a preset between its readings adds nothing:
+        // A step with a reset or a preset between its readings adds nothing:
         // the window goes on from the readings after it, and the forecast
         // keeps the rate of the last pair that measured use.
-        const std::optional<double> use = walk.Next();
-        // The rate over the real time between the readings, so that a pair
-        // across a full hour, or one that begins before the window, counts.
-        const double elapsedMinutes = static_cast<double>(times[j] - times[j - 1]) / kSecondsPerMinute;
-        double slope = use && elapsedMinutes > 0 ? kDemandPerKWh * *use / elapsedMinutes : 0;
-        if (!std::isfinite(slope))
-            slope = 0;   // a use beyond every double measures nothing
-        if (use)
-            forecastSlope = slope;
+        if (const std::optional<double> use = walk.Next()) {
+            pairUse += *use;
+            pairMeasured = true;
+        }
+        const qint64 elapsed = times[j] - times[from];
+        const bool last = j + 1 == readings.size();
+        if (times[from] >= start && elapsed < kSecondsPerMinute && !last)
+            continue;
         const int lastMinute = std::min(WholeMinutes(start, times[j]), kLastMinute);
-        const int firstMinute = times[j - 1] < start ? 1 : WholeMinutes(start, times[j - 1]) + 1;
-        for (int i = std::max(firstMinute, 1); i <= lastMinute; ++i)
-            series.measured[static_cast<size_t>(i)] = series.measured[static_cast<size_t>(i - 1)] + slope;
+        const int firstMinute = times[from] < start ? 1 : WholeMinutes(start, times[from]) + 1;
+        if (times[from] >= start && elapsed < kSecondsPerMinute)
+            AddShortPair(series, firstMinute - 1, lastMinute, pairMeasured ? kDemandPerKWh * pairUse : 0);
+        else {
+            // The rate over the real time between the readings, so that a
+            // pair across a full hour, or one that begins before the window,
+            // counts.
+            const double elapsedMinutes = static_cast<double>(elapsed) / kSecondsPerMinute;
+            double slope = pairMeasured && elapsedMinutes > 0 ? kDemandPerKWh * pairUse / elapsedMinutes : 0;
+            if (!std::isfinite(slope))
+                slope = 0;   // a use beyond every double measures nothing
+            if (pairMeasured)
+                forecastSlope = slope;
+            for (int i = std::max(firstMinute, 1); i <= lastMinute; ++i)
+                series.measured[static_cast<size_t>(i)] = series.measured[static_cast<size_t>(i - 1)] + slope;
+        }
+        from = j;
+        pairUse = 0;
+        pairMeasured = false;
     }
     Predict(series, forecastSlope);
     KeepFinite(series);

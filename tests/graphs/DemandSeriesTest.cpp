@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 namespace {
 
 QDateTime At(const char* time)
@@ -75,6 +78,38 @@ TEST(DemandSeries, ReadingsBuildTheMeasuredCurveAndTheLastRatePredictsTheEnd)
     EXPECT_EQ(d.result, 31);
     f.now = At("10:17:00");
     EXPECT_NEAR(f.config->GetLatestDemand(false, 5), 17.0, 1e-9);
+}
+
+// Readings less than a minute apart: a QZ6C at 6 kWh an hour logged every
+// ten seconds (its 0.01 kWh digits now and then), and a reading a minute
+// that came a second early. Each minute shows the use up to it since the
+// window's base reading (here the last before 10:01), and the forecast the
+// rate of a minute, not of one rounded step.
+TEST(DemandSeries, StepsShorterThanAMinuteAreTakenTogether)
+{
+    DemandFixture f;
+    double value = 1000.0;
+    for (int s = 0; s <= 300; s += 10) {
+        const QTime time = QTime(10, 0).addSecs(s);
+        f.energy(5, QStringLiteral("2024-05-01 ") + time.toString(QStringLiteral("HH:mm:ss")),
+                 std::floor(value * 100 + 1e-6) / 100);
+        value += 6.0 / 360;
+    }
+    const DemandSeries everyTenSeconds = f.demand("10:05:30");
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_NEAR(everyTenSeconds.measured[static_cast<size_t>(i)], 2 * 0.1 * i, 0.021) << i;
+    EXPECT_NEAR(everyTenSeconds.measured[5], 2 * 0.1 * (4 + 10.0 / 60), 0.021);
+    EXPECT_NEAR(everyTenSeconds.predicted[30], everyTenSeconds.measured[5] + 2 * 0.1 * 25, 0.5);
+
+    DemandFixture early;
+    early.energy(5, Text("10:00:00"), 1000.0);
+    early.energy(5, Text("10:02:00"), 1002.0);
+    early.energy(5, Text("10:02:59"), 1003.0);
+    early.energy(5, Text("10:04:00"), 1004.0);
+    const DemandSeries d = early.demand("10:04:30");
+    const double measured[] = {0, 2, 4, 6, 8};
+    for (size_t i = 0; i < std::size(measured); ++i)
+        EXPECT_NEAR(d.measured[i], measured[i], 1e-9) << i;
 }
 
 TEST(DemandSeries, ATableWithoutRowsMeasuresZeroUpToNowAndPredictsZero)
