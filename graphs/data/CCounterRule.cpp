@@ -97,6 +97,21 @@ bool CCounterRule::JumpsAcrossRange(double from, double to) const
     return false;
 }
 
+bool CCounterRule::MayBePresetUp(double from, double to) const
+{
+    for (std::size_t i = 0; i < m_scaleCount; ++i) {
+        const Scale& scale = m_scales[i];
+        if (to <= scale.maximum + m_rounding)
+            return to - from >= kPresetShare * scale.maximum;
+    }
+    return false;
+}
+
+bool CCounterRule::FitsRise(double rise, double elapsed, double peakRate) const
+{
+    return FitsUse(rise, std::max(elapsed, kRiseSeconds), peakRate);
+}
+
 // The digits are an amount, not a rate: whatever the logging interval, two
 // readings' rounding adds no more than that.
 bool CCounterRule::FitsUse(double use, double elapsed, double rate) const

@@ -31,10 +31,18 @@ struct CounterReading {
 // that use and a few last digits more. Where no use was measured on either
 // side, a drop is a reset.
 //
+// A rise is use, but for a preset up. A rise across nearly the whole range
+// is always a preset; a rise of a thousandth of the range or more is one
+// when the fastest use seen in the steps around it (CCounterSpans) could not
+// have made it in its step, at up to kUseFactor times that use over the
+// step or an hour, whichever is longer. Smaller rises are use whatever the
+// use around them: a load that comes on for one step between quiet hours
+// looks like nothing else.
+//
 // What the rule itself decides: which readings stand still (less than half
 // a last digit apart: the rounding of a reading), what a drop would have
-// wrapped, which rise jumps across nearly the whole range (a preset, never
-// use), and whether an amount fits the use around it.
+// wrapped, which rise jumps across nearly the whole range or may be a
+// preset, and whether an amount fits the use around it.
 class CCounterRule
 {
 public:
@@ -68,6 +76,10 @@ public:
     bool Rises(double from, double to) const { return !IsNotBelow(from, to); }
     // A rise across all but a tenth of the range: a preset.
     bool JumpsAcrossRange(double from, double to) const;
+    // A rise of kPresetShare of the range or more: a preset unless the use
+    // around it fits it (FitsRise). A counter of an unknown model has no
+    // range, and its rises are use.
+    bool MayBePresetUp(double from, double to) const;
     // What a drop from `from` to `to` would have used had the counter
     // wrapped: none when that is beyond a tenth of the range (or the counter
     // cannot wrap there).
@@ -76,6 +88,11 @@ public:
     // used `use` over its `elapsed` seconds: kUseFactor times that, and
     // kToleranceDigits last digits for the rounding of the readings.
     bool FitsUse(double use, double elapsed, double rate) const;
+    // Whether a meter whose steps around a rise went up to `peakRate` per
+    // second can have risen by `rise` in its `elapsed` seconds: kUseFactor
+    // times that over the step or kRiseSeconds, whichever is longer, and
+    // kToleranceDigits last digits.
+    bool FitsRise(double rise, double elapsed, double peakRate) const;
 
     // The use over the range's steps, from its first reading to its last.
     // kMissingValue without readings, or when every step among them
@@ -89,6 +106,11 @@ public:
     // The last digits by which two readings' rounding may make a use look
     // larger, whatever the time.
     static constexpr double kToleranceDigits = 3.0;
+    // The share of the range from which a rise may be a preset up.
+    static constexpr double kPresetShare = 0.001;
+    // A load may run at its fastest for this long between two readings
+    // however close they lie.
+    static constexpr double kRiseSeconds = 3600;
 
 private:
     struct Scale {

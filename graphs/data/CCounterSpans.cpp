@@ -1,5 +1,6 @@
 #include "graphs/data/CCounterSpans.h"
 
+#include <algorithm>
 #include <cmath>
 
 CCounterSpans::CCounterSpans(const CCounterRule& rule, std::span<const CounterReading> readings)
@@ -25,6 +26,13 @@ void CCounterSpans::Use::Add(double stepRise, double stepSeconds)
     rise += stepRise;
     seconds += stepSeconds;
     ++steps;
+    const double stepRate = stepRise / stepSeconds;
+    if (stepRate > fastest) {
+        nextFastest = fastest;
+        fastest = stepRate;
+    } else {
+        nextFastest = std::max(nextFastest, stepRate);
+    }
     if (stepRise > largestRise) {
         largestRise = stepRise;
         largestSeconds = stepSeconds;
@@ -38,6 +46,11 @@ std::optional<double> CCounterSpans::Use::Rate() const
     const double rest = seconds - largestSeconds;
     const double rate = (rise - largestRise) / rest;
     return rest > 0 && std::isfinite(rate) ? std::optional(std::max(rate, 0.0)) : std::nullopt;
+}
+
+std::optional<double> CCounterSpans::Use::Peak() const
+{
+    return steps >= 2 && std::isfinite(nextFastest) ? std::optional(nextFastest) : std::nullopt;
 }
 
 void CCounterSpans::AddStep(Use& use, std::size_t i) const
@@ -99,6 +112,16 @@ std::optional<double> CCounterSpans::RateBefore(std::size_t end) const
 std::optional<double> CCounterSpans::RateAfter(std::size_t start, double ceiling) const
 {
     return WalkForward(start, ceiling).use.Rate();
+}
+
+std::optional<double> CCounterSpans::PeakBefore(std::size_t end) const
+{
+    return WalkBack(end).use.Peak();
+}
+
+std::optional<double> CCounterSpans::PeakAfter(std::size_t start) const
+{
+    return WalkForward(start, HUGE_VAL).use.Peak();
 }
 
 std::optional<std::size_t> CCounterSpans::FirstReadingBefore(std::size_t end) const

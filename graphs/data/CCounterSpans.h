@@ -18,6 +18,10 @@
 // and are passed over. Its largest step is left out as well, so that one
 // preset up cannot make a reset look like a wrap. A span measures use when
 // it holds kSpanSteps steps or an hour, and one step besides the largest.
+//
+// The same spans tell the fastest use beside a rise that may be a preset
+// up: the second largest rise per second of their steps, so that one other
+// preset up among them cannot make this one look like use.
 class CCounterSpans
 {
 public:
@@ -33,6 +37,12 @@ public:
     // The use per second over the span that starts at reading `start` and
     // stays below `ceiling` (a reading back at that level ends it).
     std::optional<double> RateAfter(std::size_t start, double ceiling) const;
+
+    // The fastest use per second of a step in the span that ends at reading
+    // `end`, or starts at reading `start`, but for the fastest step; none
+    // without two steps.
+    std::optional<double> PeakBefore(std::size_t end) const;
+    std::optional<double> PeakAfter(std::size_t start) const;
 
     // The first reading that the span ending at `end` needs; none when the
     // span would reach further back than the first of the readings.
@@ -52,10 +62,13 @@ private:
         std::size_t steps = 0;
         double largestRise = -1;
         double largestSeconds = 0;
+        double fastest = 0;      // the largest rise per second of a step
+        double nextFastest = 0;  // and the one after it
 
         void Add(double stepRise, double stepSeconds);
         bool IsWhole() const { return steps >= kSpanSteps && seconds >= kSpanSeconds; }
         std::optional<double> Rate() const;
+        std::optional<double> Peak() const;
     };
     struct Walked {
         Use use;

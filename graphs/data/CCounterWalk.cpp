@@ -35,6 +35,8 @@ std::optional<double> CCounterWalk::Step(std::size_t j)
         m_from = j;
         if (m_rule.JumpsAcrossRange(from, to))
             return std::nullopt;
+        if (m_rule.MayBePresetUp(from, to) && !RiseFitsUse(j, to - from))
+            return std::nullopt;
         return to - from;
     }
     return Drop(m_from, j);
@@ -86,6 +88,19 @@ std::optional<double> CCounterWalk::Drop(std::size_t trusted, std::size_t j)
     return std::nullopt;
 }
 
+// Judged from the reading before j, not the one counted from, which may
+// lie hours back on a meter that stood still: the spans and the step are
+// where they are whatever reading a walk started at.
+bool CCounterWalk::RiseFitsUse(std::size_t j, double rise) const
+{
+    const std::optional<double> before = m_spans.PeakBefore(j - 1);
+    const std::optional<double> after = m_spans.PeakAfter(j);
+    if (!before && !after)
+        return true;
+    const double peak = std::max(before.value_or(0.0), after.value_or(0.0));
+    return m_rule.FitsRise(rise, m_readings[j].time - m_readings[j - 1].time, peak);
+}
+
 // Where nothing around was measured the rise counts, as any rise does.
 std::optional<double> CCounterWalk::RiseOutOfRun(std::size_t trusted, std::size_t from, std::size_t j, double use)
 {
@@ -124,7 +139,8 @@ bool CCounterWalk::HasContextAfter(const CCounterRule& rule, std::span<const Cou
 }
 
 // Follows Step outside a run: a reading within rounding of the one counted
-// from leaves it, a rise moves on to it, anything else is a drop.
+// from leaves it, a rise moves on to it, anything else is a drop. A rise
+// that may be a preset asks for the use around it.
 bool CCounterWalk::NeedsNoContext(const CCounterRule& rule, std::span<const CounterReading> readings)
 {
     if (readings.size() < 2)
@@ -134,10 +150,12 @@ bool CCounterWalk::NeedsNoContext(const CCounterRule& rule, std::span<const Coun
             return false;
     if (!rule.Rises(readings[0].value, readings[1].value))
         return false;
+    if (rule.MayBePresetUp(readings[0].value, readings[1].value))
+        return false;
     double from = readings[1].value;
     for (std::size_t j = 2; j < readings.size(); ++j) {
         const double to = readings[j].value;
-        if (!rule.IsNotBelow(to, from))
+        if (!rule.IsNotBelow(to, from) || rule.MayBePresetUp(from, to))
             return false;
         if (rule.Rises(from, to))
             from = to;

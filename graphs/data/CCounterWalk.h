@@ -22,7 +22,8 @@
 //   again, from the low reading.
 // Either rise measures nothing when the use around it could not have made
 // it (a reset followed by a preset up). Outside a run a rise is use, but
-// for a preset across nearly the whole range.
+// for a preset up: across nearly the whole range, or one that the fastest
+// use in the spans beside it could not have made (CCounterRule::FitsRise).
 //
 // After any reading that rises above the one before it, the walk goes on
 // the same whatever came earlier: a walk that starts at such a reading,
@@ -49,9 +50,9 @@ public:
     // steps up to it to be judged.
     static bool HasContextAfter(const CCounterRule& rule, std::span<const CounterReading> readings, std::size_t last);
     // Whether the steps after readings[1] need nothing around the readings:
-    // the first step rises, which ends any run, and no later reading drops
-    // below the one counting goes on from, so no step asks for the use
-    // around it. A walk from readings[0] then judges them as a walk from the
+    // the first step rises, which ends any run, no later reading drops
+    // below the one counting goes on from, and no step rises by a possible
+    // preset, so no step asks for the use around it. A walk from readings[0] then judges them as a walk from the
     // very first reading would, and a range of readings that rise needs one
     // reading before it and none after.
     static bool NeedsNoContext(const CCounterRule& rule, std::span<const CounterReading> readings);
@@ -60,6 +61,9 @@ private:
     std::optional<double> Step(std::size_t j);
     std::optional<double> StepInRun(std::size_t j);
     std::optional<double> Drop(std::size_t trusted, std::size_t j);
+    // Whether the rise into reading j, from the reading before it, could
+    // have been use: where nothing around was measured it could.
+    bool RiseFitsUse(std::size_t j, double rise) const;
     // A rise out of a run of low readings into j, for use from reading
     // `from` on: counted when the use around the run (the spans before the
     // trusted reading and after j) could have made it.

@@ -230,9 +230,13 @@ private:
 // A history made up from a seed: a meter of one of the three ranges logged
 // at an interval from a second to an hour, at a steady use or one that
 // changes, starting anywhere or near the top of its range, with gaps of an
-// hour to three days, resets, presets down, exchanged meters and runs of
-// false zero readings between stretches of readings (at least twelve, so
-// that every step has enough measured use on one side at least).
+// hour to three days, resets, presets down and up, exchanged meters and
+// runs of false zero readings between stretches of readings (at least
+// twelve, so that every step has enough measured use on one side at least).
+// A preset up goes up by a thousandth of the range at least, and by more
+// than twice what the meter could use in its step or an hour at the
+// fastest its rounded readings show: less is use to anybody reading the
+// counter.
 //
 // What a drop leaves to the use around it is left out: a reset or a false
 // zero from so near the top that the meter could have used the wrapped
@@ -275,6 +279,9 @@ inline GeneratedHistory GenerateHistory(std::uint64_t seed, const HistoryShape& 
     constexpr int kLongestRun = 30;
 
     Random random(seed);
+    // Presets up draw numbers of their own, so that the other events stay
+    // what they were before presets up were made.
+    Random presetDraws(seed + 0x5EED);
     const Meter meter = kMeters[random.Below(3)];
     const CounterScale scale = ScaleOf(meter.type, meter.item);
     const int interval = kIntervals[random.Below(5)];
@@ -310,9 +317,23 @@ inline GeneratedHistory GenerateHistory(std::uint64_t seed, const HistoryShape& 
             else
                 h.Gap(gap);
         };
+        const auto presetUp = [&] {
+            const double fastest = maxRate + scale.digit / interval;
+            const double rise = std::max(CCounterRule::kPresetShare * scale.maximum,
+                                         2 * CCounterRule::kUseFactor * fastest
+                                             * std::max(gap + interval, CCounterRule::kRiseSeconds))
+                                + 10 * scale.digit;
+            if (h.Last() + rise < scale.maximum)
+                h.Gap(gap).Set(onGrid(presetDraws.Between(h.Last() + rise, scale.maximum)));
+            else
+                h.Gap(gap);
+        };
         switch (random.Below(5)) {
         case 0:
-            h.Gap(gap);
+            if (presetDraws.Below(2) == 0)
+                presetUp();
+            else
+                h.Gap(gap);
             break;
         case 1:
             setTo(lowest);

@@ -214,6 +214,61 @@ TEST(CounterRule, ARunOfLowReadingsEndsWhereAReadingRisesAgain)
     ExpectIncreases(cases);
 }
 
+// A rise of a thousandth of the range or more is a preset up unless the
+// fastest use seen around it could have made it in its step, or in an hour
+// where the step is shorter; smaller rises and rises the use around makes
+// plausible are use.
+TEST(CounterRule, ARiseTheUseAroundCouldNotHaveMadeIsAPresetUp)
+{
+    // `count` readings `interval` seconds apart from `time` on, `perStep` apart.
+    const auto steps = [](double time, int count, double interval, double first, double perStep) {
+        std::vector<CounterReading> readings;
+        for (int k = 0; k < count; ++k)
+            readings.push_back({time + k * interval, first + k * perStep});
+        return readings;
+    };
+    const auto join = [](std::vector<CounterReading> a, const std::vector<CounterReading>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const CCounterRule qz6c = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    const CCounterRule qz6d = CCounterRule::ForTerminal(StationType::QZ6D, GraphItem::ActiveEnergy);
+    const CCounterRule count = CCounterRule::ForCount();
+    struct Case {
+        const char* what;
+        const CCounterRule& rule;
+        std::vector<CounterReading> readings;
+        double increase;
+    };
+    // A QZ6C at 1 kWh a minute for an hour up to 5 000 000 at time 0.
+    const std::vector<CounterReading> busyHour = steps(-3600, 61, 60, 4999940.0, 1);
+    const Case cases[] = {
+        {"a preset up by 1 000 000 between minutes", qz6c, join(busyHour, steps(60, 61, 60, 6000001.0, 1)), 120.0},
+        {"the same at the newest reading", qz6c, join(busyHour, {{60, 6000001.0}}), 60.0},
+        {"the same after 8 h off", qz6c, join(busyHour, steps(28800, 61, 60, 6000001.0, 1)), 120.0},
+        {"two presets up ten minutes apart", qz6c,
+         join(steps(-3600, 7, 600, 4999940.0, 10), join({{600, 5500010.0}, {1200, 6000020.0}}, steps(1800, 7, 600, 6000030.0, 10))),
+         60.0 + 10.0 + 60.0},
+        {"a false high reading costs its two steps", qz6c,
+         join(busyHour, join({{60, 9000000.0}}, steps(120, 61, 60, 5000002.0, 1))), 60.0 + 60.0},
+        {"a standing QZ6D preset up, logged every second", qz6d,
+         join(steps(-900, 901, 1, 2000.0, 0), steps(1, 900, 1, 50000.0, 0)), 0.0},
+        {"a count preset up from 20 000 to 50 000", count,
+         join(steps(-3600, 61, 60, 19400.0, 10), steps(60, 61, 60, 50000.0, 10)), 600.0 + 600.0},
+        {"a count of 12 000 an hour, logged hourly", count, steps(0, 11, 3600, 100000.0, 12000), 120000.0},
+        {"a count at 3 000 an hour across 8 h off", count,
+         join(steps(0, 5, 3600, 100000.0, 3000), steps(12 * 3600, 5, 3600, 136000.0, 3000)), 12000.0 + 24000.0 + 12000.0},
+        {"a QZ6D load of 1 500 kWh in ten minutes after a quiet hour", qz6d,
+         join(steps(-3600, 7, 600, 1000.0, 0), steps(600, 6, 600, 2500.0, 1500)), 9000.0},
+        {"a standing QZ6D preset up by 500 kWh", qz6d, join(steps(-3600, 61, 60, 2000.0, 0), steps(60, 61, 60, 2500.0, 0)),
+         0.0},
+        {"a QZ6C's rise below a thousandth of its range after a quiet hour", qz6c,
+         join(steps(-3600, 61, 60, 1000.0, 0), steps(60, 61, 60, 10000.0, 0)), 9000.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.rule.IncreaseOver({{}, c.readings, {}}), c.increase, 1e-6) << c.what;
+}
+
 // A walk started where ContextStart says judges every later step as a walk
 // from the very first reading: whatever range a consumer reads, the same
 // readings give the same use.
