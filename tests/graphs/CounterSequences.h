@@ -51,10 +51,6 @@ struct Sequence {
     std::vector<double> steps = {};
     // The meter's use per second (0 for a listed sequence).
     double rate = 0;
-    // Written into the database by the series tests: a second's readings
-    // are many rows, and the recorder's writer takes them one by one, so
-    // only some of those go.
-    bool written = true;
 
     bool Listed() const { return interval == 0; }
 
@@ -62,7 +58,7 @@ struct Sequence {
     {
         return stationType == kAnyModel ? CCounterRule::ForAnyEnergy() : CCounterRule::ForTerminal(stationType, item);
     }
-    bool InDatabase() const { return written && stationType != kAnyModel && !readings.empty(); }
+    bool InDatabase() const { return stationType != kAnyModel && !readings.empty(); }
     CCounterRule::Range Range() const
     {
         CCounterRule::Range range;
@@ -151,6 +147,10 @@ inline std::vector<Sequence> AroundTheTop()
                 // The top is passed halfway through the gap, or a few steps
                 // after the last reading before the top.
                 const double toTop = m.rate * (g.seconds > 0 ? g.seconds / 2.0 : 2.5 * i.seconds);
+                History up = before(m.nearTop / 2);
+                up.Gap(g.seconds).Set(m.nearTop).Log(i.readings, i.seconds);
+                sequences.push_back(FromHistory(at + ": preset up into the top tenth" + g.name, m.type, m.item, up,
+                                                i.seconds, m.rate));
                 History wrap = before(top - toTop);
                 wrap.Gap(g.seconds).Log(i.readings, i.seconds);
                 sequences.push_back(
@@ -160,6 +160,10 @@ inline std::vector<Sequence> AroundTheTop()
             newest.Set(0).Log(1, i.seconds);
             sequences.push_back(
                 FromHistory(at + ": reset to 0 at the newest reading", m.type, m.item, newest, i.seconds, m.rate));
+            History newestUp = before(m.nearTop / 2);
+            newestUp.Set(m.nearTop).Log(1, i.seconds);
+            sequences.push_back(FromHistory(at + ": preset up into the top tenth at the newest reading", m.type, m.item,
+                                            newestUp, i.seconds, m.rate));
             // A preset down within the top tenth, then a reset to just above
             // 0: seen from the reading before both, the drop would be a small
             // wrap.
@@ -169,12 +173,6 @@ inline std::vector<Sequence> AroundTheTop()
                                             afterPreset, i.seconds, m.rate));
         }
     }
-    // At a second, the database tests take the reset and the wrap across
-    // eight hours off.
-    for (Sequence& sequence : sequences)
-        sequence.written = sequence.interval > 1
-                           || (sequence.what.find("8 h off") != std::string::npos
-                               && sequence.what.find("preset") == std::string::npos);
     return sequences;
 }
 

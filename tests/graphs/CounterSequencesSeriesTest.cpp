@@ -121,8 +121,7 @@ LoggedCounter FromSequence(const Sequence& s)
 {
     LoggedCounter c{s.what, s.stationType, s.item, s.readings, TimesOf(s.readings, s.Listed()), s.increase, s.steps};
     c.modelMatters = s.modelMatters;
-    // The alarm check runs at logging intervals of a minute to ten minutes.
-    if (s.item == GraphItem::ActiveEnergy && (s.Listed() || s.interval >= 60))
+    if (s.item == GraphItem::ActiveEnergy)
         c.demandLimit = s.Listed() ? kListedLimit : kLimitPerLoad * s.rate * 3600;
     return c;
 }
