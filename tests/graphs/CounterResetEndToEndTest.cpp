@@ -1,6 +1,6 @@
-// A counter cleared through the measured-value reset view while the program
-// logs the meter: the day's graph shows no spike at the reset, and the
-// demand alarm check raises nothing.
+// A counter cleared or preset up through the measured-value reset view
+// while the program logs the meter: the day's graph shows no spike at the
+// reset or the preset, and the demand alarm check raises nothing.
 
 #include "../app/BoxAnswer.h"
 #include "DbGraphFixture.h"
@@ -33,6 +33,8 @@ constexpr int kEnergyRegister = 100;
 constexpr int kDisplayModeButton = 1576;
 constexpr int kSettingModeButton = 1577;
 constexpr int kEnergyClearButton = 1786;
+constexpr int kEnergyEdit = 1804;
+constexpr int kEnergySetButton = 1795;
 constexpr int kRowsBefore = 3;
 // The meter's clock stands still: nothing is used, and any demand above
 // this would be read into the reset.
@@ -110,6 +112,57 @@ protected:
         ASSERT_TRUE(SpinUntil([this] { return m_line.Idle(); }));
     }
 
+    // The energy preset to `value` kWh with the view's set button, its
+    // question answered yes.
+    void PresetTheEnergy(const QString& value)
+    {
+        CheckDlgButton(m_resetView.get(), kDisplayModeButton, false);
+        CheckDlgButton(m_resetView.get(), kSettingModeButton, true);
+        m_resetView->SetButtonMode(1);
+        SetDlgItemText(m_resetView.get(), kEnergyEdit, value);
+        {
+            BoxAnswer yes(IDYES);
+            m_resetView->OnSetButton(kEnergySetButton);
+            EXPECT_EQ(yes.Count(), 1);
+        }
+        ASSERT_TRUE(SpinUntil([this] { return m_line.Idle(); }));
+    }
+
+    // The day's graph of the logged rows and the demand alarm check, with
+    // a set value that any use read into the jump would pass.
+    void ExpectNoSpikeAndNoAlarm()
+    {
+        now = QDateTime::currentDateTime();
+        station(kStation, StationType::QZ6C, QStringLiteral("Main feeder"), 0);
+        terminal(kStation).m_demandWatch = 1;
+        terminal(kStation).m_demandLimit = kDemandLimit;
+        group(1).m_demandWatch = 1;
+        group(1).m_demandLimit = kDemandLimit;
+        config->m_logging = 1;
+
+        CGraphDispDlg window;
+        window.resize(1200, 800);
+        window.show();
+        GraphRequest request;
+        request.terminals = {kStation};
+        request.kind = GraphKind::Daily;
+        request.firstDate = request.secondDate = LastRowDay();
+        window.InitGraphs(config.get(), nullptr, request);
+        const CChartModel& chart = ChartModel(window.Chart(0));
+        double largest = 0;
+        for (int c = 0; c < chart.ColumnCount(); ++c)
+            for (double v : chart.Values()[size_t(c)])
+                if (!std::isnan(v))
+                    largest = std::max(largest, v);
+        EXPECT_LT(largest, 0.01) << "the meter used nothing: no half hour of the day shows use";
+
+        const UnitKindTable unitKinds = UnitKindsOf(app);
+        const CConfigAlarmReadings readings(*config);
+        const AlarmDecisions decisions = CAlarmCheck(*config, readings, unitKinds).Decide(true, false);
+        EXPECT_EQ(decisions.demand[kStation], AlarmAction::Clear);
+        EXPECT_EQ(decisions.group[0], AlarmAction::Clear);
+    }
+
     void StopLogging()
     {
         {
@@ -135,36 +188,17 @@ TEST_F(CounterResetWhileLogging, TheDaysGraphShowsNoSpikeAndTheCheckRaisesNoAlar
     // across it is the newest one that the demand and its forecast read.
     ASSERT_TRUE(SpinUntil([this] { return Rows("= 0") > 0; }));
     StopLogging();
+    ExpectNoSpikeAndNoAlarm();
+}
 
-    now = QDateTime::currentDateTime();
-    station(kStation, StationType::QZ6C, QStringLiteral("Main feeder"), 0);
-    terminal(kStation).m_demandWatch = 1;
-    terminal(kStation).m_demandLimit = kDemandLimit;
-    group(1).m_demandWatch = 1;
-    group(1).m_demandLimit = kDemandLimit;
-    config->m_logging = 1;
-
-    CGraphDispDlg window;
-    window.resize(1200, 800);
-    window.show();
-    GraphRequest request;
-    request.terminals = {kStation};
-    request.kind = GraphKind::Daily;
-    request.firstDate = request.secondDate = LastRowDay();
-    window.InitGraphs(config.get(), nullptr, request);
-    const CChartModel& chart = ChartModel(window.Chart(0));
-    double largest = 0;
-    for (int c = 0; c < chart.ColumnCount(); ++c)
-        for (double v : chart.Values()[size_t(c)])
-            if (!std::isnan(v))
-                largest = std::max(largest, v);
-    EXPECT_LT(largest, 0.01) << "the meter used nothing: no half hour of the day shows use";
-
-    const UnitKindTable unitKinds = UnitKindsOf(app);
-    const CConfigAlarmReadings readings(*config);
-    const AlarmDecisions decisions = CAlarmCheck(*config, readings, unitKinds).Decide(true, false);
-    EXPECT_EQ(decisions.demand[kStation], AlarmAction::Clear);
-    EXPECT_EQ(decisions.group[0], AlarmAction::Clear);
+TEST_F(CounterResetWhileLogging, APresetUpShowsNoSpikeEitherAndTheCheckRaisesNoAlarm)
+{
+    ASSERT_TRUE(SpinUntil([this] { return Rows("> 0") >= kRowsBefore; }));
+    ASSERT_EQ(Rows(">= 4000000"), 0) << "the preset goes a million kWh up at least";
+    PresetTheEnergy(QStringLiteral("5000000.00"));
+    ASSERT_TRUE(SpinUntil([this] { return Rows(">= 5000000") > 0; }));
+    StopLogging();
+    ExpectNoSpikeAndNoAlarm();
 }
 
 } // namespace
