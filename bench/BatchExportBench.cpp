@@ -8,6 +8,7 @@
 // --per-slot reads every slot of a series with queries of its own instead of
 // a station's day with one query.
 
+#include "BenchTiming.h"
 #include "YearOfRows.h"
 #include "app/CBatchWorkbookWriter.h"
 #include "graphs/data/CGraphConfig.h"
@@ -35,10 +36,7 @@ constexpr double kTargetSeconds = 20;
 const QDate kReadDay(2025, 12, 30);
 const QDate kMonthStart(2025, 12, 1);
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+using BenchTiming::Seconds;
 
 // The real writer, timed.
 class TimedWriter : public IBatchWorkbookWriter

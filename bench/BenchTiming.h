@@ -1,6 +1,6 @@
 #pragma once
 
-// Timing and the table rows of the graph side's benchmarks.
+// Timing and the table rows of the benchmarks.
 //
 // A user meets the first run of a step cold (files, caches and fonts not
 // yet warm): it is kept apart from the later, warm runs, whose median is
@@ -17,6 +17,11 @@
 #include <vector>
 
 namespace BenchTiming {
+
+inline double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 struct Timing {
     double first;   // the first, cold run

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchTiming.h"
 #include "RecordingRig.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
@@ -115,8 +116,6 @@ inline QByteArray CycleMarker(const std::vector<WireFrame>& frames, int station)
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
     return most == counts.end() ? QByteArray() : most->first;
 }
-
-inline double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Serves the user-interface thread (the logging view, the recorder's
 // notices) until then.

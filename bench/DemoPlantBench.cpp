@@ -73,6 +73,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using BenchTiming::Seconds;
 constexpr double kPassSeconds = 0.050;
 constexpr double kIntervalSeconds = 1.0;
 constexpr int kDefaultPartSeconds = 20;

@@ -50,6 +50,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using BenchTiming::Seconds;
 constexpr int kDefaultPartSeconds = 30;
 constexpr int kDefaultStation = 5;
 // The demand-log slots that the monitors show: a daily entry, the monthly maximum.

@@ -14,6 +14,7 @@
 //         second, as the system counts them, beside the goals of a program
 //         at rest.
 
+#include "BenchTiming.h"
 #include "comm/CChannelLinks.h"
 #include "comm/CPollingEngine.h"
 #include "comm/CPollingThread.h"
@@ -106,10 +107,7 @@ private:
     long m_errors = 0;
 };
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+using BenchTiming::Seconds;
 
 struct LineSetup {
     bool tcp = false;

@@ -4,6 +4,7 @@
 //
 //     bench_report_writing [stations]
 
+#include "BenchTiming.h"
 #include "reports/CExcelReport.h"
 
 #include <QCoreApplication>
@@ -22,10 +23,7 @@ constexpr int kDefaultStations = 99;
 constexpr int kSlots = 48;
 constexpr int kDays = 31;
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+using BenchTiming::Seconds;
 
 std::vector<double> Series(int count, double scale)
 {
