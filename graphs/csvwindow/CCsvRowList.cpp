@@ -537,18 +537,25 @@ void CCsvRowList::paintEvent(QPaintEvent* event)
         bottom = bottom < 0 ? RowCount() - 1 : bottom;
         if (top < 0 || top > bottom)
             continue;
-        for (int row = top; row <= bottom; ++row) {
-            const int y = RowTop(row);
-            for (int visual = left; visual <= right; ++visual) {
-                const int column = m_header->logicalIndex(visual);
-                if (m_header->isSectionHidden(column))
-                    continue;
-                option.rect = QRect(m_header->sectionViewportPosition(column) + (rightToLeft ? kGridLine : 0), y,
-                                    ColumnWidth(column) - kGridLine, m_rowHeight - kGridLine);
-                DrawCell(painter, option, model()->index(row, column, rootIndex()));
-            }
-        }
+        DrawCells(painter, option, top, bottom, left, right);
         DrawGrid(painter, area, top, bottom, left, right);
+    }
+}
+
+void CCsvRowList::DrawCells(QPainter& painter, QStyleOptionViewItem& option, int firstRow, int lastRow,
+                            int firstVisual, int lastVisual) const
+{
+    const int gridOnTheLeft = isRightToLeft() ? kGridLine : 0;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int y = RowTop(row);
+        for (int visual = firstVisual; visual <= lastVisual; ++visual) {
+            const int column = m_header->logicalIndex(visual);
+            if (m_header->isSectionHidden(column))
+                continue;
+            option.rect = QRect(m_header->sectionViewportPosition(column) + gridOnTheLeft, y,
+                                ColumnWidth(column) - kGridLine, m_rowHeight - kGridLine);
+            DrawCell(painter, option, model()->index(row, column, rootIndex()));
+        }
     }
 }
 

@@ -74,6 +74,9 @@ private:
     void UpdateHorizontalScrollBar(const QSize& viewport);
     void ScrollToRow(int row, ScrollHint hint);
     void ScrollToColumn(int column, ScrollHint hint);
+    // The cells of the rows and the columns (in the title bar's order) of an area.
+    void DrawCells(QPainter& painter, QStyleOptionViewItem& option, int firstRow, int lastRow, int firstVisual,
+                   int lastVisual) const;
     void DrawCell(QPainter& painter, QStyleOptionViewItem option, const QModelIndex& index) const;
     // The grid over the rows and the columns (in the title bar's order) of an area.
     void DrawGrid(QPainter& painter, const QRect& area, int firstRow, int lastRow, int firstVisual,
