@@ -216,12 +216,12 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
             pairMeasured = true;
         }
         const qint64 elapsed = times[j] - times[from];
-        const bool last = j + 1 == readings.size();
-        if (times[from] >= start && elapsed < kSecondsPerMinute && !last)
+        const bool shortPair = times[from] >= start && elapsed < kSecondsPerMinute;
+        if (shortPair && j + 1 < readings.size())
             continue;
         const int lastMinute = std::min(WholeMinutes(start, times[j]), kLastMinute);
         const int firstMinute = times[from] < start ? 1 : WholeMinutes(start, times[from]) + 1;
-        if (times[from] >= start && elapsed < kSecondsPerMinute)
+        if (shortPair)
             AddShortPair(series, firstMinute - 1, lastMinute, pairMeasured ? kDemandPerKWh * pairUse : 0);
         else {
             // The rate over the real time between the readings, so that a
