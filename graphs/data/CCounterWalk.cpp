@@ -148,9 +148,7 @@ bool CCounterWalk::NeedsNoContext(const CCounterRule& rule, std::span<const Coun
     for (const CounterReading& reading : readings)
         if (!std::isfinite(reading.value))
             return false;
-    if (!rule.Rises(readings[0].value, readings[1].value))
-        return false;
-    if (rule.MayBePresetUp(readings[0].value, readings[1].value))
+    if (!rule.Rises(readings[0].value, readings[1].value) || rule.MayBePresetUp(readings[0].value, readings[1].value))
         return false;
     double from = readings[1].value;
     for (std::size_t j = 2; j < readings.size(); ++j) {

@@ -52,9 +52,10 @@ public:
     // Whether the steps after readings[1] need nothing around the readings:
     // the first step rises, which ends any run, no later reading drops
     // below the one counting goes on from, and no step rises by a possible
-    // preset, so no step asks for the use around it. A walk from readings[0] then judges them as a walk from the
-    // very first reading would, and a range of readings that rise needs one
-    // reading before it and none after.
+    // preset, so no step asks for the use around it. A walk from
+    // readings[0] then judges them as a walk from the very first reading
+    // would, and a range of readings that rise needs one reading before it
+    // and none after.
     static bool NeedsNoContext(const CCounterRule& rule, std::span<const CounterReading> readings);
 
 private:
