@@ -97,13 +97,18 @@ protected:
         return rows && !rows->IsEOF() ? MeasTime::ToDate(rows->GetText(0)) : QDate();
     }
 
-    // The clear of the view's setting mode, with both of its questions
-    // answered yes, carried out by the engine between the logging polls.
-    void ClearTheEnergy()
+    void EnterSettingMode()
     {
         CheckDlgButton(m_resetView.get(), kDisplayModeButton, false);
         CheckDlgButton(m_resetView.get(), kSettingModeButton, true);
         m_resetView->SetButtonMode(1);
+    }
+
+    // The clear of the view's setting mode, with both of its questions
+    // answered yes, carried out by the engine between the logging polls.
+    void ClearTheEnergy()
+    {
+        EnterSettingMode();
         {
             BoxAnswer yes(IDYES);
             m_resetView->OnClearButton(kEnergyClearButton);
@@ -116,9 +121,7 @@ protected:
     // question answered yes.
     void PresetTheEnergy(const QString& value)
     {
-        CheckDlgButton(m_resetView.get(), kDisplayModeButton, false);
-        CheckDlgButton(m_resetView.get(), kSettingModeButton, true);
-        m_resetView->SetButtonMode(1);
+        EnterSettingMode();
         SetDlgItemText(m_resetView.get(), kEnergyEdit, value);
         {
             BoxAnswer yes(IDYES);

@@ -389,9 +389,8 @@ void ExpectTheDemandAndNoAlarm(LoggedCounters& f)
     const qint64 windowStart = kWindowStart.toSecsSinceEpoch();
     for (size_t k = 0; k < f.counters.size(); ++k) {
         const LoggedCounter& c = f.counters[k];
-        // A single reading at the window's start shows the window before;
-        // the demand is built minute by minute, for logging intervals of a
-        // minute and more, as the alarm check is.
+        // A single reading at the window's start shows the window before,
+        // and a use that changes may lose a step beside a drop.
         if (c.demandLimit == 0 || c.readings.size() < 2 || !c.demandKnown)
             continue;
         // The base reading lies in the half hour before the window's first
