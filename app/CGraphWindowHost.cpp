@@ -51,8 +51,9 @@ QWidget* CGraphWindowHost::ShowGraphChild(GraphWindowKind kind, int titleString,
         frame = child;
         dialog = window;
         // Listed in the Window menu while it exists, as the views are: the
-        // way back to it from behind them.
-        QObject::connect(child, &CChildFrmDlg::frameDestroying, area, [this, titleString](CChildFrmDlg* leaving) {
+        // way back to it from behind them. The area cuts every connection of
+        // a window that closes to itself, so the frame's own carries this.
+        QObject::connect(child, &CChildFrmDlg::frameDestroying, child, [this, titleString](CChildFrmDlg* leaving) {
             if (m_place.unlisted)
                 m_place.unlisted(titleString, leaving);
         });

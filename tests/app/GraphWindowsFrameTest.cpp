@@ -20,10 +20,13 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -54,6 +57,15 @@ protected:
     COrdovaApp m_app;
     std::unique_ptr<CMainFrame> m_frame;
 };
+
+// The Window menu's entries, " *" after the checked one.
+QStringList WindowMenuEntries(const CMainFrame& frame)
+{
+    QStringList texts;
+    for (const CWindowMenuModel::Entry& entry : frame.WindowMenu().Entries())
+        texts << entry.text + (entry.checked ? QStringLiteral(" *") : QString());
+    return texts;
+}
 
 } // namespace
 
@@ -160,12 +172,7 @@ TEST_F(GraphWindowsFrame, TheWindowMenuListsTheGraphWindowsAndBringsThemBack)
     CMainFrame& frame = *m_frame;
     for (GraphWindowKind kind : {GraphWindowKind::Database, GraphWindowKind::Csv})
         RegisterGraphWindowFactory(kind, [](QWidget* parent) { return new QWidget(parent); });
-    const auto entries = [&frame] {
-        QStringList texts;
-        for (const CWindowMenuModel::Entry& entry : frame.WindowMenu().Entries())
-            texts << entry.text + (entry.checked ? QStringLiteral(" *") : QString());
-        return texts;
-    };
+    const auto entries = [&frame] { return WindowMenuEntries(frame); };
 
     frame.ShowGraphWindow();
     frame.ShowCsvGraphWindow();
@@ -186,4 +193,42 @@ TEST_F(GraphWindowsFrame, TheWindowMenuListsTheGraphWindowsAndBringsThemBack)
     EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) グラフ表示 *")}));
     frame.CloseGraphWindows();
     EXPECT_TRUE(entries().isEmpty());
+}
+
+// Closed by the X of its frame or by its own Close button (which closes the
+// frame), a graph window leaves the Window menu; opened again, it is listed
+// once, and its entry brings it to the front.
+TEST_F(GraphWindowsFrame, AClosedGraphWindowLeavesTheWindowMenuAndAReopenedOneIsListedOnce)
+{
+    CMainFrame& frame = *m_frame;
+    for (GraphWindowKind kind : {GraphWindowKind::Database, GraphWindowKind::Csv})
+        RegisterGraphWindowFactory(kind, [](QWidget* parent) { return new QWidget(parent); });
+    const auto titles = [&frame] { return WindowMenuEntries(frame).join(u'|').toStdString(); };
+    const struct {
+        const char* what;
+        std::function<QWidget*()> open;
+        QPointer<CChildFrmDlg>& child;
+        std::string entry;
+    } windows[] = {
+        {"database graph", [&frame] { return frame.ShowGraphWindow(); }, frame.m_pGraphFrame, "グラフ表示"},
+        {"CSV graph", [&frame] { return frame.ShowCsvGraphWindow(); }, frame.m_pCsvGraphFrame, "CSVグラフ"},
+    };
+    for (const auto& window : windows) {
+        ASSERT_NE(window.open(), nullptr) << window.what;
+        ASSERT_TRUE(window.child) << window.what;
+        window.child->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.child.isNull()) << window.what;
+        EXPECT_EQ(titles(), "") << window.what;
+
+        for (int open = 0; open < 2; ++open)
+            ASSERT_NE(window.open(), nullptr) << window.what;
+        EXPECT_EQ(titles(), "&1) " + window.entry + " *") << window.what;
+        frame.MdiArea()->setActiveSubWindow(nullptr);
+        frame.OnWindowMenuItem(frame.WindowMenu().Entries().front().id);
+        EXPECT_EQ(frame.MdiArea()->activeSubWindow(), window.child.data()) << window.what;
+        window.child->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(titles(), "");
 }
