@@ -1,4 +1,5 @@
 #include "comm/CommErrorText.h"
+#include "comm/FailedLinks.h"
 #include "comm/ShowCommError.h"
 #include "platform/CResources.h"
 
@@ -54,4 +55,32 @@ TEST(ShowCommError, ShowsNothingForCodesWithoutAMessage)
 {
     for (int code : {0, 211, 322, 311, 421})
         EXPECT_EQ(Show(code).boxes, 0) << code;
+}
+
+// The status bar and the connection-status window name a failed link with
+// its reason: the message of the error that kept it from opening, or that it
+// was lost in use. In each language the reasons are written alike, as
+// sentences. (The Japanese texts of the open errors are the system's own.)
+TEST(CommErrorText, TheReasonsOfAFailedLinkReadAlikeInEveryLanguage)
+{
+    const struct {
+        const char* library;
+        QChar end;
+        bool capital;
+    } languages[] = {
+        {"libOrdovaResEng.so", u'.', true},
+        {"libOrdovaResChn.so", u'。', false},
+        {"libOrdovaResKor.so", u'.', false},
+    };
+    // Every open error, then a line that broke in use.
+    const int codes[] = {111, 112, 113, 114, 121, 122, 123, 124, 125, 126, 221, 311};
+    for (const auto& language : languages) {
+        ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(language.library))) << language.library;
+        for (int code : codes) {
+            const QString reason = LinkFailureText(code);
+            EXPECT_TRUE(reason.endsWith(language.end)) << language.library << " " << reason.toStdString();
+            EXPECT_TRUE(!language.capital || reason.front().isUpper()) << language.library << " " << reason.toStdString();
+        }
+    }
+    CResources::UseBuiltIn();
 }
