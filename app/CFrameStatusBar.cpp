@@ -1,6 +1,7 @@
 #include "app/CFrameStatusBar.h"
 
 #include "app/CStatusClock.h"
+#include "app/CStatusPane.h"
 #include "comm/AwaitedStation.h"
 #include "comm/FailedLinks.h"
 #include "model/COrdovaApp.h"
@@ -9,14 +10,18 @@
 #include "recorder/CLogRecorder.h"
 #include "recorder/FormViewItems.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
+// Room beside the clock's text, so that it never touches the bar's edge.
+constexpr int kClockPaneMargin = 4;
 // How long the recorder's notice stands in the status bar.
 constexpr int kRecorderNoticeMs = 60000;
 constexpr int kSilentStationString = 20201;
@@ -42,6 +47,22 @@ int WorkAreaWidth()
     return screen ? screen->availableGeometry().width() : 0;
 }
 
+// The clock's pane holds the time whole in the bar's font, whatever its
+// digits: each drawn as wide as the font's widest.
+int ClockPaneWidth(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    QString time = ClockPaneText(QDate(2000, 1, 1), QTime(0, 0)).trimmed();
+    for (QChar& c : time)
+        if (c.isDigit())
+            c = widest;
+    return std::max(kClockPaneWidth, metrics.horizontalAdvance(time) + kClockPaneMargin);
+}
+
 } // namespace
 
 CFrameStatusBar::CFrameStatusBar(const COrdovaApp& app) : m_app(app) {}
@@ -50,18 +71,15 @@ void CFrameStatusBar::Create(QStatusBar* bar, const QFont& font)
 {
     m_bar = bar;
     const int stateWidth = StatePaneWidth(WorkAreaWidth());
-    const std::array<int, kStatusPaneCount> widths{kSettingPaneWidth, stateWidth, stateWidth, 0, kClockPaneWidth};
+    const std::array<int, kStatusPaneCount> widths{kSettingPaneWidth, stateWidth, stateWidth, 0, ClockPaneWidth(font)};
     for (int pane = 0; pane < kStatusPaneCount; ++pane) {
-        auto* label = new QLabel(bar);
+        // Each pane asks for its width and gives way in a narrower window,
+        // its text cut short rather than drawn over its neighbour's; the
+        // clock's pane takes its new text every second without laying out
+        // the status bar again.
+        auto* label = new CStatusPane(widths[static_cast<std::size_t>(pane)], bar);
         label->setFont(font);
         const int stretch = pane == kStretchPane ? 1 : 0;
-        if (!stretch)
-            label->setFixedWidth(widths[static_cast<std::size_t>(pane)]);
-        // Of fixed height too, the clock's pane takes its new text every
-        // second without laying out the status bar again; its digits are as
-        // high as the font.
-        if (pane == kClockPane)
-            label->setFixedHeight(label->sizeHint().height());
         // A status bar message (a note, a notice, the help text of a menu
         // entry or a button) is drawn where the normal panes are, which it
         // hides while it stands; the stretching pane is among them, so the
@@ -79,15 +97,15 @@ void CFrameStatusBar::Create(QStatusBar* bar, const QFont& font)
 
 void CFrameStatusBar::SetText(int pane, const QString& text)
 {
-    QLabel* label = m_panes[static_cast<std::size_t>(pane)];
+    CStatusPane* label = m_panes[static_cast<std::size_t>(pane)];
     if (label && text == m_texts[static_cast<std::size_t>(pane)])
         return;
     m_texts[static_cast<std::size_t>(pane)] = text;
     if (!label)
         return;
     QString shown;
-    label->setAlignment(PaneAlignment(text, &shown));
-    label->setText(shown);
+    const Qt::Alignment alignment = PaneAlignment(text, &shown);
+    label->SetText(shown, alignment);
 }
 
 QString CFrameStatusBar::TextOf(int pane) const

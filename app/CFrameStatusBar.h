@@ -8,8 +8,8 @@
 
 class CLogRecorder;
 class COrdovaApp;
+class CStatusPane;
 class QFont;
-class QLabel;
 class QStatusBar;
 
 // The main frame's status bar: the panes of the setting requests, the
@@ -49,7 +49,7 @@ private:
 
     const COrdovaApp& m_app;
     QStatusBar* m_bar = nullptr;
-    std::array<QLabel*, kStatusPaneCount> m_panes{};
+    std::array<CStatusPane*, kStatusPaneCount> m_panes{};
     std::array<QString, kStatusPaneCount> m_texts;
     QString m_connectionNotice;      // the message of failed links and a silent station, while shown
     bool m_logFilesFailing = false;  // as the status bar last said

@@ -6,6 +6,7 @@
 #include "app/CFrameStatusBar.h"
 #include "app/CMainFrame.h"
 #include "app/CStatusClock.h"
+#include "app/CStatusPane.h"
 #include "app/LanguageSetting.h"
 #include "app/StatusTexts.h"
 #include "comm/CPollingThread.h"
@@ -304,11 +305,12 @@ TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
     RegisterFrameCommand(kCommSettingCommand, [](IMainFrame&) {});
     TestFrame& frame = Make();
     const int stateWidth = StatePaneWidth(QGuiApplication::primaryScreen()->availableGeometry().width());
-    const auto labels = frame.m_wndStatusBar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto labels = frame.m_wndStatusBar->findChildren<CStatusPane*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(labels.size(), 5);
     EXPECT_EQ(labels[0]->width(), kSettingPaneWidth);
     EXPECT_EQ(labels[1]->width(), stateWidth);
-    EXPECT_EQ(labels[4]->width(), kClockPaneWidth);
+    EXPECT_GE(labels[4]->width(), kClockPaneWidth);
+    EXPECT_EQ(labels[4]->ShownText(), labels[4]->Text());
     EXPECT_GT(labels[3]->x(), labels[2]->x());
     EXPECT_GT(labels[4]->x(), labels[3]->x());
     // The help text of the entry under the mouse stands where the panes
@@ -328,11 +330,11 @@ TEST_F(MainFrame, StatusBarShowsStatesClockAndBlinkingSettingIndicator)
     m_app->m_logging = true;
     frame.UpdateStatusBar();
     EXPECT_EQ(frame.PaneText(kMonitorPane), QStringLiteral("\tモニタ実行中"));
-    EXPECT_EQ(labels[1]->text(), QStringLiteral("モニタ実行中"));
-    EXPECT_EQ(labels[1]->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(labels[1]->Text(), QStringLiteral("モニタ実行中"));
+    EXPECT_EQ(labels[1]->Alignment(), Qt::AlignCenter);
     EXPECT_EQ(frame.PaneText(kLoggingPane), QStringLiteral("\tロギング実行中"));
     EXPECT_TRUE(frame.PaneText(kClockPane).startsWith("\t\t" + QString::number(QDate::currentDate().year()) + "/"));
-    EXPECT_TRUE(labels[4]->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(labels[4]->Alignment() & Qt::AlignRight);
     EXPECT_EQ(frame.TrayTip(), QStringLiteral("Ordova - モニタ実行中, ロギング実行中"));
 
     SettingRequest read;
@@ -398,7 +400,7 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
     frame.showNormal();
     frame.resize(1366, 720);
     QStatusBar* bar = frame.m_wndStatusBar;
-    const auto labels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto labels = bar->findChildren<CStatusPane*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(labels.size(), kStatusPaneCount);
     // The database notices, the graph setup's note on cut date lists, the
     // group monitor's note, the settings views' notes and a link that
@@ -444,6 +446,47 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
     QCoreApplication::processEvents();
     for (int pane = 0; pane < kStatusPaneCount; ++pane)
         EXPECT_TRUE(labels[pane]->isVisible()) << pane;
+}
+
+// However narrow the window, the status bar's panes lie side by side and
+// each draws its text within itself, whole or cut with an ellipsis, the
+// whole text then in its tip; in a wide window every text is whole.
+TEST_F(MainFrame, TheStatusBarsPanesKeepTheirTextsApartAtAnyWidthInEveryLanguage)
+{
+    TestFrame& frame = Make();
+    frame.showNormal();
+    m_app->m_monitoring = true;
+    const auto panes = frame.m_wndStatusBar->findChildren<CStatusPane*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), kStatusPaneCount);
+    constexpr int kFirstLanguageCommand = 32833;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        frame.OnCommand(kFirstLanguageCommand + language);
+        frame.UpdateStatusBar();
+        for (const int width : {1366, 500, 300}) {
+            frame.resize(width, 600);
+            SettleEvents();
+            int asked = 0;
+            for (const CStatusPane* pane : panes)
+                asked += pane->sizeHint().width();
+            const bool wide = frame.m_wndStatusBar->width() > asked + kStatusPaneCount * 10;
+            const std::string what = std::to_string(language) + " at " + std::to_string(frame.width());
+            for (int pane = 0; pane < kStatusPaneCount; ++pane) {
+                const CStatusPane& shown = *panes[pane];
+                EXPECT_TRUE(frame.m_wndStatusBar->rect().contains(shown.geometry())) << what << " pane " << pane;
+                for (int other = pane + 1; other < kStatusPaneCount; ++other)
+                    EXPECT_FALSE(shown.geometry().intersects(panes[other]->geometry()))
+                        << what << " panes " << pane << " and " << other;
+                EXPECT_LE(shown.fontMetrics().horizontalAdvance(shown.ShownText()), shown.width()) << what << " pane " << pane;
+                if (wide) {
+                    EXPECT_EQ(shown.ShownText(), shown.Text()) << what << " pane " << pane;
+                } else if (shown.ShownText() != shown.Text()) {
+                    EXPECT_TRUE(shown.ShownText().endsWith(QChar(0x2026))) << what << " pane " << pane;
+                    EXPECT_EQ(shown.Tip(), shown.Text()) << what << " pane " << pane;
+                }
+            }
+        }
+    }
+    EXPECT_LE(frame.width(), 300) << "the window did not get as narrow as asked";
 }
 
 // A station whose time-outs and resends have held the line for a few

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// A pane of the main frame's status bar: its text keeps within the pane,
+// whatever room the bar has. The pane asks for its own width and gives way
+// when the window is narrower, down to nothing; a text it cannot show whole
+// is cut with an ellipsis, and its tip then shows it whole. A new text
+// repaints the pane alone: its size does not follow its text, so the bar is
+// not laid out again at every tick of the clock.
+class CStatusPane : public QWidget
+{
+    Q_OBJECT
+public:
+    // width: the room the pane asks for.
+    explicit CStatusPane(int width, QWidget* parent = nullptr);
+
+    void SetText(const QString& text, Qt::Alignment alignment);
+    const QString& Text() const { return m_text; }
+    Qt::Alignment Alignment() const { return m_alignment; }
+    // The text as the pane draws it: whole, or cut with an ellipsis.
+    QString ShownText() const;
+    // The pane's tip: the whole text while it is cut, else nothing.
+    QString Tip() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_width;
+    QString m_text;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
