@@ -16,6 +16,7 @@
 #include "platform/CSingleInstance.h"
 #include "platform/FontSubstitutions.h"
 #include "platform/LocalizedMessageBox.h"
+#include "platform/ProgramWindowGroup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +87,8 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
     if (!CheckSingleInstance())
         return false;
     SetApplicationFont();
+    // No question or dialog opens under the graph menu or an alarm.
+    StandDialogsAboveProgramWindows();
     RegisterSettingsCommands(m_app);
 
     m_app.m_splashWait = true;

@@ -8,10 +8,11 @@ class QWidget;
 
 // A notice that does not make its caller wait: an OK box, not modal, on the
 // user-interface thread, with the system's button caption and font. It
-// stands over the window given as its owner (the window manager keeps it
-// there and minimises it with that window) but not over the boxes opened
-// after it, which ask or tell something of their own. The owner keeps the
-// object; closing or destroying it closes a box that is still shown.
+// comes up over the window given as its owner, and as every dialog of the
+// program over the graph menu and the alarms (StandDialogsAboveProgramWindows),
+// but not over the boxes opened after it, which ask or tell something of
+// their own. The owner keeps the object; closing or destroying it closes a
+// box that is still shown.
 class CAsyncMsgBox
 {
 public:

@@ -11,7 +11,7 @@ class QWidget;
 // A notice that names every item of a list whole, however long the list is:
 // the items stand one to a line under the text, in a list that scrolls once
 // they fill the room the screen has. Like CAsyncMsgBox it does not make its
-// caller wait, and it stands over its owner window but not over the boxes
+// caller wait, and it comes up over its owner window but not over the boxes
 // opened after it. The owner keeps the object; closing or destroying it
 // closes a box that is still shown.
 class CNoticeListBox

@@ -1,5 +1,7 @@
 #include "platform/ProgramWindowGroup.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
@@ -28,6 +30,25 @@ QWindow* RootWindow()
     return root;
 }
 
+// Gives each dialog window its place as it is shown: the toolkit writes the
+// transient parent at the map that follows the show event.
+class DialogWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowType() == Qt::Dialog)
+                StandAboveProgramWindows(widget);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void StandAboveProgramWindows(QWidget* window)
@@ -40,4 +61,13 @@ void StandAboveProgramWindows(QWidget* window)
     window->winId();
     if (QWindow* handle = window->windowHandle())
         handle->setTransientParent(root);
+}
+
+void StandDialogsAboveProgramWindows()
+{
+    static QPointer<DialogWatch> watch;
+    if (watch || !RootWindow())
+        return;
+    watch = new DialogWatch(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
 }

@@ -13,3 +13,12 @@ class QWidget;
 // the root window). Call it before the window is first shown; where there is
 // no X display it does nothing.
 void StandAboveProgramWindows(QWidget* window);
+
+// From now on every dialog window the program shows (a question, a message,
+// a notice, a file dialog, a settings or status window) belongs to the
+// program as a whole as well. A window of one window stands beneath the
+// program's own windows, and a question would open under the graph menu and
+// the alarms; as their peer it comes up above them when it is shown, and a
+// modal one stays above them until it closes, alarms that come meanwhile
+// waiting beneath it. Where there is no X display it does nothing.
+void StandDialogsAboveProgramWindows();

@@ -253,8 +253,9 @@ void CGraphMenuDlg::ShowGroupDemandAlarm(int groupIndex)
         ShowAlarm(m_groupAlarms[static_cast<size_t>(groupIndex)], AlarmKind::Demand, groupIndex + 1, true);
 }
 
-// A new alarm goes where it hides none of the open ones; those stay where
-// they are, moved by the user or not. A window's frame is known only once
+// A new alarm goes where it hides none of the open ones, nor this window,
+// which the graph menu command raises over it; those stay where they are,
+// moved by the user or not. A window's frame is known only once
 // the window manager has drawn it, which comes some time after the window
 // is shown (one check opens several alarms at once): until then an alarm is
 // taken with the frame of the alarms already framed, or of this window, at
@@ -273,6 +274,8 @@ void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
     QList<QRect> taken;
     for (const CGraphAlarm* other : open)
         taken << QRect(other->pos(), other->size().grownBy(frame));
+    if (isVisible() && !isMinimized())
+        taken << frameGeometry();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;

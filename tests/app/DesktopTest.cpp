@@ -5,7 +5,9 @@
 #include "app/CChildFrmDlg.h"
 #include "app/CMainFrame.h"
 #include "app/COrdovaProgram.h"
+#include "app/MonitorViews.h"
 #include "app/ProgramParts.h"
+#include "graphs/csvwindow/CGraphCsvDlg.h"
 #include "graphs/menu/CGraphAlarm.h"
 #include "graphs/menu/CGraphMenuDlg.h"
 #include "graphs/setup/GraphWindowFactories.h"
@@ -20,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -283,6 +287,36 @@ void ExpectTitleBarOnScreen(const QWidget& window, const QRect& frame, const QSt
     EXPECT_LE(frame.right(), area.right()) << what.toStdString() << ": " << Describe(window).toStdString();
 }
 
+// The graph menu with three alarms, as one check raises them: one after the
+// other, without a pause; each in sight.
+QList<CGraphAlarm*> RaiseThreeAlarms(CGraphMenuDlg& menu)
+{
+    menu.ShowDemandAlarm(1);
+    menu.ShowDemandAlarm(2);
+    menu.ShowPowerFactorAlarm(3);
+    const QList<CGraphAlarm*> alarms{menu.m_demandAlarms[1], menu.m_demandAlarms[2], menu.m_pfAlarms[3]};
+    for (CGraphAlarm* alarm : alarms) {
+        if (!alarm || !QTest::qWaitForWindowExposed(alarm))
+            return {};
+    }
+    return alarms;
+}
+
+// The stacking order as the window manager keeps it, bottom first, with the
+// program's windows named.
+std::string DescribeStacking(const WindowManagerView& wm)
+{
+    QString text = QStringLiteral("stacking");
+    for (xcb_window_t id : wm.Stacking()) {
+        text += QStringLiteral(" 0x%1").arg(id, 0, 16);
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->internalWinId() == id)
+                text += QLatin1Char(' ') + QLatin1String(window->metaObject()->className()) + QLatin1Char('/')
+                        + window->objectName();
+    }
+    return text.toStdString();
+}
+
 class Desktop : public ::testing::Test
 {
 protected:
@@ -317,6 +351,11 @@ TEST_F(Desktop, AlarmsAndTheGraphMenuStayAboveTheMainWindowAndAlarmsStayInSight)
 TEST_F(Desktop, BoxesOpenedAfterTheIntervalNoticeStandAboveIt)
 {
     RunCase("BoxesOpenedLaterStandAboveTheNotice");
+}
+
+TEST_F(Desktop, QuestionsAndDialogsComeUpAboveTheGraphMenuAndAlarmsWholeWithTheFocus)
+{
+    RunCase("DialogsComeUpAboveTheMenuAndAlarms");
 }
 
 // The cases, each run by the tests above in a process of its own on their
@@ -462,7 +501,8 @@ TEST(DesktopHelper, GraphWindowsMinimiseAlone)
 // with the main window (a click on it, maximise, minimise and restore) and
 // with the menu (minimise), every alarm stays in sight, above the main window
 // while that is in sight, and the menu stays above the main window too. The
-// alarms, title bars included, lie side by side.
+// alarms, title bars included, lie side by side, and the menu raised again
+// hides none of them.
 TEST(DesktopHelper, AlarmsStayInSight)
 {
     if (!IsHelperRun("AlarmsStayInSight"))
@@ -474,14 +514,8 @@ TEST(DesktopHelper, AlarmsStayInSight)
     ASSERT_TRUE(wm.IsValid());
     CGraphMenuDlg* menu = OpenGraphMenu(*frame);
     ASSERT_NE(menu, nullptr);
-    // As one check raises them: one after the other, without a pause.
-    menu->ShowDemandAlarm(1);
-    menu->ShowDemandAlarm(2);
-    menu->ShowPowerFactorAlarm(3);
-    const QList<CGraphAlarm*> alarms{menu->m_demandAlarms[1], menu->m_demandAlarms[2], menu->m_pfAlarms[3]};
-    ASSERT_FALSE(alarms.contains(nullptr));
-    for (CGraphAlarm* alarm : alarms)
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(alarm));
+    const QList<CGraphAlarm*> alarms = RaiseThreeAlarms(*menu);
+    ASSERT_EQ(alarms.size(), 3);
 
     const auto alarmsInSight = [&] {
         for (const CGraphAlarm* alarm : alarms)
@@ -521,6 +555,15 @@ TEST(DesktopHelper, AlarmsStayInSight)
     };
     EXPECT_TRUE(WaitFor(alarmFramesApart)) << describe();
     expectOnTop("opened");
+
+    // Graph > Graph Menu raises the menu over the alarms, and hides none of them.
+    frame->ShowGraphMenu();
+    EXPECT_TRUE(WaitFor([&] {
+        for (const CGraphAlarm* alarm : alarms)
+            if (!wm.IsAbove(*menu, *alarm) || wm.FrameOf(*menu).intersects(wm.FrameOf(*alarm)))
+                return false;
+        return true;
+    })) << "menu raised: " << describe();
 
     // A click on the main window: the window manager activates and raises it.
     wm.Activate(*frame);
@@ -599,6 +642,89 @@ TEST(DesktopHelper, BoxesOpenedLaterStandAboveTheNotice)
         EXPECT_EQ(ok.Count(), 1);
     }
     EXPECT_TRUE(noticeOnTop) << "the logging view's notice";
+}
+
+// With the graph menu and three alarms above the main window, each question,
+// message, file dialog and status window the program opens comes up above
+// them, whole, with the keyboard focus: File > Exit, the box that tells
+// where kept records wait, the CSV graph window's file dialog and the
+// Connection Status window. An alarm raised while a question is open waits
+// beneath it, and is in sight, whole, once the question has closed.
+TEST(DesktopHelper, DialogsComeUpAboveTheMenuAndAlarms)
+{
+    if (!IsHelperRun("DialogsComeUpAboveTheMenuAndAlarms"))
+        GTEST_SKIP() << "only runs as a helper process";
+    DesktopProgram program;
+    CMainFrame* frame = program.Start();
+    ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
+    const WindowManagerView wm;
+    ASSERT_TRUE(wm.IsValid());
+    CGraphMenuDlg* menu = OpenGraphMenu(*frame);
+    ASSERT_NE(menu, nullptr);
+    QList<QWidget*> standing{menu};
+    for (CGraphAlarm* alarm : RaiseThreeAlarms(*menu))
+        standing << alarm;
+    ASSERT_EQ(standing.size(), 4);
+
+    const auto onTop = [&](const QWidget* window) {
+        for (const QWidget* other : standing)
+            if (!wm.IsAbove(*window, *other))
+                return false;
+        return wm.IsWhollyInSight(*window) && wm.IsActive(*window) && QApplication::activeWindow() == window;
+    };
+    const auto backToTheMainWindow = [&] {
+        wm.Activate(*frame);
+        ASSERT_TRUE(WaitFor([&] { return wm.IsActive(*frame) && frame->isActiveWindow(); })) << DescribeStacking(wm);
+    };
+
+    bool exitOnTop = false;
+    bool lateAlarmBeneath = false;
+    QPointer<CGraphAlarm> late;
+    backToTheMainWindow();
+    {
+        BoxAnswer no(IDNO, [&](QWidget* box) {
+            exitOnTop = WaitFor([&] { return onTop(box); });
+            menu->ShowDemandAlarm(5);
+            late = menu->m_demandAlarms[5];
+            lateAlarmBeneath = late && QTest::qWaitForWindowExposed(late)
+                               && WaitFor([&] { return wm.IsAbove(*box, *late) && onTop(box); });
+        });
+        frame->OnCommand(CMainFrame::kExitCommand);
+        EXPECT_EQ(no.Count(), 1);
+    }
+    EXPECT_TRUE(exitOnTop) << "the Exit question: " << DescribeStacking(wm);
+    EXPECT_TRUE(lateAlarmBeneath) << "an alarm raised meanwhile: " << DescribeStacking(wm);
+    EXPECT_FALSE(frame->IsClosed());
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(WaitFor([&] { return wm.IsWhollyInSight(*late) && wm.IsAbove(*late, *frame); }))
+        << "the alarm once the question closed: " << DescribeStacking(wm);
+    standing << late;
+
+    bool noticeOnTop = false;
+    backToTheMainWindow();
+    {
+        BoxAnswer ok(IDOK, [&](QWidget* box) { noticeOnTop = WaitFor([&] { return onTop(box); }); });
+        LocalizedMessageBox(MB_OK | MB_ICONEXCLAMATION, QStringLiteral("kept records"));
+        EXPECT_EQ(ok.Count(), 1);
+    }
+    EXPECT_TRUE(noticeOnTop) << "the kept-records box: " << DescribeStacking(wm);
+
+    menu->OnCsvGraphButton();
+    auto* csvGraph = qobject_cast<CGraphCsvDlg*>(frame->CsvGraphWindow());
+    ASSERT_NE(csvGraph, nullptr);
+    bool fileDialogOnTop = false;
+    {
+        BoxAnswer cancel(0, [&](QWidget* dialog) { fileDialogOnTop = WaitFor([&] { return onTop(dialog); }); });
+        csvGraph->OnOpenFile();
+        EXPECT_EQ(cancel.Count(), 1);
+    }
+    EXPECT_TRUE(fileDialogOnTop) << "the CSV graph window's file dialog: " << DescribeStacking(wm);
+
+    backToTheMainWindow();
+    frame->OnCommand(kConnectionStatusCommand);
+    QWidget* status = frame->m_pConnMonitorDlg;
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return onTop(status); })) << "the Connection Status window: " << DescribeStacking(wm);
 }
 
 // The second start itself, run by the cases above.

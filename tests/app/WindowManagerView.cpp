@@ -79,9 +79,13 @@ bool WindowManagerView::IsAbove(const QWidget& upper, const QWidget& lower) cons
 
 bool WindowManagerView::IsInSight(const QWidget& window) const
 {
+    return IsInSight(IdOf(window));
+}
+
+bool WindowManagerView::IsInSight(xcb_window_t id) const
+{
     if (!m_connection)
         return false;
-    const xcb_window_t id = IdOf(window);
     const auto attributes =
         Take(xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, id), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
@@ -94,9 +98,13 @@ bool WindowManagerView::IsInSight(const QWidget& window) const
 
 QRect WindowManagerView::FrameOf(const QWidget& window) const
 {
+    return FrameOf(IdOf(window));
+}
+
+QRect WindowManagerView::FrameOf(xcb_window_t id) const
+{
     if (!m_connection)
         return {};
-    const xcb_window_t id = IdOf(window);
     const auto geometry = Take(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr));
     const auto place = Take(xcb_translate_coordinates_reply(
         m_connection, xcb_translate_coordinates(m_connection, id, m_root, 0, 0), nullptr));
@@ -108,6 +116,21 @@ QRect WindowManagerView::FrameOf(const QWidget& window) const
     if (extents.size() != 4)
         return inner;
     return inner.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+bool WindowManagerView::IsWhollyInSight(const QWidget& window) const
+{
+    const xcb_window_t id = IdOf(window);
+    const auto root = Take(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_root), nullptr));
+    const QRect frame = FrameOf(id);
+    if (!root || !IsInSight(id) || !QRect(0, 0, root->width, root->height).contains(frame))
+        return false;
+    const QList<xcb_window_t> stacking = Stacking();
+    for (qsizetype above = stacking.indexOf(id) + 1; above > 0 && above < stacking.size(); ++above) {
+        if (IsInSight(stacking[above]) && FrameOf(stacking[above]).intersects(frame))
+            return false;
+    }
+    return stacking.contains(id);
 }
 
 void WindowManagerView::Activate(const QWidget& window) const

@@ -28,6 +28,9 @@ public:
     // The frame the window manager drew around the window, in root
     // coordinates (_NET_FRAME_EXTENTS around the window's place).
     QRect FrameOf(const QWidget& window) const;
+    // In sight, its frame whole on the screen, and no window in sight above
+    // it lies over any part of it.
+    bool IsWhollyInSight(const QWidget& window) const;
 
     // Asks for the window to be activated as a click on it or on its task
     // bar entry does: the window manager raises it, restoring it when it is
@@ -37,6 +40,8 @@ public:
     static xcb_window_t IdOf(const QWidget& window) { return static_cast<xcb_window_t>(window.winId()); }
 
 private:
+    bool IsInSight(xcb_window_t id) const;
+    QRect FrameOf(xcb_window_t id) const;
     xcb_atom_t Atom(const char* name) const;
     QList<quint32> Cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
 

@@ -219,8 +219,11 @@ TEST(GraphMenuWindow, AlarmsOpenAtOnceEachShowTheirTextAndStayWhereTheUserMovesT
         EXPECT_TRUE(alarm->isVisible());
     EXPECT_TRUE(EveryAlarmTextIsInSight(alarms));
     const QRect screen = f.menu->screen()->availableGeometry();
-    for (const CGraphAlarm* alarm : alarms)
+    for (const CGraphAlarm* alarm : alarms) {
         EXPECT_TRUE(screen.contains(alarm->frameGeometry())) << alarm->m_text.toStdString();
+        // The menu raised again covers none of them.
+        EXPECT_FALSE(alarm->frameGeometry().intersects(f.menu->frameGeometry())) << alarm->m_text.toStdString();
+    }
 
     // Moved by the user, an alarm stays there through the next checks; the
     // next alarm to open takes a place where it hides nothing.
