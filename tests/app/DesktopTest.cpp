@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The main window and the graph windows on a real X display with a window
 // manager (openbox on Xvfb), where the window system, not the program, has
@@ -360,22 +361,42 @@ TEST_F(Desktop, QuestionsAndDialogsComeUpAboveTheGraphMenuAndAlarmsWholeWithTheF
 
 // The cases, each run by the tests above in a process of its own on their
 // display; they do nothing otherwise.
+class DesktopHelper : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!IsHelperRun(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            GTEST_SKIP() << "only runs as a helper process";
+    }
+
+    // The program as a user starts it, once the window manager has framed
+    // its main window.
+    void StartProgram()
+    {
+        m_program.emplace();
+        m_frame = m_program->Start();
+        ASSERT_NE(m_frame, nullptr) << "no main window framed by the window manager";
+        ASSERT_TRUE(m_wm.IsValid());
+    }
+
+    std::optional<DesktopProgram> m_program;
+    CMainFrame* m_frame = nullptr;
+    const WindowManagerView m_wm;
+};
+
 
 // Maximised, at its normal place and size, full screen; minimised by the
 // resident close (the desktop has no tray) or hidden (as the resident close
 // does with a tray): a second start brings each back with the same state and
 // geometry, its title bar on the screen. A normal frame that reaches beyond
 // the screen (left there on a larger one) comes back onto it, whole.
-TEST(DesktopHelper, WindowComesBackAsItWasLeft)
+TEST_F(DesktopHelper, WindowComesBackAsItWasLeft)
 {
-    if (!IsHelperRun("WindowComesBackAsItWasLeft"))
-        GTEST_SKIP() << "only runs as a helper process";
-    DesktopProgram program;
-    CMainFrame* frame = program.Start();
-    ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    CMainFrame* frame = m_frame;
     frame->OnCommand(CMainFrame::kResidentOnCommand);
-    const WindowManagerView wm;
-    ASSERT_TRUE(wm.IsValid());
+    const WindowManagerView& wm = m_wm;
     const QRect area = frame->screen()->availableGeometry();
     const QRect beyond(area.right() - 300, kNormalGeometry.top(), kNormalGeometry.width(), kNormalGeometry.height());
 
@@ -459,15 +480,11 @@ TEST(DesktopHelper, WindowComesBackAsItWasLeft)
 
 // Openbox minimises a window together with the windows it belongs to: the
 // graph menu would take the main window (and so the whole program) with it.
-TEST(DesktopHelper, GraphWindowsMinimiseAlone)
+TEST_F(DesktopHelper, GraphWindowsMinimiseAlone)
 {
-    if (!IsHelperRun("GraphWindowsMinimiseAlone"))
-        GTEST_SKIP() << "only runs as a helper process";
-    DesktopProgram program;
-    CMainFrame* frame = program.Start();
-    ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
-    const WindowManagerView wm;
-    ASSERT_TRUE(wm.IsValid());
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    CMainFrame* frame = m_frame;
+    const WindowManagerView& wm = m_wm;
 
     CGraphMenuDlg* menu = OpenGraphMenu(*frame);
     ASSERT_NE(menu, nullptr);
@@ -503,15 +520,11 @@ TEST(DesktopHelper, GraphWindowsMinimiseAlone)
 // while that is in sight, and the menu stays above the main window too. The
 // alarms, title bars included, lie side by side, and the menu raised again
 // hides none of them.
-TEST(DesktopHelper, AlarmsStayInSight)
+TEST_F(DesktopHelper, AlarmsStayInSight)
 {
-    if (!IsHelperRun("AlarmsStayInSight"))
-        GTEST_SKIP() << "only runs as a helper process";
-    DesktopProgram program;
-    CMainFrame* frame = program.Start();
-    ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
-    const WindowManagerView wm;
-    ASSERT_TRUE(wm.IsValid());
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    CMainFrame* frame = m_frame;
+    const WindowManagerView& wm = m_wm;
     CGraphMenuDlg* menu = OpenGraphMenu(*frame);
     ASSERT_NE(menu, nullptr);
     const QList<CGraphAlarm*> alarms = RaiseThreeAlarms(*menu);
@@ -596,15 +609,11 @@ TEST(DesktopHelper, AlarmsStayInSight)
 // stands over nothing that asks or tells something later: the Exit question
 // and a notice of the logging view (as it tells where kept records wait)
 // open above it.
-TEST(DesktopHelper, BoxesOpenedLaterStandAboveTheNotice)
+TEST_F(DesktopHelper, BoxesOpenedLaterStandAboveTheNotice)
 {
-    if (!IsHelperRun("BoxesOpenedLaterStandAboveTheNotice"))
-        GTEST_SKIP() << "only runs as a helper process";
-    DesktopProgram program;
-    CMainFrame* frame = program.Start();
-    ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
-    const WindowManagerView wm;
-    ASSERT_TRUE(wm.IsValid());
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    CMainFrame* frame = m_frame;
+    const WindowManagerView& wm = m_wm;
     frame->OpenView(ViewKind::Log);
     auto* logView = qobject_cast<CFrmLogView*>(frame->m_pLogView.data());
     ASSERT_NE(logView, nullptr);
@@ -650,15 +659,11 @@ TEST(DesktopHelper, BoxesOpenedLaterStandAboveTheNotice)
 // where kept records wait, the CSV graph window's file dialog and the
 // Connection Status window. An alarm raised while a question is open waits
 // beneath it, and is in sight, whole, once the question has closed.
-TEST(DesktopHelper, DialogsComeUpAboveTheMenuAndAlarms)
+TEST_F(DesktopHelper, DialogsComeUpAboveTheMenuAndAlarms)
 {
-    if (!IsHelperRun("DialogsComeUpAboveTheMenuAndAlarms"))
-        GTEST_SKIP() << "only runs as a helper process";
-    DesktopProgram program;
-    CMainFrame* frame = program.Start();
-    ASSERT_NE(frame, nullptr) << "no main window framed by the window manager";
-    const WindowManagerView wm;
-    ASSERT_TRUE(wm.IsValid());
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    CMainFrame* frame = m_frame;
+    const WindowManagerView& wm = m_wm;
     CGraphMenuDlg* menu = OpenGraphMenu(*frame);
     ASSERT_NE(menu, nullptr);
     QList<QWidget*> standing{menu};
@@ -728,10 +733,8 @@ TEST(DesktopHelper, DialogsComeUpAboveTheMenuAndAlarms)
 }
 
 // The second start itself, run by the cases above.
-TEST(DesktopHelper, SecondStart)
+TEST_F(DesktopHelper, SecondStart)
 {
-    if (!IsHelperRun("SecondStart"))
-        GTEST_SKIP() << "only runs as a helper process";
     qputenv("XDG_RUNTIME_DIR", qgetenv(kRuntimeVariable));
     auto app = std::make_unique<COrdovaApp>();
     COrdovaProgram program(*app);
