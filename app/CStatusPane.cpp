@@ -1,6 +1,8 @@
 #include "app/CStatusPane.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QtMath>
 #include <QPainter>
 #include <QToolTip>
 
@@ -15,7 +17,19 @@ void CStatusPane::SetText(const QString& text, Qt::Alignment alignment)
         return;
     m_text = text;
     m_alignment = alignment;
+    MeasureText();
     update();
+}
+
+// Whole pixels round the letters' width up: the ellipsis comes whenever
+// the text is a fraction of a pixel wider than its room.
+void CStatusPane::MeasureText()
+{
+    const int width = m_text.isEmpty() ? 0 : qCeil(QFontMetricsF(font()).horizontalAdvance(m_text)) + 1;
+    if (width == m_textWidth)
+        return;
+    m_textWidth = width;
+    updateGeometry();
 }
 
 QString CStatusPane::ShownText() const
@@ -33,9 +47,12 @@ QSize CStatusPane::sizeHint() const
     return {m_width, fontMetrics().height()};
 }
 
+// The layout keeps every pane as wide as its text while the bar has room
+// for all of them; with less, it takes from the widest first, and the texts
+// are cut.
 QSize CStatusPane::minimumSizeHint() const
 {
-    return {0, fontMetrics().height()};
+    return {m_textWidth, fontMetrics().height()};
 }
 
 bool CStatusPane::event(QEvent* event)
@@ -48,6 +65,13 @@ bool CStatusPane::event(QEvent* event)
     else
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
     return true;
+}
+
+void CStatusPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        MeasureText();
 }
 
 void CStatusPane::paintEvent(QPaintEvent*)

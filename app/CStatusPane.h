@@ -5,10 +5,11 @@
 
 // A pane of the main frame's status bar: its text keeps within the pane,
 // whatever room the bar has. The pane asks for its own width and gives way
-// when the window is narrower, down to nothing; a text it cannot show whole
-// is cut with an ellipsis, and its tip then shows it whole. A new text
-// repaints the pane alone: its size does not follow its text, so the bar is
-// not laid out again at every tick of the clock.
+// when the window is narrower, first down to its text, and where the bar
+// cannot hold every text, further, down to nothing; a text it cannot show
+// whole is cut with an ellipsis, and its tip then shows it whole. A new text
+// as wide as the one before repaints the pane alone, so the bar is not laid
+// out again at every tick of the clock.
 class CStatusPane : public QWidget
 {
     Q_OBJECT
@@ -29,10 +30,16 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The text's width in the pane's font; the bar is laid out again when
+    // it changes.
+    void MeasureText();
+
     int m_width;
+    int m_textWidth = 0;
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

@@ -450,7 +450,8 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
 
 // However narrow the window, the status bar's panes lie side by side and
 // each draws its text within itself, whole or cut with an ellipsis, the
-// whole text then in its tip; in a wide window every text is whole.
+// whole text then in its tip; while the bar has room for every text (700
+// pixels), every text is whole.
 TEST_F(MainFrame, TheStatusBarsPanesKeepTheirTextsApartAtAnyWidthInEveryLanguage)
 {
     TestFrame& frame = Make();
@@ -462,13 +463,14 @@ TEST_F(MainFrame, TheStatusBarsPanesKeepTheirTextsApartAtAnyWidthInEveryLanguage
     for (int language = 0; language < kLanguageCount; ++language) {
         frame.OnCommand(kFirstLanguageCommand + language);
         frame.UpdateStatusBar();
-        for (const int width : {1366, 500, 300}) {
+        for (const int width : {1366, 700, 300}) {
             frame.resize(width, 600);
             SettleEvents();
-            int asked = 0;
+            int texts = 0;
             for (const CStatusPane* pane : panes)
-                asked += pane->sizeHint().width();
-            const bool wide = frame.m_wndStatusBar->width() > asked + kStatusPaneCount * 10;
+                texts += pane->fontMetrics().horizontalAdvance(pane->Text());
+            const bool wide = frame.m_wndStatusBar->width() > texts + kStatusPaneCount * 10;
+            EXPECT_TRUE(wide || width == 300) << "no room for the texts at " << width;
             const std::string what = std::to_string(language) + " at " + std::to_string(frame.width());
             for (int pane = 0; pane < kStatusPaneCount; ++pane) {
                 const CStatusPane& shown = *panes[pane];
