@@ -884,17 +884,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     if (!m_fitFrameOnRestore || windowState() != Qt::WindowNoState)
         return;
     m_fitFrameOnRestore = false;
-    KeepFrameOnScreen();
-}
-
-// The frame (title bar included) goes back onto the work area: moved there
-// when it fits, else fitted to it.
-void CMainFrame::KeepFrameOnScreen()
-{
-    const QRect outer = frameGeometry();
-    const QRect placed = FrameOnScreens(outer, ScreenWorkAreas());
-    if (placed != outer)
-        setGeometry(placed.marginsRemoved(FrameMargins()));
+    // The frame (title bar included) goes back onto the work area.
+    KeepFrameOnScreens(*this);
 }
 
 void CMainFrame::UpdateViewArea()

@@ -232,9 +232,6 @@ private:
     void ShowClock();
     void UpdateViewArea();
     void FitFrameToWorkArea();
-    // Moves the frame (title bar included) onto a screen there is, fitted to
-    // it when it is larger.
-    void KeepFrameOnScreen();
     // How far the window manager's frame reaches beyond the window.
     QMargins FrameMargins() const;
     // The state and normal geometry the window had when it was minimised or

@@ -1,6 +1,7 @@
 #include "app/COrdovaProgram.h"
 
 #include "app/CMainFrame.h"
+#include "app/CScreenChangeWatch.h"
 #include "app/CSplashWnd.h"
 #include "app/CommandLine.h"
 #include "app/CreateAppFont.h"
@@ -105,6 +106,7 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
         return false;
     }
     SetMessageBoxOwner(m_pMainFrame.get());
+    m_screenWatch = std::make_unique<CScreenChangeWatch>();
     // Maximized, the window manager fits the frame, title bar included, into
     // the work area: the status bar stays in sight.
     m_pMainFrame->showMaximized();

@@ -10,6 +10,7 @@ class CNoticeListBox;
 class CInstanceHandOver;
 class CMainFrame;
 class COrdovaApp;
+class CScreenChangeWatch;
 class CSingleInstance;
 
 // Start-up and end of the program around the application object: the
@@ -67,4 +68,6 @@ private:
     std::unique_ptr<CInstanceHandOver> m_handOver;
     // Stands until the user closes it, without stopping anything meanwhile.
     std::unique_ptr<CNoticeListBox> m_commSettingNotice;
+    // Puts the windows back onto the screens when these change.
+    std::unique_ptr<CScreenChangeWatch> m_screenWatch;
 };

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,4 +63,16 @@ QList<QRect> ScreenWorkAreas()
     for (const QScreen* screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
     return areas;
+}
+
+void KeepFrameOnScreens(QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect placed = FrameOnScreens(outer, ScreenWorkAreas());
+    if (placed == outer)
+        return;
+    const QRect inner = window.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    window.setGeometry(placed.marginsRemoved(frame));
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRect>
 
+class QWidget;
+
 // Where a window's frame goes so that the whole of it, title bar and its
 // buttons included, lies on a screen that exists now (work areas given):
 // the screen that holds most of the frame, or else the one nearest to it.
@@ -12,3 +14,7 @@ QRect FrameOnScreens(const QRect& frame, const QList<QRect>& areas);
 
 // The work areas of the screens there are now.
 QList<QRect> ScreenWorkAreas();
+
+// Moves a shown window's frame onto a screen that exists now, as
+// FrameOnScreens places it; the window keeps its size where it fits.
+void KeepFrameOnScreens(QWidget& window);

@@ -20,8 +20,8 @@ packages=(
   tzdata poppler-utils
   fonts-noto-cjk fonts-dejavu-core
   # The window tests run the program on an X display of their own with a
-  # window manager.
-  xvfb xauth openbox
+  # window manager, and make its screen smaller.
+  xvfb xauth openbox x11-xserver-utils
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -344,7 +345,7 @@ TEST_F(Desktop, MinimisingAGraphWindowOrTheGraphMenuMinimisesOnlyThatWindow)
     RunCase("GraphWindowsMinimiseAlone");
 }
 
-TEST_F(Desktop, AlarmsAndTheGraphMenuStayAboveTheMainWindowAndAlarmsStayInSight)
+TEST_F(Desktop, AlarmsAndTheGraphMenuStayAboveTheMainWindowAndInSightEvenWhenTheScreenShrinks)
 {
     RunCase("AlarmsStayInSight");
 }
@@ -514,12 +515,55 @@ TEST_F(DesktopHelper, GraphWindowsMinimiseAlone)
     EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*menu) && wm.IsAbove(*menu, *frame); }));
 }
 
+// Runs xrandr on the display; its output.
+QString RunXrandr(const QStringList& arguments)
+{
+    QProcess xrandr;
+    xrandr.start(QStringLiteral("xrandr"), arguments);
+    xrandr.waitForFinished(kStartMs);
+    return QString::fromLocal8Bit(xrandr.readAllStandardOutput());
+}
+
+// Puts the windows one above the other into the bottom right corner of the
+// screen, as a user may leave them on a large one.
+void PutIntoTheBottomRightCorner(const WindowManagerView& wm, const QRect& screen, const QList<QWidget*>& windows)
+{
+    int bottom = screen.bottom();
+    for (QWidget* window : windows) {
+        const QSize size = wm.FrameOf(*window).size();
+        window->move(screen.right() + 1 - size.width(), bottom + 1 - size.height());
+        bottom -= size.height();
+    }
+    for (QWidget* window : windows) {
+        ASSERT_TRUE(WaitFor([&] {
+            const QRect placed = wm.FrameOf(*window);
+            return screen.contains(placed) && placed.right() == screen.right();
+        }));
+    }
+}
+
+// Makes the display's screen 1024 x 768, as a smaller monitor does.
+void ShrinkTheScreen(const QWidget& window)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty()) << "xrandr is not installed";
+    // Xvfb offers one mode, its own size: a smaller one is added first.
+    static const QRegularExpression connected(QStringLiteral("^(\\S+) connected"), QRegularExpression::MultilineOption);
+    const QString output = connected.match(RunXrandr({})).captured(1);
+    ASSERT_FALSE(output.isEmpty());
+    RunXrandr({"--newmode", "1024x768", "60", "1024", "1048", "1184", "1344", "768", "771", "777", "806"});
+    RunXrandr({"--addmode", output, "1024x768"});
+    RunXrandr({"--output", output, "--mode", "1024x768"});
+    ASSERT_TRUE(WaitFor([&] { return window.screen()->geometry().size() == QSize(1024, 768); }));
+}
+
 // Three alarms and the graph menu over the main window: whatever the user does
 // with the main window (a click on it, maximise, minimise and restore) and
 // with the menu (minimise), every alarm stays in sight, above the main window
 // while that is in sight, and the menu stays above the main window too. The
 // alarms, title bars included, lie side by side, and the menu raised again
-// hides none of them.
+// hides none of them. Left in the screen's bottom right corner, the menu
+// and an alarm come back onto the screen whole, title bars included, when it
+// becomes smaller, as the main window does.
 TEST_F(DesktopHelper, AlarmsStayInSight)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -603,6 +647,23 @@ TEST_F(DesktopHelper, AlarmsStayInSight)
     EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*frame) && alarmsAbove(*frame); }))
         << "menu minimised: " << describe();
     EXPECT_TRUE(WaitFor(alarmFramesApart)) << describe();
+
+    // Left in the corner of a large screen, the one in sight and the other
+    // minimised, an alarm and the menu come back onto the screen when it
+    // becomes smaller, whole, the menu when it is shown again.
+    frame->ShowGraphMenu();
+    ASSERT_TRUE(WaitFor([&] { return wm.IsInSight(*menu); }));
+    const QList<QWidget*> cornered{menu, alarms.front()};
+    ASSERT_NO_FATAL_FAILURE(PutIntoTheBottomRightCorner(wm, frame->screen()->geometry(), cornered));
+    ASSERT_TRUE(Minimise(*menu));
+    ASSERT_NO_FATAL_FAILURE(ShrinkTheScreen(*frame));
+    const QRect small(0, 0, 1024, 768);
+    EXPECT_TRUE(WaitFor([&] { return small.contains(wm.FrameOf(*alarms.front())); })) << describe();
+    frame->ShowGraphMenu();
+    for (const QWidget* window : cornered + QList<QWidget*>{frame}) {
+        EXPECT_TRUE(WaitFor([&] { return small.contains(wm.FrameOf(*window)) && wm.IsInSight(*window); }))
+            << window->metaObject()->className() << ": " << describe();
+    }
 }
 
 // The notice about intervals in seconds does not make the user wait, and
