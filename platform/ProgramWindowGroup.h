@@ -20,5 +20,6 @@ void StandAboveProgramWindows(QWidget* window);
 // program's own windows, and a question would open under the graph menu and
 // the alarms; as their peer it comes up above them when it is shown, and a
 // modal one stays above them until it closes, alarms that come meanwhile
-// waiting beneath it. Where there is no X display it does nothing.
+// waiting beneath it. Like them, a dialog then stays in sight while the main
+// window is minimised. Where there is no X display it does nothing.
 void StandDialogsAboveProgramWindows();
