@@ -7,6 +7,7 @@
 #include "app/CreateAppFont.h"
 #include "app/ViewStateFile.h"
 #include "config/SettingsCommands.h"
+#include "graphs/menu/CGraphMenuDlg.h"
 #include "model/COrdovaApp.h"
 #include "platform/AppFont.h"
 #include "platform/CInstanceHandOver.h"
@@ -106,7 +107,12 @@ bool COrdovaProgram::InitInstance(const QStringList& arguments)
         return false;
     }
     SetMessageBoxOwner(m_pMainFrame.get());
-    m_screenWatch = std::make_unique<CScreenChangeWatch>();
+    // Alarms that the windows put back onto a smaller screen would cover
+    // move to free places.
+    m_screenWatch = std::make_unique<CScreenChangeWatch>([this] {
+        if (CGraphMenuDlg* menu = m_pMainFrame ? m_pMainFrame->m_pGraphMenuDlg.data() : nullptr)
+            menu->SpreadAlarms();
+    });
     // Maximized, the window manager fits the frame, title bar included, into
     // the work area: the status bar stays in sight.
     m_pMainFrame->showMaximized();

@@ -33,7 +33,8 @@ void KeepInSightOnScreens(QWidget* window)
 
 } // namespace
 
-CScreenChangeWatch::CScreenChangeWatch(QObject* parent) : QObject(parent)
+CScreenChangeWatch::CScreenChangeWatch(std::function<void()> placed, QObject* parent)
+    : QObject(parent), m_placed(std::move(placed))
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
@@ -72,6 +73,8 @@ void CScreenChangeWatch::KeepWindowsOnScreens()
             window->installEventFilter(this);
         }
     }
+    if (m_placed)
+        m_placed();
 }
 
 // A window back from the task bar or shown again goes where the window
@@ -86,6 +89,10 @@ bool CScreenChangeWatch::eventFilter(QObject* watched, QEvent* event)
         return false;
     window->removeEventFilter(this);
     m_waiting.removeAll(window);
-    QTimer::singleShot(kSettleMs, window, [window] { KeepInSightOnScreens(window); });
+    QTimer::singleShot(kSettleMs, this, [this, window = QPointer<QWidget>(window)] {
+        KeepInSightOnScreens(window);
+        if (m_placed)
+            m_placed();
+    });
     return false;
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class QScreen;
 class QWidget;
 
@@ -24,7 +26,8 @@ public:
     // before the windows are placed.
     static constexpr int kSettleMs = 200;
 
-    explicit CScreenChangeWatch(QObject* parent = nullptr);
+    // placed: what the program does once the windows have been placed.
+    explicit CScreenChangeWatch(std::function<void()> placed = {}, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +38,7 @@ private:
     // Places every shown window now, and the others when they come back.
     void KeepWindowsOnScreens();
 
+    std::function<void()> m_placed;
     QTimer m_settle;
     // The windows out of sight at the last change.
     QList<QPointer<QWidget>> m_waiting;

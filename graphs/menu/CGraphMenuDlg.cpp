@@ -285,6 +285,21 @@ void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
     alarm->move(outerTopLeft);
 }
 
+void CGraphMenuDlg::SpreadAlarms()
+{
+    const QList<CGraphAlarm*> alarms = findChildren<CGraphAlarm*>(Qt::FindDirectChildrenOnly);
+    for (CGraphAlarm* alarm : alarms) {
+        if (!alarm->isVisible())
+            continue;
+        const QRect place = alarm->frameGeometry();
+        bool covered = isVisible() && !isMinimized() && place.intersects(frameGeometry());
+        for (const CGraphAlarm* other : alarms)
+            covered = covered || (other != alarm && other->isVisible() && place.intersects(other->frameGeometry()));
+        if (covered)
+            PlaceAlarm(alarm);
+    }
+}
+
 void CGraphMenuDlg::OnSettingsButton()
 {
     if (!m_pTermSetupDlg) {

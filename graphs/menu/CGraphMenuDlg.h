@@ -84,6 +84,11 @@ public:
     // display setup is in sight.
     bool CanClose() const;
 
+    // After the screens changed and the windows were put back onto them:
+    // every alarm that lies over this window or another alarm goes to a
+    // free place, so that each can be read and closed.
+    void SpreadAlarms();
+
     using AlarmSlots = std::array<QPointer<CGraphAlarm>, StationTable::kRecords>;
 
     std::unique_ptr<CGraphConfig> m_pConfig;

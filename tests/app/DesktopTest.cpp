@@ -563,7 +563,7 @@ void ShrinkTheScreen(const QWidget& window)
 // alarms, title bars included, lie side by side, and the menu raised again
 // hides none of them. Left in the screen's bottom right corner, the menu
 // and an alarm come back onto the screen whole, title bars included, when it
-// becomes smaller, as the main window does.
+// becomes smaller, as the main window does, and the alarm not under the menu.
 TEST_F(DesktopHelper, AlarmsStayInSight)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -664,6 +664,14 @@ TEST_F(DesktopHelper, AlarmsStayInSight)
         EXPECT_TRUE(WaitFor([&] { return small.contains(wm.FrameOf(*window)) && wm.IsInSight(*window); }))
             << window->metaObject()->className() << ": " << describe();
     }
+    // Put back together into the corner, no alarm lies under the menu or
+    // another alarm.
+    EXPECT_TRUE(WaitFor([&] {
+        for (const CGraphAlarm* alarm : alarms)
+            if (wm.FrameOf(*menu).intersects(wm.FrameOf(*alarm)))
+                return false;
+        return alarmFramesApart();
+    })) << "screen shrunk: " << describe();
 }
 
 // The notice about intervals in seconds does not make the user wait, and
