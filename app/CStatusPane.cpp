@@ -2,9 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
-#include <QtMath>
 #include <QPainter>
 #include <QToolTip>
+#include <QtMath>
 
 CStatusPane::CStatusPane(int width, QWidget* parent) : QWidget(parent), m_width(width)
 {
