@@ -5,6 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
+  # A faster linker for the many test programs; the build falls back to the
+  # default one without it.
+  lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
   # The X connection under the toolkit: the root window, which it does not name.
   libxcb1-dev
