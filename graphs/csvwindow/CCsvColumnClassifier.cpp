@@ -1,7 +1,7 @@
 #include "graphs/csvwindow/CCsvColumnClassifier.h"
 
 #include "graphs/csvwindow/CsvGraphCodes.h"
-#include "platform/CResources.h"
+#include "graphs/csvwindow/CsvLanguageSets.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -38,18 +38,6 @@ constexpr int kLanguageCount = 4;
 
 using ResourceSets = std::vector<std::shared_ptr<const CResourceSet>>;
 
-// The current resources and those of the four languages, each once.
-ResourceSets LanguageSets()
-{
-    ResourceSets sets{CResources::Current()};
-    for (int language = 0; language < kLanguageCount; ++language) {
-        auto set = CResources::LanguageSet(language);
-        if (set && std::find(sets.begin(), sets.end(), set) == sets.end())
-            sets.push_back(std::move(set));
-    }
-    return sets;
-}
-
 QStringList Words(const ResourceSets& sets, std::initializer_list<const char*> literals,
                   std::initializer_list<int> stringIds)
 {
@@ -85,7 +73,7 @@ bool EqualsAny(const QString& text, const QStringList& words)
 
 CCsvColumnClassifier CCsvColumnClassifier::FromResources()
 {
-    const ResourceSets sets = LanguageSets();
+    const ResourceSets sets = CsvLanguageSets();
     Keywords k;
     // The English device log names its energy columns without the word
     // that every other energy title holds.

@@ -162,6 +162,7 @@ CCsvLogReader::Status CCsvLogReader::ReadFile(const QString& path, CCsvTable& ta
     // from the file when the row is shown.
     table.SetFile(file);
     m_lineNumber = 0;
+    m_lineBeforeTitles.reset();
     ReadBlock block(kBlockBytes);
     size_t filled = 0;
     qint64 blockOffset = 0;
@@ -201,6 +202,7 @@ CCsvLogReader::Status CCsvLogReader::ReadText(QByteArray bytes, CCsvTable& table
         return Status::Binary;
     table.SetText(bytes);
     m_lineNumber = 0;
+    m_lineBeforeTitles.reset();
     m_progress = progress;
     m_progressTotal = bytes.size();
     size_t used = 0;
@@ -236,8 +238,11 @@ bool CCsvLogReader::ReadLines(std::string_view block, qint64 blockOffset, bool f
 
 void CCsvLogReader::ReadLine(std::string_view line, qint64 offset, int lineNumber, CCsvTable& table)
 {
-    if (line.find(',') == std::string_view::npos)
+    if (line.find(',') == std::string_view::npos) {
+        if (m_kind == kCsvProgramLog && table.ColumnCount() == 0)
+            m_lineBeforeTitles = std::string(line);
         return;
+    }
     if (m_kind == kCsvRqxLog)
         ReadRqxLine(line, offset, lineNumber, table);
     else
@@ -317,8 +322,19 @@ void CCsvLogReader::ParseLogHeader(std::string_view line, CCsvTable& table)
         item.subKind = result.subKind;
         item.listed = result.kind != kCsvNotGraphable ? 1 : 0;
     }
+    table.m_energyRange = EnergyRange(titles, codePage);
     table.SetColumns(std::move(titles));
     table.SetItems(std::move(items));
+}
+
+CsvEnergyRange CCsvLogReader::EnergyRange(const QStringList& titles, int codePage) const
+{
+    if (m_kind == kCsvDeviceLog || m_kind == kCsvDetailLog)
+        return CsvEnergyRange::Large;
+    if (!m_lineBeforeTitles)
+        return m_meter.EnergyRange(nullptr, titles);
+    const QString line = DecodeCodePage(QByteArray::fromStdString(*m_lineBeforeTitles), codePage);
+    return m_meter.EnergyRange(&line, titles);
 }
 
 void CCsvLogReader::ParseRqxTitles(std::string_view line, CCsvTable& table)

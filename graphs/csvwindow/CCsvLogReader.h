@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/csvwindow/CCsvColumnClassifier.h"
+#include "graphs/csvwindow/CCsvLogMeter.h"
 #include "graphs/csvwindow/CCsvTable.h"
 #include "graphs/csvwindow/CCsvTimeReader.h"
 
@@ -8,6 +9,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // Reads a CSV file of one of the four kinds into a CCsvTable.
@@ -23,6 +26,11 @@
 // The text is 8-bit in the code page of the interface language; lines end
 // with CR LF, LF or a lone CR. A line whose date or time does not read is
 // skipped and counted, so no line lands at a made-up time.
+//
+// The table learns the range of the file's energy counters from the meter
+// the file names: this program's logs by their header (CCsvLogMeter), device
+// logs (a QZ2E's) and detail logs (a QZ3T's or a QZ5P's) by their kind. An
+// RQX file names none.
 class CCsvLogReader
 {
 public:
@@ -78,6 +86,8 @@ private:
     void ReadLogLine(std::string_view line, qint64 offset, CCsvTable& table);
     void ReadRqxLine(std::string_view line, qint64 offset, int lineNumber, CCsvTable& table);
     void ParseLogHeader(std::string_view line, CCsvTable& table);
+    // The range of the energies of a log with these titles, read in codePage.
+    CsvEnergyRange EnergyRange(const QStringList& titles, int codePage) const;
     void ParseRqxTitles(std::string_view line, CCsvTable& table);
     void ParseRqxCodes(std::string_view line, CCsvTable& table);
     void ParseRqxDifferences(std::string_view line, CCsvTable& table);
@@ -91,6 +101,10 @@ private:
     int m_kind;
     int m_codePage;
     CCsvColumnClassifier m_classifier;
+    CCsvLogMeter m_meter = CCsvLogMeter::FromResources();
+    // The last line before a program log's title line that held no comma:
+    // its currency line, in the file's bytes.
+    std::optional<std::string> m_lineBeforeTitles;
     CCsvTimeReader m_timeReader;
     int m_lineNumber = 0;
     Progress m_progress;        // of text in memory

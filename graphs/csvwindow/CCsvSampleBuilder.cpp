@@ -1,6 +1,8 @@
 #include "graphs/csvwindow/CCsvSampleBuilder.h"
 
 #include "graphs/data/CCounterWalk.h"
+#include "graphs/data/GraphCodes.h"
+#include "model/CodeSpaces.h"
 
 #include <cmath>
 
@@ -132,12 +134,22 @@ CsvSampleSet CountSamples(const CCsvTable& table, int column, const CsvChannelSc
     return CounterSamples(table, column, CountWidth(channel), CCounterRule::ForCount(), channel.prescale);
 }
 
-// A log does not say which model wrote it, so an energy may wrap at either
-// range.
+// The energy counts to the range of the meter the file names; a file that
+// names none may have been written by either.
+CCounterRule EnergyRule(CsvEnergyRange range)
+{
+    switch (range) {
+    case CsvEnergyRange::QZ6D: return CCounterRule::ForTerminal(StationType::QZ6D, GraphItem::ActiveEnergy);
+    case CsvEnergyRange::Large: return CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    case CsvEnergyRange::Unknown: break;
+    }
+    return CCounterRule::ForAnyEnergy();
+}
+
 CsvSampleSet EnergySamples(const CCsvTable& table, int column)
 {
     constexpr double kNoScale = 1.0;
-    return CounterSamples(table, column, kCounterWithTotal, CCounterRule::ForAnyEnergy(), kNoScale);
+    return CounterSamples(table, column, kCounterWithTotal, EnergyRule(table.m_energyRange), kNoScale);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "graphs/csvwindow/CCsvBlockArray.h"
 #include "graphs/csvwindow/CCsvCellStore.h"
 #include "graphs/csvwindow/CsvColumnItem.h"
+#include "graphs/csvwindow/CsvGraphCodes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -81,6 +82,8 @@ public:
 
     // --- What the reading noticed ----------------------------------------------------
     bool m_rqxHasKva = false;     // an RQX file with an apparent-power column
+    // The range of its energy counters, by the meter the file says wrote it.
+    CsvEnergyRange m_energyRange = CsvEnergyRange::Unknown;
     int m_skippedLines = 0;       // data lines whose date or time did not read
     int m_skippedCells = 0;       // graphable cells whose number no meter gives (kMissing)
     int m_ignoredColumns = 0;     // title fields beyond the hundredth, which get no column

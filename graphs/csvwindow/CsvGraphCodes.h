@@ -16,6 +16,14 @@ enum CsvLogKind : int {
 };
 inline constexpr int kCsvLogKindCount = 4;
 
+// The range of the energy counters of a file, as far as the file tells
+// which meter wrote it.
+enum class CsvEnergyRange : int {
+    Unknown,  // the file does not say: either range may hold its readings
+    QZ6D,     // up to 99 999.9 kWh
+    Large,    // up to 9 999 999.99 kWh, every other model
+};
+
 // The kind of a CSV column.
 enum CsvItemKind : int {
     kCsvNotGraphable = -1,

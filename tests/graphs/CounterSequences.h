@@ -41,8 +41,6 @@ struct Sequence {
     // The first readings only tell the walk where counting goes on from
     // and the use around: the steps into them measure nothing here.
     std::size_t context = 0;
-    // A log, which does not name the model, reads the drop as a QZ6D's wrap.
-    bool modelMatters = false;
     // Logged every `interval` seconds, ending at one time, with the use of
     // each step (step j into reading j) that a true reading counts; a
     // listed sequence has neither: its readings lie minutes apart in one
@@ -81,15 +79,15 @@ inline std::vector<CounterReading> TenMinutes(std::initializer_list<double> valu
 }
 
 inline Sequence Listed(const char* what, int type, int item, std::initializer_list<double> values, double increase,
-                       std::size_t context = 0, bool modelMatters = false)
+                       std::size_t context = 0)
 {
-    return {what, type, item, TenMinutes(values), increase, context, modelMatters};
+    return {what, type, item, TenMinutes(values), increase, context};
 }
 
 inline Sequence FromHistory(std::string what, int type, int item, const History& history, int interval, double rate)
 {
-    return {std::move(what), type, item, history.Readings(), history.Expected(), 0, false, interval,
-            history.CountedUses(), rate};
+    return {std::move(what), type, item, history.Readings(), history.Expected(), 0, interval, history.CountedUses(),
+            rate};
 }
 
 // Drops whose wrapped increase stays within a tenth of the range but which
@@ -220,7 +218,7 @@ inline std::vector<Sequence> AllSequences()
         Listed("a drop after a drop, back up", ST::QZ6C, GI::ActiveEnergy, {5000.0, 3000.0, 0.0, 5004.0}, 4.0),
         Listed("a drop from the middle of a QZ6D's range", ST::QZ6D, GI::ActiveEnergy, {50000.0, 10.0}, kNothing),
         Listed("a drop below a QZ6D's top on a meter with the large range", ST::QZ6C, GI::ActiveEnergy,
-               {99999.0, 0.5}, kNothing, 0, true),
+               {99999.0, 0.5}, kNothing),
         Listed("a wrap that would leave a fifth of the range", ST::QZ6C, GI::ActiveEnergy, {8000000.0, 5.0},
                kNothing),
         Listed("rounding below half a last digit", ST::QZ6C, GI::ActiveEnergy, {100.00, 99.996, 100.02}, 0.02),

@@ -71,8 +71,6 @@ struct LoggedCounter {
     bool demandKnown = true;
     bool steady = true;
     double trueUse = 0;
-    // A log, which does not name the model, reads some drops otherwise.
-    bool modelMatters = false;
 };
 
 // The reading of a sequence in the record field that its item reads.
@@ -120,7 +118,6 @@ std::vector<qint64> TimesOf(const std::vector<CounterReading>& readings, bool li
 LoggedCounter FromSequence(const Sequence& s)
 {
     LoggedCounter c{s.what, s.stationType, s.item, s.readings, TimesOf(s.readings, s.Listed()), s.increase, s.steps};
-    c.modelMatters = s.modelMatters;
     if (s.item == GraphItem::ActiveEnergy)
         c.demandLimit = s.Listed() ? kListedLimit : kLimitPerLoad * s.rate * 3600;
     return c;
@@ -227,41 +224,37 @@ double Tolerance(const LoggedCounter& c)
     return 1e-6 * std::max(1.0, std::fabs(c.increase));
 }
 
-// A log of the QZ2E's layout, which has every counter column, with the
-// counter's readings as the recorder writes its lines.
+// The counter's readings as the recorder writes its temporary log: the
+// header and the layout of the counter's model (a reactive energy on a
+// QZ2E, the only model that logs one).
 QString LogOf(const LoggedCounter& c)
 {
     StationRecord main;
-    main.type = StationType::QZ2E;
+    main.type = c.item == GraphItem::ReactiveEnergy ? int(StationType::QZ2E) : c.stationType;
     const LogLayout& layout = ChooseLogLayout(main, main, 0);
     LogRecordSnapshot header;
     header.station = 5;
-    header.stationType = StationType::QZ2E;
+    header.stationType = main.type;
     header.logIntervalSec = 60;
     header.stationRecord = header.unitRecord = main;
     QString text = LogHeader(header, true);
     for (size_t k = 0; k < c.readings.size(); ++k) {
-        const StationRecord record = RecordWith(c.stationType, c.item, c.readings[k].value);
+        StationRecord record = RecordWith(main.type, c.item, c.readings[k].value);
         text += LogRecordLine(c.times[k], FormatLogValues(layout, {record, main, 0}));
     }
     return text;
 }
 
-// The log's column of the counter's item: after the time, the layout's
-// columns in order.
-int ColumnOf(const LoggedCounter& c)
+// The log's column of the counter's item, as the CSV graph names it.
+int ColumnOf(const CCsvTable& table, const CCsvColumnClassifier& classifier, int item)
 {
-    constexpr int kActiveEnergyTitle = 3125;
-    constexpr int kReactiveEnergyTitle = 3126;
-    constexpr int kCountTitle = 3139;
-    const int title = c.item == GraphItem::ReactiveEnergy ? kReactiveEnergyTitle
-                      : c.item == GraphItem::CountValue   ? kCountTitle
-                                                          : kActiveEnergyTitle;
-    StationRecord main;
-    main.type = StationType::QZ2E;
-    const auto columns = ChooseLogLayout(main, main, 0).columns;
-    const auto it = std::find_if(columns.begin(), columns.end(), [&](const LogColumn& l) { return l.titleId == title; });
-    return 1 + static_cast<int>(it - columns.begin());
+    const int kind = item == GraphItem::CountValue ? kCsvCount : kCsvEnergy;
+    const int subKind = item == GraphItem::ReactiveEnergy ? 1 : 0;
+    for (int column = 1; column < table.ColumnCount(); ++column)
+        if (table.KindOfColumn(column) == kind
+            && (kind != kCsvEnergy || classifier.EnergySubKind(table.Titles().value(column)) == subKind))
+            return column;
+    return -1;
 }
 
 // The CSV graph's day slots over the counter's days, from its log.
@@ -272,7 +265,9 @@ std::map<QDate, double> CsvDays(const LoggedCounter& c)
     EXPECT_EQ(CCsvLogReader::ForLanguage(kCsvProgramLog, 0).ReadBytes(EncodeCodePage(LogOf(c), kCodePageJapanese), table),
               CCsvLogReader::Status::Ok)
         << c.what;
-    const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, ColumnOf(c), {}, classifier);
+    const int column = ColumnOf(table, classifier, c.item);
+    EXPECT_GT(column, 0) << c.what;
+    const CsvSampleSet samples = CCsvSampleBuilder::LoadLogSamples(table, column, {}, classifier);
     const qint64 start = QDateTime(DayOf(c.times.front()), QTime(0, 0)).toSecsSinceEpoch();
     const qint64 end = QDateTime(kLastDay, QTime(23, 59, 59)).toSecsSinceEpoch();
     const CsvSlotTable dayTable = CCsvSlots::Aggregate(samples, start, end, kCsvDay);
@@ -316,7 +311,6 @@ WorkbookDays WorkbookDaysOf(const LoggedCounters& f, int station, const LoggedCo
 // same; their total, for ExpectTheIncrease.
 double ExpectEveryConsumerGivesTheSameDays(const LoggedCounters& f, int station, const LoggedCounter& c)
 {
-    const bool withCsv = !c.modelMatters;
     const std::map<QDate, double> daySlots = f.DayTotals(station, c);
     const std::vector<double> month = f.MonthDays(station, c);
     const WorkbookDays workbook = WorkbookDaysOf(f, station, c);
@@ -324,7 +318,7 @@ double ExpectEveryConsumerGivesTheSameDays(const LoggedCounters& f, int station,
     EXPECT_EQ(workbook.monthSheet.size(), daySlots.size()) << c.what;
     if (month.size() != daySlots.size() || workbook.monthSheet.size() != daySlots.size())
         return kNothing;
-    const std::map<QDate, double> csv = withCsv ? CsvDays(c) : std::map<QDate, double>{};
+    const std::map<QDate, double> csv = CsvDays(c);
     double total = kNothing;
     size_t i = 0;
     for (const auto& [day, value] : daySlots) {
@@ -333,9 +327,7 @@ double ExpectEveryConsumerGivesTheSameDays(const LoggedCounters& f, int station,
         // has 0, where a day whose steps measure nothing has no value.
         EXPECT_NEAR(UseOrNothing(month[i]), UseOrNothing(value), Tolerance(c))
             << at << ": the month's day and the day's slots";
-        if (withCsv) {
-            EXPECT_NEAR(csv.at(day), UseOrNothing(value), Tolerance(c)) << at << ": the CSV graph's day";
-        }
+        EXPECT_NEAR(csv.at(day), UseOrNothing(value), Tolerance(c)) << at << ": the CSV graph's day";
         if (day == kLastDay) {
             EXPECT_NEAR(UseOrNothing(workbook.lastDaySheet), UseOrNothing(value), Tolerance(c))
                 << at << ": the workbook's daily sheet";

@@ -8,6 +8,7 @@
 #include "graphs/csvwindow/CCsvColumnClassifier.h"
 #include "graphs/csvwindow/CCsvSampleBuilder.h"
 #include "graphs/csvwindow/CCsvSlots.h"
+#include "model/CodeSpaces.h"
 #include "recorder/LogLayout.h"
 #include "recorder/LogRecordText.h"
 
@@ -213,6 +214,71 @@ TEST_F(CsvRecorderRoundTripTest, ALogOffersTheSameItemsInAWindowOfAnyLanguage)
         }
     }
     CResources::UseBuiltIn();
+}
+
+// A program log says which meter wrote it, in whatever language: its third
+// line names the currency (and the conversion factor of a QZ6C measuring
+// power), its titles are the model's layout. Its energies count to that
+// meter's range: a QZ6D's to 99 999.9, every other model's to 9 999 999.99;
+// a QZ6C counting pulses logs no energy. Device and detail logs are a
+// QZ2E's, a QZ3T's or a QZ5P's; a file that names no meter, or whose lines
+// disagree, may hold either range.
+TEST_F(CsvRecorderRoundTripTest, ALogsHeaderNamesTheRangeItsEnergiesCountTo)
+{
+    struct Model {
+        int type;
+        CsvEnergyRange range;
+    };
+    constexpr Model kModels[] = {
+        {StationType::QZ6C, CsvEnergyRange::Large},     {StationType::QZ6CPulse, CsvEnergyRange::Unknown},
+        {StationType::QZ6D, CsvEnergyRange::QZ6D},      {StationType::QZ9H, CsvEnergyRange::Large},
+        {StationType::QZ2E, CsvEnergyRange::Large},     {StationType::QZ3T, CsvEnergyRange::Large},
+        {StationType::QZ5P, CsvEnergyRange::Large},
+    };
+    const qint64 start = At(2024, 5, 1, 10);
+    const auto rangeOf = [](const QString& text, int writer, int kind, int window) {
+        CCsvTable table;
+        EXPECT_EQ(CCsvLogReader::ForLanguage(kind, window).ReadBytes(EncodeCodePage(text, CodePageForLanguage(writer)),
+                                                                     table),
+                  CCsvLogReader::Status::Ok);
+        return table.m_energyRange;
+    };
+    for (const LanguageCase& writer : kLanguages) {
+        UseLanguage(writer);
+        for (const Model& model : kModels) {
+            LogRecordSnapshot record;
+            record.station = 5;
+            record.stationType = model.type;
+            record.stationRecord.type = record.unitRecord.type = model.type;
+            record.logIntervalSec = 60;
+            const LogLayout& layout = ChooseLogLayout(record.stationRecord, record.unitRecord, 0);
+            const StationRecord readings = Readings(0.0);
+            const QString log = LogHeader(record, true) + LogRecordLine(start, FormatLogValues(layout, {readings, readings, 0}));
+            for (const int window : {0, (writer.language + 1) % 4})
+                EXPECT_EQ(rangeOf(log, writer.language, kCsvProgramLog, window), model.range)
+                    << layout.name << " written in language " << writer.language << ", read in " << window;
+        }
+        const QString qz6dTitles = LoadResString(3115) + u',' + LoadResString(3116) + u',' + LoadResString(3117) + u','
+                                   + LoadResString(3118) + u',' + LoadResString(3119);
+        const QString line = QStringLiteral("\r\n2024/05/01 10:00:00,100.0,1.0,100.0,5.0\r\n");
+        const QString factorLine = u'\'' + LoadResString(1840) + u'/' + LoadResString(2102) + QStringLiteral("JPY\r\n");
+        const std::string where = "language " + std::to_string(writer.language);
+        EXPECT_EQ(rangeOf(u'\'' + qz6dTitles + line, writer.language, kCsvProgramLog, 0), CsvEnergyRange::QZ6D) << where;
+        EXPECT_EQ(rangeOf(factorLine + u'\'' + qz6dTitles + line, writer.language, kCsvProgramLog, 0),
+                  CsvEnergyRange::Unknown)
+            << where << ": the lines disagree";
+        EXPECT_EQ(rangeOf(LoadResString(kDeviceLogTitles) + QStringLiteral("\r\n1,24/05/01 10:30:00,130.00\r\n"),
+                          writer.language, kCsvDeviceLog, 0),
+                  CsvEnergyRange::Large)
+            << where;
+        EXPECT_EQ(rangeOf(LoadResString(kDeviceLogTitles) + QStringLiteral("\r\n1,24/05/01 10:30:00,130.00\r\n"),
+                          writer.language, kCsvDetailLog, 0),
+                  CsvEnergyRange::Large)
+            << where;
+    }
+    CResources::UseBuiltIn();
+    EXPECT_EQ(rangeOf(QStringLiteral("'Time,kWh\r\n2024/05/01 10:00:00,100.0\r\n"), 0, kCsvProgramLog, 0),
+              CsvEnergyRange::Unknown);
 }
 
 } // namespace
