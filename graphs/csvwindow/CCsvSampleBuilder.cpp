@@ -76,8 +76,9 @@ CsvSampleSet InstantSamples(const CCsvTable& table, const std::vector<int>& colu
 
 // One sample per reading that a later reading follows: its use up to that
 // reading by the counter rule, times scale, at the time of the earlier one.
-// Missing readings are passed over; a pair with a reset or a preset between
-// its readings measures nothing and gives no sample.
+// Missing readings, and values the counter cannot show, are passed over; a
+// pair with a reset or a preset between its readings measures nothing and
+// gives no sample.
 CsvSampleSet CounterSamples(const CCsvTable& table, int column, int width, const CCounterRule& rule, double scale)
 {
     CsvSampleSet set;
@@ -93,7 +94,8 @@ CsvSampleSet CounterSamples(const CCsvTable& table, int column, int width, const
         const double value = table.Value(row, column);
         if (CCsvTable::IsMissing(value))
             continue;
-        readings.push_back({double(table.Time(row)), value});
+        if (const std::optional<double> reading = rule.Reading(value))
+            readings.push_back({double(table.Time(row)), *reading});
     }
     CCounterWalk walk(rule, readings);
     for (size_t j = 1; j < readings.size(); ++j) {

@@ -61,6 +61,10 @@ CCounterRule::Range CCounterReads::DailyRange(const QString& from, const QString
 {
     bool endHasRow = false;
     std::vector<CounterReading> readings = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
+    m_rule.KeepReadings(readings);
+    // A row at the range's end that holds no reading does not close it.
+    if (endHasRow && (readings.empty() || readings.back().time != Seconds(to)))
+        endHasRow = false;
     if (readings.empty())
         return {};
     if (std::optional<CCounterRule::Range> rising = Rising(from, to, readings, !endHasRow))
@@ -83,7 +87,8 @@ CCounterRule::Range CCounterReads::DayRange(QDate day) const
     const QString from = DailyTimeText(day, 0);
     const QString to = DayEndText(day);
     bool endHasRow = false;
-    const std::vector<CounterReading> daily = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
+    std::vector<CounterReading> daily = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
+    m_rule.KeepReadings(daily);
     // A Daily reading before the day puts no Monthly reading into it.
     if (!daily.empty())
         if (std::optional<CCounterRule::Range> rising = Rising(from, to, daily, true))
@@ -129,16 +134,18 @@ std::optional<CCounterRule::Range> CCounterReads::Rising(const QString& from, co
     CCounterRule::Range range;
     range.before = kept ? m_queries.KeptCounterReadingsBefore(m_table, m_dailyColumn, from, 1)
                         : m_queries.CounterReadingsBefore(m_table, m_dailyColumn, from, 1);
+    m_rule.KeepReadings(range.before);
     if (range.before.empty())
         return std::nullopt;
     range.readings.reserve(1 + readings.size() + 1);
     range.readings.push_back(range.before.front());
     range.readings.insert(range.readings.end(), readings.begin(), readings.end());
     if (closes) {
-        const std::vector<CounterReading> closing =
-            kept ? m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, to, 1)
-                 : m_queries.CounterReadingsAfter(m_table, m_dailyColumn, to, 1);
-        if (kept && closing.empty())
+        std::vector<CounterReading> closing = kept ? m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, to, 1)
+                                                   : m_queries.CounterReadingsAfter(m_table, m_dailyColumn, to, 1);
+        const std::size_t read = closing.size();
+        m_rule.KeepReadings(closing);
+        if ((kept && closing.empty()) || closing.size() != read)
             return std::nullopt;
         range.readings.insert(range.readings.end(), closing.begin(), closing.end());
     }
@@ -158,11 +165,13 @@ std::vector<CounterReading> CCounterReads::Before(const QString& before, std::sp
     const std::size_t first = FirstCount(following);
     for (std::size_t count = first;; count *= kGrowth) {
         std::vector<CounterReading> kept = m_queries.KeptCounterReadingsBefore(m_table, m_dailyColumn, before, count);
+        const std::size_t read = kept.size();
+        m_rule.KeepReadings(kept);
         if (!kept.empty() && m_dailyStart && kept.front().time <= *m_dailyStart)
             return Joined(DaysBefore(*m_dailyStart, -HUGE_VAL, end), kept);
         if (!kept.empty() && ReachesBack(kept, following))
             return kept;
-        if (kept.size() < count)
+        if (read < count)
             break;
     }
     // A day before the Daily table has only Monthly rows before it.
@@ -170,7 +179,9 @@ std::vector<CounterReading> CCounterReads::Before(const QString& before, std::sp
         return DaysBefore(OldestDaily(), -HUGE_VAL, end);
     for (std::size_t count = first;; count *= kGrowth) {
         std::vector<CounterReading> daily = m_queries.CounterReadingsBefore(m_table, m_dailyColumn, before, count);
-        if (daily.size() == count) {
+        const std::size_t read = daily.size();
+        m_rule.KeepReadings(daily);
+        if (read == count) {
             if (ReachesBack(daily, following))
                 return daily;
             continue;
@@ -191,10 +202,12 @@ std::vector<CounterReading> CCounterReads::After(const QString& after, std::span
     const std::size_t first = FirstCount(preceding);
     for (std::size_t count = first; precedingFromDaily; count *= kGrowth) {
         std::vector<CounterReading> kept = m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, after, count);
+        const std::size_t read = kept.size();
+        m_rule.KeepReadings(kept);
         const double reached = kept.empty() ? preceding.back().time : kept.back().time;
         if ((m_dailyEnd && reached >= *m_dailyEnd) || (!kept.empty() && ReachesOn(preceding, kept, last)))
             return kept;
-        if (kept.size() < count)
+        if (read < count)
             break;
     }
     const std::vector<CounterReading> days =
@@ -202,14 +215,16 @@ std::vector<CounterReading> CCounterReads::After(const QString& after, std::span
     if (!days.empty() && ReachesOn(preceding, days, last))
         return days;
     for (std::size_t count = first;; count *= kGrowth) {
-        std::vector<CounterReading> context =
-            Joined(days, m_queries.CounterReadingsAfter(m_table, m_dailyColumn, after, count));
-        if (context.size() == days.size() + count) {
+        std::vector<CounterReading> daily = m_queries.CounterReadingsAfter(m_table, m_dailyColumn, after, count);
+        const std::size_t read = daily.size();
+        m_rule.KeepReadings(daily);
+        std::vector<CounterReading> context = Joined(days, daily);
+        if (read == count) {
             if (ReachesOn(preceding, context, last))
                 return context;
             continue;
         }
-        if (context.size() > days.size())
+        if (!daily.empty())
             m_dailyEnd = context.back().time;
         else if (precedingFromDaily)
             m_dailyEnd = preceding.back().time;
@@ -261,7 +276,8 @@ const std::vector<CCounterReads::DayReading>& CCounterReads::DayReadings() const
 {
     if (m_days)
         return *m_days;
-    const std::vector<CounterReading>& rows = m_queries.MonthlyDayReadings(m_table, m_monthlyColumn);
+    std::vector<CounterReading> rows = m_queries.MonthlyDayReadings(m_table, m_monthlyColumn);
+    m_rule.KeepReadings(rows);
     std::vector<DayReading>& days = m_days.emplace();
     days.reserve(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {

@@ -19,7 +19,9 @@ class CGraphQueries;
 // of use and more on either side. Before a run of false readings, however
 // long, that is the last reading trusted.
 //
-// The readings are those of the unit's Daily table; before its oldest one
+// The readings are those of the unit's Daily table that the rule keeps
+// (CCounterRule::KeepReadings: a row above the counter's largest value is a
+// gap, however it got there); before its oldest one
 // (its ring has overwritten them, or it never held them) the unit's Monthly
 // rows stand in, one reading a day. The recorder closes a day's Monthly row
 // with the first record after the day, so a day's reading is placed just
@@ -43,7 +45,8 @@ public:
     // the Daily table's oldest.
     CCounterRule::Range DayRange(QDate day) const;
     // What the walk needs around readings of the Daily table that run from
-    // MeasTime `from` to `to`, all of them there.
+    // MeasTime `from` to `to`, all of them there, as the rule keeps them
+    // (CCounterRule::KeepReadings).
     CCounterRule::Range AroundDailyReadings(std::vector<CounterReading> readings, const QString& from,
                                             const QString& to) const;
 

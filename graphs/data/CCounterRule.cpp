@@ -23,6 +23,12 @@ constexpr double kEnergyDigit = 0.01;
 // rise across all but this share of the range is a preset, never use.
 constexpr double kWrapShare = 0.1;
 
+// A value this close to the last digit's grid (in last digits) lies on it:
+// the rounding of the double it was stored as, not a finer reading.
+constexpr double kOnGrid = 1e-6;
+// Beyond this many last digits a double holds no finer values anyway.
+constexpr double kExactDigits = 4503599627370496.0;  // 2^52
+
 bool IsKnownStationType(int type)
 {
     return type >= 0 && type < StationType::kCount;
@@ -53,8 +59,7 @@ CCounterRule CCounterRule::ForCount()
     return rule;
 }
 
-// The smaller range first: a drop from below its top can only have wrapped
-// there, and a fall from above it only at the larger one.
+// The smaller range first, as LargestHolding takes them.
 CCounterRule CCounterRule::ForAnyEnergy()
 {
     CCounterRule rule;
@@ -72,44 +77,79 @@ void CCounterRule::AddScale(Scale scale)
     const double tolerance = kToleranceDigits * scale.digit;
     m_rounding = m_scaleCount == 1 ? rounding : std::min(m_rounding, rounding);
     m_tolerance = m_scaleCount == 1 ? tolerance : std::max(m_tolerance, tolerance);
+    m_largest = m_scaleCount == 1 ? scale.maximum : std::max(m_largest, scale.maximum);
 }
 
+// Scales are added smallest first, and a value the smaller range holds the
+// larger one holds too.
+const CCounterRule::Scale* CCounterRule::LargestHolding(double value) const
+{
+    const Scale* holding = nullptr;
+    for (std::size_t i = 0; i < m_scaleCount; ++i)
+        if (value <= m_scales[i].maximum + m_rounding)
+            holding = &m_scales[i];
+    return holding;
+}
+
+bool CCounterRule::IsReading(double value) const
+{
+    return std::isfinite(value) && value <= m_largest + m_rounding;
+}
+
+std::optional<double> CCounterRule::Reading(double value) const
+{
+    if (!IsReading(value))
+        return std::nullopt;
+    const double digit = 2 * m_rounding;
+    const double digits = value / digit;
+    if (!(std::fabs(digits) < kExactDigits))
+        return value;
+    const double nearest = std::nearbyint(digits);
+    return std::fabs(digits - nearest) > kOnGrid ? nearest * digit : value;
+}
+
+void CCounterRule::KeepReadings(std::vector<CounterReading>& readings) const
+{
+    std::size_t kept = 0;
+    for (const CounterReading& reading : readings)
+        if (const std::optional<double> value = Reading(reading.value))
+            readings[kept++] = {reading.time, *value};
+    readings.resize(kept);
+}
+
+// Where two ranges may hold `from`, a wrap at one of them alone is no wrap.
 std::optional<double> CCounterRule::WrappedIncrease(double from, double to) const
 {
+    std::optional<double> increase;
     for (std::size_t i = 0; i < m_scaleCount; ++i) {
         const Scale& scale = m_scales[i];
         if (from > scale.maximum + m_rounding)
             continue;
         const double wrapped = to + scale.maximum - from;
-        if (wrapped >= 0 && wrapped <= kWrapShare * scale.maximum)
-            return wrapped;
+        if (!(wrapped >= 0 && wrapped <= kWrapShare * scale.maximum))
+            return std::nullopt;
+        increase = wrapped;
     }
-    return std::nullopt;
+    return increase;
 }
 
+// Judged at the largest range that holds the rise: where a smaller one
+// holds it too, a preset at that one alone may be use at the larger.
 bool CCounterRule::JumpsAcrossRange(double from, double to) const
 {
-    for (std::size_t i = 0; i < m_scaleCount; ++i) {
-        const Scale& scale = m_scales[i];
-        if (to <= scale.maximum + m_rounding && to - from >= (1 - kWrapShare) * scale.maximum)
-            return true;
-    }
-    return false;
+    const Scale* scale = LargestHolding(to);
+    return scale && to - from >= (1 - kWrapShare) * scale->maximum;
 }
 
 bool CCounterRule::MayBePresetUp(double from, double to) const
 {
-    for (std::size_t i = 0; i < m_scaleCount; ++i) {
-        const Scale& scale = m_scales[i];
-        if (to <= scale.maximum + m_rounding)
-            return to - from >= kPresetShare * scale.maximum;
-    }
-    return false;
+    const Scale* scale = LargestHolding(to);
+    return scale && to - from >= kPresetShare * scale->maximum;
 }
 
-bool CCounterRule::FitsRise(double rise, double elapsed, double peakRate) const
+bool CCounterRule::FitsRise(double rise, double elapsed, double rate) const
 {
-    return FitsUse(rise, std::max(elapsed, kRiseSeconds), peakRate);
+    return FitsUse(rise, std::max(elapsed, kRiseSeconds), rate);
 }
 
 // The digits are an amount, not a rate: whatever the logging interval, two

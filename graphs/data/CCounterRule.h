@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -31,18 +32,22 @@ struct CounterReading {
 // that use and a few last digits more. Where no use was measured on either
 // side, a drop is a reset.
 //
-// A rise is use, but for a preset up. A rise across nearly the whole range
-// is always a preset; a rise of a thousandth of the range or more is one
-// when the fastest use seen in the steps around it (CCounterSpans) could not
-// have made it in its step, at up to kUseFactor times that use over the
-// step or an hour, whichever is longer. Smaller rises are use whatever the
-// use around them: a load that comes on for one step between quiet hours
-// looks like nothing else.
+// A rise is use, but for a preset up that no load on the counter could
+// have made: a rise across nearly the whole range, or one of a tenth of the
+// range or more that the use measured around it over time (CCounterSpans:
+// the same hour-scale rate that tells a wrap) cannot explain in its step or
+// an hour, whichever is longer. From readings alone a smaller preset looks
+// like a load that runs between quiet spans, and losing real use without a
+// word is worse than showing a deliberate preset, so it counts as use.
 //
-// What the rule itself decides: which readings stand still (less than half
-// a last digit apart: the rounding of a reading), what a drop would have
-// wrapped, which rise jumps across nearly the whole range or may be a
-// preset, and whether an amount fits the use around it.
+// A value above the counter's largest, or no number, is no reading at all
+// (a corrupt row or cell, a misread register): a gap, never use.
+//
+// What the rule itself decides: which values are readings, which readings
+// stand still (less than half a last digit apart: the rounding of a
+// reading), what a drop would have wrapped, which rise jumps across nearly
+// the whole range or may be a preset, and whether an amount fits the use
+// around it.
 class CCounterRule
 {
 public:
@@ -65,9 +70,22 @@ public:
     static CCounterRule ForTerminal(int stationType, int item);
     // A count of a CSV file.
     static CCounterRule ForCount();
-    // An energy of a CSV file, which does not say which model logged it:
-    // it may wrap at either energy range.
+    // An energy of a CSV file that does not say which model logged it: it
+    // may count to either energy range, and a drop or a rise is a wrap or a
+    // preset only where it would be one at every range that holds it (a wrap
+    // read as a reset loses one step; a reset read as a wrap adds up to a
+    // range).
     static CCounterRule ForAnyEnergy();
+
+    // The reading a value is, at the counter's last digit; none for a value
+    // that is no reading (above the largest value the counter shows, or no
+    // finite number). Readings finer than the last digit are rounded to it:
+    // otherwise where a walk starts would decide which of them stand still.
+    std::optional<double> Reading(double value) const;
+    bool IsReading(double value) const;
+    // Leaves the readings of `readings` in place, each as Reading gives it,
+    // and drops the rest: what every walk is given.
+    void KeepReadings(std::vector<CounterReading>& readings) const;
 
     // The readings are no rounding apart: to is not below from by half a
     // last digit or more.
@@ -88,11 +106,11 @@ public:
     // used `use` over its `elapsed` seconds: kUseFactor times that, and
     // kToleranceDigits last digits for the rounding of the readings.
     bool FitsUse(double use, double elapsed, double rate) const;
-    // Whether a meter whose steps around a rise went up to `peakRate` per
-    // second can have risen by `rise` in its `elapsed` seconds: kUseFactor
-    // times that over the step or kRiseSeconds, whichever is longer, and
-    // kToleranceDigits last digits.
-    bool FitsRise(double rise, double elapsed, double peakRate) const;
+    // Whether a meter that used `rate` per second around a rise (measured
+    // over time, as for a drop) can have risen by `rise` in its `elapsed`
+    // seconds: kUseFactor times that over the step or kRiseSeconds,
+    // whichever is longer, and kToleranceDigits last digits.
+    bool FitsRise(double rise, double elapsed, double rate) const;
 
     // The use over the range's steps, from its first reading to its last.
     // kMissingValue without readings, or when every step among them
@@ -106,10 +124,11 @@ public:
     // The last digits by which two readings' rounding may make a use look
     // larger, whatever the time.
     static constexpr double kToleranceDigits = 3.0;
-    // The share of the range from which a rise may be a preset up.
-    static constexpr double kPresetShare = 0.001;
-    // A load may run at its fastest for this long between two readings
-    // however close they lie.
+    // The share of the range from which a rise may be a preset up: no load
+    // on a meter of that range comes near it in an hour.
+    static constexpr double kPresetShare = 0.1;
+    // A load may run at twice the use around it for this long between two
+    // readings however close they lie.
     static constexpr double kRiseSeconds = 3600;
 
 private:
@@ -121,9 +140,12 @@ private:
 
     CCounterRule() = default;
     void AddScale(Scale scale);
+    // The largest scale whose range holds `value`; null when none does.
+    const Scale* LargestHolding(double value) const;
 
     std::array<Scale, kMaxScales> m_scales{};
     std::size_t m_scaleCount = 0;
     double m_rounding = 0;   // half the finest last digit
     double m_tolerance = 0;  // kToleranceDigits of the coarsest last digit
+    double m_largest = HUGE_VAL;  // the largest value a reading may show
 };

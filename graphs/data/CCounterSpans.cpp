@@ -26,31 +26,19 @@ void CCounterSpans::Use::Add(double stepRise, double stepSeconds)
     rise += stepRise;
     seconds += stepSeconds;
     ++steps;
-    const double stepRate = stepRise / stepSeconds;
-    if (stepRate > fastest) {
-        nextFastest = fastest;
-        fastest = stepRate;
-    } else {
-        nextFastest = std::max(nextFastest, stepRate);
-    }
     if (stepRise > largestRise) {
         largestRise = stepRise;
         largestSeconds = stepSeconds;
     }
 }
 
-std::optional<double> CCounterSpans::Use::Rate() const
+std::optional<double> CCounterSpans::Use::Rate(Reach reach) const
 {
-    if (steps < 2 || (steps < kSpanSteps && seconds < kSpanSeconds))
+    if (steps < 2 || (reach == Reach::Whole && steps < kSpanSteps && seconds < kSpanSeconds))
         return std::nullopt;
     const double rest = seconds - largestSeconds;
     const double rate = (rise - largestRise) / rest;
     return rest > 0 && std::isfinite(rate) ? std::optional(std::max(rate, 0.0)) : std::nullopt;
-}
-
-std::optional<double> CCounterSpans::Use::Peak() const
-{
-    return steps >= 2 && std::isfinite(nextFastest) ? std::optional(nextFastest) : std::nullopt;
 }
 
 void CCounterSpans::AddStep(Use& use, std::size_t i) const
@@ -104,24 +92,14 @@ CCounterSpans::Walked CCounterSpans::WalkForward(std::size_t start, double ceili
     return walked;
 }
 
-std::optional<double> CCounterSpans::RateBefore(std::size_t end) const
+std::optional<double> CCounterSpans::RateBefore(std::size_t end, Reach reach) const
 {
-    return WalkBack(end).use.Rate();
+    return WalkBack(end).use.Rate(reach);
 }
 
-std::optional<double> CCounterSpans::RateAfter(std::size_t start, double ceiling) const
+std::optional<double> CCounterSpans::RateAfter(std::size_t start, double ceiling, Reach reach) const
 {
-    return WalkForward(start, ceiling).use.Rate();
-}
-
-std::optional<double> CCounterSpans::PeakBefore(std::size_t end) const
-{
-    return WalkBack(end).use.Peak();
-}
-
-std::optional<double> CCounterSpans::PeakAfter(std::size_t start) const
-{
-    return WalkForward(start, HUGE_VAL).use.Peak();
+    return WalkForward(start, ceiling).use.Rate(reach);
 }
 
 std::optional<std::size_t> CCounterSpans::FirstReadingBefore(std::size_t end) const

@@ -16,33 +16,30 @@
 // left out (that step may come back from a false reading across the whole
 // counter). Steps of no time and presets across the range measure nothing
 // and are passed over. Its largest step is left out as well, so that one
-// preset up cannot make a reset look like a wrap. A span measures use when
-// it holds kSpanSteps steps or an hour, and one step besides the largest.
-//
-// The same spans tell the fastest use beside a rise that may be a preset
-// up: the second largest rise per second of their steps, so that one other
-// preset up among them cannot make this one look like use.
+// preset up cannot make a reset look like a wrap, nor another preset up
+// make a preset look like use. A span measures use when it holds
+// kSpanSteps steps or an hour, and one step besides the largest. A span
+// that the readings' start or a drop cuts short measures the use beside a
+// rise from two steps on (Reach::Short): even then no load on a meter comes
+// near a tenth of its range, which is all a rise is judged against.
 class CCounterSpans
 {
 public:
     static constexpr double kSpanSeconds = 3600;
     static constexpr std::size_t kSpanSteps = 4;
 
+    // What a span must hold to measure use: the whole span, or two steps.
+    enum class Reach { Whole, Short };
+
     // readings must outlive the object.
     CCounterSpans(const CCounterRule& rule, std::span<const CounterReading> readings);
 
     // The use per second over the span that ends at reading `end`; none when
     // it measures no use.
-    std::optional<double> RateBefore(std::size_t end) const;
+    std::optional<double> RateBefore(std::size_t end, Reach reach = Reach::Whole) const;
     // The use per second over the span that starts at reading `start` and
     // stays below `ceiling` (a reading back at that level ends it).
-    std::optional<double> RateAfter(std::size_t start, double ceiling) const;
-
-    // The fastest use per second of a step in the span that ends at reading
-    // `end`, or starts at reading `start`, but for the fastest step; none
-    // without two steps.
-    std::optional<double> PeakBefore(std::size_t end) const;
-    std::optional<double> PeakAfter(std::size_t start) const;
+    std::optional<double> RateAfter(std::size_t start, double ceiling, Reach reach = Reach::Whole) const;
 
     // The first reading that the span ending at `end` needs; none when the
     // span would reach further back than the first of the readings.
@@ -62,13 +59,10 @@ private:
         std::size_t steps = 0;
         double largestRise = -1;
         double largestSeconds = 0;
-        double fastest = 0;      // the largest rise per second of a step
-        double nextFastest = 0;  // and the one after it
 
         void Add(double stepRise, double stepSeconds);
         bool IsWhole() const { return steps >= kSpanSteps && seconds >= kSpanSeconds; }
-        std::optional<double> Rate() const;
-        std::optional<double> Peak() const;
+        std::optional<double> Rate(Reach reach) const;
     };
     struct Walked {
         Use use;

@@ -23,7 +23,7 @@ std::optional<double> CCounterWalk::Step(std::size_t j)
         return StepInRun(j);
     const double from = m_readings[m_from].value;
     const double to = m_readings[j].value;
-    if (!std::isfinite(to - from)) {
+    if (!m_rule.IsReading(to) || !m_rule.IsReading(from) || !std::isfinite(to - from)) {
         m_from = j;
         return std::nullopt;
     }
@@ -32,12 +32,9 @@ std::optional<double> CCounterWalk::Step(std::size_t j)
     if (m_rule.IsNotBelow(to, from) && m_rule.IsNotBelow(from, to))
         return 0.0;
     if (to > from) {
+        const std::size_t start = m_from;
         m_from = j;
-        if (m_rule.JumpsAcrossRange(from, to))
-            return std::nullopt;
-        if (m_rule.MayBePresetUp(from, to) && !RiseFitsUse(j, to - from))
-            return std::nullopt;
-        return to - from;
+        return Rise(j - 1, start, j);
     }
     return Drop(m_from, j);
 }
@@ -51,7 +48,7 @@ std::optional<double> CCounterWalk::StepInRun(std::size_t j)
     const double level = m_readings[trusted].value;
     const double previous = m_readings[j - 1].value;
     const double to = m_readings[j].value;
-    if (!std::isfinite(to - level) || !std::isfinite(to - previous)) {
+    if (!m_rule.IsReading(to) || !std::isfinite(to - level) || !std::isfinite(to - previous)) {
         m_inRun = false;
         m_from = j;
         return std::nullopt;
@@ -60,10 +57,8 @@ std::optional<double> CCounterWalk::StepInRun(std::size_t j)
         m_inRun = false;
         m_from = j;
         if (m_rule.IsNotBelow(to, level))
-            return m_rule.JumpsAcrossRange(level, to) ? std::nullopt
-                                                       : RiseOutOfRun(trusted, trusted, j, std::max(to - level, 0.0));
-        return m_rule.JumpsAcrossRange(previous, to) ? std::nullopt
-                                                     : RiseOutOfRun(trusted, j - 1, j, to - previous);
+            return Rise(trusted, trusted, j);
+        return Rise(trusted, j - 1, j);
     }
     if (m_rule.IsNotBelow(to, previous))
         return 0.0;
@@ -88,32 +83,30 @@ std::optional<double> CCounterWalk::Drop(std::size_t trusted, std::size_t j)
     return std::nullopt;
 }
 
-// Judged from the reading before j, not the one counted from, which may
-// lie hours back on a meter that stood still: the spans and the step are
-// where they are whatever reading a walk started at.
-bool CCounterWalk::RiseFitsUse(std::size_t j, double rise) const
+// What the rise counts is judged, over the time since the reading it counts
+// from: a rise back out of a run counts from the trusted reading, and a
+// meter that stood still may have risen slowly all the while. Where nothing
+// around was measured the rise counts, as any rise does.
+std::optional<double> CCounterWalk::Rise(std::size_t before, std::size_t from, std::size_t j) const
 {
-    const std::optional<double> before = m_spans.PeakBefore(j - 1);
-    const std::optional<double> after = m_spans.PeakAfter(j);
-    if (!before && !after)
-        return true;
-    const double peak = std::max(before.value_or(0.0), after.value_or(0.0));
-    return m_rule.FitsRise(rise, m_readings[j].time - m_readings[j - 1].time, peak);
-}
-
-// Where nothing around was measured the rise counts, as any rise does.
-std::optional<double> CCounterWalk::RiseOutOfRun(std::size_t trusted, std::size_t from, std::size_t j, double use)
-{
-    const std::optional<double> rate = RateAround(trusted, j, HUGE_VAL);
-    if (!rate || m_rule.FitsUse(use, m_readings[j].time - m_readings[from].time, *rate))
+    const CounterReading& start = m_readings[from];
+    const CounterReading& end = m_readings[j];
+    if (m_rule.JumpsAcrossRange(start.value, end.value))
+        return std::nullopt;
+    const double use = std::max(end.value - start.value, 0.0);
+    if (!m_rule.MayBePresetUp(start.value, end.value))
+        return use;
+    const std::optional<double> rate = RateAround(before, j, HUGE_VAL, CCounterSpans::Reach::Short);
+    if (!rate || m_rule.FitsRise(use, end.time - start.time, *rate))
         return use;
     return std::nullopt;
 }
 
-std::optional<double> CCounterWalk::RateAround(std::size_t before, std::size_t after, double ceiling) const
+std::optional<double> CCounterWalk::RateAround(std::size_t before, std::size_t after, double ceiling,
+                                               CCounterSpans::Reach reach) const
 {
-    const std::optional<double> earlier = m_spans.RateBefore(before);
-    const std::optional<double> later = m_spans.RateAfter(after, ceiling);
+    const std::optional<double> earlier = m_spans.RateBefore(before, reach);
+    const std::optional<double> later = m_spans.RateAfter(after, ceiling, reach);
     if (earlier && later)
         return std::max(*earlier, *later);
     return earlier ? earlier : later;
@@ -146,7 +139,7 @@ bool CCounterWalk::NeedsNoContext(const CCounterRule& rule, std::span<const Coun
     if (readings.size() < 2)
         return false;
     for (const CounterReading& reading : readings)
-        if (!std::isfinite(reading.value))
+        if (!rule.IsReading(reading.value))
             return false;
     if (!rule.Rises(readings[0].value, readings[1].value) || rule.MayBePresetUp(readings[0].value, readings[1].value))
         return false;

@@ -10,7 +10,9 @@
 // Walks a counter's readings in time order and tells the use of each step
 // by the rule of CCounterRule. Every consumer of counter increases walks
 // this way, so that the same readings give the same use whatever range a
-// consumer asks for.
+// consumer asks for. The readings are those CCounterRule::KeepReadings
+// leaves: a value that is no reading measures nothing here, nor the step
+// after it.
 //
 // A drop that is no wrap starts a run of low readings and keeps the last
 // reading before it, the last one trusted. The run measures nothing while
@@ -20,10 +22,11 @@
 //   the use counts from the trusted reading, however long the run was;
 // - to a level below it: the counter was reset or preset down and counts
 //   again, from the low reading.
-// Either rise measures nothing when the use around it could not have made
-// it (a reset followed by a preset up). Outside a run a rise is use, but
-// for a preset up: across nearly the whole range, or one that the fastest
-// use in the spans beside it could not have made (CCounterRule::FitsRise).
+// Either rise is judged as any rise is, by what it counts: a preset up
+// measures nothing (a reset followed by a preset up), anything else is use.
+// Outside a run a rise is use, but for a preset up: across nearly the whole
+// range, or a tenth of the range or more that the use measured around it
+// over time could not have made (CCounterRule::FitsRise).
 //
 // After any reading that rises above the one before it, the walk goes on
 // the same whatever came earlier: a walk that starts at such a reading,
@@ -62,16 +65,14 @@ private:
     std::optional<double> Step(std::size_t j);
     std::optional<double> StepInRun(std::size_t j);
     std::optional<double> Drop(std::size_t trusted, std::size_t j);
-    // Whether the rise into reading j, from the reading before it, could
-    // have been use: where nothing around was measured it could.
-    bool RiseFitsUse(std::size_t j, double rise) const;
-    // A rise out of a run of low readings into j, for use from reading
-    // `from` on: counted when the use around the run (the spans before the
-    // trusted reading and after j) could have made it.
-    std::optional<double> RiseOutOfRun(std::size_t trusted, std::size_t from, std::size_t j, double use);
+    // The use of a rise into reading j that counts from reading `from` on,
+    // judged with the use measured before reading `before` and after j:
+    // none for a preset up.
+    std::optional<double> Rise(std::size_t before, std::size_t from, std::size_t j) const;
     // The most that was measured per second beside the step from `before`
     // into `after`, the span after it staying below `ceiling`.
-    std::optional<double> RateAround(std::size_t before, std::size_t after, double ceiling) const;
+    std::optional<double> RateAround(std::size_t before, std::size_t after, double ceiling,
+                                     CCounterSpans::Reach reach = CCounterSpans::Reach::Whole) const;
 
     CCounterRule m_rule;
     std::span<const CounterReading> m_readings;

@@ -119,28 +119,39 @@ CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, const QDateT
 {
     WindowReadings window{start, {}, {}};
     auto& readings = window.readings;
+    const CCounterRule rule = CounterRule(terminal);
+    // Only the counter's readings, at its last digit, as every series walks
+    // them: a row above its largest value is a gap.
+    const auto add = [&](CGraphQueries::Reading reading) {
+        if (const std::optional<double> value = rule.Reading(reading.value))
+            readings.push_back({reading.time, *value});
+    };
     const auto base = m_queries.LastEnergyReadingBefore(terminal, MeasTime::FromDateTime(start.addSecs(-kWindowSeconds)),
                                                         MeasTime::FromDateTime(start.addSecs(kFirstMinuteEnd)));
     if (base)
-        readings.push_back(*base);
+        add(*base);
     const auto inWindow =
         m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start), MeasTime::FromDateTime(start.addSecs(kWindowSeconds)));
     // The use counts from the base reading on: where readings lie less than
     // a minute apart, the window's first ones come before it.
     for (const CGraphQueries::Reading& reading : inWindow)
         if (!base || reading.time > base->time)
-            readings.push_back(reading);
+            add(reading);
     if (readings.empty())
         return window;
     std::vector<CounterReading> counter;
     counter.reserve(readings.size());
     for (const CGraphQueries::Reading& reading : readings)
         counter.push_back({WallClockSeconds(reading.time), reading.value});
-    const CCounterRule rule = CCounterRule::ForTerminal(m_terminals.Setting(terminal).m_type, GraphItem::ActiveEnergy);
     window.counter = CCounterReads(m_queries, rule, terminal, kEnergyColumn, kMonthlyEnergyColumn)
                          .AroundDailyReadings(std::move(counter), MeasTime::FromDateTime(readings.front().time),
                                               MeasTime::FromDateTime(readings.back().time));
     return window;
+}
+
+CCounterRule CDemandSeries::CounterRule(int terminal) const
+{
+    return CCounterRule::ForTerminal(m_terminals.Setting(terminal).m_type, GraphItem::ActiveEnergy);
 }
 
 CDemandSeries::WindowReadings CDemandSeries::ReadWindow(int terminal) const
@@ -195,8 +206,7 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
     const CCounterRule::Range& around = window.counter;
     const std::vector<CounterReading> counter = around.All();
-    const int stationType = m_terminals.Setting(terminal).m_type;
-    CCounterWalk walk(CCounterRule::ForTerminal(stationType, GraphItem::ActiveEnergy), counter);
+    CCounterWalk walk(CounterRule(terminal), counter);
     for (size_t j = 0; j < around.before.size(); ++j)
         walk.Next();
     double forecastSlope = 0;

@@ -49,6 +49,7 @@ private:
         CCounterRule::Range counter;
     };
 
+    CCounterRule CounterRule(int terminal) const;
     WindowReadings ReadWindow(int terminal) const;
     WindowReadings ReadNewWindow(int terminal) const;
     WindowReadings Readings(int terminal, const QDateTime& start) const;

@@ -35,6 +35,7 @@ constexpr int kMaxRows = 160;
 const QDate kDay(2024, 12, 1);
 constexpr int kSlotMinutes = 60;
 const CCounterRule kEnergyRule = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+const CCounterRule kCountRule = CCounterRule::ForCount();
 constexpr int kValueColumns[] = {1, 2, 3, 10};
 
 // The bytes of the input, taken one field at a time; zeros past its end.
@@ -181,12 +182,19 @@ void Add(Results& results, const std::vector<CounterReading>& readings)
 // so the two ways may differ in it; what it decides may not.
 // The readings around a range may be fewer or more either way (those of a
 // kept day, or as many as the database was asked for): what they tell the
-// walk is the same.
-void Add(Results& results, const CCounterRule::Range& range)
+// walk is the same. A range is walked with the rule it was read by: what
+// readings it holds and how far around it reaches are that rule's.
+void Add(Results& results, const CCounterRule& rule, const CCounterRule::Range& range)
 {
     Add(results, range.readings);
-    results.push_back(CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy).IncreaseOver(range));
-    results.push_back(CCounterRule::ForCount().IncreaseOver(range));
+    results.push_back(rule.IncreaseOver(range));
+}
+
+// A day of a column read by its rule.
+void AddDay(Results& results, const CGraphQueries& queries, const CCounterRule& rule, int column, QDate day)
+{
+    const int monthlyColumn = column == 2 ? 1 : 5;
+    Add(results, rule, CCounterReads(queries, rule, kTable, column, monthlyColumn).DayRange(day));
 }
 
 void Add(Results& results, const std::optional<std::vector<double>>& values)
@@ -209,14 +217,15 @@ Results ReadEverySlot(CAdoConnection& connection, CGraphQueries::Reads reads)
             Add(results, queries.FirstValue(kTable, column, from, to));
             Add(results, queries.LastValue(kTable, column, from, to));
             Add(results, queries.FirstValueFrom(kTable, column, to));
-            Add(results, CCounterReads(queries, kEnergyRule, kTable, column, column == 2 ? 1 : 5).DailyRange(from, to));
+            for (const CCounterRule& rule : {kEnergyRule, kCountRule})
+                Add(results, rule, CCounterReads(queries, rule, kTable, column, column == 2 ? 1 : 5).DailyRange(from, to));
         }
         Add(results, queries.Averages(kTable, averaged, from, to));
     }
     for (QDate day = kDay; day.month() == kDay.month(); day = day.addDays(1)) {
         const QString first = MeasTime::FromDate(day);
-        Add(results, CCounterReads(queries, kEnergyRule, kTable, 2, 1).DayRange(day));
-        Add(results, CCounterReads(queries, CCounterRule::ForCount(), kTable, 10, 5).DayRange(day));
+        AddDay(results, queries, kEnergyRule, 2, day);
+        AddDay(results, queries, kCountRule, 10, day);
         Add(results, queries.MonthlyAverage(kTable, 1, first, first));
     }
     return results;

@@ -132,9 +132,9 @@ public:
     }
     // What the counter used since the logged reading before reading j.
     double UseSinceLogged(std::size_t j) const { return m_steps[j].sinceLogged; }
-    // Whether step j is one a rule may fail to count: a drop, the step
-    // after a Set or after false readings (its use may not fit the use
-    // around it), or one into a false reading.
+    // Whether step j is one a rule may fail to count: a drop, one across a
+    // Set, or one into a false reading. The first step after a Set or after
+    // false readings counts as any step does.
     bool MayBeLost(std::size_t j) const { return m_steps[j].mayBeLost; }
 
 private:
@@ -167,8 +167,7 @@ private:
         m_sinceLogged += use;
         step.sinceLogged = m_sinceLogged * m_scale.digit;
         const bool drops = !m_readings.empty() && value < m_readings.back().value;
-        step.mayBeLost = kind == Kind::False || drops || m_setSince || m_afterFalse || m_afterSet;
-        m_afterSet = kind == Kind::Logged && m_setSince;
+        step.mayBeLost = kind == Kind::False || drops || m_setSince;
         if (kind == Kind::Logged) {
             if (m_haveTrusted && !m_setSince) {
                 // Across the top a counter reading counts its largest value,
@@ -182,7 +181,6 @@ private:
             m_trustedDigits = shownDigits;
             m_sinceLogged = 0;
         }
-        m_afterFalse = kind == Kind::False;
         m_steps.push_back(step);
         m_readings.push_back({time, value});
     }
@@ -195,8 +193,6 @@ private:
     double m_used = 0;       // digits used since the first reading
     bool m_haveTrusted = false;
     bool m_setSince = false;
-    bool m_afterFalse = false;
-    bool m_afterSet = false;  // the last reading was the first after a Set
     double m_sinceLogged = 0;
     double m_trustedDigits = 0;
     std::vector<Step> m_steps;
@@ -233,10 +229,9 @@ private:
 // hour to three days, resets, presets down and up, exchanged meters and
 // runs of false zero readings between stretches of readings (at least
 // twelve, so that every step has enough measured use on one side at least).
-// A preset up goes up by a thousandth of the range at least, and by more
-// than twice what the meter could use in its step or an hour at the
-// fastest its rounded readings show: less is use to anybody reading the
-// counter.
+// A preset up goes up by a tenth of the range at least, and by more than
+// twice what the meter could use in its step or an hour at the fastest its
+// rounded readings show: less is use to anybody reading the counter.
 //
 // What a drop leaves to the use around it is left out: a reset or a false
 // zero from so near the top that the meter could have used the wrapped

@@ -186,8 +186,9 @@ TEST(CounterRule, ADropIsAWrapOnlyWhenTheUseAroundCouldHaveMadeIt)
 }
 
 // A rise back to the level before a run of false readings counts from the
-// reading before the run, however long the run; a rise after a reset that
-// the use around could not have made is a preset, and counts nothing.
+// reading before the run, however long the run; the first rise after a
+// reset counts as any rise does, however large beside the use before it,
+// unless it is a preset up.
 TEST(CounterRule, ARunOfLowReadingsEndsWhereAReadingRisesAgain)
 {
     // An hour of 1 kWh a minute up to 5060, `length` readings of `value`,
@@ -207,18 +208,21 @@ TEST(CounterRule, ARunOfLowReadingsEndsWhereAReadingRisesAgain)
         {"twenty false zeros", run(20, 0, 5081), 60.0 + 21.0 + 60.0},
         {"three false readings of 12", run(3, 12, 5064), 60.0 + 4.0 + 60.0},
         {"a reset to 0, then use", run(3, 0, 2), 60.0 + 2.0 + 60.0},
+        {"a reset to 0, then a first minute of thrice the use before", run(1, 0, 3), 60.0 + 3.0 + 60.0},
         {"a reset to 0, then a preset up to 4 000 000", run(3, 0, 4000000), 60.0 + 60.0},
-        {"a reset to 0, then a preset up above the level before", run(3, 0, 9000), 60.0 + 60.0},
+        {"a reset to 0, then a rise above the level before by less than a tenth of the range", run(3, 0, 9000),
+         60.0 + 3940.0 + 60.0},
         {"nothing measured around: a rise back counts", {{0, 5000.0}, {60, 0.0}, {120, 0.0}, {180, 5002.0}}, 2.0},
     };
     ExpectIncreases(cases);
 }
 
-// A rise of a thousandth of the range or more is a preset up unless the
-// fastest use seen around it could have made it in its step, or in an hour
-// where the step is shorter; smaller rises and rises the use around makes
-// plausible are use.
-TEST(CounterRule, ARiseTheUseAroundCouldNotHaveMadeIsAPresetUp)
+// A rise of a tenth of the range or more is a preset up unless the use
+// measured around it over time could have made it in its step, or in an
+// hour where the step is shorter; a rise across nearly the whole range is
+// one whatever the use. Every other rise is use: a load that runs between
+// quiet spans, however short, and a preset up too small to tell from one.
+TEST(CounterRule, ARiseOfATenthOfTheRangeTheUseAroundCouldNotHaveMadeIsAPresetUp)
 {
     // `count` readings `interval` seconds apart from `time` on, `perStep` apart.
     const auto steps = [](double time, int count, double interval, double first, double perStep) {
@@ -242,28 +246,93 @@ TEST(CounterRule, ARiseTheUseAroundCouldNotHaveMadeIsAPresetUp)
     };
     // A QZ6C at 1 kWh a minute for an hour up to 5 000 000 at time 0.
     const std::vector<CounterReading> busyHour = steps(-3600, 61, 60, 4999940.0, 1);
+    // A QZ6D at 10 kW logged every second for an hour up to 50 000.0 at time
+    // 0, its readings rounded down to the last digit.
+    std::vector<CounterReading> qz6dSeconds = steps(-3600, 3601, 1, 49990.0, 10.0 / 3600);
+    for (CounterReading& r : qz6dSeconds)
+        r.value = std::floor(r.value * 10 + 1e-6) / 10;
+    // Two idle hours logged hourly.
+    const std::vector<CounterReading> idleHours = steps(-7200, 3, 3600, 20000.0, 0);
     const Case cases[] = {
         {"a preset up by 1 000 000 between minutes", qz6c, join(busyHour, steps(60, 61, 60, 6000001.0, 1)), 120.0},
         {"the same at the newest reading", qz6c, join(busyHour, {{60, 6000001.0}}), 60.0},
         {"the same after 8 h off", qz6c, join(busyHour, steps(28800, 61, 60, 6000001.0, 1)), 120.0},
         {"two presets up ten minutes apart", qz6c,
-         join(steps(-3600, 7, 600, 4999940.0, 10), join({{600, 5500010.0}, {1200, 6000020.0}}, steps(1800, 7, 600, 6000030.0, 10))),
+         join(steps(-3600, 7, 600, 4999940.0, 10),
+              join({{600, 6000010.0}, {1200, 7000020.0}}, steps(1800, 7, 600, 7000030.0, 10))),
          60.0 + 10.0 + 60.0},
         {"a false high reading costs its two steps", qz6c,
          join(busyHour, join({{60, 9000000.0}}, steps(120, 61, 60, 5000002.0, 1))), 60.0 + 60.0},
         {"a standing QZ6D preset up, logged every second", qz6d,
          join(steps(-900, 901, 1, 2000.0, 0), steps(1, 900, 1, 50000.0, 0)), 0.0},
-        {"a count preset up from 20 000 to 50 000", count,
-         join(steps(-3600, 61, 60, 19400.0, 10), steps(60, 61, 60, 50000.0, 10)), 600.0 + 600.0},
+        {"a QZ6D at 10 kW logged every second, preset up by 20 000 kWh", qz6d,
+         join(qz6dSeconds, {{1, 70000.0}, {2, 70000.0}}), 10.0},
+        {"a count preset up from 20 000 to 150 000", count,
+         join(steps(-3600, 61, 60, 19400.0, 10), steps(60, 61, 60, 150000.0, 10)), 600.0 + 600.0},
         {"a count of 12 000 an hour, logged hourly", count, steps(0, 11, 3600, 100000.0, 12000), 120000.0},
         {"a count at 3 000 an hour across 8 h off", count,
          join(steps(0, 5, 3600, 100000.0, 3000), steps(12 * 3600, 5, 3600, 136000.0, 3000)), 12000.0 + 24000.0 + 12000.0},
         {"a QZ6D load of 1 500 kWh in ten minutes after a quiet hour", qz6d,
          join(steps(-3600, 7, 600, 1000.0, 0), steps(600, 6, 600, 2500.0, 1500)), 9000.0},
-        {"a standing QZ6D preset up by 500 kWh", qz6d, join(steps(-3600, 61, 60, 2000.0, 0), steps(60, 61, 60, 2500.0, 0)),
-         0.0},
-        {"a QZ6C's rise below a thousandth of its range after a quiet hour", qz6c,
-         join(steps(-3600, 61, 60, 1000.0, 0), steps(60, 61, 60, 10000.0, 0)), 9000.0},
+        {"a QZ6D hour of 150 kWh between idle hours, logged hourly", qz6d,
+         join(idleHours, steps(3600, 3, 3600, 20150.0, 0)), 150.0},
+        {"a QZ6D that uses a tenth of its range across three days off", qz6d,
+         join(steps(-3600, 61, 60, 39860.0, 140.0 / 60), steps(72 * 3600, 61, 60, 50000.0, 140.0 / 60)),
+         140.0 + 10000.0 + 140.0},
+        {"a standing QZ6D preset up by 500 kWh: too little to tell from use", qz6d,
+         join(steps(-3600, 61, 60, 2000.0, 0), steps(60, 61, 60, 2500.0, 0)), 500.0},
+        {"a QZ6C's rise below a tenth of its range after a quiet hour", qz6c,
+         join(steps(-3600, 61, 60, 1000.0, 0), steps(60, 61, 60, 900000.0, 0)), 899000.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.rule.IncreaseOver({{}, c.readings, {}}), c.increase, 1e-6) << c.what;
+}
+
+// The three last digits that two readings' rounding may add, at a step of
+// a second and at one of an hour: a standing meter's drop over the top by
+// two digits is a wrap, by four digits a reset. A tolerance ten times too
+// large, or one of a digit per second, reads the second as a wrap too; so
+// does a use per second taken from one step's last digit, at a QZ6D logged
+// every second at 10 kW and reset after an hour off.
+TEST(CounterRule, TheReadingsRoundingIsThreeLastDigitsAtASecondAndAtAnHour)
+{
+    // `count` readings `interval` seconds apart up to time 0 at `last`.
+    const auto upTo = [](int count, double interval, double last, double perStep) {
+        std::vector<CounterReading> readings;
+        for (int k = count - 1; k >= 0; --k)
+            readings.push_back({-k * interval, last - k * perStep});
+        return readings;
+    };
+    const auto then = [](std::vector<CounterReading> readings, std::initializer_list<CounterReading> more) {
+        readings.insert(readings.end(), more);
+        return readings;
+    };
+    const CCounterRule qz6c = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    const CCounterRule qz6d = CCounterRule::ForTerminal(StationType::QZ6D, GraphItem::ActiveEnergy);
+    // A standing meter: a few readings before the drop, and after it a span
+    // of readings that measures its use (none).
+    const auto standing = [&](double interval, int after, double top, double low) {
+        std::vector<CounterReading> readings = upTo(3, interval, top, 0);
+        for (int k = 1; k <= after; ++k)
+            readings.push_back({k * interval, low});
+        return readings;
+    };
+    std::vector<CounterReading> qz6dSeconds = upTo(3601, 1, 99999.0, 10.0 / 3600);
+    for (CounterReading& r : qz6dSeconds)
+        r.value = std::floor(r.value * 10 + 1e-6) / 10;
+    struct Case {
+        const char* what;
+        const CCounterRule& rule;
+        std::vector<CounterReading> readings;
+        double increase;
+    };
+    const Case cases[] = {
+        {"logged every second, two digits over the top", qz6c, standing(1, 3601, 9999999.99, 0.02), 0.02},
+        {"logged every second, four digits over the top", qz6c, standing(1, 3601, 9999999.95, 0.0), 0.0},
+        {"logged hourly, two digits over the top", qz6c, standing(3600, 5, 9999999.99, 0.02), 0.02},
+        {"logged hourly, four digits over the top", qz6c, standing(3600, 5, 9999999.95, 0.0), 0.0},
+        {"a QZ6D at 10 kW logged every second, reset to 50 after an hour off", qz6d,
+         then(qz6dSeconds, {{3600, 50.0}, {3601, 50.0}}), 10.0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.rule.IncreaseOver({{}, c.readings, {}}), c.increase, 1e-6) << c.what;
@@ -271,7 +340,10 @@ TEST(CounterRule, ARiseTheUseAroundCouldNotHaveMadeIsAPresetUp)
 
 // A walk started where ContextStart says judges every later step as a walk
 // from the very first reading: whatever range a consumer reads, the same
-// readings give the same use.
+// readings give the same use. Readings finer than the last digit (a value
+// written by another program, a corrupt row) are rounded to it before any
+// walk, as every consumer reads them: otherwise where a walk starts would
+// decide which of them stand still.
 TEST(CounterRule, AWalkFromItsContextStartJudgesAsAWalkFromTheFirstReading)
 {
     const auto check = [](const CCounterRule& rule, const std::vector<CounterReading>& readings,
@@ -289,11 +361,20 @@ TEST(CounterRule, AWalkFromItsContextStartJudgesAsAWalkFromTheFirstReading)
                 ASSERT_EQ(part[j - *start], whole[j]) << what << ": from " << first << ", step " << j;
         }
     };
-    for (const Sequence& s : Sequences())
-        check(s.Rule(), s.readings, s.what);
+    for (const Sequence& s : Sequences()) {
+        std::vector<CounterReading> readings = s.readings;
+        s.Rule().KeepReadings(readings);
+        check(s.Rule(), readings, s.what);
+    }
+    constexpr double kEighths[] = {0.0, 0.625, 0.375, 0.125, 0.875, 0.5};
     for (int seed = 1; seed <= kHistories; ++seed) {
         const GeneratedHistory g = GenerateHistory(seed);
         check(RuleOf(g), g.history.Readings(), "history " + std::to_string(seed));
+        std::vector<CounterReading> finer = g.history.Readings();
+        for (size_t k = 0; k < finer.size(); ++k)
+            finer[k].value += kEighths[k % std::size(kEighths)] * g.history.Digit();
+        RuleOf(g).KeepReadings(finer);
+        check(RuleOf(g), finer, "history " + std::to_string(seed) + " in eighths of a digit");
     }
 }
 

@@ -57,11 +57,15 @@ struct Sequence {
         return stationType == kAnyModel ? CCounterRule::ForAnyEnergy() : CCounterRule::ForTerminal(stationType, item);
     }
     bool InDatabase() const { return stationType != kAnyModel && !readings.empty(); }
+    // The readings as every consumer hands them to the walk: those that are
+    // readings of the counter (CCounterRule::KeepReadings).
     CCounterRule::Range Range() const
     {
         CCounterRule::Range range;
         range.before.assign(readings.begin(), readings.begin() + std::ptrdiff_t(std::min(context, readings.size())));
         range.readings.assign(readings.begin() + std::ptrdiff_t(std::min(context, readings.size())), readings.end());
+        Rule().KeepReadings(range.before);
+        Rule().KeepReadings(range.readings);
         return range;
     }
 };
@@ -225,6 +229,16 @@ inline std::vector<Sequence> AllSequences()
         Listed("a drop of a counter of an unknown model", kUnknownModel, GI::ActiveEnergy, {5.0, 4.0}, kNothing),
         Listed("a rise of a counter of an unknown model", kUnknownModel, GI::ActiveEnergy, {4.0, 5.0}, 1.0),
         Listed("a log's energy reset", kAnyModel, GI::ActiveEnergy, {150000.0, 151000.0, 2.0, 3.0}, 1001.0),
+        // A log that does not name its meter: a drop is a wrap only where it
+        // would be one at both ranges, a rise a preset only where it would
+        // be one at both.
+        Listed("a log's drop below a QZ6D's top", kAnyModel, GI::ActiveEnergy, {99998.0, 99999.0, 0.5, 1.5}, 2.0),
+        Listed("a log's rise across a QZ6D's range", kAnyModel, GI::ActiveEnergy, {10.0, 95010.0, 95011.0}, 95001.0),
+        // Values no counter shows (a corrupt row or cell, a misread
+        // register) are gaps: the use goes across them.
+        Listed("a reading above a QZ6C's largest value", ST::QZ6C, GI::ActiveEnergy, {100.0, 50000000.0, 101.0}, 1.0),
+        Listed("a reading of 1e300", ST::QZ6C, GI::ActiveEnergy, {100.0, 1e300, 102.0, 103.0}, 3.0),
+        Listed("a count above its largest value", ST::QZ2E, GI::CountValue, {5.0, 2000000.0, 8.0}, 3.0),
         // Drops from the top tenth with no use measured around them: a
         // step or two tell nothing, and a drop is then a reset.
         Listed("a QZ6C reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {9499992.0, 9500000.0, 0.0, 8.0}, 16.0),

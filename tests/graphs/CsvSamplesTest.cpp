@@ -235,10 +235,12 @@ TEST_F(CsvSamplesTest, CountersTakeTheirIncreaseAcrossAFailedReading)
               Lines({"01 40.000 40.000"}));
 }
 
-// A log does not name the meter's model: an energy wraps at whichever range
-// the drop plausibly passed, here among steps of 1 kWh each ten minutes. A
-// count that was reset measures nothing from its last reading to the reset
-// one.
+// A log that does not name the meter's model, among steps of 1 kWh each
+// ten minutes: a drop is a wrap only where it would be one at every range
+// that holds the reading before it. From 99 999.50 it would be a wrap at a
+// QZ6D's range and a reset at the larger one, so it measures nothing; from
+// 9 999 999.50 only the larger range holds it, and it wraps. A count that
+// was reset measures nothing from its last reading to the reset one.
 TEST_F(CsvSamplesTest, WrappedCountersAddTheirLimitAndResetOnesMeasureNothingAcrossTheReset)
 {
     const CCsvTable table = ReadText(QStringLiteral("'測定日時,積算電力量[kWh],CNT\r\n"
@@ -259,8 +261,8 @@ TEST_F(CsvSamplesTest, WrappedCountersAddTheirLimitAndResetOnesMeasureNothingAcr
     const qint64 start = At(2024, 5, 1, 10);
     const qint64 end = At(2024, 5, 1, 10, 59, 59);
     EXPECT_EQ(Table(CCsvSlots::Aggregate(LogSamples(table, 1), start, end, kCsvTenMinutes), kCsvTenMinutes),
-              Lines({"10:00 0.700 0.700", "10:10 1.000 1.700", "10:20 0.000 1.700", "10:30 0.690 2.390",
-                     "10:40 1.000 3.390", "10:50 1.000 4.390"}))
+              Lines({"10:00 0.000 0.000", "10:10 1.000 1.000", "10:20 0.000 1.000", "10:30 0.690 1.690",
+                     "10:40 1.000 2.690", "10:50 1.000 3.690"}))
         << "the preset up from 1.30 to 9999999.50 measures nothing";
     CsvChannelScales channels;
     channels[0].prescale = 2.0;

@@ -19,6 +19,8 @@ namespace {
 constexpr int kYear = 2024;  // 366 days: 8784 hourly records, 24 more than a meter's ring
 constexpr int kHours = 366 * 24;
 constexpr double kQZ6DMaximum = 99999.9;
+constexpr double kQZ6DDigit = 0.1;
+constexpr double kEnergyDigit = 0.01;
 
 // What one logged terminal reports, hour by hour.
 struct Terminal {
@@ -58,7 +60,9 @@ std::vector<Reading> Readings(const Terminal& t)
     const QDateTime start(QDate(kYear, 1, 1), QTime(0, 0));
     for (int h = 0; h < kHours; ++h) {
         const double power = Power(t, h);
-        const double increase = h == 0 ? 0 : power;  // kWh of one hour
+        // kWh of one hour, as the counter's last digit shows it.
+        const double digit = t.type == StationType::QZ6D ? kQZ6DDigit : kEnergyDigit;
+        const double increase = h == 0 ? 0 : std::round(power / digit) * digit;
         shown += increase;
         if (t.type == StationType::QZ6D && shown > kQZ6DMaximum)
             shown -= kQZ6DMaximum;
