@@ -43,6 +43,11 @@ public:
     // that measures nothing (a reset, a preset, the step down to a false
     // reading), and once every step was taken.
     std::optional<double> Next();
+    // After the steps taken so far: whether the walk is in a run of low
+    // readings, and the reading counting goes on from (in a run, the last
+    // one trusted before it).
+    bool InRun() const { return m_inRun; }
+    std::size_t CountingFrom() const { return m_from; }
 
     // Where a walk must start for the steps after readings[first] to be
     // judged as from the very first reading: none when the readings before

@@ -1,6 +1,7 @@
 #include "graphs/data/CDemandSeries.h"
 
 #include "graphs/data/CCounterReads.h"
+#include "graphs/data/CCounterSpans.h"
 #include "graphs/data/CCounterWalk.h"
 #include "graphs/data/GraphTime.h"
 #include "platform/MeasTime.h"
@@ -203,13 +204,21 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     times.reserve(readings.size());
     for (const CGraphQueries::Reading& reading : readings)
         times.push_back(reading.time.toSecsSinceEpoch());
-    SetZeroTo(series.measured, times.front() >= start ? WholeMinutes(start, times.front()) : 0);
     const CCounterRule::Range& around = window.counter;
     const std::vector<CounterReading> counter = around.All();
-    CCounterWalk walk(CounterRule(terminal), counter);
+    const CCounterRule rule = CounterRule(terminal);
+    // The use of each step, step j into readings[j].
+    std::vector<std::optional<double>> uses(readings.size());
+    CCounterWalk walk(rule, counter);
     for (size_t j = 0; j < around.before.size(); ++j)
         walk.Next();
-    double forecastSlope = 0;
+    for (size_t j = 1; j < readings.size(); ++j)
+        uses[j] = walk.Next();
+    const NewestRun run = RunAtTheNewest(walk, around, rule, counter);
+    const size_t count = run.measuredReadings.value_or(readings.size());
+
+    SetZeroTo(series.measured, count > 0 && times.front() >= start ? WholeMinutes(start, times.front()) : 0);
+    std::optional<double> forecastSlope;
     // Steps shorter than a minute (readings logged every second, or a
     // minute's reading a little early) are taken together until a minute has
     // passed: the per-minute rate of one short step, rounded to the last
@@ -217,17 +226,17 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     size_t from = 0;
     double pairUse = 0;
     bool pairMeasured = false;
-    for (size_t j = 1; j < readings.size(); ++j) {
+    for (size_t j = 1; j < count; ++j) {
         // A step with a reset or a preset between its readings adds nothing:
         // the window goes on from the readings after it, and the forecast
         // keeps the rate of the last pair that measured use.
-        if (const std::optional<double> use = walk.Next()) {
-            pairUse += *use;
+        if (uses[j]) {
+            pairUse += *uses[j];
             pairMeasured = true;
         }
         const qint64 elapsed = times[j] - times[from];
         const bool shortPair = times[from] >= start && elapsed < kSecondsPerMinute;
-        if (shortPair && j + 1 < readings.size())
+        if (shortPair && j + 1 < count)
             continue;
         const int lastMinute = std::min(WholeMinutes(start, times[j]), kLastMinute);
         const int firstMinute = times[from] < start ? 1 : WholeMinutes(start, times[from]) + 1;
@@ -250,11 +259,34 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
         pairUse = 0;
         pairMeasured = false;
     }
-    Predict(series, forecastSlope);
+    // Where the window measured nothing before the run, the forecast goes on
+    // at the use measured before it.
+    if (!forecastSlope && run.ratePerSecond)
+        forecastSlope = kDemandPerKWh * *run.ratePerSecond * kSecondsPerMinute;
+    Predict(series, forecastSlope.value_or(0));
     KeepFinite(series);
     series.lastReading = readings.back().time;
     series.result = kDemandPoints;
     return series;
+}
+
+// A run of low readings that no later reading ends may be false readings
+// (a meter that answers 0 for a while) as well as a reset: either way it
+// measures nothing, and the window's demand and forecast go on from the
+// last reading trusted before it, so that such readings neither raise an
+// alarm nor clear one.
+CDemandSeries::NewestRun CDemandSeries::RunAtTheNewest(const CCounterWalk& walk, const CCounterRule::Range& around,
+                                                      const CCounterRule& rule,
+                                                      std::span<const CounterReading> counter)
+{
+    NewestRun run;
+    if (!walk.InRun() || !around.after.empty())
+        return run;
+    const size_t trusted = walk.CountingFrom();
+    const size_t first = around.before.size();
+    run.measuredReadings = trusted >= first ? trusted - first + 1 : 0;
+    run.ratePerSecond = CCounterSpans(rule, counter).RateBefore(trusted);
+    return run;
 }
 
 DemandSeries CDemandSeries::GetStationDemand(int terminal) const

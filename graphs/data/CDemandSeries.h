@@ -1,13 +1,16 @@
 #pragma once
 
+#include "graphs/data/CCounterWalk.h"
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphSeries.h"
 #include "graphs/data/SeriesTerminals.h"
 
 #include <QDateTime>
 
+#include <cstddef>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 
@@ -17,7 +20,9 @@
 // Increases follow the counter walk of CCounterWalk, as every series does:
 // two readings with a reset or a preset between them add nothing, and the
 // prediction goes on at the rate of the last two readings that measured
-// use.
+// use. A run of low readings at the newest readings (false zeros of a meter,
+// perhaps) measures nothing at all: the demand ends at the reading before
+// it and the prediction goes on from there.
 //
 // The window is the half hour that holds now (at minute 0 of an hour or a
 // half hour, the one that has just ended); while it has no reading yet, or
@@ -49,6 +54,15 @@ private:
         CCounterRule::Range counter;
     };
 
+    // The readings of a window that a run of low readings at the newest
+    // readings leaves measured: none while no such run stands.
+    struct NewestRun {
+        std::optional<size_t> measuredReadings;
+        std::optional<double> ratePerSecond;  // the use measured before the run
+    };
+
+    static NewestRun RunAtTheNewest(const CCounterWalk& walk, const CCounterRule::Range& around,
+                                    const CCounterRule& rule, std::span<const CounterReading> counter);
     CCounterRule CounterRule(int terminal) const;
     WindowReadings ReadWindow(int terminal) const;
     WindowReadings ReadNewWindow(int terminal) const;

@@ -373,7 +373,9 @@ void ExpectGroupSumsOfTheMembers(const LoggedCounters& f)
 
 // The demand at 10:20:30 is twice the use since the window's base reading
 // (the last from 9:30 to 10:01): what a true reading counts of the steps
-// since.
+// since. Its measured curve ends at the newest reading, or, where the
+// newest readings are a run of low ones, at the reading before the run:
+// either way its last value is that use.
 // No reset, preset or run of false readings raises an alarm, while a real
 // demand above its set value still raises one.
 void ExpectTheDemandAndNoAlarm(LoggedCounters& f)
@@ -402,7 +404,10 @@ void ExpectTheDemandAndNoAlarm(LoggedCounters& f)
         const DemandSeries demand = f.config->GetDemandData(false, int(k) + 1);
         ASSERT_EQ(demand.windowStart, kWindowStart) << c.what;
         const auto lastMinute = static_cast<size_t>((c.times.back() - windowStart) / 60);
-        EXPECT_NEAR(demand.measured[lastMinute], 2 * use, 1e-6 * std::max(1.0, use)) << c.what;
+        const auto measured = std::find(demand.measured.begin(), demand.measured.end(), kNothing);
+        ASSERT_NE(measured, demand.measured.begin()) << c.what;
+        EXPECT_LE(size_t(measured - demand.measured.begin()), lastMinute + 1) << c.what;
+        EXPECT_NEAR(*(measured - 1), 2 * use, 1e-6 * std::max(1.0, use)) << c.what;
     }
 
     const UnitKindTable unitKinds = UnitKindsOf(f.app);

@@ -1,6 +1,9 @@
 #include "GraphDatabaseFixture.h"
 
 #include "graphs/data/GraphCodes.h"
+#include "graphs/data/UnitKinds.h"
+#include "graphs/menu/CAlarmCheck.h"
+#include "graphs/menu/CConfigAlarmReadings.h"
 
 #include <gtest/gtest.h>
 
@@ -129,9 +132,12 @@ TEST(DemandSeries, ATableWithoutRowsMeasuresZeroUpToNowAndPredictsZero)
     EXPECT_EQ(f.config->GetLatestDemand(false, 5), 0.0);
 }
 
-// The counter was cleared between 10:05 and 10:10: the pair across the
-// clear adds nothing to the window, the readings after it go on from 0, and
-// the forecast goes on at the rate of the last pair that measured use.
+// The counter was cleared between 10:05 and 10:10. While the 0 is the
+// newest reading it may as well be a false one: the window ends at 10:05
+// and the forecast goes on from there at the rate measured. Once a reading
+// rises from it, the pair across the clear adds nothing to the window, the
+// readings after it go on from 0, and the forecast goes on at the rate of
+// the last pair that measured use.
 TEST(DemandSeries, AResetAddsNothingAndTheForecastKeepsTheRateOfTheLastPairThatMeasured)
 {
     DemandFixture f;
@@ -140,13 +146,51 @@ TEST(DemandSeries, AResetAddsNothingAndTheForecastKeepsTheRateOfTheLastPairThatM
     f.energy(5, Text("10:10:00"), 0.0);
     const DemandSeries justReset = f.demand("10:12:00");
     EXPECT_NEAR(justReset.measured[5], 2.0, 1e-9);
-    EXPECT_NEAR(justReset.measured[10], 2.0, 1e-9);
-    EXPECT_NEAR(justReset.predicted[30], 2.0 + 20 * 0.4, 1e-9);
+    EXPECT_EQ(justReset.measured[6], -1.0);
+    EXPECT_NEAR(justReset.predicted[30], 2.0 + 25 * 0.4, 1e-9);
 
     f.energy(5, Text("10:15:00"), 0.5);
     const DemandSeries after = f.demand("10:17:00");
     EXPECT_NEAR(after.measured[15], 3.0, 1e-9);
     EXPECT_NEAR(after.predicted[30], 3.0 + 15 * 0.2, 1e-9);
+}
+
+// A QZ6C at 60 kW logged every minute answers false zeros at its newest
+// readings, one to three of them, or for forty minutes from before the
+// window began. They measure nothing: the demand goes on from the use
+// measured before them (60 kW at 10:30, as without them), so a set value
+// of 50 kW still raises the alarm and one of 70 kW still clears it, for
+// the station and for its group. (The demand fell to 58, 36 and 34 kW with
+// one, two and three of them, and two cleared the alarm.)
+TEST(DemandSeries, FalseZerosAtTheNewestReadingsNeitherRaiseNorClearTheAlarm)
+{
+    for (const int zeros : {0, 1, 2, 3, 40}) {
+        DemandFixture f;
+        f.terminal(5).m_connected = 1;
+        f.terminal(5).m_group = 0;
+        f.terminal(5).m_demandWatch = 1;
+        f.group(1).m_demandWatch = 1;
+        f.config->m_logging = 1;
+        const QTime last(10, 20);
+        for (int minute = 80; minute >= 0; --minute) {
+            const QTime time = last.addSecs(-60 * minute);
+            f.energy(5, Text(qPrintable(time.toString(QStringLiteral("HH:mm:ss")))),
+                     minute < zeros ? 0.0 : 1000.0 + 80 - minute);
+        }
+        f.now = At("10:20:30");
+        EXPECT_NEAR(f.config->GetLatestDemand(false, 5), 60.0, 1e-6) << zeros << " false zeros";
+        EXPECT_NEAR(f.config->GetLatestDemand(true, 1), 60.0, 1e-6) << zeros << " false zeros";
+        const UnitKindTable unitKinds = UnitKindsOf(f.app);
+        for (const double setValue : {50.0, 70.0}) {
+            f.terminal(5).m_demandLimit = setValue;
+            f.group(1).m_demandLimit = setValue;
+            const CConfigAlarmReadings readings(*f.config);
+            const AlarmDecisions decisions = CAlarmCheck(*f.config, readings, unitKinds).Decide(true, false);
+            const AlarmAction expected = setValue < 60 ? AlarmAction::Raise : AlarmAction::Clear;
+            EXPECT_EQ(decisions.demand[5], expected) << zeros << " false zeros, set value " << setValue;
+            EXPECT_EQ(decisions.group[0], expected) << zeros << " false zeros, set value " << setValue;
+        }
+    }
 }
 
 // Minute-of-hour differences made a pair across a full hour (10:59 and
