@@ -9,6 +9,7 @@
 #include "CounterHistory.h"
 #include "CounterSequences.h"
 #include "GraphDatabaseFixture.h"
+#include "PlantUse.h"
 
 #include "graphs/csvwindow/CCsvColumnClassifier.h"
 #include "graphs/csvwindow/CCsvLogReader.h"
@@ -71,6 +72,9 @@ struct LoggedCounter {
     bool demandKnown = true;
     bool steady = true;
     double trueUse = 0;
+    // Whether every step counts what a true reading counts of it, so that
+    // each day holds the use of the steps that start in it.
+    bool everyStepCounts = false;
 };
 
 // The reading of a sequence in the record field that its item reads.
@@ -277,6 +281,16 @@ std::map<QDate, double> CsvDays(const LoggedCounter& c)
     return days;
 }
 
+// The use of a counter's steps by the day each starts in: a day runs from
+// its first reading to the first one after it.
+std::map<QDate, double> StepsByDay(const LoggedCounter& c)
+{
+    std::map<QDate, double> days;
+    for (size_t j = 1; j < c.steps.size(); ++j)
+        days[DayOf(c.times[j - 1])] += c.steps[j];
+    return days;
+}
+
 // The workbooks of a counter, as the batch export reads them at the
 // counter's own decimals: the last day's daily sheet summed (the days
 // before read their slots the same way), and the monthly sheet of its days.
@@ -319,6 +333,7 @@ double ExpectEveryConsumerGivesTheSameDays(const LoggedCounters& f, int station,
     if (month.size() != daySlots.size() || workbook.monthSheet.size() != daySlots.size())
         return kNothing;
     const std::map<QDate, double> csv = CsvDays(c);
+    const std::map<QDate, double> generated = StepsByDay(c);
     double total = kNothing;
     size_t i = 0;
     for (const auto& [day, value] : daySlots) {
@@ -328,6 +343,11 @@ double ExpectEveryConsumerGivesTheSameDays(const LoggedCounters& f, int station,
         EXPECT_NEAR(UseOrNothing(month[i]), UseOrNothing(value), Tolerance(c))
             << at << ": the month's day and the day's slots";
         EXPECT_NEAR(csv.at(day), UseOrNothing(value), Tolerance(c)) << at << ": the CSV graph's day";
+        if (c.everyStepCounts) {
+            const auto generatedDay = generated.find(day);
+            EXPECT_NEAR(UseOrNothing(value), generatedDay == generated.end() ? 0.0 : generatedDay->second, Tolerance(c))
+                << at << ": the day's generated use";
+        }
         if (day == kLastDay) {
             EXPECT_NEAR(UseOrNothing(workbook.lastDaySheet), UseOrNothing(value), Tolerance(c))
                 << at << ": the workbook's daily sheet";
@@ -371,9 +391,19 @@ void ExpectGroupSumsOfTheMembers(const LoggedCounters& f)
     }
 }
 
+// The share of a step's use that the demand window gets: the whole minutes
+// of the step inside the window, of the step's minutes.
+double WindowShare(qint64 from, qint64 to, qint64 windowStart)
+{
+    if (from >= windowStart || to <= from)
+        return 1;
+    return double((to - windowStart) / 60) / (double(to - from) / 60);
+}
+
 // The demand at 10:20:30 is twice the use since the window's base reading
 // (the last from 9:30 to 10:01): what a true reading counts of the steps
-// since. Its measured curve ends at the newest reading, or, where the
+// since (of a step that begins before the window, the share of its minutes
+// inside it). Its measured curve ends at the newest reading, or, where the
 // newest readings are a run of low ones, at the reading before the run:
 // either way its last value is that use.
 // No reset, preset or run of false readings raises an alarm, while a real
@@ -399,7 +429,7 @@ void ExpectTheDemandAndNoAlarm(LoggedCounters& f)
         if (!c.steps.empty()) {
             use = 0;
             for (size_t j = base + 1; j < c.steps.size(); ++j)
-                use += c.steps[j];
+                use += c.steps[j] * WindowShare(c.times[j - 1], c.times[j], windowStart);
         }
         const DemandSeries demand = f.config->GetDemandData(false, int(k) + 1);
         ASSERT_EQ(demand.windowStart, kWindowStart) << c.what;
@@ -474,6 +504,117 @@ TEST(CounterHistoriesSeries, MadeUpHistoriesGiveTheSameDaysThroughEverySeries)
         ExpectGroupSumsOfTheMembers(f);
         ExpectTheDemandAndNoAlarm(f);
     }
+}
+
+// Plant use as a plant's meters count it, a month of it at the intervals
+// a plant logs at (hours of it at a second and a day at a minute): jobs
+// that start at any minute between quiet spans, a furnace whose first hour
+// uses the most, batches on a count meter, an isolated hour on a QZ6C below
+// 100 000 kWh; presets up of a tenth of the range and more between
+// readings, across gaps and at the newest reading; a reset followed by a
+// first step larger than anything used before it.
+std::vector<LoggedCounter> PlantCounters()
+{
+    using PlantUse::AddJobs;
+    using PlantUse::JobPlan;
+    using PlantUse::kDay;
+    using PlantUse::kHour;
+    using PlantUse::Log;
+    using PlantUse::Profile;
+    constexpr double kPerKW = 1.0 / kHour;   // kWh a second
+    constexpr int kMonth = 31;
+    constexpr int kHalfMonth = 15;
+    CounterHistories::Random random(56);
+    std::vector<LoggedCounter> counters;
+    // peak: the most the machines use at once, a second.
+    const auto add = [&](std::string what, int type, int item, const Log& log, double peak) {
+        const History& h = log.Logged();
+        LoggedCounter c{std::move(what), type, item, h.Readings(), TimesOf(h.Readings(), false), h.Expected(),
+                        h.CountedUses()};
+        c.trueUse = h.TrueUse();
+        c.everyStepCounts = true;
+        if (item == GraphItem::ActiveEnergy)
+            c.demandLimit = kLimitPerLoad * peak * kHour;
+        counters.push_back(std::move(c));
+    };
+    const auto jobs = [&](const JobPlan& plan) {
+        Profile profile;
+        AddJobs(profile, plan, random);
+        return profile;
+    };
+    const JobPlan twoJobs{0, kMonth, 2, 1, 4, 100 * kPerKW, 300 * kPerKW};
+
+    Log tenMinutes(ST::QZ6D, GI::ActiveEnergy, 5000.0, jobs(twoJobs));
+    tenMinutes.Readings(5 * 144, 600).PresetUp(15000).Readings(3 * 144, 600).Gap(kDay).PresetUp(15000);
+    tenMinutes.Readings(5 * 144 - 1, 600).PresetUp(15000).Readings(1, 600);
+    add("QZ6D every 10 min, jobs of 1-4 h, presets up between readings, across a day off and at the newest",
+        ST::QZ6D, GI::ActiveEnergy, tenMinutes, 2 * twoJobs.toRate);
+
+    const JobPlan threeJobs{0, kHalfMonth, 3, 0.5, 3, 200 * kPerKW, 400 * kPerKW};
+    Log halfHours(ST::QZ6D, GI::ActiveEnergy, 10000.0, jobs(threeJobs));
+    halfHours.Readings(kHalfMonth * 48, 1800);
+    add("QZ6D every 30 min, three jobs a day of 0.5-3 h", ST::QZ6D, GI::ActiveEnergy, halfHours, 3 * threeJobs.toRate);
+
+    Log hours(ST::QZ6D, GI::ActiveEnergy, 5000.0, jobs(twoJobs));
+    hours.Readings(15 * 24, 3600).Gap(8 * kHour).PresetUp(15000).Readings(16 * 24 - 8, 3600).PresetUp(15000);
+    hours.Readings(1, 3600);
+    add("QZ6D hourly, jobs of 1-4 h, a preset up across 8 h off and at the newest", ST::QZ6D, GI::ActiveEnergy, hours,
+        2 * twoJobs.toRate);
+
+    // A furnace: a first hour of 150 kWh, then 40 kWh hours. Day 9 is idle;
+    // the counter is reset at 5:00 on day 10, and the furnace starts at 6:00.
+    const JobPlan furnace{0, 9, 1, 3, 6, 40 * kPerKW, 40 * kPerKW, 150.0 / 40};
+    Profile furnaceDays = jobs(furnace);
+    furnaceDays.Add({10 * kDay + 6 * kHour, 4 * kHour, 40 * kPerKW, 150 * kPerKW});
+    AddJobs(furnaceDays, JobPlan{11, kHalfMonth - 11, 1, 3, 6, 40 * kPerKW, 40 * kPerKW, 150.0 / 40}, random);
+    Log heating(ST::QZ6D, GI::ActiveEnergy, 30000.0, furnaceDays);
+    heating.Readings(10 * 24 + 6, 3600).Set(0).Readings(kHalfMonth * 24 - 10 * 24 - 6, 3600);
+    add("QZ6D hourly, a furnace whose first hour uses most, reset before it starts", ST::QZ6D, GI::ActiveEnergy,
+        heating, 150 * kPerKW);
+
+    const JobPlan batches{0, kHalfMonth, 2, 1, 3, 2000 / kHour, 6000 / kHour};
+    Log counts(ST::QZ2E, GI::CountValue, 10000.0, jobs(batches));
+    counts.Readings(kHalfMonth * 24, 3600).PresetUp(200000).Readings(1, 3600);
+    add("a count hourly, batches of 1-3 h, a preset up at the newest", ST::QZ2E, GI::CountValue, counts, 0);
+
+    const JobPlan isolatedHour{0, kHalfMonth, 1, 1, 1, 150 * kPerKW, 150 * kPerKW, 1, int(kHour)};
+    Log qz6c(ST::QZ6C, GI::ActiveEnergy, 50000.0, jobs(isolatedHour));
+    qz6c.Readings(kHalfMonth * 24, 3600);
+    add("QZ6C below 100 000 kWh hourly, an isolated hour of 150 kW a day", ST::QZ6C, GI::ActiveEnergy, qz6c,
+        isolatedHour.toRate);
+
+    Profile busy;
+    busy.Add({0, 40 * kHour, 300 * kPerKW, 300 * kPerKW});
+    Log reset(ST::QZ6C, GI::ActiveEnergy, 90000.0, busy);
+    reset.Readings(30, 3600).Gap(8 * kHour).Set(0).Readings(3, 3600);
+    add("QZ6C at 300 kW near 99 000 kWh, reset to 0 after 8 h off", ST::QZ6C, GI::ActiveEnergy, reset, 300 * kPerKW);
+
+    Profile steady;
+    steady.Add({0, 12 * kHour, 10 * kPerKW, 10 * kPerKW});
+    Log seconds(ST::QZ6D, GI::ActiveEnergy, 20000.0, steady);
+    seconds.Readings(360, 1).PresetUp(15000).Readings(180, 1).Gap(8 * kHour).PresetUp(15000).Readings(300, 1);
+    seconds.PresetUp(15000).Readings(1, 1);
+    add("QZ6D at 10 kW every second, presets up between seconds, across 8 h off and at the newest", ST::QZ6D,
+        GI::ActiveEnergy, seconds, 10 * kPerKW);
+
+    Log minutes(ST::QZ6C, GI::ActiveEnergy, 100000.0, jobs({0, 1, 4, 1, 4, 100 * kPerKW, 300 * kPerKW}));
+    minutes.Readings(240, 60).PresetUp(1000000).Readings(240, 60).Gap(kHour).PresetUp(1000000).Readings(239, 60);
+    minutes.PresetUp(1000000).Readings(1, 60);
+    add("QZ6C every minute for a day, jobs of 1-4 h, presets up between minutes, across an hour off and at the newest",
+        ST::QZ6C, GI::ActiveEnergy, minutes, 4 * 300 * kPerKW);
+    return counters;
+}
+
+// Months of plant use through the database and the logs: every consumer
+// gives each day the use of its steps, nothing of real use is lost, no
+// preset up counts, and neither a preset nor a reset raises an alarm.
+TEST(PlantUseSeries, EveryConsumerCountsEveryDaysRealUseAndNoPresetUp)
+{
+    LoggedCounters f(PlantCounters());
+    for (size_t k = 0; k < f.counters.size(); ++k)
+        ExpectEveryConsumerMeasuresTheSame(f, int(k) + 1, f.counters[k]);
+    ExpectGroupSumsOfTheMembers(f);
+    ExpectTheDemandAndNoAlarm(f);
 }
 
 } // namespace
