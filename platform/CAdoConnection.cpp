@@ -162,6 +162,31 @@ RecordsetPtr CAdoConnection::OpenDynamic(const QString& sql, const SqlParams& pa
     return OpenRecordset(CAdoRecordset::CursorType::Dynamic, sql, params);
 }
 
+bool CAdoConnection::ReadRows(const QString& sql, const SqlParams& params,
+                              const std::function<bool(const SqliteStatement&)>& row)
+{
+    if (m_state != 1)
+        return Fail(QStringLiteral("the connection is not open")) != 0;
+    CloseRecordset();
+    ++m_queriesRun;
+    SqliteStatement statement;
+    if (!statement.Prepare(m_connection, sql.toUtf8(), &m_lastError) || !statement.Bind(params, &m_lastError)) {
+        NoteStatementFailure();
+        return false;
+    }
+    for (;;) {
+        switch (statement.Next(&m_lastError)) {
+        case SqliteStatement::Step::Row:
+            ++m_rowsRead;
+            if (!row(statement))
+                return true;
+            continue;
+        case SqliteStatement::Step::Done: return true;
+        case SqliteStatement::Step::Failed: NoteStatementFailure(); return false;
+        }
+    }
+}
+
 void CAdoConnection::CloseRecordset()
 {
     if (m_recordset)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,13 @@ public:
     // it keeps a closed recordset.
     void CloseRecordset();
 
+    // Runs a query and hands each row to `row` as the statement holds it,
+    // for readers of many rows that need no value made of each field; `row`
+    // returns false to stop. False when no connection is open or the query
+    // fails (the rows handed over before a failure stay handed over). The
+    // current recordset is closed first; no recordset is left open.
+    bool ReadRows(const QString& sql, const SqlParams& params, const std::function<bool(const SqliteStatement&)>& row);
+
     // Transactions: several changes that land together or not at all.
     bool BeginTrans();
     bool CommitTrans();
@@ -83,6 +91,9 @@ public:
     // How many queries were opened on the connection so far (those that
     // failed included): what a test counts to see how often a reader reads.
     int QueriesRun() const { return m_queriesRun; }
+    // How many rows ReadRows handed over so far: what a bench counts to see
+    // how much a reader reads.
+    long long RowsRead() const { return m_rowsRead; }
 
     // The "Data Source=" of a connection text (the whole text when it has no
     // "="), with "\" taken as the folder separator.
@@ -96,6 +107,7 @@ private:
 
     int m_state = 0;  // 1 while open
     int m_queriesRun = 0;
+    long long m_rowsRead = 0;
     bool m_lastFailureBusy = false;
     sqlite3* m_connection = nullptr;
     RecordsetPtr m_recordset;

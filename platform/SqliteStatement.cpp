@@ -146,6 +146,24 @@ QVariant SqliteStatement::Column(int column) const
     }
 }
 
+bool SqliteStatement::IsNumber(int column) const
+{
+    const int type = sqlite3_column_type(m_statement, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+double SqliteStatement::Double(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+// Blob first: asking for the text of a blob would convert it in place.
+QByteArrayView SqliteStatement::Bytes(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
 std::vector<QVariant> SqliteStatement::Row() const
 {
     std::vector<QVariant> row;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -37,6 +38,14 @@ public:
     // The value of a column of the current row by its storage class.
     QVariant Column(int column) const;
     std::vector<QVariant> Row() const;
+    // A column of the current row as the statement holds it, for readers of
+    // many rows that need no value made of each field: whether it is stored
+    // as a number (INTEGER or REAL), that number, and the bytes of a text or
+    // blob as stored, the bytes the database compares (valid until the next
+    // step).
+    bool IsNumber(int column) const;
+    double Double(int column) const;
+    QByteArrayView Bytes(int column) const;
 
     sqlite3_stmt* Handle() const { return m_statement; }
     bool IsValid() const { return m_statement != nullptr; }

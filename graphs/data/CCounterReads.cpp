@@ -69,23 +69,21 @@ CCounterRule::Range CCounterReads::DailyRange(const QString& from, const QString
         return {};
     if (std::optional<CCounterRule::Range> rising = Rising(from, to, readings, !endHasRow))
         return std::move(*rising);
-    CCounterRule::Range range;
-    range.after = After(to, readings, true, !endHasRow);
+    std::vector<CounterReading> after = After(to, readings, true, !endHasRow);
     // Without a row at its end, the first reading after the range closes it.
     if (!endHasRow)
-        CloseWithFirstAfter(readings, range.after);
-    range.before = Before(from, readings, true);
-    range.readings = std::move(readings);
-    return range;
+        CloseWithFirstAfter(readings, after);
+    std::vector<CounterReading> before = Before(from, readings, true);
+    return CCounterRule::Range(std::move(before), std::move(readings), std::move(after));
 }
 
-// The day's own readings are those from its midnight to its last second;
-// the first one from the next midnight on closes it, as it closes the
-// day's last slot.
-CCounterRule::Range CCounterReads::DayRange(QDate day) const
+// The days' own readings are those from the first one's midnight to the
+// last one's last second; the first one from the next midnight on closes
+// them, as it closes the last day's last slot.
+CCounterRule::Range CCounterReads::DaysRange(QDate firstDay, QDate lastDay) const
 {
-    const QString from = DailyTimeText(day, 0);
-    const QString to = DayEndText(day);
+    const QString from = DailyTimeText(firstDay, 0);
+    const QString to = DayEndText(lastDay);
     bool endHasRow = false;
     std::vector<CounterReading> daily = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
     m_rule.KeepReadings(daily);
@@ -95,29 +93,27 @@ CCounterRule::Range CCounterReads::DayRange(QDate day) const
             return std::move(*rising);
     // [from, to] in seconds, the last second included.
     const std::vector<CounterReading> days = DaysBefore(OldestDaily(), Seconds(from) - 1, Seconds(to) + 1);
-    std::vector<CounterReading> readings = Joined(days, daily);
+    const bool fromDaily = !daily.empty();
+    std::vector<CounterReading> readings = std::move(daily);
+    readings.insert(readings.begin(), days.begin(), days.end());
     if (readings.empty())
         return {};
-    CCounterRule::Range range;
-    range.after = After(to, readings, !daily.empty(), true);
-    CloseWithFirstAfter(readings, range.after);
-    range.before = Before(from, readings, days.empty());
-    range.readings = std::move(readings);
-    return range;
+    std::vector<CounterReading> after = After(to, readings, fromDaily, true);
+    CloseWithFirstAfter(readings, after);
+    std::vector<CounterReading> before = Before(from, readings, days.empty());
+    return CCounterRule::Range(std::move(before), std::move(readings), std::move(after));
 }
 
 CCounterRule::Range CCounterReads::AroundDailyReadings(std::vector<CounterReading> readings, const QString& from,
                                                        const QString& to) const
 {
-    CCounterRule::Range range;
     if (readings.empty())
-        return range;
+        return {};
     if (std::optional<CCounterRule::Range> rising = Rising(from, to, readings, false))
         return std::move(*rising);
-    range.after = After(to, readings, true, false);
-    range.before = Before(from, readings, true);
-    range.readings = std::move(readings);
-    return range;
+    std::vector<CounterReading> after = After(to, readings, true, false);
+    std::vector<CounterReading> before = Before(from, readings, true);
+    return CCounterRule::Range(std::move(before), std::move(readings), std::move(after));
 }
 
 // Most ranges only rise: a reading before them that their first one rises
@@ -126,33 +122,33 @@ CCounterRule::Range CCounterReads::AroundDailyReadings(std::vector<CounterReadin
 // With kept days, those two readings are looked for there alone: where the
 // kept day does not hold them, the reads around go on as for any range and
 // ask the database nothing more.
+// The readings before and after go into the readings' own room, which a
+// month read at once has: they are not copied for it.
 std::optional<CCounterRule::Range> CCounterReads::Rising(const QString& from, const QString& to,
-                                                         const std::vector<CounterReading>& readings,
-                                                         bool closes) const
+                                                         std::vector<CounterReading>& readings, bool closes) const
 {
     const bool kept = m_queries.KeepsRows();
-    CCounterRule::Range range;
-    range.before = kept ? m_queries.KeptCounterReadingsBefore(m_table, m_dailyColumn, from, 1)
-                        : m_queries.CounterReadingsBefore(m_table, m_dailyColumn, from, 1);
-    m_rule.KeepReadings(range.before);
-    if (range.before.empty())
+    std::vector<CounterReading> before = kept ? m_queries.KeptCounterReadingsBefore(m_table, m_dailyColumn, from, 1)
+                                              : m_queries.CounterReadingsBefore(m_table, m_dailyColumn, from, 1);
+    m_rule.KeepReadings(before);
+    if (before.empty())
         return std::nullopt;
-    range.readings.reserve(1 + readings.size() + 1);
-    range.readings.push_back(range.before.front());
-    range.readings.insert(range.readings.end(), readings.begin(), readings.end());
+    std::vector<CounterReading> closing;
     if (closes) {
-        std::vector<CounterReading> closing = kept ? m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, to, 1)
-                                                   : m_queries.CounterReadingsAfter(m_table, m_dailyColumn, to, 1);
+        closing = kept ? m_queries.KeptCounterReadingsAfter(m_table, m_dailyColumn, to, 1)
+                       : m_queries.CounterReadingsAfter(m_table, m_dailyColumn, to, 1);
         const std::size_t read = closing.size();
         m_rule.KeepReadings(closing);
         if ((kept && closing.empty()) || closing.size() != read)
             return std::nullopt;
-        range.readings.insert(range.readings.end(), closing.begin(), closing.end());
     }
-    if (!CCounterWalk::NeedsNoContext(m_rule, range.readings))
-        return std::nullopt;
-    range.readings.erase(range.readings.begin());
-    return range;
+    readings.insert(readings.begin(), before.front());
+    readings.insert(readings.end(), closing.begin(), closing.end());
+    if (CCounterWalk::NeedsNoContext(m_rule, readings))
+        return CCounterRule::Range::Within(std::move(readings), 1, 0);
+    readings.erase(readings.end() - std::ptrdiff_t(closing.size()), readings.end());
+    readings.erase(readings.begin());
+    return std::nullopt;
 }
 
 // The kept day may reach far enough already; otherwise the database is

@@ -43,7 +43,10 @@ public:
     // A day from its midnight to its last second, closed by the first
     // reading after it, the same way, with the Monthly rows' readings before
     // the Daily table's oldest.
-    CCounterRule::Range DayRange(QDate day) const;
+    CCounterRule::Range DayRange(QDate day) const { return DaysRange(day, day); }
+    // The same for the days from firstDay to lastDay together: one read and
+    // one walk give each of them (CCounterRule::IncreasesByDay).
+    CCounterRule::Range DaysRange(QDate firstDay, QDate lastDay) const;
     // What the walk needs around readings of the Daily table that run from
     // MeasTime `from` to `to`, all of them there, as the rule keeps them
     // (CCounterRule::KeepReadings).
@@ -55,9 +58,10 @@ private:
     using DayReading = CounterReading;
 
     // The range with the one reading before it, when that is all the walk
-    // needs; none otherwise.
+    // needs (the readings moved into it); none otherwise, the readings left
+    // as they were.
     std::optional<CCounterRule::Range> Rising(const QString& from, const QString& to,
-                                              const std::vector<CounterReading>& readings, bool closes) const;
+                                              std::vector<CounterReading>& readings, bool closes) const;
     std::vector<CounterReading> Before(const QString& before, std::span<const CounterReading> following,
                                        bool followingFromDaily) const;
     std::vector<CounterReading> After(const QString& after, std::span<const CounterReading> preceding,

@@ -168,27 +168,90 @@ bool CCounterRule::IsNotBelow(double to, double from) const
     return to - from > -m_rounding;
 }
 
-std::vector<CounterReading> CCounterRule::Range::All() const
+// The readings before go in front of the range's own in the room those
+// leave, which a month of readings read at once usually has.
+CCounterRule::Range::Range(std::vector<CounterReading> before, std::vector<CounterReading> readings,
+                           std::vector<CounterReading> after)
+    : m_all(std::move(readings))
+    , m_first(before.size())
+    , m_end(before.size() + m_all.size())
 {
-    std::vector<CounterReading> all;
-    all.reserve(before.size() + readings.size() + after.size());
-    all.insert(all.end(), before.begin(), before.end());
-    all.insert(all.end(), readings.begin(), readings.end());
-    all.insert(all.end(), after.begin(), after.end());
-    return all;
+    m_all.insert(m_all.begin(), before.begin(), before.end());
+    m_all.insert(m_all.end(), after.begin(), after.end());
+}
+
+CCounterRule::Range CCounterRule::Range::Within(std::vector<CounterReading> readings, std::size_t first,
+                                                std::size_t after)
+{
+    Range range;
+    range.m_all = std::move(readings);
+    range.m_first = std::min(first, range.m_all.size());
+    range.m_end = std::max(range.m_first, range.m_all.size() - std::min(after, range.m_all.size()));
+    return range;
+}
+
+std::vector<double> CCounterRule::IncreasesByDay(const Range& range, double firstMidnight, std::size_t days) const
+{
+    constexpr double kSecondsPerDay = 86400;
+    struct Day {
+        bool reading = false;  // a reading of the range lies in it
+        bool step = false;     // a step starts in it
+        bool measured = false;
+        double use = 0;
+    };
+    std::vector<Day> byDay(days);
+    const std::span<const CounterReading> all = range.All();
+    const std::size_t first = range.Before().size();
+    const std::size_t end = first + range.Readings().size();
+    // Days outside those asked for (the closing reading's) take no part.
+    const auto dayOf = [&](std::size_t j, std::ptrdiff_t before) -> std::ptrdiff_t {
+        const double seconds = all[j].time - firstMidnight;
+        if (!std::isfinite(seconds))
+            return before;
+        return seconds >= 0 ? std::ptrdiff_t(std::floor(seconds / kSecondsPerDay)) : -1;
+    };
+    const auto dayAt = [&](std::ptrdiff_t d) { return d >= 0 && std::size_t(d) < days ? &byDay[std::size_t(d)] : nullptr; };
+    CCounterWalk walk(*this, all);
+    // The steps up to the range's first reading belong to the days before.
+    for (std::size_t j = 1; j <= first && j < all.size(); ++j)
+        (void)walk.Next();
+    std::ptrdiff_t day = -1;
+    for (std::size_t j = first; j < end; ++j) {
+        day = dayOf(j, day);
+        Day* const reading = dayAt(day);
+        if (reading)
+            reading->reading = true;
+        if (j + 1 >= end)
+            break;
+        const std::optional<double> use = walk.Next();  // the step from reading j
+        if (!reading)
+            continue;
+        reading->step = true;
+        if (use) {
+            reading->use += *use;
+            reading->measured = true;
+        }
+    }
+    std::vector<double> increases(days, kMissingValue);
+    for (std::size_t d = 0; d < days; ++d) {
+        const Day& entry = byDay[d];
+        if (entry.reading && !entry.step)
+            increases[d] = 0;  // its one reading, and none after it
+        else if (entry.measured && std::isfinite(entry.use))
+            increases[d] = entry.use;
+    }
+    return increases;
 }
 
 double CCounterRule::IncreaseOver(const Range& range) const
 {
-    if (range.readings.empty())
+    if (range.Readings().empty())
         return kMissingValue;
-    const std::vector<CounterReading> all = range.All();
-
     // The steps into the range's first reading belong to the range before.
-    const std::size_t first = range.before.size();
-    const std::size_t last = first + range.readings.size() - 1;
-    CCounterWalk walk(*this, all);
-    bool measured = range.readings.size() == 1;
+    const std::size_t first = range.Before().size();
+    const std::size_t last = first + range.Readings().size() - 1;
+    CCounterWalk walk(*this, range.All());
+    bool measured = range.Readings().size() == 1;
     double total = 0;
     for (std::size_t j = 1; j <= last; ++j) {
         const std::optional<double> use = walk.Next();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 // A reading of an integrating counter and when it was taken: seconds on a
@@ -55,13 +56,28 @@ public:
     // the one that closes it), and readings before and after it that only
     // tell the walk where counting goes on from and the use around its
     // steps.
-    struct Range {
-        std::vector<CounterReading> before;
-        std::vector<CounterReading> readings;
-        std::vector<CounterReading> after;
+    //
+    // All three lie in one run, as the walk takes them: a month of readings
+    // is not copied again for each walk over it.
+    class Range
+    {
+    public:
+        Range() = default;
+        Range(std::vector<CounterReading> before, std::vector<CounterReading> readings,
+              std::vector<CounterReading> after);
+        // readings, whose first `first` are those before the range and the
+        // last `after` those after it.
+        static Range Within(std::vector<CounterReading> readings, std::size_t first, std::size_t after);
 
-        // before, readings and after in one run, as the walk takes them.
-        std::vector<CounterReading> All() const;
+        std::span<const CounterReading> All() const { return m_all; }
+        std::span<const CounterReading> Before() const { return All().first(m_first); }
+        std::span<const CounterReading> Readings() const { return All().subspan(m_first, m_end - m_first); }
+        std::span<const CounterReading> After() const { return All().subspan(m_end); }
+
+    private:
+        std::vector<CounterReading> m_all;
+        std::size_t m_first = 0;
+        std::size_t m_end = 0;
     };
 
     // The counter of a station type's GraphItem: a count wraps at 999999, a
@@ -117,6 +133,13 @@ public:
     // measures nothing, or the use is no finite number; 0 for a single
     // reading.
     double IncreaseOver(const Range& range) const;
+    // The use of each of `days` days from the wall-clock second
+    // `firstMidnight` on, over a range of those days closed by the first
+    // reading after them (CCounterReads::DaysRange): what IncreaseOver gives
+    // each day's own range, from a walk over them all. A step belongs to the
+    // day of the reading it starts at; a reading whose time is not known,
+    // to the day of the reading before it.
+    std::vector<double> IncreasesByDay(const Range& range, double firstMidnight, std::size_t days) const;
 
     // A load may use more while nobody looks than in the hours beside: a
     // drop is still a wrap when it took up to this times the use measured.

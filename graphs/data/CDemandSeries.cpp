@@ -205,12 +205,12 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     for (const CGraphQueries::Reading& reading : readings)
         times.push_back(reading.time.toSecsSinceEpoch());
     const CCounterRule::Range& around = window.counter;
-    const std::vector<CounterReading> counter = around.All();
+    const std::span<const CounterReading> counter = around.All();
     const CCounterRule rule = CounterRule(terminal);
     // The use of each step, step j into readings[j].
     std::vector<std::optional<double>> uses(readings.size());
     CCounterWalk walk(rule, counter);
-    for (size_t j = 0; j < around.before.size(); ++j)
+    for (size_t j = 0; j < around.Before().size(); ++j)
         walk.Next();
     for (size_t j = 1; j < readings.size(); ++j)
         uses[j] = walk.Next();
@@ -280,10 +280,10 @@ CDemandSeries::NewestRun CDemandSeries::RunAtTheNewest(const CCounterWalk& walk,
                                                       std::span<const CounterReading> counter)
 {
     NewestRun run;
-    if (!walk.InRun() || !around.after.empty())
+    if (!walk.InRun() || !around.After().empty())
         return run;
     const size_t trusted = walk.CountingFrom();
-    const size_t first = around.before.size();
+    const size_t first = around.Before().size();
     run.measuredReadings = trusted >= first ? trusted - first + 1 : 0;
     run.ratePerSecond = CCounterSpans(rule, counter).RateBefore(trusted);
     return run;

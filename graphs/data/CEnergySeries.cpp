@@ -227,15 +227,18 @@ EnergySeries CEnergySeries::GetMonthlyData(bool isGroup, int number, QDate first
 
     const Source source = ResolveSource(m_terminals, number, item, unitKind, channel);
     constexpr double kAverageCumulative = 0.0;
-    const CCounterRule rule = CCounterRule::ForTerminal(m_terminals.Setting(number).m_type, item);
-    const CCounterReads reads(m_queries, rule, number, source.columns.daily, source.columns.monthly);
-    if (source.kind == Source::Kind::Counter)
-        m_queries.KeepDailyRows(number, source.columns.daily, firstDay, lastDay);
+    // The month's readings are read and walked once, and each day takes the
+    // steps that start in it.
+    std::vector<double> days;
+    if (source.kind == Source::Kind::Counter) {
+        const CCounterRule rule = CCounterRule::ForTerminal(m_terminals.Setting(number).m_type, item);
+        const CCounterReads reads(m_queries, rule, number, source.columns.daily, source.columns.monthly);
+        days = rule.IncreasesByDay(reads.DaysRange(firstDay, lastDay), WallClockSeconds(firstDay), size_t(count));
+    }
     return BuildSeries(source, count, fill, kAverageCumulative, [&](int i) {
-        const QDate day = firstDay.addDays(i);
         if (source.kind == Source::Kind::Average)
-            return GetMonthlyAverage(number, day, source.columns.monthly, kMissingAnalog);
-        return rule.IncreaseOver(reads.DayRange(day));
+            return GetMonthlyAverage(number, firstDay.addDays(i), source.columns.monthly, kMissingAnalog);
+        return days[size_t(i)];
     });
 }
 

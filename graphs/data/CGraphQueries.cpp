@@ -1,6 +1,7 @@
 #include "graphs/data/CGraphQueries.h"
 
 #include "graphs/data/CReadingAverages.h"
+#include "graphs/data/CWallClockReader.h"
 #include "graphs/data/GraphCodes.h"
 #include "graphs/data/GraphTime.h"
 #include "graphs/data/MeasReadings.h"
@@ -79,6 +80,26 @@ static_assert(CGraphRowCache::kMaxColumn >= MeasurementSchema::kDailyValues
 // that only a drop needs, for every day.
 constexpr int kAroundMinutes = 10;
 
+constexpr double kSecondsPerDay = 86400;
+// Readings around a range that usually fit beside it: the Monthly rows'
+// days of a month, and the reading before it and the one that closes it.
+constexpr size_t kRoomAround = 64;
+
+// Readings of a ring in the order of its rows put in time order, readings
+// of one time in the order of their rows: at most one place where the ring
+// wrapped, or any order of a table written otherwise.
+void PutInTimeOrder(std::vector<CounterReading>& readings)
+{
+    const auto earlier = [](const CounterReading& a, const CounterReading& b) { return a.time < b.time; };
+    const auto wrap = std::is_sorted_until(readings.begin(), readings.end(), earlier);
+    if (wrap == readings.end())
+        return;
+    if (std::is_sorted(wrap, readings.end(), earlier) && readings.back().time < readings.front().time)
+        std::rotate(readings.begin(), wrap, readings.end());
+    else
+        std::stable_sort(readings.begin(), readings.end(), earlier);
+}
+
 // MeasTime as the database compares it.
 QByteArray TimeKey(const QString& text)
 {
@@ -132,10 +153,10 @@ const CGraphRowCache::Piece* CGraphQueries::ReadPiece(CGraphRowCache::Source sou
     if (!piece.Holds(TimeKey(from), TimeKey(to), columns))
         return nullptr;
     const QString sql = source.monthly
-        ? QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
+        ? QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE StationNo = ? AND MeasTime BETWEEN ? AND ? "
                          "ORDER BY %3")
               .arg(kMonthly, ColumnList(columns), ReadingOrder("ASC"))
-        : QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY %3")
+        : QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY %3")
               .arg(Daily(source.number), ColumnList(columns), ReadingOrder("ASC"));
     SqlParams params{first, last};
     if (source.monthly)
@@ -143,15 +164,13 @@ const CGraphRowCache::Piece* CGraphQueries::ReadPiece(CGraphRowCache::Source sou
     // No row, a missing table or a closed connection leave the piece empty:
     // no data in any of its slots, as the queries per slot would find. The
     // times come as the bytes that the database compares, whatever they hold.
-    (void)Query(sql, params, [&](CAdoRecordset* rows) {
-        std::vector<double> values(columns.size());
-        for (bool row = true; row; row = rows->MoveNext()) {
-            for (size_t k = 0; k < columns.size(); ++k)
-                values[k] = MeasReading(rows->GetValue(static_cast<int>(k) + 1))
-                                .value_or(std::numeric_limits<double>::quiet_NaN());
-            piece.Append(rows->GetValue(0).toByteArray(), values);
-        }
-        return true;
+    std::vector<double> values(columns.size());
+    CWallClockReader clock;
+    ReadRows(sql, params, [&](const SqliteStatement& row) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            values[k] = MeasReading(row, static_cast<int>(k) + 1).value_or(std::numeric_limits<double>::quiet_NaN());
+        const QByteArrayView time = row.Bytes(0);
+        piece.Append(time, clock.Seconds(time), values);
     });
     return &m_rows->Add(source, std::move(piece));
 }
@@ -235,15 +254,26 @@ std::optional<double> CGraphQueries::FirstValueFrom(int table, int column, const
                        {from});
 }
 
+void CGraphQueries::ReadRows(const QString& sql, const SqlParams& params,
+                             const std::function<void(const SqliteStatement&)>& read) const
+{
+    if (!m_connection || !m_connection->IsOpen())
+        return;
+    (void)m_connection->ReadRows(sql, params, [&](const SqliteStatement& row) {
+        read(row);
+        return true;
+    });
+}
+
 std::vector<CounterReading> CGraphQueries::TimedReadings(const QString& sql, const SqlParams& params) const
 {
-    return Query(sql, params, [](CAdoRecordset* rows) {
-        std::vector<CounterReading> readings;
-        for (bool row = true; row; row = rows->MoveNext())
-            if (const std::optional<double> reading = MeasReading(rows->GetValue(1)))
-                readings.push_back({WallClockSeconds(QByteArrayView(rows->GetValue(0).toByteArray())), *reading});
-        return readings;
+    std::vector<CounterReading> readings;
+    CWallClockReader clock;
+    ReadRows(sql, params, [&](const SqliteStatement& row) {
+        if (const std::optional<double> reading = MeasReading(row, 1))
+            readings.push_back({clock.Seconds(row.Bytes(0)), *reading});
     });
+    return readings;
 }
 
 // The times come as the bytes that the database compares, as the kept rows
@@ -259,20 +289,76 @@ std::vector<CounterReading> CGraphQueries::CounterReadings(int table, int column
         *endHasRow = piece->First(column, TimeKey(to), TimeKey(to)).has_value();
         return piece->Readings(column, TimeKey(from), TimeKey(to));
     }
-    return Query(QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %3 "
-                                "ORDER BY %4")
-                     .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
-                 {from, to}, [&](CAdoRecordset* rows) {
-                     std::vector<CounterReading> readings;
-                     const QByteArray end = TimeKey(to);
-                     for (bool row = true; row; row = rows->MoveNext()) {
-                         const QByteArray time = rows->GetValue(0).toByteArray();
-                         if (const std::optional<double> reading = MeasReading(rows->GetValue(1)))
-                             readings.push_back({WallClockSeconds(QByteArrayView(time)), *reading});
-                         *endHasRow = time == end;
-                     }
-                     return readings;
+    // A range of days gets room for all the ring may hold and the readings
+    // the walk needs around it, so that a month of readings is not copied
+    // again to make that room.
+    const bool days = WallClockSeconds(TimeKey(to)) - WallClockSeconds(TimeKey(from)) > kSecondsPerDay;
+    const size_t room = days ? size_t(MeasurementSchema::RingSize(table)) + kRoomAround : 0;
+    if (days && TableLiesWithin(table, from, to)) {
+        if (std::optional<std::vector<CounterReading>> scanned = ScannedReadings(table, column, from, to, room, endHasRow))
+            return std::move(*scanned);
+    }
+    // The rows that hold no reading are passed over here rather than by the
+    // query: a month's rows then go through it as fast as SQLite steps them.
+    std::vector<CounterReading> readings;
+    readings.reserve(room);
+    const QByteArray end = TimeKey(to);
+    CWallClockReader clock;
+    ReadRows(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY %3")
+                 .arg(Daily(table), Value(column), ReadingOrder("ASC")),
+             {from, to}, [&](const SqliteStatement& row) {
+                 const std::optional<double> reading = MeasReading(row, 1);
+                 if (!reading)
+                     return;
+                 const QByteArrayView time = row.Bytes(0);
+                 readings.push_back({clock.Seconds(time), *reading});
+                 *endHasRow = time == end;
+             });
+    return readings;
+}
+
+bool CGraphQueries::TableLiesWithin(int table, const QString& from, const QString& to) const
+{
+    return Query(QStringLiteral("SELECT (SELECT MIN(MeasTime) FROM %1), (SELECT MAX(MeasTime) FROM %1)").arg(Daily(table)),
+                 {}, [&](const CAdoRecordset* row) {
+                     const QVariant first = row->GetValue(0);
+                     const QVariant last = row->GetValue(1);
+                     return first.typeId() == QMetaType::QString && last.typeId() == QMetaType::QString
+                            && first.toString() >= from && last.toString() <= to;
                  });
+}
+
+// The table's rows in the order it keeps them, without its index: a ring
+// is in time order but for where it wrapped, and a month that holds the
+// whole ring reads each row once, one table page after the other, instead
+// of finding each through the index. The rows are then put in time order,
+// as the query by MeasTime gives them; their times must be MeasTimes of
+// one length for that, as the recorder writes them, else none.
+std::optional<std::vector<CounterReading>> CGraphQueries::ScannedReadings(int table, int column, const QString& from,
+                                                                         const QString& to, size_t room,
+                                                                         bool* endHasRow) const
+{
+    constexpr qsizetype kMeasTimeLength = 19;  // "YYYY-MM-DD HH:MM:SS"
+    std::vector<CounterReading> readings;
+    readings.reserve(room);
+    bool inOrder = true;
+    CWallClockReader clock;
+    ReadRows(QStringLiteral("SELECT MeasTime, %2 FROM %1 NOT INDEXED WHERE MeasTime BETWEEN ? AND ?")
+                 .arg(Daily(table), Value(column)),
+             {from, to}, [&](const SqliteStatement& row) {
+                 const std::optional<double> reading = MeasReading(row, 1);
+                 const QByteArrayView time = row.Bytes(0);
+                 const double seconds = clock.Seconds(time);
+                 if (time.size() != kMeasTimeLength || !std::isfinite(seconds))
+                     inOrder = false;
+                 else if (reading)
+                     readings.push_back({seconds, *reading});
+             });
+    if (!inOrder)
+        return std::nullopt;
+    PutInTimeOrder(readings);
+    *endHasRow = !readings.empty() && readings.back().time == WallClockSeconds(TimeKey(to));
+    return readings;
 }
 
 std::vector<CounterReading> CGraphQueries::CounterReadingsBefore(int table, int column, const QString& before,
@@ -305,7 +391,7 @@ std::vector<CounterReading> CGraphQueries::CounterReadingsBeside(int table, int 
     if (keptOnly)
         return {};
     std::vector<CounterReading> readings = TimedReadings(
-        QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE MeasTime %3 ? AND %4 ORDER BY %5 LIMIT ?")
+        QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime %3 ? AND %4 ORDER BY %5 LIMIT ?")
             .arg(Daily(table), Value(column), QLatin1String(before ? "<" : ">"), ReadingCondition(Value(column)),
                  ReadingOrder(before ? "DESC" : "ASC")),
         {time, qlonglong(count)});
@@ -326,17 +412,6 @@ std::vector<CounterReading> CGraphQueries::KeptCounterReadingsAfter(int table, i
     return CounterReadingsBeside(table, column, after, count, false, true);
 }
 
-void CGraphQueries::KeepDailyRows(int table, int column, QDate firstDay, QDate lastDay) const
-{
-    const int columns[] = {column};
-    const QString from = DailyTimeText(firstDay, -kAroundMinutes);
-    const QString to = DailyTimeText(lastDay, kMinutesPerDay + kAroundMinutes);
-    if (!m_rows || !MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column)
-        || m_rows->Find({false, table}, TimeKey(from), TimeKey(to), columns))
-        return;
-    (void)ReadPiece({false, table}, columns, from, to, from, to);
-}
-
 std::optional<double> CGraphQueries::OldestReadingTime(int table, int column) const
 {
     const std::pair key{table, column};
@@ -345,7 +420,7 @@ std::optional<double> CGraphQueries::OldestReadingTime(int table, int column) co
     std::optional<double> oldest;
     if (MeasurementSchema::IsUnitNumber(table) && IsDailyColumn(column)) {
         const std::vector<CounterReading> first =
-            TimedReadings(QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE %3 ORDER BY %4 LIMIT 1")
+            TimedReadings(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE %3 ORDER BY %4 LIMIT 1")
                               .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
                           {});
         if (!first.empty())
@@ -365,7 +440,7 @@ const std::vector<CounterReading>& CGraphQueries::MonthlyDayReadings(int station
     std::vector<CounterReading> days;
     if (IsMonthlyColumn(column)) {
         for (const CounterReading& reading :
-             TimedReadings(QStringLiteral("SELECT CAST(MeasTime AS BLOB), %2 FROM %1 WHERE StationNo = ? AND %3 "
+             TimedReadings(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE StationNo = ? AND %3 "
                                           "ORDER BY %4")
                                .arg(kMonthly, Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
                            {station})) {

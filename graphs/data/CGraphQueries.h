@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,11 +76,6 @@ public:
                                                           size_t count) const;
     std::vector<CounterReading> KeptCounterReadingsAfter(int table, int column, const QString& after,
                                                          size_t count) const;
-    // With Reads::WholeDays: the rows of Daily<table> with column of the
-    // days from firstDay to lastDay (a month) read in one query and kept,
-    // as a day's are, so that the ranges inside need no query of their own;
-    // nothing per slot.
-    void KeepDailyRows(int table, int column, QDate firstDay, QDate lastDay) const;
     // The time of the oldest reading of the column; none without a reading.
     // Asked once per table and column.
     std::optional<double> OldestReadingTime(int table, int column) const;
@@ -109,6 +105,11 @@ private:
     // table) or there is no row.
     template <class Read>
     auto Query(const QString& sql, const SqlParams& params, Read read) const -> decltype(read(nullptr));
+    // Runs a query and hands read each of its rows in place, without a value
+    // made of any field: for the reads of many rows. Nothing when the
+    // connection is closed or the query fails (a missing table).
+    void ReadRows(const QString& sql, const SqlParams& params,
+                  const std::function<void(const SqliteStatement&)>& read) const;
     // The first field of the first row; empty when it is no reading.
     std::optional<double> SingleValue(const QString& sql, const SqlParams& params) const;
     // count fields of the first row, one that is no reading as kMissingValue;
@@ -121,6 +122,14 @@ private:
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
                                         bool first) const;
     std::vector<CounterReading> TimedReadings(const QString& sql, const SqlParams& params) const;
+    // Whether every MeasTime of Daily<table> is a text within [from, to].
+    bool TableLiesWithin(int table, const QString& from, const QString& to) const;
+    // The readings of [from, to] read from the table's rows without its
+    // index, put in time order; none when a MeasTime among them is not a
+    // time of the recorder's form, which only the query by MeasTime orders
+    // as the database does.
+    std::optional<std::vector<CounterReading>> ScannedReadings(int table, int column, const QString& from,
+                                                               const QString& to, size_t room, bool* endHasRow) const;
     // The `count` readings nearest to `time` before it (or after it); with
     // keptOnly, those the kept day holds alone.
     std::vector<CounterReading> CounterReadingsBeside(int table, int column, const QString& time, size_t count,

@@ -1,7 +1,6 @@
 #include "graphs/data/CGraphRowCache.h"
 
 #include "graphs/data/CReadingAverages.h"
-#include "graphs/data/GraphTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,11 @@
 namespace {
 
 constexpr double kNull = std::numeric_limits<double>::quiet_NaN();
+
+std::string_view View(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
 
 } // namespace
 
@@ -32,21 +36,58 @@ bool CGraphRowCache::Piece::Holds(const QByteArray& from, const QByteArray& to, 
     return m_first <= from && to <= m_last;
 }
 
-void CGraphRowCache::Piece::Append(QByteArray time, std::span<const double> values)
+void CGraphRowCache::Piece::Append(QByteArrayView time, double seconds, std::span<const double> values)
 {
-    m_seconds.push_back(WallClockSeconds(QByteArrayView(time)));
-    m_times.push_back(std::move(time));
+    m_seconds.push_back(seconds);
+    m_timeBytes.append(time.data(), size_t(time.size()));
+    m_timeEnds.push_back(static_cast<std::uint32_t>(m_timeBytes.size()));
     for (size_t i = 0; i < m_width; ++i)
         m_values.push_back(i < values.size() ? values[i] : kNull);
+}
+
+std::string_view CGraphRowCache::Piece::TimeOf(size_t row) const
+{
+    const size_t begin = row == 0 ? 0 : m_timeEnds[row - 1];
+    return std::string_view(m_timeBytes).substr(begin, m_timeEnds[row] - begin);
+}
+
+// Compared as the database compares text: byte by byte, as unsigned.
+size_t CGraphRowCache::Piece::LowerBound(std::string_view time, size_t first) const
+{
+    size_t count = m_timeEnds.size() - first;
+    while (count > 0) {
+        const size_t half = count / 2;
+        if (TimeOf(first + half) < time) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first;
+}
+
+size_t CGraphRowCache::Piece::UpperBound(std::string_view time, size_t first) const
+{
+    size_t count = m_timeEnds.size() - first;
+    while (count > 0) {
+        const size_t half = count / 2;
+        if (!(time < TimeOf(first + half))) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first;
 }
 
 // Rows of equal MeasTime keep the order the database read them in: by their
 // rowid (MeasReadings.h).
 CGraphRowCache::Piece::RowRange CGraphRowCache::Piece::Rows(const QByteArray& from, const QByteArray& to) const
 {
-    const auto begin = std::lower_bound(m_times.begin(), m_times.end(), from);
-    const auto end = std::upper_bound(begin, m_times.end(), to);
-    return {static_cast<size_t>(begin - m_times.begin()), static_cast<size_t>(end - m_times.begin())};
+    const size_t begin = LowerBound(View(from), 0);
+    return {begin, UpperBound(View(to), begin)};
 }
 
 double CGraphRowCache::Piece::Value(size_t row, int column) const
@@ -92,9 +133,9 @@ std::vector<CounterReading> CGraphRowCache::Piece::Readings(int column, const QB
 std::vector<CounterReading> CGraphRowCache::Piece::LastReadingsBefore(int column, const QByteArray& before,
                                                                     size_t count) const
 {
-    const auto end = std::lower_bound(m_times.begin(), m_times.end(), before);
+    const size_t end = LowerBound(View(before), 0);
     std::vector<CounterReading> readings;
-    for (auto row = static_cast<size_t>(end - m_times.begin()); row > 0 && readings.size() < count; --row)
+    for (size_t row = end; row > 0 && readings.size() < count; --row)
         if (const double v = Value(row - 1, column); !std::isnan(v))
             readings.push_back({m_seconds[row - 1], v});
     std::reverse(readings.begin(), readings.end());
@@ -104,10 +145,8 @@ std::vector<CounterReading> CGraphRowCache::Piece::LastReadingsBefore(int column
 std::vector<CounterReading> CGraphRowCache::Piece::FirstReadingsAfter(int column, const QByteArray& after,
                                                                     size_t count) const
 {
-    const auto begin = std::upper_bound(m_times.begin(), m_times.end(), after);
     std::vector<CounterReading> readings;
-    for (auto row = static_cast<size_t>(begin - m_times.begin()); row < m_times.size() && readings.size() < count;
-         ++row)
+    for (size_t row = UpperBound(View(after), 0); row < m_timeEnds.size() && readings.size() < count; ++row)
         if (const double v = Value(row, column); !std::isnan(v))
             readings.push_back({m_seconds[row], v});
     return readings;

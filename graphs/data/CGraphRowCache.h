@@ -3,11 +3,14 @@
 #include "graphs/data/CCounterRule.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Rows of the measurement tables held in memory while one series is
@@ -45,9 +48,10 @@ public:
         // Whether every row of the range [from, to] is in the piece, with
         // the values of columns.
         bool Holds(const QByteArray& from, const QByteArray& to, std::span<const int> columns) const;
-        // A row in time order: its values in the order of the piece's
+        // A row in time order: its MeasTime and that on the wall clock
+        // (WallClockSeconds), its values in the order of the piece's
         // columns, NaN for a field that holds no reading (MeasReadings.h).
-        void Append(QByteArray time, std::span<const double> values);
+        void Append(QByteArrayView time, double seconds, std::span<const double> values);
 
         // column: n of MeasValue<n>. The first or last reading of the
         // column in [from, to].
@@ -75,6 +79,10 @@ public:
             size_t end;
         };
         RowRange Rows(const QByteArray& from, const QByteArray& to) const;
+        // The first row whose MeasTime is not before `time` (after it).
+        size_t LowerBound(std::string_view time, size_t first) const;
+        size_t UpperBound(std::string_view time, size_t first) const;
+        std::string_view TimeOf(size_t row) const;
         // The value of a row's column; NaN for NULL.
         double Value(size_t row, int column) const;
 
@@ -83,8 +91,11 @@ public:
         // Where column n is in a row, -1 when the piece does not have it.
         std::array<int, kMaxColumn + 1> m_position;
         size_t m_width;
-        std::vector<QByteArray> m_times;
-        std::vector<double> m_seconds;  // m_times on the wall clock (WallClockSeconds)
+        // Every row's MeasTime one after another, and where each ends: a
+        // month of rows without an allocation each.
+        std::string m_timeBytes;
+        std::vector<std::uint32_t> m_timeEnds;
+        std::vector<double> m_seconds;  // the MeasTimes on the wall clock (WallClockSeconds)
         std::vector<double> m_values;
     };
 

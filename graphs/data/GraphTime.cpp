@@ -31,6 +31,31 @@ int Digits(QByteArrayView text, qsizetype from, qsizetype count)
     return value;
 }
 
+constexpr int kMonthsPerYear = 12;
+constexpr int kHoursPerDay = 24;
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month)
+{
+    constexpr int kDays[kMonthsPerYear] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The Julian day of a date of the proleptic Gregorian calendar, as
+// QDate::toJulianDay gives it, without a QDate: a month of rows asks for
+// one each.
+double JulianDay(int year, int month, int day)
+{
+    const int a = (14 - month) / 12;
+    const long long y = year + 4800 - a;
+    const long long m = month + 12 * a - 3;
+    return double(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
+}
+
 } // namespace
 
 int SlotMinutes(int timeUnit)
@@ -67,20 +92,37 @@ QString DayEndText(QDate day)
 
 double WallClockSeconds(QByteArrayView text)
 {
+    if (text.size() == kDateTimeLength)
+        return WallClockSeconds(text.first(kDayLength)) + SecondsOfDay(text);
     constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
-    if ((text.size() != kDayLength && text.size() != kDateTimeLength) || text[4] != '-' || text[7] != '-')
+    if (text.size() != kDayLength || text[4] != '-' || text[7] != '-')
         return kUnknown;
     const int year = Digits(text, 0, 4);
-    const QDate date(year, Digits(text, 5, 2), Digits(text, 8, 2));
-    if (year < 0 || !date.isValid())
+    const int month = Digits(text, 5, 2);
+    const int day = Digits(text, 8, 2);
+    // QDate knows no year 0.
+    if (year < 1 || month < 1 || month > kMonthsPerYear || day < 1 || day > DaysInMonth(year, month))
         return kUnknown;
-    const double midnight = double(date.toJulianDay()) * kSecondsPerDay;
-    if (text.size() == kDayLength)
-        return midnight;
-    if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+    return JulianDay(year, month, day) * kSecondsPerDay;
+}
+
+double SecondsOfDay(QByteArrayView text)
+{
+    constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+    if (text.size() != kDateTimeLength || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return kUnknown;
-    const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
-    return time.isValid() ? midnight + time.msecsSinceStartOfDay() / 1000 : kUnknown;
+    const int hour = Digits(text, 11, 2);
+    const int minute = Digits(text, 14, 2);
+    const int second = Digits(text, 17, 2);
+    if (hour < 0 || hour >= kHoursPerDay || minute < 0 || minute >= kSecondsPerMinute || second < 0
+        || second >= kSecondsPerMinute)
+        return kUnknown;
+    return hour * kSecondsPerHour + minute * kSecondsPerMinute + second;
+}
+
+double WallClockSeconds(QDate day)
+{
+    return day.isValid() ? double(day.toJulianDay()) * kSecondsPerDay : std::numeric_limits<double>::quiet_NaN();
 }
 
 double WallClockSeconds(const QDateTime& local)

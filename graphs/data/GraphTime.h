@@ -31,5 +31,10 @@ QString DayEndText(QDate day);
 // step took, without the time zone's cost for every row (a step across a
 // clock change is off by that hour). NaN for any other text.
 double WallClockSeconds(QByteArrayView measTime);
+// The seconds since its midnight of a Daily row's MeasTime; NaN for any
+// other text.
+double SecondsOfDay(QByteArrayView measTime);
 // A local date and time on the same scale (whole seconds).
 double WallClockSeconds(const QDateTime& local);
+// The midnight that begins a day, on the same scale.
+double WallClockSeconds(QDate day);

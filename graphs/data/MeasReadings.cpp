@@ -1,5 +1,7 @@
 #include "graphs/data/MeasReadings.h"
 
+#include "platform/SqliteStatement.h"
+
 #include <cmath>
 
 std::optional<double> MeasReading(const QVariant& field)
@@ -8,6 +10,14 @@ std::optional<double> MeasReading(const QVariant& field)
     if (type != QMetaType::LongLong && type != QMetaType::Double)
         return std::nullopt;
     const double value = field.toDouble();
+    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> MeasReading(const SqliteStatement& row, int column)
+{
+    if (!row.IsNumber(column))
+        return std::nullopt;
+    const double value = row.Double(column);
     return std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class SqliteStatement;
+
 // What counts as a reading in a value column of the measurement tables, the
 // same for every way of reading them (one query per slot, or a whole day
 // at once), so that the two ways give the same series on any database:
@@ -21,8 +23,10 @@
 // whatever order it scans; averages are therefore summed from the rows
 // (CReadingAverages).
 
-// The reading of a field, or none.
+// The reading of a field, or none; of a column of a statement's row, read
+// in place (CAdoConnection::ReadRows).
 std::optional<double> MeasReading(const QVariant& field);
+std::optional<double> MeasReading(const SqliteStatement& row, int column);
 
 // The SQL condition that holds for the rows whose column is a reading.
 QString ReadingCondition(const QString& column);

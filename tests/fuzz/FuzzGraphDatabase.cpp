@@ -26,6 +26,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -169,7 +170,7 @@ void Add(Results& results, const std::optional<double>& value)
     results.push_back(value);
 }
 
-void Add(Results& results, const std::vector<CounterReading>& readings)
+void Add(Results& results, std::span<const CounterReading> readings)
 {
     results.push_back(double(readings.size()));
     for (const CounterReading& r : readings) {
@@ -186,7 +187,7 @@ void Add(Results& results, const std::vector<CounterReading>& readings)
 // readings it holds and how far around it reaches are that rule's.
 void Add(Results& results, const CCounterRule& rule, const CCounterRule::Range& range)
 {
-    Add(results, range.readings);
+    Add(results, range.Readings());
     results.push_back(rule.IncreaseOver(range));
 }
 
@@ -231,11 +232,32 @@ Results ReadEverySlot(CAdoConnection& connection, CGraphQueries::Reads reads)
     return results;
 }
 
+// A month's days from one walk over them all give each day what the walk
+// over the day alone gives; for any rows.
+void ExpectTheDaysOfOneWalk(const CGraphQueries& queries, const CCounterRule& rule, int column, QDate first, QDate last);
+
 bool Same(const std::optional<double>& a, const std::optional<double>& b)
 {
     if (a.has_value() != b.has_value())
         return false;
     return !a || *a == *b || (std::isnan(*a) && std::isnan(*b));
+}
+
+void ExpectTheDaysOfOneWalk(const CGraphQueries& queries, const CCounterRule& rule, int column, QDate first, QDate last)
+{
+    const int monthlyColumn = column == 2 ? 1 : 5;
+    const auto days = size_t(first.daysTo(last) + 1);
+    const std::vector<double> walked = rule.IncreasesByDay(
+        CCounterReads(queries, rule, kTable, column, monthlyColumn).DaysRange(first, last), WallClockSeconds(first), days);
+    for (size_t d = 0; d < days; ++d) {
+        const QDate day = first.addDays(qint64(d));
+        const double alone = rule.IncreaseOver(CCounterReads(queries, rule, kTable, column, monthlyColumn).DayRange(day));
+        if (!Same(walked[d], alone)) {
+            std::fprintf(stderr, "column %d, day %s: one walk %g, the day alone %g\n", column,
+                         qPrintable(day.toString(Qt::ISODate)), walked[d], alone);
+            std::abort();
+        }
+    }
 }
 
 } // namespace
@@ -264,6 +286,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)plain.MonthlySpan();
     (void)plain.EnergyReadings(kTable, DailyTimeText(kDay, 0), DailyTimeText(kDay, kMinutesPerDay));
 
+    for (const CGraphQueries::Reads reads : {CGraphQueries::Reads::PerSlot, CGraphQueries::Reads::WholeDays}) {
+        const CGraphQueries queries(&db.Connection(), reads);
+        ExpectTheDaysOfOneWalk(queries, kEnergyRule, 2, kDay.addDays(-1), kDay.addDays(1));
+        ExpectTheDaysOfOneWalk(queries, kCountRule, 10, kDay, kDay.addDays(30));
+    }
     const Results perSlot = ReadEverySlot(db.Connection(), CGraphQueries::Reads::PerSlot);
     const Results wholeDays = ReadEverySlot(db.Connection(), CGraphQueries::Reads::WholeDays);
     if (perSlot.size() != wholeDays.size())

@@ -61,12 +61,12 @@ struct Sequence {
     // readings of the counter (CCounterRule::KeepReadings).
     CCounterRule::Range Range() const
     {
-        CCounterRule::Range range;
-        range.before.assign(readings.begin(), readings.begin() + std::ptrdiff_t(std::min(context, readings.size())));
-        range.readings.assign(readings.begin() + std::ptrdiff_t(std::min(context, readings.size())), readings.end());
-        Rule().KeepReadings(range.before);
-        Rule().KeepReadings(range.readings);
-        return range;
+        const auto split = readings.begin() + std::ptrdiff_t(std::min(context, readings.size()));
+        std::vector<CounterReading> before(readings.begin(), split);
+        std::vector<CounterReading> own(split, readings.end());
+        Rule().KeepReadings(before);
+        Rule().KeepReadings(own);
+        return CCounterRule::Range(std::move(before), std::move(own), {});
     }
 };
 

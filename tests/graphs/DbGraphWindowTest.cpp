@@ -375,7 +375,8 @@ TEST_F(DbGraphWindowTest, AGroupsMembersAreSavedWithTheDecimalsOfItsSheet)
         return QString();
     });
     station(13, StationType::QZ6C, QStringLiteral("Line 13"), 0);
-    energyDay(13, kDay, 500, 0.123456);
+    // Steps of 0.12 kWh, which the sums of their doubles show a little off.
+    energyDay(13, kDay, 500, 0.12);
     show(GraphKind::Daily, {1}, 0, true);
     QString path = folder.file(QStringLiteral("group.xlsx"));
     ASSERT_EQ(m_window->SaveGraph(path), QString());
@@ -418,24 +419,29 @@ TEST_F(DbGraphWindowTest, HostileRowsLeaveTheSameSlotsEmptyOnScreenAndInTheWorkb
 {
     struct Case {
         const char* what;
+        int stationType;
         std::vector<double> halfHourReadings;
         std::vector<int> emptySlots;       // of the increases (the others measured use)
         int firstEmptyTotal;               // the running total is empty from this slot on (-1: never)
     };
+    // A QZ6C shows no value above 9 999 999.99: such a row is no reading,
+    // and the slots go across it to the next reading. A counter of a model
+    // the program does not know has no largest value.
+    constexpr int kUnknownModel = 7;
     const Case cases[] = {
-        {"a difference beyond every double", {-1.7e308, 1.7e308, 5, 6}, {0, 1}, -1},
-        // The low reading is a false one, the step from it to one beyond
-        // every double no finite number, and the drop from there to 102 no
-        // wrap: counting goes on from 102.
-        {"a false reading far below the others", {100, 101, -1.7e308, 1.7e308, 102, 103}, {1, 2, 3}, -1},
-        {"uses that add up beyond every double", {0, 1.7e308, 1.0, 1.6e308, 1.6e308}, {1}, 2},
+        // The rise from -1.7e308 to 5 crosses the whole range: a preset.
+        {"a rise across the whole range beside a row beyond it", StationType::QZ6C, {-1.7e308, 1.7e308, 5, 6}, {0}, -1},
+        // The low reading is a false one, and counting goes on from 101 to
+        // 102 across the row beyond the range.
+        {"a false reading far below the others", StationType::QZ6C, {100, 101, -1.7e308, 1.7e308, 102, 103}, {1}, -1},
+        {"uses that add up beyond every double", kUnknownModel, {0, 1.7e308, 1.0, 1.6e308, 1.6e308}, {1}, 2},
     };
     SetDbGraphReportWriter(&WriteDbGraphReport);
     CExcelReport excel;
     int n = 20;
     for (const Case& c : cases) {
         ++n;
-        station(n, StationType::QZ6C, QStringLiteral("Hostile %1").arg(n));
+        station(n, c.stationType, QStringLiteral("Hostile %1").arg(n));
         for (size_t k = 0; k < c.halfHourReadings.size(); ++k)
             energy(n, DailyTimeText(kDay, int(k) * 30), c.halfHourReadings[k]);
         GraphRequest request;

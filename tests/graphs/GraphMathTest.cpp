@@ -1,6 +1,9 @@
 #include "graphs/data/GraphCodes.h"
 #include "graphs/data/GraphMath.h"
+#include "graphs/data/GraphTime.h"
 #include "model/CodeSpaces.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -94,4 +97,34 @@ TEST(ScaleLimits, MinimaSkipTheirMarkersAndLastValuesSkipMissingPoints)
     EXPECT_EQ(GetLastValidValue(std::vector<double>{-3, A}, true), -3.0);
     EXPECT_EQ(GetLastValidValue(std::vector<double>{-1, -1}, false), 0.0);
     EXPECT_EQ(GetLastValidValue(std::vector<double>{}, true), 0.0);
+}
+
+// A MeasTime on the wall clock: the seconds of its date and time, as those
+// of the same QDate and QTime, across leap years and the calendar's edges;
+// a text that names no date or time is no time.
+TEST(WallClockSeconds, AMeasTimeCountsAsItsDateAndTimeAndAnyOtherTextIsNoTime)
+{
+    const auto ofDateTime = [](QDate date, QTime time) { return WallClockSeconds(QDateTime(date, time)); };
+    for (QDate day(1583, 1, 1); day.year() < 2500; day = day.addDays(13)) {
+        const QByteArray text = day.toString(Qt::ISODate).toLatin1();
+        EXPECT_EQ(WallClockSeconds(text + " 13:07:45"), ofDateTime(day, QTime(13, 7, 45))) << text.constData();
+        EXPECT_EQ(WallClockSeconds(text), ofDateTime(day, QTime(0, 0))) << text.constData();
+    }
+    struct Edge {
+        const char* text;
+        QDate date;
+        QTime time;
+    };
+    const Edge edges[] = {
+        {"0001-01-01 00:00:00", QDate(1, 1, 1), QTime(0, 0)},
+        {"2000-02-29 23:59:59", QDate(2000, 2, 29), QTime(23, 59, 59)},
+        {"2024-02-29 00:00:01", QDate(2024, 2, 29), QTime(0, 0, 1)},
+        {"9999-12-31", QDate(9999, 12, 31), QTime(0, 0)},
+    };
+    for (const Edge& e : edges)
+        EXPECT_EQ(WallClockSeconds(QByteArray(e.text)), ofDateTime(e.date, e.time)) << e.text;
+    for (const char* text : {"0000-01-01 00:00:00", "1900-02-29 00:00:00", "2023-02-29", "2024-13-01", "2024-04-31",
+                             "2024-00-10", "2024-01-01 24:00:00", "2024-01-01 23:60:00", "2024-01-01 23:59:60",
+                             "2024-01-01T10:00:00", "2024/01/01 10:00:00", "2024-01-01 1:00:00", "abcd-ef-gh"})
+        EXPECT_TRUE(std::isnan(WallClockSeconds(QByteArray(text)))) << text;
 }

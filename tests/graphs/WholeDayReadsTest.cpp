@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <functional>
 #include <string_view>
@@ -51,12 +52,16 @@ Numbers Flat(const std::vector<GroupMemberSeries>& members)
 // group), read in one call. A station's counter series reads the day (the
 // month of Daily rows), the readings before it and after it that the
 // counter walk needs, and, as the Daily table begins that day, the Monthly
-// rows that go on before it; a month also asks where the Daily table begins.
+// rows that go on before it; a month also asks where the Daily table begins
+// and whether the table holds nothing but rows of the month, which it then
+// reads without its index. A month of counters reads its readings at once
+// either way, not slot by slot.
 struct SeriesCall {
     const char* name;
     bool group;
     std::function<Numbers(const CGraphConfig&, int number)> read;
     int stationQueries = 1;  // with whole days read, for station 6
+    bool readsPerSlot = true;
 };
 
 // A day whose readings rise slot after slot needs nothing around its slots
@@ -64,7 +69,7 @@ struct SeriesCall {
 // around some of them once.
 constexpr int kRisingDayQueries = 3;
 constexpr int kCounterDayQueries = 4;
-constexpr int kCounterMonthQueries = 5;
+constexpr int kCounterMonthQueries = 6;
 
 const SeriesCall kCalls[] = {
     {"daily energy, half hours", false,
@@ -92,7 +97,7 @@ const SeriesCall kCalls[] = {
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetMonthlyData(false, n, kDay, QDate(2024, 12, 31), false, GraphItem::ActiveEnergy, 0, 0));
      },
-     kCounterMonthQueries},
+     kCounterMonthQueries, false},
     {"historical power of a group", true,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetHistoricalData(true, n, kDay, TimeUnit::HalfHour, HistoricalQuantity::Power, 0));
@@ -102,7 +107,8 @@ const SeriesCall kCalls[] = {
     {"monthly energy of a group", true,
      [](const CGraphConfig& c, int n) {
          return Flat(c.GetMonthlyData(true, n, kDay, QDate(2024, 12, 31), true, GraphItem::ActiveEnergy, 0, 0));
-     }},
+     },
+     1, false},
 };
 
 const SeriesCall& CallNamed(std::string_view name)
@@ -214,7 +220,9 @@ TEST(WholeDayReads, ReadEachTableOnceForADayOrAMonth)
             EXPECT_EQ(f.queriesOf(call, number), call.stationQueries) << call.name;
         }
         f.config->SetWholeDayReads(false);
-        EXPECT_GT(f.queriesOf(call, number), 20) << call.name << " per slot";
+        if (call.readsPerSlot) {
+            EXPECT_GT(f.queriesOf(call, number), 20) << call.name << " per slot";
+        }
     }
     f.config->SetWholeDayReads(true);
     // Station 6 as above; station 5 has no reading at the next midnight, and
@@ -350,4 +358,56 @@ TEST(WholeDayReads, OnlyFiniteNumbersStoredAsNumbersAreReadingsEitherWay)
             EXPECT_FALSE(queries.Averages(8, current, At(day, 30), At(day, 40)).has_value()) << indexed;
         }
     }
+}
+
+// A month that holds a whole ring reads the ring's rows without the MeasTime
+// index and puts them in time order, as the query by MeasTime does: where
+// the ring wrapped, and rows of one time in the order they were written.
+// Once a row of the range holds a MeasTime of another form, whose place
+// only the database's order tells, the rows are read by MeasTime.
+TEST(WholeDayReads, AMonthThatHoldsTheWholeRingReadsItsRowsInTimeOrder)
+{
+    GraphDatabaseFixture f;
+    constexpr int kRows = 200;
+    constexpr int kWrappedAt = 70;  // the ring's slot 1 holds its 70th reading
+    const QString table = MeasurementSchema::DailyTableName(5);
+    const auto write = [&](int slot, const QString& time, double kWh) {
+        f.insert(table, {QStringLiteral("IndexID"), QStringLiteral("MeasTime"), QStringLiteral("MeasValue2")},
+                 {slot, time, kWh});
+    };
+    for (int k = 0; k < kRows; ++k) {
+        const int reading = (k + kWrappedAt) % kRows;
+        write(k + 1, At(kDay, 13 * reading), 100 + reading);
+    }
+    const auto inTimeOrder = [&] {
+        std::vector<CounterReading> readings;
+        const RecordsetPtr rows = f.writer.OpenForwardOnly(
+            QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 ORDER BY MeasTime, rowid").arg(table));
+        for (; rows && !rows->IsEOF(); rows->MoveNext())
+            readings.push_back({WallClockSeconds(rows->GetText(0).toUtf8()), rows->GetDouble(1)});
+        f.writer.CloseRecordset();
+        return readings;
+    };
+    const auto readMonth = [&] {
+        const CGraphQueries queries(f.config->m_pDatabase.get());
+        bool endHasRow = true;
+        const std::vector<CounterReading> readings = queries.CounterReadings(
+            5, 2, DailyTimeText(kDay, 0), DayEndText(kDay.addDays(30)), &endHasRow);
+        EXPECT_FALSE(endHasRow);
+        return readings;
+    };
+    const auto expectSame = [](const std::vector<CounterReading>& read, const std::vector<CounterReading>& expected,
+                               const char* what) {
+        ASSERT_EQ(read.size(), expected.size()) << what;
+        for (size_t k = 0; k < read.size(); ++k) {
+            EXPECT_TRUE(read[k].time == expected[k].time || (std::isnan(read[k].time) && std::isnan(expected[k].time)))
+                << what << " [" << k << "]";
+            EXPECT_EQ(read[k].value, expected[k].value) << what << " [" << k << "]";
+        }
+    };
+    expectSame(readMonth(), inTimeOrder(), "the ring");
+    write(kRows + 1, At(kDay, 13 * 5), 999.5);  // the time of the 5th reading once more, written later
+    expectSame(readMonth(), inTimeOrder(), "the ring and a row of a time it holds");
+    write(kRows + 2, At(kDay, 100) + QStringLiteral("x"), 5000.0);
+    expectSame(readMonth(), inTimeOrder(), "the ring and a row of another form");
 }
