@@ -4,7 +4,6 @@
 #include "graphs/data/CCounterSpans.h"
 #include "graphs/data/CCounterWalk.h"
 #include "graphs/data/GraphTime.h"
-#include "platform/MeasTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +24,7 @@ constexpr double kDemandPerKWh = 2.0;
 
 using Points = std::array<double, kDemandPoints>;
 
-// Whole minutes from `from` to `to` (seconds since 1970), rounded down.
+// Whole minutes from `from` to `to` (seconds), rounded down.
 int WholeMinutes(qint64 from, qint64 to)
 {
     const qint64 seconds = to - from;
@@ -48,105 +47,102 @@ int FirstMissingMinute(const Points& measured)
 
 // The prediction joins the measured curve at its last value and goes on
 // from there by `slope` a minute.
-void Predict(DemandSeries& series, double slope)
+void Predict(const Points& measured, Points& predicted, double slope)
 {
-    series.predicted[kLastMinute] = series.measured[kLastMinute];
-    const int k = FirstMissingMinute(series.measured);
+    predicted[kLastMinute] = measured[kLastMinute];
+    const int k = FirstMissingMinute(measured);
     if (k == 0 || k >= kDemandPoints)
         return;
-    series.predicted[static_cast<size_t>(k - 1)] = series.measured[static_cast<size_t>(k - 1)];
+    predicted[static_cast<size_t>(k - 1)] = measured[static_cast<size_t>(k - 1)];
     for (int j = k; j <= kLastMinute; ++j)
-        series.predicted[static_cast<size_t>(j)] = series.predicted[static_cast<size_t>(j - 1)] + slope;
+        predicted[static_cast<size_t>(j)] = predicted[static_cast<size_t>(j - 1)] + slope;
 }
 
 // Finite uses whose sum overflows leave minutes without a value.
-void KeepFinite(DemandSeries& series)
+void KeepFinite(Points& points)
 {
-    for (Points* points : {&series.measured, &series.predicted})
-        for (double& value : *points)
-            if (!std::isfinite(value))
-                value = kMissingValue;
-}
-
-DemandSeries EmptySeries(const QDateTime& start)
-{
-    DemandSeries series;
-    series.measured.fill(kMissingValue);
-    series.predicted.fill(kMissingValue);
-    series.measured[0] = 0;
-    series.windowStart = start;
-    series.windowEnd = start.addSecs(kWindowSeconds);
-    series.forecastTime = series.windowEnd;
-    return series;
+    for (double& value : points)
+        if (!std::isfinite(value))
+            value = kMissingValue;
 }
 
 // The newest readings' last short pair, from minute `fromMinute` into
 // `toMinute` (the same or the next): its use, not its per-minute rate, is
 // what the minute of its last reading shows more.
-void AddShortPair(DemandSeries& series, int fromMinute, int toMinute, double demand)
+void AddShortPair(Points& measured, int fromMinute, int toMinute, double demand)
 {
     if (fromMinute < 0 || toMinute < fromMinute || toMinute > fromMinute + 1 || !std::isfinite(demand))
         return;
-    const auto to = static_cast<size_t>(toMinute);
-    series.measured[to] = series.measured[static_cast<size_t>(fromMinute)] + demand;
+    measured[static_cast<size_t>(toMinute)] = measured[static_cast<size_t>(fromMinute)] + demand;
 }
 
 } // namespace
+
+struct CDemandSeries::WindowDemand {
+    qint64 start = 0;
+    Points measured{};
+    Points predicted{};
+    std::optional<qint64> lastReading;  // none: now
+    int result = 0;
+
+    explicit WindowDemand(qint64 windowStart)
+        : start(windowStart)
+    {
+        measured.fill(kMissingValue);
+        predicted.fill(kMissingValue);
+        measured[0] = 0;
+    }
+};
 
 CDemandSeries::CDemandSeries(SeriesTerminals terminals, const CGraphQueries& queries, QDateTime now)
     : m_terminals(terminals)
     , m_queries(queries)
     , m_now(std::move(now))
+    , m_nowSeconds(qint64(std::floor(WallClockSeconds(m_now))))
 {
 }
 
-QDateTime CDemandSeries::CurrentWindowStart() const
+qint64 CDemandSeries::CurrentWindowStart() const
 {
     const QTime time = m_now.time();
-    const QDateTime wholeSecond(m_now.date(), QTime(time.hour(), time.minute(), time.second()));
     const int minute = time.minute();
     int minutesBack = minute;                               // 1..30: the last full hour
     if (minute == 0)
         minutesBack = kDemandWindowMinutes;                 // the half hour that has just ended
     else if (minute > kDemandWindowMinutes)
         minutesBack = minute - kDemandWindowMinutes;        // the last half hour
-    return wholeSecond.addSecs(-time.second() - qint64(minutesBack) * kSecondsPerMinute);
+    return m_nowSeconds - time.second() - qint64(minutesBack) * kSecondsPerMinute;
 }
 
 // The base reading (the newest one before the end of the window's first
 // minute, at most half an hour older than its start), then every reading
 // of the window in time order; and the readings around them.
-CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, const QDateTime& start) const
+CDemandSeries::WindowReadings CDemandSeries::Readings(int terminal, qint64 start) const
 {
     WindowReadings window{start, {}, {}};
     auto& readings = window.readings;
     const CCounterRule rule = CounterRule(terminal);
     // Only the counter's readings, at its last digit, as every series walks
     // them: a row above its largest value is a gap.
-    const auto add = [&](CGraphQueries::Reading reading) {
+    const auto add = [&](CounterReading reading) {
         if (const std::optional<double> value = rule.Reading(reading.value))
             readings.push_back({reading.time, *value});
     };
-    const auto base = m_queries.LastEnergyReadingBefore(terminal, MeasTime::FromDateTime(start.addSecs(-kWindowSeconds)),
-                                                        MeasTime::FromDateTime(start.addSecs(kFirstMinuteEnd)));
+    const auto base = m_queries.LastEnergyReadingBefore(terminal, WallClockText(start - kWindowSeconds),
+                                                        WallClockText(start + kFirstMinuteEnd));
     if (base)
         add(*base);
-    const auto inWindow =
-        m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start), MeasTime::FromDateTime(start.addSecs(kWindowSeconds)));
+    const auto inWindow = m_queries.EnergyReadings(terminal, WallClockText(start), WallClockText(start + kWindowSeconds));
     // The use counts from the base reading on: where readings lie less than
     // a minute apart, the window's first ones come before it.
-    for (const CGraphQueries::Reading& reading : inWindow)
+    for (const CounterReading& reading : inWindow)
         if (!base || reading.time > base->time)
             add(reading);
     if (readings.empty())
         return window;
-    std::vector<CounterReading> counter;
-    counter.reserve(readings.size());
-    for (const CGraphQueries::Reading& reading : readings)
-        counter.push_back({WallClockSeconds(reading.time), reading.value});
     window.counter = CCounterReads(m_queries, rule, terminal, kEnergyColumn, kMonthlyEnergyColumn)
-                         .AroundDailyReadings(std::move(counter), MeasTime::FromDateTime(readings.front().time),
-                                              MeasTime::FromDateTime(readings.back().time));
+                         .AroundDailyReadings(readings, WallClockText(qint64(readings.front().time)),
+                                              WallClockText(qint64(readings.back().time)));
     return window;
 }
 
@@ -167,43 +163,39 @@ CDemandSeries::WindowReadings CDemandSeries::ReadWindow(int terminal) const
 
 CDemandSeries::WindowReadings CDemandSeries::ReadNewWindow(int terminal) const
 {
-    QDateTime start = CurrentWindowStart();
+    const qint64 start = CurrentWindowStart();
     constexpr int kProbeRows = 2;
-    const auto probe = m_queries.EnergyReadings(terminal, MeasTime::FromDateTime(start),
-                                                MeasTime::FromDateTime(start.addSecs(kWindowSeconds)), kProbeRows);
-    const bool onlyTheStartReading = probe.size() == 1 && probe.front().time == start;
+    const auto probe =
+        m_queries.EnergyReadings(terminal, WallClockText(start), WallClockText(start + kWindowSeconds), kProbeRows);
+    const bool onlyTheStartReading = probe.size() == 1 && probe.front().time == double(start);
     if (!probe.empty() && !onlyTheStartReading)
         return Readings(terminal, start);
 
-    WindowReadings previous = Readings(terminal, start.addSecs(-kWindowSeconds));
+    WindowReadings previous = Readings(terminal, start - kWindowSeconds);
     // Nothing in the window before either: the current window it is, empty.
     if (previous.readings.empty())
         previous.start = start;
     return previous;
 }
 
-DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& window) const
+CDemandSeries::WindowDemand CDemandSeries::DemandInWindow(int terminal, const WindowReadings& window) const
 {
-    DemandSeries series = EmptySeries(window.start);
+    WindowDemand series(window.start);
     const auto& readings = window.readings;
-    const qint64 start = window.start.toSecsSinceEpoch();
+    const qint64 start = window.start;
     if (readings.empty()) {
-        series.lastReading = m_now;
-        const int elapsed = WholeMinutes(start, m_now.toSecsSinceEpoch());
+        const int elapsed = WholeMinutes(start, m_nowSeconds);
         if (elapsed >= 0)
             SetZeroTo(series.measured, elapsed);
-        Predict(series, 0);
+        Predict(series.measured, series.predicted, 0);
         series.result = FirstMissingMinute(series.measured);
         return series;
     }
 
-    // Each reading's time in seconds since 1970, converted once: every
-    // comparison of local date-times goes through the C library's time-zone
-    // code, and the alarm check runs this for every watched terminal.
     std::vector<qint64> times;
     times.reserve(readings.size());
-    for (const CGraphQueries::Reading& reading : readings)
-        times.push_back(reading.time.toSecsSinceEpoch());
+    for (const CounterReading& reading : readings)
+        times.push_back(qint64(reading.time));
     const CCounterRule::Range& around = window.counter;
     const std::span<const CounterReading> counter = around.All();
     const CCounterRule rule = CounterRule(terminal);
@@ -241,7 +233,7 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
         const int lastMinute = std::min(WholeMinutes(start, times[j]), kLastMinute);
         const int firstMinute = times[from] < start ? 1 : WholeMinutes(start, times[from]) + 1;
         if (shortPair)
-            AddShortPair(series, firstMinute - 1, lastMinute, pairMeasured ? kDemandPerKWh * pairUse : 0);
+            AddShortPair(series.measured, firstMinute - 1, lastMinute, pairMeasured ? kDemandPerKWh * pairUse : 0);
         else {
             // The rate over the real time between the readings, so that a
             // pair across a full hour, or one that begins before the window,
@@ -263,9 +255,10 @@ DemandSeries CDemandSeries::SeriesInWindow(int terminal, const WindowReadings& w
     // at the use measured before it.
     if (!forecastSlope && run.ratePerSecond)
         forecastSlope = kDemandPerKWh * *run.ratePerSecond * kSecondsPerMinute;
-    Predict(series, forecastSlope.value_or(0));
-    KeepFinite(series);
-    series.lastReading = readings.back().time;
+    Predict(series.measured, series.predicted, forecastSlope.value_or(0));
+    KeepFinite(series.measured);
+    KeepFinite(series.predicted);
+    series.lastReading = qint64(readings.back().time);
     series.result = kDemandPoints;
     return series;
 }
@@ -289,25 +282,25 @@ CDemandSeries::NewestRun CDemandSeries::RunAtTheNewest(const CCounterWalk& walk,
     return run;
 }
 
-DemandSeries CDemandSeries::GetStationDemand(int terminal) const
+CDemandSeries::WindowDemand CDemandSeries::StationDemand(int terminal) const
 {
-    return SeriesInWindow(terminal, ReadWindow(terminal));
+    return DemandInWindow(terminal, ReadWindow(terminal));
 }
 
 // Members whose own windows differ (one has logged into the new half hour,
 // another not yet) are all read in the latest of their windows, so that
 // minute i of every member is the same minute of the clock.
-DemandSeries CDemandSeries::GetGroupDemand(int group) const
+CDemandSeries::WindowDemand CDemandSeries::GroupDemand(int group) const
 {
     const std::vector<GroupMember> members = m_terminals.GroupMembers(group);
     std::vector<std::pair<int, WindowReadings>> windows;
-    QDateTime start = CurrentWindowStart();
+    qint64 start = CurrentWindowStart();
     for (size_t m = 0; m < members.size(); ++m) {
         windows.emplace_back(members[m].terminal, ReadWindow(members[m].terminal));
         start = m == 0 ? windows.back().second.start : std::max(start, windows.back().second.start);
     }
 
-    DemandSeries sum = EmptySeries(start);
+    WindowDemand sum(start);
     sum.measured.fill(0);
     sum.predicted.fill(0);
     sum.result = kDemandPoints;
@@ -315,7 +308,7 @@ DemandSeries CDemandSeries::GetGroupDemand(int group) const
     for (auto& [terminal, window] : windows) {
         if (window.start != start)
             window = Readings(terminal, start);
-        const DemandSeries member = SeriesInWindow(terminal, window);
+        const WindowDemand member = DemandInWindow(terminal, window);
         int k = FirstMissingMinute(member.measured);
         if (k == kDemandPoints)
             k = member.result;
@@ -327,11 +320,9 @@ DemandSeries CDemandSeries::GetGroupDemand(int group) const
             else
                 sum.predicted[at] += member.predicted[at];
         }
-        if (!sum.lastReading.isValid() || member.lastReading > sum.lastReading)
+        if (member.lastReading && (!sum.lastReading || *member.lastReading > *sum.lastReading))
             sum.lastReading = member.lastReading;
     }
-    if (!sum.lastReading.isValid())
-        sum.lastReading = m_now;
 
     // The measured curve runs as far as every member has measured values;
     // beyond, the prediction adds what some members measured and the others
@@ -347,16 +338,45 @@ DemandSeries CDemandSeries::GetGroupDemand(int group) const
     return sum;
 }
 
+CDemandSeries::WindowDemand CDemandSeries::Demand(bool isGroup, int number) const
+{
+    return isGroup ? GroupDemand(number) : StationDemand(number);
+}
+
+// The times become local dates and times only here, once for a series.
+DemandSeries CDemandSeries::SeriesOf(const WindowDemand& demand) const
+{
+    DemandSeries series;
+    series.measured = demand.measured;
+    series.predicted = demand.predicted;
+    series.result = demand.result;
+    series.windowStart = WallClockDateTime(demand.start);
+    series.windowEnd = WallClockDateTime(demand.start + kWindowSeconds);
+    series.forecastTime = series.windowEnd;
+    series.lastReading = demand.lastReading ? WallClockDateTime(*demand.lastReading) : m_now;
+    return series;
+}
+
+DemandSeries CDemandSeries::GetStationDemand(int terminal) const
+{
+    return SeriesOf(StationDemand(terminal));
+}
+
+DemandSeries CDemandSeries::GetGroupDemand(int group) const
+{
+    return SeriesOf(GroupDemand(group));
+}
+
 DemandSeries CDemandSeries::GetDemandData(bool isGroup, int number) const
 {
-    return isGroup ? GetGroupDemand(number) : GetStationDemand(number);
+    return SeriesOf(Demand(isGroup, number));
 }
 
 double CDemandSeries::GetLatestDemand(bool isGroup, int number) const
 {
-    const DemandSeries series = GetDemandData(isGroup, number);
+    const WindowDemand demand = Demand(isGroup, number);
     for (int i = kLastMinute; i >= 0; --i)
-        if (series.predicted[static_cast<size_t>(i)] >= 0)
-            return series.predicted[static_cast<size_t>(i)];
+        if (demand.predicted[static_cast<size_t>(i)] >= 0)
+            return demand.predicted[static_cast<size_t>(i)];
     return 0.0;
 }

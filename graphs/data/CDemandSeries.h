@@ -40,13 +40,14 @@ public:
     DemandSeries GetDemandData(bool isGroup, int number) const;
     double GetLatestDemand(bool isGroup, int number) const;
 
-    // The window that holds now, before any reading is looked at.
-    QDateTime CurrentWindowStart() const;
-
 private:
+    // Times are seconds on the wall clock (WallClockSeconds), as the
+    // readings' MeasTimes give them: the alarm check reads every watched
+    // terminal's window once a minute, and a local date and time costs the
+    // time zone's work each time it is converted.
     struct WindowReadings {
-        QDateTime start;
-        std::vector<CGraphQueries::Reading> readings;
+        qint64 start = 0;
+        std::vector<CounterReading> readings;
         // The same readings for the counter walk, with the readings around
         // them that it needs (CCounterReads): they measure nothing in the
         // window, but tell where counting goes on from and the use around
@@ -61,16 +62,26 @@ private:
         std::optional<double> ratePerSecond;  // the use measured before the run
     };
 
+    // A window's demand as DemandSeries gives it, its times on the wall clock.
+    struct WindowDemand;
+
     static NewestRun RunAtTheNewest(const CCounterWalk& walk, const CCounterRule::Range& around,
                                     const CCounterRule& rule, std::span<const CounterReading> counter);
+    // The window that holds now, before any reading is looked at.
+    qint64 CurrentWindowStart() const;
     CCounterRule CounterRule(int terminal) const;
     WindowReadings ReadWindow(int terminal) const;
     WindowReadings ReadNewWindow(int terminal) const;
-    WindowReadings Readings(int terminal, const QDateTime& start) const;
-    DemandSeries SeriesInWindow(int terminal, const WindowReadings& window) const;
+    WindowReadings Readings(int terminal, qint64 start) const;
+    WindowDemand DemandInWindow(int terminal, const WindowReadings& window) const;
+    WindowDemand StationDemand(int terminal) const;
+    WindowDemand GroupDemand(int group) const;
+    WindowDemand Demand(bool isGroup, int number) const;
+    DemandSeries SeriesOf(const WindowDemand& demand) const;
 
     const SeriesTerminals m_terminals;
     const CGraphQueries& m_queries;
     QDateTime m_now;
+    qint64 m_nowSeconds;  // m_now on the wall clock
     mutable std::map<int, WindowReadings> m_windows;  // by terminal
 };

@@ -493,44 +493,43 @@ std::optional<std::vector<double>> CGraphQueries::LatestValues(int table, std::s
                   {}, columns.size());
 }
 
-std::vector<CGraphQueries::Reading> CGraphQueries::EnergyReadings(int table, const QString& from, const QString& to,
-                                                                  int limit) const
+std::vector<CounterReading> CGraphQueries::EnergyReadings(int table, const QString& from, const QString& to,
+                                                          int limit) const
 {
     if (!MeasurementSchema::IsUnitNumber(table))
         return {};
-    QString sql = QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %2 "
-                                 "ORDER BY %3")
+    QString sql = QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime BETWEEN ? AND ? AND %2 ORDER BY %3")
                       .arg(Daily(table), ReadingCondition(Value(kEnergyColumn)), ReadingOrder("ASC"));
     SqlParams params{from, to};
     if (limit > 0) {
         sql += QStringLiteral(" LIMIT ?");
         params.emplace_back(limit);
     }
-    return Query(sql, params, [](CAdoRecordset* rows) {
-        std::vector<Reading> readings;
-        for (bool row = true; row; row = rows->MoveNext()) {
-            const QDateTime time = MeasTime::ToDateTime(rows->GetText(0));
-            if (time.isValid())
-                readings.push_back({time, rows->GetDouble(1)});
-        }
-        return readings;
+    std::vector<CounterReading> readings;
+    CWallClockReader clock;
+    ReadRows(sql, params, [&](const SqliteStatement& row) {
+        const double time = clock.Seconds(row.Bytes(0));
+        if (std::isfinite(time))
+            readings.push_back({time, row.Double(1)});
     });
+    return readings;
 }
 
-std::optional<CGraphQueries::Reading> CGraphQueries::LastEnergyReadingBefore(int table, const QString& notBefore,
-                                                                             const QString& before) const
+std::optional<CounterReading> CGraphQueries::LastEnergyReadingBefore(int table, const QString& notBefore,
+                                                                     const QString& before) const
 {
     if (!MeasurementSchema::IsUnitNumber(table))
         return std::nullopt;
-    return Query(QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime < ? AND MeasTime >= ? AND %2 "
-                                "ORDER BY %3 LIMIT 1")
-                     .arg(Daily(table), ReadingCondition(Value(kEnergyColumn)), ReadingOrder("DESC")),
-                 {before, notBefore}, [](const CAdoRecordset* row) -> std::optional<Reading> {
-                     const QDateTime time = MeasTime::ToDateTime(row->GetText(0));
-                     if (!time.isValid())
-                         return std::nullopt;
-                     return Reading{time, row->GetDouble(1)};
-                 });
+    std::optional<CounterReading> reading;
+    ReadRows(QStringLiteral("SELECT MeasTime, MeasValue2 FROM %1 WHERE MeasTime < ? AND MeasTime >= ? AND %2 "
+                            "ORDER BY %3 LIMIT 1")
+                 .arg(Daily(table), ReadingCondition(Value(kEnergyColumn)), ReadingOrder("DESC")),
+             {before, notBefore}, [&](const SqliteStatement& row) {
+                 const double time = WallClockSeconds(row.Bytes(0));
+                 if (std::isfinite(time))
+                     reading = CounterReading{time, row.Double(1)};
+             });
+    return reading;
 }
 
 DateSpan CGraphQueries::Span(const QString& table) const

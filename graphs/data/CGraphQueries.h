@@ -43,11 +43,6 @@ class CGraphQueries
 public:
     enum class Reads { PerSlot, WholeDays };
 
-    struct Reading {
-        QDateTime time;
-        double value = 0;
-    };
-
     explicit CGraphQueries(CAdoConnection* connection, Reads reads = Reads::PerSlot);
     // Whether rows are kept (Reads::WholeDays).
     bool KeepsRows() const { return m_rows != nullptr; }
@@ -88,11 +83,13 @@ public:
                                                 const QString& to) const;
     // The columns of the newest row.
     std::optional<std::vector<double>> LatestValues(int table, std::span<const int> columns) const;
-    // MeasTime and MeasValue2 of the range in time order, at most limit rows
-    // (0: all of them).
-    std::vector<Reading> EnergyReadings(int table, const QString& from, const QString& to, int limit = 0) const;
+    // MeasTime (on the wall clock, WallClockSeconds) and MeasValue2 of the
+    // range in time order, at most limit rows (0: all of them); a row whose
+    // MeasTime is no time is passed over.
+    std::vector<CounterReading> EnergyReadings(int table, const QString& from, const QString& to, int limit = 0) const;
     // The newest MeasTime and MeasValue2 with notBefore <= MeasTime < before.
-    std::optional<Reading> LastEnergyReadingBefore(int table, const QString& notBefore, const QString& before) const;
+    std::optional<CounterReading> LastEnergyReadingBefore(int table, const QString& notBefore,
+                                                          const QString& before) const;
     DateSpan DailySpan(int table) const;
 
     // --- Monthly, rows of station (the terminal index) ---

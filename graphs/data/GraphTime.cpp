@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -118,6 +119,30 @@ double SecondsOfDay(QByteArrayView text)
         || second >= kSecondsPerMinute)
         return kUnknown;
     return hour * kSecondsPerHour + minute * kSecondsPerMinute + second;
+}
+
+namespace {
+
+// The day and the time of day of seconds on the wall clock.
+std::pair<QDate, QTime> WallClockFields(qint64 seconds)
+{
+    const qint64 perDay = qint64(kSecondsPerDay);
+    const qint64 day = seconds >= 0 ? seconds / perDay : -((-seconds + perDay - 1) / perDay);
+    return {QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(seconds - day * perDay) * 1000)};
+}
+
+} // namespace
+
+QString WallClockText(qint64 seconds)
+{
+    const auto [day, time] = WallClockFields(seconds);
+    return MeasTime::FromDateTime(QDateTime(day, time, Qt::UTC));
+}
+
+QDateTime WallClockDateTime(qint64 seconds)
+{
+    const auto [day, time] = WallClockFields(seconds);
+    return QDateTime(day, time);
 }
 
 double WallClockSeconds(QDate day)

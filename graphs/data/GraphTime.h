@@ -38,3 +38,6 @@ double SecondsOfDay(QByteArrayView measTime);
 double WallClockSeconds(const QDateTime& local);
 // The midnight that begins a day, on the same scale.
 double WallClockSeconds(QDate day);
+// Seconds on that scale as a MeasTime, and as a local date and time.
+QString WallClockText(qint64 seconds);
+QDateTime WallClockDateTime(qint64 seconds);
