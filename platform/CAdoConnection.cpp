@@ -51,7 +51,7 @@ void CAdoConnection::NoteStatementFailure()
     m_lastFailureBusy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-int CAdoConnection::Open(const QString& connectionString)
+int CAdoConnection::Open(const QString& connectionString, Threads threads)
 {
     if (m_state == 1)
         return 1;
@@ -60,7 +60,9 @@ int CAdoConnection::Open(const QString& connectionString)
         return Fail(QStringLiteral("the connection names no data source"));
     sqlite3* db = nullptr;
     const int opened =
-        sqlite3_open_v2(m_dataSource.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        sqlite3_open_v2(m_dataSource.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | (threads == Threads::One ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX),
+                        nullptr);
     if (opened != SQLITE_OK) {
         const QString error = SqliteError(db);
         sqlite3_close_v2(db);

@@ -41,7 +41,13 @@ public:
     // already open; 0 when the file is missing (it is never created here),
     // is no database, or cannot be opened. A failed open holds nothing, so a
     // later Open tries again. Sets WAL journaling and the busy time-out.
-    [[nodiscard]] int Open(const QString& connectionString);
+    //
+    // Threads::Any lets SQLite guard every call against another thread;
+    // Threads::One leaves that out, for a connection that only ever one
+    // thread uses (each call then costs no lock, which a reader of many rows
+    // makes several times a row).
+    enum class Threads { Any, One };
+    [[nodiscard]] int Open(const QString& connectionString, Threads threads = Threads::Any);
 
     // Closes the current recordset and the connection; nothing when closed.
     void Close();

@@ -96,7 +96,14 @@ QDateTime CGraphConfig::Now() const
 int CGraphConfig::OpenDatabase()
 {
     m_databaseWanted = true;
-    return m_pDatabase->Open(LogConnectionString(m_workFolder));
+    return OpenConnection();
+}
+
+// The graph side's reads run on the thread that owns the store (the window
+// thread, or the worker of a batch export with a store of its own).
+int CGraphConfig::OpenConnection() const
+{
+    return m_pDatabase->Open(LogConnectionString(m_workFolder), CAdoConnection::Threads::One);
 }
 
 void CGraphConfig::CloseDatabase()
@@ -128,7 +135,7 @@ std::unique_ptr<CGraphConfig> CGraphConfig::CloneSettings() const
 CAdoConnection* CGraphConfig::Connection() const
 {
     if (m_databaseWanted && !m_pDatabase->IsOpen())
-        (void)m_pDatabase->Open(LogConnectionString(m_workFolder));
+        (void)OpenConnection();
     return m_pDatabase.get();
 }
 

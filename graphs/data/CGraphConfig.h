@@ -218,6 +218,7 @@ private:
     bool WriteSettings(Write write) const;
     // The connection, opened again when it was wanted and is closed.
     CAdoConnection* Connection() const;
+    int OpenConnection() const;
     // The queries for one series: they keep the days they read.
     CGraphQueries SeriesQueries() const;
 
