@@ -5,6 +5,12 @@
 // (each ring full: hourly rows for a year, the last two hours every 60 s).
 //
 //     bench_alarm_check [repetitions]
+//
+// Each check reads the database afresh, as the graph menu's check does once
+// a minute; the first one, which finds nothing of the database in the
+// connection's page cache, is given apart from the later ones.
+
+#include "BenchTiming.h"
 
 #include "graphs/menu/CAlarmCheck.h"
 #include "graphs/menu/CConfigAlarmReadings.h"
@@ -22,17 +28,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
+constexpr double kTargetMs = 50;
 constexpr int kQz5pEvery = 7;
 constexpr int kGroups = 16;
 constexpr int kRecentRows = 120;         // the last two hours, one a minute
@@ -40,13 +45,6 @@ constexpr int kRecentSeconds = 60;
 constexpr int kOlderSeconds = 3600;
 const QDateTime kLastRow(QDate(2025, 12, 30), QTime(14, 16, 0), Qt::UTC);
 const QDateTime kNow(QDate(2025, 12, 30), QTime(14, 16, 30));
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
 
 bool IsQz5p(int station)
 {
@@ -160,32 +158,22 @@ int main(int argc, char** argv)
     if (config.OpenDatabase() != 1)
         return 1;
     const UnitKindTable unitKinds = UnitKindsOf(app);
-    const CConfigAlarmReadings readings(config);
-    const CAlarmCheck check(config, readings, unitKinds);
 
     AlarmDecisions decisions;
-    std::vector<double> ms;
-    std::vector<double> cpuMs;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto t0 = Clock::now();
-        const double cpu0 = ThreadCpuMs();
-        decisions = check.Decide(true, true);
-        cpuMs.push_back(ThreadCpuMs() - cpu0);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    std::sort(cpuMs.begin(), cpuMs.end());
+    BenchTiming::Timing cpu;
+    const BenchTiming::Timing wall = BenchTiming::Measure(repetitions, [&] {
+        const CConfigAlarmReadings readings(config);
+        decisions = CAlarmCheck(config, readings, unitKinds).Decide(true, true);
+    }, &cpu);
     const auto raised = [](const auto& actions) {
         return std::count(actions.begin(), actions.end(), AlarmAction::Raise);
     };
     std::printf("check: %td demand, %td power-factor and %td group alarms raised\n", raised(decisions.demand),
                 raised(decisions.powerFactor), raised(decisions.group));
-    std::printf("| one alarm check, %zu terminals and %d groups | median %.2f ms | fastest %.2f ms | worst %.2f ms | "
-                "target 50 ms |\n",
-                terminals.size(), kGroups, ms[ms.size() / 2], ms.front(), ms.back());
-    // On a machine that other work keeps busy the wall time includes the
-    // waits for a processor; the thread's own time does not.
-    std::printf("| the same, the thread's processor time | median %.2f ms | fastest %.2f ms | worst %.2f ms | |\n",
-                cpuMs[cpuMs.size() / 2], cpuMs.front(), cpuMs.back());
+    const std::string what = "one alarm check, " + std::to_string(terminals.size()) + " terminals, "
+                             + std::to_string(kGroups) + " groups";
+    BenchTiming::PrintHeader("alarm check");
+    BenchTiming::Report(what.c_str(), wall, kTargetMs);
+    BenchTiming::Report("the same, the thread's processor time", cpu, kTargetMs);
     return 0;
 }

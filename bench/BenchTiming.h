@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <ctime>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,16 @@ namespace BenchTiming {
 inline double Seconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+// The processor time the calling thread has used, in ms: on a machine that
+// other work keeps busy the wall time includes the waits for a processor,
+// the thread's own time does not.
+inline double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 struct Timing {
@@ -40,16 +52,22 @@ inline Timing Summarise(std::vector<double> ms)
     return {first, warm[warm.size() / 2], warm.back()};
 }
 
-// Runs work runs times (at least once) and times each on the wall clock, in ms.
-inline Timing Measure(int runs, const std::function<void()>& work)
+// Runs work runs times (at least once) and times each on the wall clock, in
+// ms; with cpu, the thread's processor time too.
+inline Timing Measure(int runs, const std::function<void()>& work, Timing* cpu = nullptr)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     for (int i = 0; i < std::max(1, runs); ++i) {
+        const double cpu0 = ThreadCpuMs();
         const auto t0 = Clock::now();
         work();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        cpuMs.push_back(ThreadCpuMs() - cpu0);
     }
+    if (cpu)
+        *cpu = Summarise(std::move(cpuMs));
     return Summarise(std::move(ms));
 }
 

@@ -65,6 +65,8 @@
 
 namespace {
 
+using BenchTiming::ThreadCpuMs;
+
 constexpr int kDefaultLines = 1'000'000;
 constexpr int kDefaultRounds = 5;
 constexpr int kDefaultFreshRuns = 5;
@@ -126,13 +128,6 @@ double StatusMegabytes(const char* field)
         if (line.startsWith(field))
             return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
-}
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Pages the whole process has touched for the first time so far.

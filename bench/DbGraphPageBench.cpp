@@ -1,14 +1,20 @@
 // How long the database graph window takes to build and paint a page of
-// nine daily graphs of groups of 10 stations, from a database that a year of
-// logging every 60 s has filled (the rings as the recorder keeps them).
+// nine graphs, from a database that a year of logging every 60 s has filled
+// for 99 stations (the rings as the recorder keeps them):
 //
-//     bench_db_graph_page [repetitions]
+//     bench_db_graph_page [repetitions] [daily | monthly | monthly-groups]
+//
+// daily (the default): nine daily graphs of groups of 10 stations (90
+// stations); monthly: nine monthly graphs of stations (December, whose last
+// days the rings still hold); monthly-groups: nine monthly graphs of groups
+// of 11 stations (all 99).
 //
 // Build: every chart of the page read from the database and set up; paint:
 // the window with its nine charts drawn into an image. The user meets the
 // page first as the window opens: that build and the first paint after it
 // (cold: nothing read or drawn yet in the process) are judged against the
-// goal together, as are the later builds and paints.
+// goal together, as are the later builds and paints. Each page is measured
+// in a process of its own, so that each is met cold.
 
 #include "BenchTiming.h"
 #include "YearOfRows.h"
@@ -30,18 +36,55 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 namespace {
 
-constexpr int kGroups = 9;
-constexpr int kStationsPerGroup = 10;
+constexpr int kGraphs = 9;
+constexpr int kStations = 99;
 constexpr double kTargetMs = 300;
 const QDate kFirstDay(2025, 1, 1);
 const QDate kLastDay(2025, 12, 31);
 const QDate kReadDay(2025, 12, 30);
+const QDate kMonthStart(2025, 12, 1);
 const QSize kWindowSize(1280, 900);
+
+// A page the window shows: its graphs and how the stations are grouped.
+struct Page {
+    const char* name;
+    const char* title;
+    int kind;
+    int isGroup;
+    int stationsPerGroup;  // 0: no groups
+};
+
+constexpr Page kPages[] = {
+    {"daily", "nine daily group graphs, 10 stations each", GraphKind::Daily, 1, 10},
+    {"monthly", "nine monthly station graphs", GraphKind::Monthly, 0, 0},
+    {"monthly-groups", "nine monthly group graphs, 11 stations each", GraphKind::Monthly, 1, 11},
+};
+
+const Page* FindPage(const char* name)
+{
+    for (const Page& page : kPages)
+        if (std::strcmp(page.name, name) == 0)
+            return &page;
+    return nullptr;
+}
+
+GraphRequest RequestOf(const Page& page)
+{
+    GraphRequest request;
+    for (int n = 1; n <= kGraphs; ++n)
+        request.terminals.push_back(n);
+    request.kind = page.kind;
+    request.isGroup = page.isGroup;
+    request.firstDate = page.kind == GraphKind::Monthly ? kMonthStart : kReadDay;
+    request.secondDate = page.kind == GraphKind::Monthly ? kLastDay : kReadDay;
+    return request;
+}
 
 } // namespace
 
@@ -53,18 +96,24 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const Page* page = FindPage(argc > 2 ? argv[2] : kPages[0].name);
+    if (!page) {
+        std::fprintf(stderr, "usage: bench_db_graph_page [repetitions] [daily | monthly | monthly-groups]\n");
+        return 2;
+    }
 
     QTemporaryDir root;
     const QString work = QDir(root.path()).filePath(QStringLiteral("work"));
     QDir().mkpath(work);
-    if (!YearOfRows::FillWorkFolder(work, kGroups * kStationsPerGroup, kFirstDay, kLastDay))
+    if (!YearOfRows::FillWorkFolder(work, kStations, kFirstDay, kLastDay))
         return 1;
 
     COrdovaApp app;
     app.m_workFolder = work;
     CGraphConfig config(app, [] { return QDateTime(kReadDay, QTime(14, 17)); });
-    for (int s = 1; s <= kGroups * kStationsPerGroup; ++s) {
-        config.m_terminals[size_t(s)].m_group = (s - 1) / kStationsPerGroup;
+    for (int s = 1; s <= kStations; ++s) {
+        const int group = page->stationsPerGroup > 0 ? (s - 1) / page->stationsPerGroup : -1;
+        config.m_terminals[size_t(s)].m_group = group < kGraphs ? group : -1;
         config.m_terminals[size_t(s)].m_connected = 1;
     }
     if (config.OpenDatabase() != 1)
@@ -74,31 +123,33 @@ int main(int argc, char** argv)
     CGraphDispDlg window;
     window.resize(kWindowSize);
     window.show();
-    GraphRequest request;
-    for (int g = 1; g <= kGroups; ++g)
-        request.terminals.push_back(g);
-    request.kind = GraphKind::Daily;
-    request.isGroup = 1;
-    request.firstDate = kReadDay;
-    request.secondDate = kReadDay;
+    const GraphRequest request = RequestOf(*page);
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-    const BenchTiming::Timing opened = BenchTiming::Measure(1, [&] { window.InitGraphs(&config, nullptr, request); });
+    BenchTiming::Timing openedCpu;
+    const BenchTiming::Timing opened =
+        BenchTiming::Measure(1, [&] { window.InitGraphs(&config, nullptr, request); }, &openedCpu);
     const BenchTiming::Timing firstPaint = BenchTiming::Measure(1, [&] { window.render(&image); });
     const double openedAndPainted = opened.first + firstPaint.first;
     window.Chart(0).SetColumn(1);
-    std::printf("check: group 1 %s\n", qPrintable(window.Chart(0).GetProperty(CPlotrix::kColumnTitle).toString()
+    std::printf("check: graph 1 %s\n", qPrintable(window.Chart(0).GetProperty(CPlotrix::kColumnTitle).toString()
                                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
-    BenchTiming::PrintHeader("page of nine group graphs");
+    BenchTiming::PrintHeader(page->title);
     Report("build when the window opens (cold)", opened, 0);
     Report("first paint after it (cold)", firstPaint, 0);
     Report("the two, as the user meets the page (cold)", {openedAndPainted, openedAndPainted, openedAndPainted},
            kTargetMs);
-    Report("build", Measure(repetitions, [&] { window.LayoutCharts(true); }), 0);
+    BenchTiming::Timing buildCpu;
+    const BenchTiming::Timing build = Measure(repetitions, [&] { window.LayoutCharts(true); }, &buildCpu);
+    Report("build", build, 0);
     Report("paint", Measure(repetitions, [&] { window.render(&image); }), 0);
     Report("build and paint", Measure(repetitions, [&] {
                window.LayoutCharts(true);
                window.render(&image);
            }), kTargetMs);
+    // The same builds in the thread's own processor time, which the other
+    // work of a busy machine does not lengthen.
+    Report("build when the window opens, processor time", openedCpu, 0);
+    Report("build, processor time", buildCpu, 0);
     return 0;
 }

@@ -39,7 +39,10 @@ run "$build/bin/bench_csv_graph" 1000000 5
 run "$build/bin/bench_chart_paint" 30
 run "$build/bin/bench_log_reload" 10
 run "$build/bin/bench_graph_series" 20
-run "$build/bin/bench_db_graph_page" 10
+run "$build/bin/bench_db_graph_page" 10 daily
+run "$build/bin/bench_db_graph_page" 10 monthly
+run "$build/bin/bench_db_graph_page" 10 monthly-groups
+run "$build/bin/bench_alarm_check" 20
 run "$build/bin/bench_demo_plant" 20 3
 run "$build/bin/bench_late_meter" 30 5
 run "$build/bin/bench_polling_cycle" idle 30
