@@ -4,6 +4,7 @@
 #include "app/CStatusPane.h"
 #include "comm/AwaitedStation.h"
 #include "comm/FailedLinks.h"
+#include "comm/LateStations.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "platform/CResources.h"
@@ -175,7 +176,7 @@ void CFrameStatusBar::ShowConnectionNotice()
     if (!m_bar)
         return;
     // The status bar has one line: a link per part.
-    QStringList parts = FailedLinkLines(m_app);
+    QStringList parts = FailedLinkLines(m_app) + LateStationLines(m_app);
     if (const int station = SilentStation())
         parts << WithTwoDigits(LoadResString(kSilentStationString), station);
     if (const int station = StationAwaitedTooLong(m_app, SystemTime::Now()))

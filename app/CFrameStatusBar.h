@@ -38,7 +38,9 @@ public:
     // log files that cannot be written and then can again.
     void ShowRecorderTrouble(CLogRecorder* recorder);
     // While a link that the polls need cannot be opened, the message names
-    // it with its stations and the reason; while the monitored station does
+    // it with its stations and the reason; a station that answers later
+    // than the time-out, with its answer time and a time-out that would do;
+    // while the monitored station does
     // not answer, it names the station; while the line has waited for one
     // station's answer for more than a few seconds, that station.
     void ShowConnectionNotice();

@@ -189,8 +189,8 @@ int main(int argc, char** argv)
     const QByteArray marker = CycleMarker(FramesBetween(frames, spans[0].first, spans[0].second), reference);
     const std::vector<Record> records = recorder.Records();
     std::printf("demo plant on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; parts of %d s; station %d silent, "
-                "then late; a late answer is looked for until %d time-outs after its frame went out\n\n",
-                kDemoTimeoutSec, kDemoRetries, partSeconds, meter, CPollingEngine::kStrayAnswerTimeOuts);
+                "then late; after a time-out the line is held for the late answer until %d time-outs after its frame went out\n\n",
+                kDemoTimeoutSec, kDemoRetries, partSeconds, meter, CPollingEngine::kAnswerWindowTimeOuts);
     std::printf("| part | cycles | cycle | the meter's line time per cycle | its good records | wrong values among "
                 "them | other units' good records per cycle |\n|---|---|---|---|---|---|---|\n");
     int wrongInAll = 0;

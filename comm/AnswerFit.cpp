@@ -64,12 +64,6 @@ std::optional<int> AnswerStation(std::string_view answer)
     return DecimalAt(line, kAnswerStationPos, kAnswerStationDigits);
 }
 
-bool IsSameAnswerForm(std::string_view request, std::string_view other)
-{
-    return TextAt(request, kCommandPos, kCommandChars) == TextAt(other, kCommandPos, kCommandChars)
-           && AnswerDataLength(request) == AnswerDataLength(other);
-}
-
 AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
 {
     const std::optional<int> station = AnswerStation(answer);

@@ -27,11 +27,6 @@ AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request);
 // (a sound block check) and names one by number; nothing otherwise.
 std::optional<int> AnswerStation(std::string_view answer);
 
-// Whether the normal answers of two requests to one station look alike: the
-// same command echo and the same length, so that neither answer tells which
-// of the two it answers.
-bool IsSameAnswerForm(std::string_view request, std::string_view other);
-
 // The data characters that a normal answer to the request carries between
 // its echo and its block check: four per register a "#RDD" reads, four for
 // the model code of "#RT", none for "#WDD" and "#MD". None for "#MG", whose

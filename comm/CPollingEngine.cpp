@@ -4,6 +4,7 @@
 #include "comm/CViewRegistry.h"
 #include "comm/CommLinks.h"
 #include "comm/CycleTiming.h"
+#include "comm/FailedLinks.h"
 #include "comm/ICommLinks.h"
 #include "comm/IRecordWriter.h"
 #include "comm/ZenalinkFrames.h"
@@ -79,7 +80,6 @@ void CPollingEngine::ScheduleRequests()
 {
     const SystemTime now = m_clock();
     std::fill(m_failedOpens.begin(), m_failedOpens.end(), 0);
-    m_heldStation = 0;
     if (!m_app.m_awaitingAnswer) {
         QueueMonitorPolls(now);
         QueueGroupMonitorPolls(now);
@@ -92,6 +92,7 @@ void CPollingEngine::ScheduleRequests()
         m_app.m_retryCount = 0;
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
+        HoldForOwedAnswers(now);
     }
     CheckResponseTimeout(now);
     if (DropStoppedPolls()) {
@@ -101,16 +102,19 @@ void CPollingEngine::ScheduleRequests()
         SendPollStep(now);
     }
     if (!m_app.m_awaitingAnswer)
-        NoteAwaited(m_heldStation, now);
+        NoteAwaited(m_owed.count > 0 ? m_owed.station : 0, now);
     NoticeConnStates();
 }
 
 std::optional<long> CPollingEngine::MillisecondsUntilDue(const SystemTime& now) const
 {
     const COrdovaApp& app = m_app;
+    // A job stopped or started: the views hear of it at the next pass.
     const bool stopped = app.m_wasLogging != app.m_logging || app.m_wasMonitoring != app.m_monitoring
-                         || app.m_wasGroupMonitoring != app.m_groupMonitoring;
-    const bool framesWait = app.m_awaitingAnswer || app.m_responseComplete || !app.m_pollQueue.IsEmpty()
+                         || app.m_wasGroupMonitoring != app.m_groupMonitoring
+                         || LinksNeededUnderLock(app) != m_noticedLinks.linksNeeded;
+    const bool framesWait = app.m_awaitingAnswer || app.m_responseComplete || m_owed.count > 0
+                            || !app.m_pollQueue.IsEmpty()
                             || !app.m_settingQueue.IsEmpty() || (app.m_readoutBusy && !app.m_deviceLogQueue.IsEmpty())
                             || (app.m_monitoring && app.m_monitorUpdateNow)
                             || (app.m_groupMonitoring && app.m_groupMonitorUpdateNow);
@@ -316,11 +320,9 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
         return;
     }
     // A cycle starts once the last one has ended, so that a line slower than
-    // the interval stretches the cycles and never skips a station that was
-    // still queued from the last one. A poll that waits for its meter's late
-    // answers does not hold the others' next cycle: its station keeps its
-    // poll and is recorded when that ends.
-    if (HasLoggingPolls(now) || HoldsRecordOfNextSecond(now)
+    // the interval (a late meter's answers among them) stretches the cycles
+    // and never skips a station that was still queued from the last one.
+    if (HasLoggingPolls() || HoldsRecordOfNextSecond(now)
         || !IsCycleDue(m_app.m_logInterval, m_app.m_logCycleTime, now))
         return;
     bool queuedAny = false;
@@ -400,7 +402,7 @@ bool CPollingEngine::ReviveFailedStation(int station, bool& unlocked)
 
 void CPollingEngine::NoticeConnStates()
 {
-    bool changed = false;
+    bool changed = NoteLinkNotices();
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
         const int state = m_app.m_stationTable.Record(station, 0).connState;
         int& noticed = m_noticedConnStates[static_cast<std::size_t>(station)];
@@ -409,6 +411,24 @@ void CPollingEngine::NoticeConnStates()
     }
     if (changed && Registered(ViewRole::ConnStatus))
         Notify(EngineNotice::Message(ViewRole::ConnStatus, WM_CONNSTATE_UPDATE, 0));
+}
+
+// What the connection-status window names below its cells, as far as it
+// can change: whether a job needs the links, why each link is closed, and
+// the late stations' answer times to the tenth of a second.
+bool CPollingEngine::NoteLinkNotices()
+{
+    LinkNotices now;
+    now.linksNeeded = AreLinksNeeded(m_app);
+    for (int channel = 0; channel < kLinkCount; ++channel)
+        now.failures[static_cast<std::size_t>(channel)] = LinkFailure(m_app, channel);
+    constexpr long kMsPerTenth = 100;
+    for (std::size_t station = 0; station < now.lateTenths.size(); ++station)
+        now.lateTenths[station] = m_app.m_lateAnswerMs[station] / kMsPerTenth;
+    const bool changed = now.linksNeeded != m_noticedLinks.linksNeeded || now.failures != m_noticedLinks.failures
+                         || now.lateTenths != m_noticedLinks.lateTenths;
+    m_noticedLinks = now;
+    return changed;
 }
 
 // The link of a station about to be logged is opened, whatever its kind; a
@@ -443,7 +463,7 @@ void CPollingEngine::SendDeviceLogRequest(const SystemTime& now)
         return;
     }
     if (const std::optional<ZenalinkRequest> request = BuildDeviceLogRequest(m_app, station)) {
-        if (!IsHeldForStrays(*request, now))
+        if (CanSend(*request, now))
             Send(*request, now);
     } else {
         queue.PopHead();  // no record left to read
@@ -476,16 +496,15 @@ bool CPollingEngine::SendSettingRequest(const SystemTime& now)
         DropSettingHead();  // an item no meter knows would block the queue for good
         return false;
     }
-    // The polls of the other stations may use the line meanwhile.
-    if (IsHeldForStrays(*request, now))
-        return false;
+    if (!CanSend(*request, now))
+        return true;
     Send(*request, now);
     if (!request->awaitAnswer)
-        DropSettingHead();  // a broadcast that no meter answers
+        queue.PopHead(SettingRequestQueue::End::Unanswered);  // a broadcast that no meter answers
     return false;
 }
 
-void CPollingEngine::SendPollStep(const SystemTime& now, bool deferred)
+void CPollingEngine::SendPollStep(const SystemTime& now)
 {
     PollQueue& queue = m_app.m_pollQueue;
     if (queue.IsEmpty())
@@ -511,10 +530,8 @@ void CPollingEngine::SendPollStep(const SystemTime& now, bool deferred)
         if (!hasStep)
             return;
         if (const std::optional<ZenalinkRequest> request = PreparePollStep(m_app, head.station, head.unit)) {
-            if (!IsHeldForStrays(*request, now))
+            if (CanSend(*request, now))
                 Send(*request, now);
-            else if (!deferred && DeferHeldLoggingPoll())
-                SendPollStep(now, true);
             return;
         }
         if (record.pollState == state)
@@ -621,19 +638,23 @@ void CPollingEngine::NoteLinkHeard(int channel)
         m_linkSilence[static_cast<std::size_t>(channel)] = LinkSilence{};
 }
 
-void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now)
+void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now, bool resend)
 {
     // Whatever arrived before this request is no answer to it.
     m_app.m_responseText.clear();
     m_app.m_responseComplete = false;
     bool written = false;
     if (request.channel >= 0 && m_links.IsOpen(request.channel)) {
-        DrainStrays(request.channel, now);
         m_links.DiscardInput(request.channel);
         written = m_links.Write(request.channel, FrameOf(request)) == 0;
     }
-    if (written)
-        NoteAttemptSent(request, now);
+    // A resend adds one more answer that may come to those of the sends before.
+    if (!resend)
+        m_owedAttempts.clear();
+    m_lateHold = false;
+    if (written && request.awaitAnswer)
+        NoteAttemptSent(now);
+    m_requestInFlight = request;
     // Without a link the request still counts as sent and ends in its time-out.
     NoteRequestSent(m_app, request, now);
     if (request.awaitAnswer)
@@ -645,109 +666,6 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now)
                              ? m_app.m_stationTable.Record(request.station, 0).pollState
                              : -1;
     ++m_framesSent;
-}
-
-// --- Late answers -------------------------------------------------------------------------------
-
-bool CPollingEngine::CanStillCome(const SystemTime& sent, const SystemTime& now) const
-{
-    const long windowSec = static_cast<long>(kStrayAnswerTimeOuts) * std::max(1, m_app.m_timeoutSec);
-    return WholeSecondsSince(sent, now) <= windowSec;
-}
-
-void CPollingEngine::ForgetExpiredStrays(StrayAnswers& strays, const SystemTime& now) const
-{
-    std::erase_if(strays, [&](const Attempt& a) { return !CanStillCome(a.sentAt, now); });
-}
-
-bool CPollingEngine::OwesLateAnswers(int station, const SystemTime& now) const
-{
-    if (!StationTable::IsStation(station))
-        return false;
-    const StrayAnswers& strays = m_strays[static_cast<std::size_t>(station)];
-    return std::any_of(strays.begin(), strays.end(), [&](const Attempt& a) { return CanStillCome(a.sentAt, now); });
-}
-
-void CPollingEngine::NoteAttemptSent(const ZenalinkRequest& request, const SystemTime& now)
-{
-    if (!request.awaitAnswer || !StationTable::IsStation(request.station))
-        return;
-    StrayAnswers& strays = m_strays[static_cast<std::size_t>(request.station)];
-    ForgetExpiredStrays(strays, now);
-    if (strays.size() >= kMaxOwedAnswers)
-        strays.erase(strays.begin());
-    strays.push_back({now, request.text});
-}
-
-void CPollingEngine::NoteAnswerOf(int station, std::string_view line, const SystemTime& now)
-{
-    if (!StationTable::IsStation(station))
-        return;
-    StrayAnswers& strays = m_strays[static_cast<std::size_t>(station)];
-    ForgetExpiredStrays(strays, now);
-    const auto fits = [&](const Attempt& a) { return CheckAnswerFit(line, a.text) == AnswerFit::Fits; };
-    auto answered = std::find_if(strays.begin(), strays.end(), fits);
-    // A line garbled on the way that came while a request to the station
-    // waited is most likely that request's answer.
-    const bool awaited = m_app.m_awaitingAnswer && station == m_requestStation;
-    if (answered == strays.end() && awaited)
-        answered = std::find_if(strays.begin(), strays.end(),
-                                [&](const Attempt& a) { return a.text == m_app.m_requestText; });
-    if (answered == strays.end())
-        answered = strays.begin();
-    if (answered != strays.end())
-        strays.erase(strays.begin(), answered + 1);
-    if (station == m_app.m_awaitedStation)
-        m_app.m_awaitedSince = now;
-}
-
-bool CPollingEngine::IsLateAnswerToAnother(std::string_view line, const SystemTime& now)
-{
-    if (!StationTable::IsStation(m_requestStation))
-        return false;
-    StrayAnswers& strays = m_strays[static_cast<std::size_t>(m_requestStation)];
-    ForgetExpiredStrays(strays, now);
-    // The attempts of the request in flight are its own; one before them of
-    // another request whose answer this line would be is still owed.
-    const auto own = std::find_if(strays.begin(), strays.end(),
-                                  [&](const Attempt& a) { return a.text == m_app.m_requestText; });
-    return std::any_of(strays.begin(), own, [&](const Attempt& a) {
-        return a.text != m_app.m_requestText && CheckAnswerFit(line, a.text) == AnswerFit::Fits;
-    });
-}
-
-bool CPollingEngine::IsHeldForStrays(const ZenalinkRequest& request, const SystemTime& now)
-{
-    if (!request.awaitAnswer || !StationTable::IsStation(request.station))
-        return false;
-    StrayAnswers& strays = m_strays[static_cast<std::size_t>(request.station)];
-    const auto couldPassForItsAnswer = [&](const Attempt& a) {
-        return a.text != request.text && IsSameAnswerForm(a.text, request.text);
-    };
-    if (std::none_of(strays.begin(), strays.end(), couldPassForItsAnswer))
-        return false;
-    // It may have come meanwhile.
-    if (request.channel >= 0 && m_links.IsOpen(request.channel))
-        DrainStrays(request.channel, now);
-    ForgetExpiredStrays(strays, now);
-    if (std::none_of(strays.begin(), strays.end(), couldPassForItsAnswer))
-        return false;
-    m_heldStation = request.station;
-    return true;
-}
-
-void CPollingEngine::DrainStrays(int channel, const SystemTime& now)
-{
-    // More than any line holds between two requests; a link that never
-    // stops sending must not keep the pass here.
-    constexpr int kMaxLines = 16;
-    for (int line = 0; line < kMaxLines; ++line) {
-        std::string bytes;
-        if (m_links.ReadLine(channel, bytes) != 0 || bytes.empty() || bytes.back() != kCarriageReturn)
-            return;
-        if (const std::optional<int> station = AnswerStation(bytes))
-            NoteAnswerOf(*station, bytes, now);
-    }
 }
 
 void CPollingEngine::NoteAwaited(int station, const SystemTime& now)
@@ -762,6 +680,9 @@ void CPollingEngine::NoteAwaited(int station, const SystemTime& now)
 
 int CPollingEngine::ChannelToRead() const
 {
+    // Answers owed to a request that ended are read as they come.
+    if (!m_app.m_awaitingAnswer && m_owed.count > 0)
+        return m_owed.channel;
     if (!m_app.m_awaitingAnswer || m_app.m_responseComplete)
         return -1;
     return m_requestChannel;
@@ -770,9 +691,16 @@ int CPollingEngine::ChannelToRead() const
 void CPollingEngine::TakeAnswerBytes(const std::string& bytes, int result)
 {
     // The bytes of a failed read are dropped.
-    if (!m_app.m_awaitingAnswer || m_app.m_responseComplete || result != 0 || bytes.empty())
+    if (result != 0 || bytes.empty())
+        return;
+    if (!m_app.m_awaitingAnswer && m_owed.count > 0) {
+        TakeOwedBytes(bytes, m_clock());
+        return;
+    }
+    if (!m_app.m_awaitingAnswer || m_app.m_responseComplete)
         return;
     m_app.m_responseText += bytes;
+    m_bytesAt = m_clock();
     NoteLinkHeard(m_requestChannel);
     if (bytes.back() == kCarriageReturn) {
         m_app.m_responseComplete = true;
@@ -811,15 +739,56 @@ void CPollingEngine::AutoSaveTick()
 void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
 {
     const bool refused = std::exchange(m_answerRefused, false);
-    if (!m_app.m_awaitingAnswer || (!refused && WholeSecondsSince(m_app.m_requestTime, now) <= m_app.m_timeoutSec))
-        return;
-    if (m_app.m_retryCount < m_app.m_retryMax && !IsProbeOfFailedStation()) {
-        // The builders of this pass send the head again.
-        m_app.m_requestTime = now;
-        ++m_app.m_retryCount;
-        m_app.m_awaitingAnswer = false;
+    if (!m_app.m_awaitingAnswer) {
+        if (m_owed.count > 0 && MillisecondsSince(m_owed.since, now) >= m_owed.holdMs)
+            EndOwedAnswers(false);
         return;
     }
+    // A line that could not be taken answered one send; another send's
+    // answer may still come, and is waited for.
+    if (refused && !m_owedAttempts.empty())
+        return;
+    if (m_lateHold) {
+        if (!refused && !HasLateHoldEnded(now))
+            return;
+    } else if (!refused && (!HasTimedOut(now) || AreBytesArriving(now))) {
+        return;
+    } else if (SendAgain(now) || (!refused && BeginLateHold())) {
+        return;
+    }
+    FailRequestInFlight(now);
+}
+
+// The same frame goes again at once: a resend, or a fresh round of resends
+// for a memory initialisation, which takes the meter long. Whatever answers
+// either send answers this very request. Nothing else may go between, or
+// the answers still owed to the sends before would meet it on the line.
+bool CPollingEngine::SendAgain(const SystemTime& now)
+{
+    // Nothing can go out on a closed link, nor come: the request fails.
+    if (m_requestChannel < 0 || !m_links.IsOpen(m_requestChannel))
+        return false;
+    const bool resend = m_app.m_retryCount < m_app.m_retryMax && !IsProbeOfFailedStation();
+    const SettingRequestQueue& queue = m_app.m_settingQueue;
+    const bool memoryInit = m_app.m_requestKind == RequestKind::Setting && !queue.IsEmpty()
+                            && queue.Head().item == SettingItem::Initialize_Unit_Memory;
+    if (!resend && (!memoryInit || m_app.m_memoryInitRounds + 1 >= kMemoryInitRounds))
+        return false;
+    // Bytes that answer nothing are still coming: the resend waits for quiet.
+    if (!IsLineQuiet(m_requestChannel, now))
+        return true;
+    if (resend) {
+        ++m_app.m_retryCount;
+    } else {
+        ++m_app.m_memoryInitRounds;
+        m_app.m_retryCount = 0;
+    }
+    Send(m_requestInFlight, now, true);
+    return true;
+}
+
+void CPollingEngine::FailRequestInFlight(const SystemTime& now)
+{
     switch (m_app.m_requestKind) {
     case RequestKind::DeviceLog:
         if (!m_app.m_deviceLogQueue.IsEmpty()) {
@@ -828,11 +797,7 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
         }
         break;
     case RequestKind::Setting: {
-        SettingRequestQueue& queue = m_app.m_settingQueue;
-        const bool memoryInit = !queue.IsEmpty() && queue.Head().item == SettingItem::Initialize_Unit_Memory;
-        // Erasing the meter's memory takes long: it gets more rounds of resends.
-        if (memoryInit && ++m_app.m_memoryInitRounds < kMemoryInitRounds)
-            break;
+        const SettingRequestQueue& queue = m_app.m_settingQueue;
         if (!queue.IsEmpty() && StationTable::IsStation(queue.Head().station))
             MarkConnectionFailed(queue.Head().station);
         FailSettingQueue();
@@ -846,6 +811,8 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
         break;
     default: break;
     }
+    m_owedAttempts.clear();
+    m_lateHold = false;
     m_app.m_retryCount = 0;
     m_app.m_requestTime = now;
     m_app.m_awaitingAnswer = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/EngineNotice.h"
+#include "comm/ZenalinkRequest.h"
 #include "model/ModelMutex.h"
 #include "model/PollKind.h"
 #include "model/StationTable.h"
@@ -22,7 +23,6 @@ class IRecordWriter;
 struct LogRecordSnapshot;
 struct StationRecord;
 struct PollEntry;
-struct ZenalinkRequest;
 struct ViewReport;
 
 // The polling engine's passes over the data model: the scheduler (the 50 ms
@@ -60,10 +60,21 @@ public:
     // A monitored station that does not answer is tried again at least this
     // often, whatever the monitor's interval.
     static constexpr long kFailedRetryMs = 5000;
-    // An answer that did not come in time may still come: it is looked for
-    // until this many time-outs have passed since its frame went out (whole
-    // seconds, as the time-out counts them), one time-out and a guard of two.
-    static constexpr int kStrayAnswerTimeOuts = 3;
+    // Answers carry no register address, and a late answer occupies the
+    // line: after a time-out nothing else goes out until the answer has come
+    // or this many time-outs have passed since its frame went out. A station
+    // silent so long is known to be silent.
+    static constexpr int kAnswerWindowTimeOuts = 11;
+    // A station that answered after its time-out waits so much longer than
+    // its answer took, or a quarter of that when it is more.
+    static constexpr long kAnswerMarginMs = 500;
+    // A frame goes out only once the line has been quiet this long after
+    // bytes that answered nothing.
+    static constexpr long kQuietGuardMs = 100;
+
+    // The longest one request may keep the line, all its sends, waits and
+    // holds taken together, at the time-out and resends given.
+    static long LongestRequestMs(int timeoutSec, int retryMax);
 
     CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock = &SystemTime::Now);
     ~CPollingEngine();
@@ -109,8 +120,7 @@ public:
     // kind of poll whose view stopped, so the caller drops it.
     bool DropStoppedPolls();
     bool IsLogCycleFree(int station) const;
-    // Logging polls still queued, but for those whose meters owe late answers.
-    bool HasLoggingPolls(const SystemTime& now) const;
+    bool HasLoggingPolls() const;
     bool HoldsRecordOfNextSecond(const SystemTime& now) const;
     void MarkPollBusy(bool set);
     void NotifyMonitorViews(int station);
@@ -133,33 +143,9 @@ private:
     void QueueLoggingPolls(const SystemTime& now);
     void SendDeviceLogRequest(const SystemTime& now);
     bool SendSettingRequest(const SystemTime& now);
-    // deferred: the head was moved behind the next station's polls in this pass.
-    void SendPollStep(const SystemTime& now, bool deferred = false);
-    void Send(const ZenalinkRequest& request, const SystemTime& now);
-    // Answers carry no register address: while an answer of the request's
-    // station to an earlier request that it would fit (the same command and
-    // length) may still come, the request waits, since that answer could
-    // pass for its own. The same request again (a resend, the once-a-cycle
-    // try of a failed station) goes: whatever answers it answers that very
-    // request. A request whose answer has another form goes too; a late
-    // answer that comes meanwhile is told apart by its form and dropped.
-    bool IsHeldForStrays(const ZenalinkRequest& request, const SystemTime& now);
-    // A logging poll that waits so lets the next station's logging poll go
-    // first, so that a late meter holds up no other: true when it moved.
-    bool DeferHeldLoggingPoll();
-    void NoteAttemptSent(const ZenalinkRequest& request, const SystemTime& now);
-    // An answer line of the station came: meters answer in the order they
-    // were asked, so it answers the oldest attempt that it fits (the oldest
-    // of all when it fits none), and the answers of the attempts before that
-    // one can no longer come. answeredText: that attempt's request text.
-    void NoteAnswerOf(int station, std::string_view line, const SystemTime& now);
-    // The line is a late answer to another request to its station than the
-    // one in flight, which the request in flight must not take.
-    bool IsLateAnswerToAnother(std::string_view line, const SystemTime& now);
-    // Reads the lines that came on the link while no request waited there:
-    // none is taken, but each one that names its station is that station's
-    // late answer, come at last.
-    void DrainStrays(int channel, const SystemTime& now);
+    void SendPollStep(const SystemTime& now);
+    // resend: the request in flight once more, its earlier sends' answers still owed.
+    void Send(const ZenalinkRequest& request, const SystemTime& now, bool resend = false);
     // Which station the line waits for, and since when it heard from it.
     void NoteAwaited(int station, const SystemTime& now);
     int QueueStation(int station, std::string_view tag);
@@ -177,6 +163,11 @@ private:
     void LogFailedStation(int station, bool queuedAny);
     bool NeedsMonitorRetry(int station) const;
     bool IsDueAgainAfterFailure(int station, const SystemTime& reference, const SystemTime& now) const;
+
+    // The request in flight timed out: it is sent again while it has
+    // resends left (true), or it fails.
+    bool SendAgain(const SystemTime& now);
+    void FailRequestInFlight(const SystemTime& now);
 
     // Decoder branches.
     void DiscardAnswer();
@@ -225,8 +216,10 @@ private:
     void NoticeLogUpdate(int station, int unit, bool anyStation);
     void NotifyMonitorOfState(int station);
     bool IsMonitorRunning(ViewRole role) const;
-    // Tells the connection-status window when a station's state changed.
+    // Tells the connection-status window when a station's state changed, or
+    // what it names below its cells.
     void NoticeConnStates();
+    bool NoteLinkNotices();
     std::optional<ViewReport> Registered(ViewRole role) const;
     void Notify(EngineNotice notice);
     static bool IsQZ5P(const StationRecord& record);
@@ -263,6 +256,13 @@ private:
     };
     static constexpr int kLinkCount = 17;  // the channels of the model
     std::array<LinkSilence, kLinkCount> m_linkSilence{};
+    // What the connection-status window last heard of below its cells.
+    struct LinkNotices {
+        bool linksNeeded = false;
+        std::array<int, kLinkCount> failures{};
+        std::array<long, StationTable::kLastStation + 1> lateTenths{};
+    };
+    LinkNotices m_noticedLinks;
     bool m_heardSinceSend = false;  // bytes came for the request in flight
     std::array<SystemTime, StationTable::kLastStation + 1> m_stationFailedAt{};
     // By poll kind and record: when its pending entry was queued.
@@ -272,19 +272,69 @@ private:
     // The station answered again after it had failed; its poll's end tells the monitor.
     std::array<bool, StationTable::kLastStation + 1> m_cameBack{};
 
-    // By station: the attempts whose answers have not come, oldest first,
-    // each while its answer may still come.
-    struct Attempt {
-        SystemTime sentAt;
-        std::string text;  // the request's
+    // --- Late answers (CPollingEngineLateAnswers.cpp) ---------------------------------
+    // A new request may go out now: no answers are owed to an earlier one
+    // (one dropped before its answer came is held for first), and its line
+    // has been quiet for the guard (what came on it meanwhile is read and
+    // dropped).
+    bool CanSend(const ZenalinkRequest& request, const SystemTime& now);
+    bool IsLineQuiet(int channel, const SystemTime& now);
+    // Reads what came on the link while no request waited there: none of it
+    // is taken, but a line that names its station tells that the station
+    // still answers.
+    void DrainStrays(int channel, const SystemTime& now);
+    void NoteAttemptSent(const SystemTime& now);
+    // A line of the request's station came while the request waited: it
+    // answers the oldest attempt whose answer has not come (meters answer in
+    // the order they were asked). Its answer time is noted.
+    void NoteAttemptAnswered(const SystemTime& now);
+    // How long since its last send the request in flight waits before the
+    // send counts as unanswered: the time-out, or a late station's own
+    // answer time with its margin.
+    bool HasTimedOut(const SystemTime& now) const;
+    long LearnedWaitMs(int station) const;
+    long AnswerWindowMs() const;
+    // Bytes of an answer came for the request in flight within the guard.
+    bool AreBytesArriving(const SystemTime& now) const;
+    // After the last send's time-out: the line is held for the late answer,
+    // unless the station (or its line) is known to be silent or its link
+    // closed; false when the request fails now.
+    bool BeginLateHold();
+    // The late answer did not come in its window: the station is known silent.
+    bool HasLateHoldEnded(const SystemTime& now);
+    // The request in flight ended while answers to its other sends may still
+    // come: the line is held until they have come, or until they would have
+    // come at the answer time just measured.
+    void HoldForOwedAnswers(const SystemTime& now);
+    // A request cancelled in flight: its answer may still come within its wait.
+    void HoldForCancelledRequest(const SystemTime& now);
+    void TakeOwedBytes(const std::string& bytes, const SystemTime& now);
+    void EndOwedAnswers(bool allCame);
+    void NoteAnswerTime(int station, long ms);
+    void NoteStationHeard(int station, const SystemTime& now);
+    bool IsSilentNow(int station) const;
+
+    // The sends of the request in flight whose answers have not come,
+    // oldest first.
+    std::vector<SystemTime> m_owedAttempts;
+    ZenalinkRequest m_requestInFlight;  // as last sent, for its resends
+    bool m_lateHold = false;   // the request in flight waits past its last time-out
+    SystemTime m_bytesAt;      // when bytes last came for the request in flight
+    SystemTime m_answeredSendAt;  // the send that the last answer taken answered
+    // Answers still owed after the request they belong to ended.
+    struct OwedAnswers {
+        int station = 0;
+        int channel = -1;
+        int count = 0;
+        SystemTime since;         // the hold runs holdMs from here
+        long holdMs = 0;
+        long answerMs = -1;       // the answer time, if the answer taken was the oldest send's
+        long lastSendMs = -1;     // the answer time, if it was the last send's
+        std::string line;         // what has come of the next line
     };
-    using StrayAnswers = std::vector<Attempt>;
-    // Attempts beyond this many unanswered are forgotten, oldest first.
-    static constexpr std::size_t kMaxOwedAnswers = 8;
-    std::array<StrayAnswers, StationTable::kLastStation + 1> m_strays{};
-    // The station whose request this pass held back for its late answers; 0: none.
-    int m_heldStation = 0;
-    bool CanStillCome(const SystemTime& sent, const SystemTime& now) const;
-    void ForgetExpiredStrays(StrayAnswers& strays, const SystemTime& now) const;
-    bool OwesLateAnswers(int station, const SystemTime& now) const;
+    OwedAnswers m_owed;
+    // By station: silent through a whole hold, and not heard since.
+    std::array<bool, StationTable::kLastStation + 1> m_knownSilent{};
+    // By channel: when bytes that answered nothing last came.
+    std::array<SystemTime, kLinkCount> m_strayAt{};
 };

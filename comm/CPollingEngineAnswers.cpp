@@ -53,20 +53,19 @@ void CPollingEngine::DecodeResponse()
         return;
     const std::string answer = m_app.m_responseText;
     const SystemTime now = m_clock();
-    if (IsLateAnswerToAnother(answer, now)) {
-        // Not this request's: it waits on for its own.
-        NoteAnswerOf(m_requestStation, answer, now);
+    const AnswerFit fit = CheckAnswerFit(answer, m_app.m_requestText);
+    if (fit == AnswerFit::OtherStation) {
+        // Another meter's answer past the window in which its request was
+        // held for it: it answers nothing, and this request's may still come.
+        NoteStationHeard(AnswerStation(answer).value_or(0), now);
         DiscardAnswer();
         return;
     }
-    const AnswerFit fit = CheckAnswerFit(answer, m_app.m_requestText);
-    // A line that came while the request waited is its station's answer,
-    // unless it soundly names another station.
-    NoteAnswerOf(fit == AnswerFit::OtherStation ? AnswerStation(answer).value_or(0) : m_requestStation, answer, now);
+    // Nothing else went out since the request's sends: any other line that
+    // came answers one of them, the oldest whose answer has not come.
+    NoteAttemptAnswered(now);
     switch (fit) {
-    case AnswerFit::OtherStation:
-        DiscardAnswer();  // late for a request that timed out; this one's answer may still come
-        return;
+    case AnswerFit::OtherStation: return;
     case AnswerFit::Garbled:
         RefuseAnswer();
         return;

@@ -137,35 +137,16 @@ bool CPollingEngine::DropStoppedPolls()
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
         m_app.m_responseText.clear();
+        HoldForCancelledRequest(m_clock());
     }
     return headStopped;
 }
 
-bool CPollingEngine::DeferHeldLoggingPoll()
-{
-    // Only logging polls change places: the tags of a monitor's cycle say
-    // which of its polls tells the view that the cycle ended.
-    const PollQueue& queue = m_app.m_pollQueue;
-    const auto loggingRunEnd = [&queue](int from) {
-        int end = from;
-        while (end < queue.Count() && queue.At(end).station == queue.At(from).station) {
-            if (!IsLoggingTag(queue.At(end).tag))
-                return -1;
-            ++end;
-        }
-        return end;
-    };
-    const int next = queue.IsEmpty() ? -1 : loggingRunEnd(0);
-    if (next < 0 || next == queue.Count() || loggingRunEnd(next) < 0)
-        return false;
-    return m_app.m_pollQueue.DeferHeadStation();
-}
-
-bool CPollingEngine::HasLoggingPolls(const SystemTime& now) const
+bool CPollingEngine::HasLoggingPolls() const
 {
     const PollQueue& queue = m_app.m_pollQueue;
     for (int i = 0; i < queue.Count(); ++i)
-        if (IsLoggingTag(queue.At(i).tag) && !OwesLateAnswers(queue.At(i).station, now))
+        if (IsLoggingTag(queue.At(i).tag))
             return true;
     return false;
 }
@@ -222,7 +203,7 @@ void CPollingEngine::DropSettingHead()
     if (queue.IsEmpty())
         return;
     FailDoneRead(m_app, queue.Head().item);
-    queue.PopHead();
+    queue.PopHead(SettingRequestQueue::End::Failed);
 }
 
 void CPollingEngine::FailSettingQueue()

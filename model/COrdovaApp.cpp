@@ -21,15 +21,29 @@ void COrdovaApp::ClearRequestQueues()
     m_readoutLastRecord = 0;
 }
 
+namespace {
+
+bool PollingRuns(const COrdovaApp& app)
+{
+    return app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy;
+}
+
+}  // namespace
+
 bool IsPollingRunning(const COrdovaApp& app)
 {
     auto lock = app.LockModel();
-    return app.m_monitoring || app.m_groupMonitoring || app.m_logging || app.m_readoutBusy;
+    return PollingRuns(app);
 }
 
 bool AreLinksNeeded(const COrdovaApp& app)
 {
     auto lock = app.LockModel();
+    return LinksNeededUnderLock(app);
+}
+
+bool LinksNeededUnderLock(const COrdovaApp& app)
+{
     const bool settingAwaited = app.m_awaitingAnswer && app.m_requestKind == RequestKind::Setting;
-    return IsPollingRunning(app) || !app.m_settingQueue.IsEmpty() || settingAwaited;
+    return PollingRuns(app) || !app.m_settingQueue.IsEmpty() || settingAwaited;
 }

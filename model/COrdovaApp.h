@@ -167,6 +167,9 @@ public:
     // line turned to it, or when it was last heard.
     int m_awaitedStation = 0;
     SystemTime m_awaitedSince;
+    // By station: how long its answers take, in milliseconds, while they
+    // come later than the time-out; 0 while they come in time.
+    std::array<long, StationTable::kLastStation + 1> m_lateAnswerMs{};
     int m_memoryInitRounds = 0;       // retry rounds used by a memory initialisation
     SystemTime m_monitorCycleTime;
     SystemTime m_groupCycleTime;
@@ -214,3 +217,6 @@ bool IsPollingRunning(const COrdovaApp& app);
 // requests that are queued or awaiting their answer. The links close only
 // when none does.
 bool AreLinksNeeded(const COrdovaApp& app);
+// The same for a caller that holds the model's lock and may not take it
+// again (the listener of its release).
+bool LinksNeededUnderLock(const COrdovaApp& app);

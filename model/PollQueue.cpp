@@ -57,26 +57,6 @@ bool PollQueue::InsertUnitPolls(int station, std::string_view tag)
     return true;
 }
 
-bool PollQueue::DeferHeadStation()
-{
-    // The end of the run of one station's entries that starts at from.
-    const auto runEnd = [this](std::size_t from) {
-        std::size_t end = from;
-        while (end < m_entries.size() && m_entries[end].station == m_entries[from].station)
-            ++end;
-        return end;
-    };
-    if (m_entries.empty())
-        return false;
-    const std::size_t head = runEnd(0);
-    if (head == m_entries.size())
-        return false;
-    const auto begin = m_entries.begin();
-    std::rotate(begin, begin + static_cast<std::ptrdiff_t>(head),
-                begin + static_cast<std::ptrdiff_t>(runEnd(head)));
-    return true;
-}
-
 void PollQueue::SetTag(int position, std::string_view tag)
 {
     PollEntry& entry = m_entries.at(static_cast<std::size_t>(position));

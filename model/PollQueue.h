@@ -54,11 +54,6 @@ public:
     // Gives an entry another tag, moving its pending count to the new kind.
     void SetTag(int position, std::string_view tag);
 
-    // Moves the head's station's entries at the head (a QZ5P's units with
-    // it) behind the entries of the station that follows them. False, and
-    // nothing changes, when no other station's entry follows.
-    bool DeferHeadStation();
-
     // True when neither the station nor any of its units (0..highest unit for
     // a QZ5P, unit 0 otherwise) has an entry of the kind queued.
     bool IsPollNotPending(int station, PollKind kind) const;

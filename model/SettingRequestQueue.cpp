@@ -18,20 +18,71 @@ bool SettingRequestQueue::Append(const SettingRequest& request)
         return false;
     if (m_entries.empty() && StationTable::IsStation(request.station))
         m_stations.Record(request.station, 0).errorFlag = false;
-    m_entries.push_back({request, {}});
+    m_entries.push_back({request, {}, 0});
     return true;
 }
 
-void SettingRequestQueue::PopHead()
+long SettingRequestQueue::AppendWatched(const SettingRequest& request)
+{
+    if (!Append(request))
+        return 0;
+    m_entries.back().ticket = ++m_lastTicket;
+    return m_lastTicket;
+}
+
+std::vector<SettingRequestQueue::Ended> SettingRequestQueue::TakeEnded(const std::function<bool(long ticket)>& mine)
+{
+    std::vector<Ended> taken;
+    std::erase_if(m_ended, [&](const Ended& e) {
+        if (!mine(e.ticket))
+            return false;
+        taken.push_back(e);
+        return true;
+    });
+    return taken;
+}
+
+void SettingRequestQueue::Unwatch(const std::function<bool(long ticket)>& theirs)
+{
+    std::erase_if(m_ended, [&](const Ended& e) { return theirs(e.ticket); });
+    for (Entry& entry : m_entries)
+        if (entry.ticket != 0 && theirs(entry.ticket))
+            entry.ticket = 0;
+}
+
+void SettingRequestQueue::NoteEnd(const Entry& entry, int station, End end, bool last)
+{
+    if (entry.ticket != 0)
+        m_ended.push_back({entry.ticket, station, end, last});
+}
+
+void SettingRequestQueue::PopHead(End end)
 {
     if (m_entries.empty())
         return;
-    std::vector<int>& stations = m_entries.front().stations;
+    Entry& head = m_entries.front();
+    std::vector<int>& stations = head.stations;
+    const int station = stations.empty() ? head.request.station : stations.front();
     if (stations.size() > 1) {
+        NoteEnd(head, station, end, false);
         stations.erase(stations.begin());
         return;
     }
+    NoteEnd(head, station, end, true);
     m_entries.pop_front();
+}
+
+void SettingRequestQueue::Clear()
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.stations.empty()) {
+            NoteEnd(entry, entry.request.station, End::Failed, true);
+            continue;
+        }
+        for (std::size_t i = 0; i < entry.stations.size(); ++i)
+            NoteEnd(entry, entry.stations[i], End::Failed, i + 1 == entry.stations.size());
+    }
+    m_entries.clear();
 }
 
 bool SettingRequestQueue::IsHeadUnspreadAllStations() const
@@ -44,6 +95,7 @@ void SettingRequestQueue::SpreadHeadOver(const std::vector<int>& stations)
     if (!IsHeadUnspreadAllStations())
         return;
     if (stations.empty()) {
+        NoteEnd(m_entries.front(), SettingRequest::kAllStations, End::Failed, true);
         m_entries.pop_front();
         return;
     }

@@ -3,6 +3,7 @@
 #include "model/SettingRequest.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class StationTable;
@@ -14,10 +15,27 @@ class StationTable;
 // after the other where the link has no shared line (TCP to grouped
 // stations): SpreadHeadOver() gives the head its stations, Head() then names
 // the current one, and PopHead() moves on to the next until all are served.
+//
+// A request queued as watched leaves a note of how it ended, under the
+// ticket its append returned, for the one who queued it (TakeEnded): so a
+// transfer knows which of its writes were confirmed.
 class SettingRequestQueue
 {
 public:
     static constexpr int kCapacity = 10240;
+
+    // How a request left the queue.
+    enum class End {
+        Answered,    // its answer came
+        Failed,      // refused by the meter, unanswered, or dropped unsent
+        Unanswered,  // a broadcast: sent, and no meter answers it
+    };
+    struct Ended {
+        long ticket = 0;
+        int station = 0;    // the station served (a spread all-stations request ends once per station)
+        End end = End::Answered;
+        bool last = true;   // the request has left the queue for good
+    };
 
     explicit SettingRequestQueue(StationTable& stations) : m_stations(stations) {}
     SettingRequestQueue(const SettingRequestQueue&) = delete;
@@ -39,11 +57,19 @@ public:
     // clears none). False, and nothing changes, when the queue is full or
     // the request names no station (1..99 or all) or no unit (0..7).
     bool Append(const SettingRequest& request);
+    // The same, watched: its ticket (never 0), or 0 when it was not queued.
+    long AppendWatched(const SettingRequest& request);
+    // How the watched requests of the given tickets ended since the last
+    // call, in that order; the ends of other tickets stay for their owners.
+    std::vector<Ended> TakeEnded(const std::function<bool(long ticket)>& mine);
+    // Whoever watched these requests no longer asks how they end.
+    void Unwatch(const std::function<bool(long ticket)>& theirs);
 
     // Drops the head, or only its current station while a spread
     // all-stations head has more; nothing on an empty queue.
-    void PopHead();
-    void Clear() { m_entries.clear(); }
+    void PopHead(End end = End::Answered);
+    // Drops every request: the watched ones end as failed.
+    void Clear();
 
     // True when the head is a request to all stations not yet spread.
     bool IsHeadUnspreadAllStations() const;
@@ -55,8 +81,12 @@ private:
     struct Entry {
         SettingRequest request;
         std::vector<int> stations;  // a spread all-stations request: its stations still to serve
+        long ticket = 0;            // watched; 0: not
     };
+    void NoteEnd(const Entry& entry, int station, End end, bool last);
 
     StationTable& m_stations;
     std::deque<Entry> m_entries;
+    long m_lastTicket = 0;
+    std::vector<Ended> m_ended;
 };

@@ -1,6 +1,7 @@
 #include "monitor/CConnMonitorDlg.h"
 
 #include "comm/FailedLinks.h"
+#include "comm/LateStations.h"
 #include "model/WindowMessages.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
@@ -63,7 +64,7 @@ void CConnMonitorDlg::ShowFailedLinks()
 {
     if (!m_failedLinks)
         return;
-    const QString text = FailedLinksText(m_app);
+    const QString text = (FailedLinkLines(m_app) + LateStationLines(m_app)).join(u'\n');
     if (text == m_failedLinks->text())
         return;
     m_failedLinks->setText(text);

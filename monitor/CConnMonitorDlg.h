@@ -15,7 +15,8 @@ class QLabel;
 // starts its polls afresh; "clear all" does so for every station. The
 // polling engine tells it when a station's state changes, so the cells
 // follow the stations without a reopen. Modeless; it deletes itself when it
-// closes. Links that cannot be opened are named below the cells.
+// closes. Links that cannot be opened, and stations that answer later than
+// the time-out, are named below the cells while a job needs the links.
 class CConnMonitorDlg : public CTemplateDialog, public IEngineView
 {
     Q_OBJECT
@@ -56,7 +57,8 @@ private:
     void PaintSwatch(QLabel* swatch, const QColor& colour);
     void RepaintCells();
     // Below the cells, while links the polls need cannot be opened: which,
-    // with their stations and the reason. The window grows to hold them.
+    // with their stations and the reason; and the stations that answer late.
+    // The window grows to hold them.
     void ShowFailedLinks();
 
     COrdovaApp& m_app;

@@ -42,11 +42,9 @@ void CSettingTransfer::Cancel()
 std::chrono::milliseconds CSettingTransfer::Deadline() const
 {
     const auto lock = m_app.LockModel();
-    const int timeout = std::max(1, m_app.m_timeoutSec);
-    const int sends = std::max(0, m_app.m_retryMax) + 1;
-    // A request may first wait for the late answer of an earlier one to its
-    // meter, as long as that answer may still come.
-    return std::chrono::seconds(timeout * (sends + CPollingEngine::kStrayAnswerTimeOuts)) + kDeadlineMargin;
+    // The request in flight ahead of the one waited for, then that one.
+    const long longest = CPollingEngine::LongestRequestMs(m_app.m_timeoutSec, m_app.m_retryMax);
+    return std::chrono::milliseconds(2 * longest) + kDeadlineMargin;
 }
 
 void CSettingTransfer::Advance()

@@ -52,9 +52,8 @@ struct TransferStep {
 // 101) and, where a step asks for it, for room in the queue. Each wait ends:
 // when the answer came, when the engine gave up on the request (an error
 // answer, a time-out, an emptied queue), or when the queue has not moved for
-// TIMEOUT × (RETRY + 1 + 3) + 2 s, which is the longest the engine itself
-// takes to give up on one request: its sends, after a wait for a late answer
-// to an earlier request to its meter (three time-outs at the most).
+// twice the longest the engine takes over one request (its sends and its
+// waits for late answers).
 //
 // One transfer at a time: the view keeps its transfer buttons disabled
 // while one runs.

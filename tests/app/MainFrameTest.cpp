@@ -407,7 +407,8 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
     // cannot be opened.
     constexpr int kFailedLink = 22410;
     constexpr int kAwaitedStation = 22412;
-    const int messageIds[] = {20300, 20302, 20900, 20200, 20500, 20501, kFailedLink, kAwaitedStation};
+    constexpr int kLateStation = 22413;
+    const int messageIds[] = {20300, 20302, 20900, 20200, 20500, 20501, kFailedLink, kAwaitedStation, kLateStation};
     for (const char* library : CResources::kLanguageLibraries) {
         if (*library == '\0')
             CResources::UseBuiltIn();
@@ -423,6 +424,8 @@ TEST_F(MainFrame, EveryStatusMessageIsDrawnInFullBesideTheClockInEveryLanguage)
                 text = text.arg(QStringLiteral("192.168.100.200:65535"), QStringLiteral("01-10"), LoadResString(3509));
             else if (id == kAwaitedStation)
                 text.replace(QStringLiteral("%02d"), QStringLiteral("99"));
+            else if (id == kLateStation)
+                text = text.arg(QStringLiteral("99"), QStringLiteral("98.5"), QStringLiteral("99"), QStringLiteral("99"));
             else if (text.contains(QLatin1String("%1")))
                 text = text.arg(QStringLiteral("2024/01/31"));
             ASSERT_FALSE(text.isEmpty()) << id;
@@ -514,6 +517,31 @@ TEST_F(MainFrame, TheStatusBarNamesAStationThatHoldsTheLineForSeconds)
     {
         const auto lock = m_app->LockModel();
         m_app->m_awaitedStation = 0;
+    }
+    status.ShowConnectionNotice();
+    EXPECT_TRUE(bar.currentMessage().isEmpty());
+}
+
+// A station whose answers come later than the time-out is named with its
+// answer time and a time-out that would do, while a job needs the links.
+TEST_F(MainFrame, TheStatusBarNamesALateStationWithItsAnswerTime)
+{
+    QStatusBar bar;
+    CFrameStatusBar status(*m_app);
+    status.Create(&bar, bar.font());
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_timeoutSec = 1;
+        m_app->m_lateAnswerMs[12] = 1234;
+        m_app->m_logging = true;
+    }
+    status.ShowConnectionNotice();
+    EXPECT_EQ(bar.currentMessage(),
+              QString::fromUtf8("局番12は1.2秒後に応答します。タイムアウト（1秒）はメーターに必要な時間より短いため、"
+                                "2秒にすれば間に合います。"));
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_logging = false;
     }
     status.ShowConnectionNotice();
     EXPECT_TRUE(bar.currentMessage().isEmpty());

@@ -3,6 +3,7 @@
 #include "comm/CommErrorText.h"
 #include "comm/CommLinks.h"
 #include "comm/FailedLinks.h"
+#include "comm/LateStations.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
@@ -286,6 +287,27 @@ TEST(CommLinks, GroupLinksOpenPerStationAndAFailingGroupIsTriedAndReportedOnce)
     f.app.m_groupAddress[2].port = hall.port();
     BuildChannelTable(f.app, f.catalogue());
     EXPECT_TRUE(FailedLinksText(f.app).isEmpty());
+}
+
+// A station that answers later than the time-out is named, while a job
+// needs the links, with its answer time, the time-out, and a time-out
+// within which its answers come: its answer time and half a second.
+TEST(CommLinks, ALateStationIsNamedWithItsAnswerTimeAndATimeOutThatWouldDo)
+{
+    const std::pair<long, int> sufficient[] = {{1200, 2}, {2500, 3}, {2600, 4}, {10000, 11}, {98400, 99}, {200000, 99}};
+    for (const auto& [answerMs, timeoutSec] : sufficient)
+        EXPECT_EQ(SufficientTimeoutSec(answerMs), timeoutSec) << answerMs;
+    CResources::UseBuiltIn();
+    COrdovaApp app;
+    app.m_timeoutSec = 2;
+    app.m_lateAnswerMs[5] = 2500;
+    EXPECT_TRUE(LateStationLines(app).isEmpty()) << "no job needs the links";
+    app.m_logging = true;
+    EXPECT_EQ(LateStationLines(app),
+              QStringList{QString::fromUtf8("局番05は2.5秒後に応答します。タイムアウト（2秒）はメーターに必要な時間より短いため、"
+                                            "3秒にすれば間に合います。")});
+    app.m_lateAnswerMs[5] = 0;
+    EXPECT_TRUE(LateStationLines(app).isEmpty()) << "it answers in time again";
 }
 
 TEST(CommLinks, StationRangesJoinRunsOfNumbers)

@@ -1396,9 +1396,11 @@ std::vector<RecordedValue> ValuesOfEveryBlock()
 struct LateCase {
     const char* name;
     LinkKind link;
+    int wireBaud;  // the pace of the meters' answers on the line; 0: none
     int timeoutSec;
     int retry;
-    int lateMs;
+    double late;     // times the time-out
+    bool slotsOnly;  // only the demand-log reads of the QZ2E's first poll come late; else every answer
 };
 
 class PollingLateMeter : public ::testing::TestWithParam<LateCase>
@@ -1410,13 +1412,20 @@ void PrintTo(const LateCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// The QZ2E's first poll reads five blocks before its two demand-log slots.
+constexpr int kReadsBeforeTheSlots = 5;
+
 }  // namespace
 
-// A meter that answers after the time-out on a line it shares with others:
-// its late answers arrive while the next request to it, or to another meter,
-// is in flight, and are never taken for that request's answer, even where
-// the two have one length (the daily and the monthly demand-log entries).
-TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
+// A meter that answers after the time-out on a line it shares with others,
+// logged every second with the monitor on another meter: after a time-out
+// nothing else goes out until the late answer has come, which is that
+// request's own. So every value recorded is the meter's for its request,
+// even where two answers have one length (the daily and the monthly demand-
+// log entries), and no meter gets an error line, the late one included: on
+// a line that carries bytes at their pace, a late answer never meets
+// another meter's.
+TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersForItsRequestAndNoMeterGetsAnErrorLine)
 {
     const LateCase& c = GetParam();
     Line line;
@@ -1427,36 +1436,48 @@ TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
     line.AddMeter(7, Model::QZ5P, "B");
     // The monitors show a daily entry and the monthly maximum.
     line.app.m_stationTable.Record(5, 0).demandView.kind = {1004, 1005};
+    if (c.wireBaud > 0) {
+        QString error;
+        line.sim.setWireTiming(*metersim::WireTiming::parse(QStringLiteral("%1:8O1").arg(c.wireBaud), &error));
+    }
     line.Connect(c.link);
     SnapshotRecorder records;
     line.engine.SetRecorder(&records);
     TimedView log;
+    TimedView monitor;
     line.registry.Register(ViewRole::Log, &log, ViewReport{{}, 1, 0});
+    line.Monitor(monitor, 1);
     Fault late(FaultKind::LateAnswer);
+    late.delayMs = static_cast<int>(c.late * c.timeoutSec * 1000);
     late.count = metersim::kForever;
-    late.delayMs = c.lateMs;
+    if (c.slotsOnly) {
+        late.command = "RD";
+        late.skip = kReadsBeforeTheSlots;
+        late.count = 2;
+    }
     line.sim.addFault(5, late);
     {
         const auto lock = line.app.LockModel();
         line.app.m_logging = true;
         line.app.m_logViewOpen = true;
         line.app.m_logInterval = 1;
+        line.app.m_monitorInterval = 5;
     }
     line.Start();
-    // Each step of the late meter's poll waits for its late answers: a poll
-    // takes many cycles. One poll that was answered, or three that ended,
-    // show what is taken.
-    const bool logged = line.SpinUntil(
-        [&] {
-            const bool late = records.Count(5, true) >= 1 || records.Count(5, true) + records.Count(5, false) >= 3;
-            return late && records.Count(7, true) >= 2;
-        },
-        240s);
+    const auto slotsRead = [&] {
+        for (const LogRecordSnapshot& r : records.Records())
+            if (r.station == 5 && !r.pollFailed && r.stationRecord.dailyLogDemand != 0
+                && r.stationRecord.monthlyMaxDemand != 0)
+                return true;
+        return false;
+    };
+    const bool logged = line.SpinUntil([&] { return slotsRead() && records.Count(7, true) >= 2; }, 120s);
     line.Stop();
     ASSERT_TRUE(logged);
     const std::vector<RecordedValue> values = ValuesOfEveryBlock();
     int checked = 0;
     for (const LogRecordSnapshot& record : records.Records()) {
+        EXPECT_FALSE(record.pollFailed) << record.station << "/" << record.unit;
         if (record.pollFailed)
             continue;
         for (const RecordedValue& v : values) {
@@ -1471,18 +1492,25 @@ TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersOrAnErrorLine)
         }
     }
     EXPECT_GT(checked, 0);
-    // The other meters lose nothing to the late one.
-    for (const LogRecordSnapshot& record : records.Records())
-        EXPECT_TRUE(record.station == 5 || !record.pollFailed) << record.station << "/" << record.unit;
+    EXPECT_GE(monitor.Count(WM_MONITOR_UPDATE), 1) << "the monitor had its turn";
+    const long lateMs = std::lround(c.late * c.timeoutSec * 1000);
+    const auto lock = line.app.LockModel();
+    // A meter late only at first answers in time again, and is waited for
+    // the set time-out again.
+    if (c.slotsOnly)
+        EXPECT_EQ(line.app.m_lateAnswerMs[5], 0);
+    else
+        EXPECT_NEAR(line.app.m_lateAnswerMs[5], lateMs, 500);
 }
 
 namespace {
 
 const LateCase kLateCases[] = {
-    {"TcpOneAndAQuarterTimeOutsLateWithAResend", LinkKind::Tcp, 2, 1, 2500},
-    {"PtyOneAndAHalfTimeOutsLateWithoutResends", LinkKind::Pty, 1, 0, 1500},
-    {"PtyTwoAndAHalfTimeOutsLateWithAResend", LinkKind::Pty, 1, 1, 2500},
-    {"TcpOnePointTwoTimeOutsLateWithoutResends", LinkKind::Tcp, 1, 0, 1200},
+    {"TcpTwoAndAHalfTimeOutsLateWithAResend", LinkKind::Tcp, 0, 1, 1, 2.5, true},
+    {"TcpThreeAndAHalfTimeOutsLateWithoutResends", LinkKind::Tcp, 0, 2, 0, 3.5, true},
+    {"TcpTenTimeOutsLate", LinkKind::Tcp, 0, 1, 0, 10, true},
+    {"PtyAt9600EveryAnswerOnePointTwoTimeOutsLate", LinkKind::Pty, 9600, 1, 0, 1.2, false},
+    {"PtyAt19200FiveTimeOutsLateWithAResend", LinkKind::Pty, 19200, 1, 1, 5, true},
 };
 
 }  // namespace

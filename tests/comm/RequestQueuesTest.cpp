@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -136,20 +138,6 @@ TEST_F(PollQueueTest, UnitPollsThatDoNotAllFitAreNotQueuedAtAll)
         EXPECT_EQ(Pending(*table, 4, unit, PollKind::Monitor), 0);
 }
 
-TEST_F(PollQueueTest, TheHeadStationsEntriesMoveBehindTheNextStationsOnly)
-{
-    MakeQZ5P(7, 1);
-    for (const auto& [station, unit] : std::vector<std::pair<int, int>>{{7, 0}, {7, 1}, {3, 0}, {4, 0}})
-        ASSERT_TRUE(queue.Append(station, unit, "LD"));
-    ASSERT_TRUE(queue.DeferHeadStation());
-    EXPECT_EQ(Entries(queue), (std::vector<std::pair<int, int>>{{3, 0}, {7, 0}, {7, 1}, {4, 0}}));
-    EXPECT_EQ(Pending(*table, 7, 1, PollKind::Logging), 1) << "the entries keep their counts";
-    while (queue.Count() > 1)
-        queue.PopHead();
-    EXPECT_FALSE(queue.DeferHeadStation()) << "no other station follows";
-    EXPECT_EQ(Entries(queue), (std::vector<std::pair<int, int>>{{4, 0}}));
-}
-
 TEST_F(PollQueueTest, RetaggingMovesTheCountToTheNewKind)
 {
     ASSERT_TRUE(queue.Append(6, 0, "G"));
@@ -260,6 +248,40 @@ TEST_F(SettingQueueTest, AllStationsHeadSpreadOverNoStationIsDropped)
     ASSERT_TRUE(queue.Append(Read(5)));
     queue.SpreadHeadOver({1, 2});  // not an all-stations head: left alone
     EXPECT_EQ(queue.Head().station, 5);
+}
+
+// A watched request leaves a note of how it ended for whoever watches it:
+// once per station of a spread request to all stations, failed when the
+// queue is emptied, and none once it is no longer watched.
+TEST_F(SettingQueueTest, AWatchedRequestTellsItsOwnerHowItEnded)
+{
+    using End = SettingRequestQueue::End;
+    const long mine = queue.AppendWatched(Read(4));
+    ASSERT_TRUE(queue.Append(Read(5)));  // not watched
+    const long spread = queue.AppendWatched(Read(SettingRequest::kAllStations));
+    const long dropped = queue.AppendWatched(Read(6));
+    const long forgotten = queue.AppendWatched(Read(7));
+    ASSERT_TRUE(mine != 0 && spread != 0 && dropped != 0 && forgotten != 0);
+    EXPECT_EQ(std::set<long>({mine, spread, dropped, forgotten}).size(), 4u);
+    queue.PopHead(End::Failed);
+    queue.PopHead();
+    queue.SpreadHeadOver({2, 3});
+    queue.PopHead();
+    queue.PopHead(End::Failed);
+    queue.Unwatch([&](long ticket) { return ticket == forgotten; });
+    const auto all = [](long) { return true; };
+    const auto others = [&](long ticket) { return ticket != dropped; };
+    std::vector<SettingRequestQueue::Ended> ended = queue.TakeEnded(others);
+    ASSERT_EQ(ended.size(), 3u);
+    EXPECT_TRUE(ended[0].ticket == mine && ended[0].station == 4 && ended[0].end == End::Failed && ended[0].last);
+    EXPECT_TRUE(ended[1].ticket == spread && ended[1].station == 2 && ended[1].end == End::Answered && !ended[1].last);
+    EXPECT_TRUE(ended[2].ticket == spread && ended[2].station == 3 && ended[2].end == End::Failed && ended[2].last);
+    EXPECT_TRUE(queue.TakeEnded(others).empty()) << "taken once";
+    queue.Clear();
+    ended = queue.TakeEnded(all);
+    ASSERT_EQ(ended.size(), 1u) << "the forgotten one ends unheard";
+    EXPECT_TRUE(ended[0].ticket == dropped && ended[0].station == 6 && ended[0].end == End::Failed);
+    EXPECT_EQ(queue.AppendWatched(Read(0)), 0) << "refused";
 }
 
 TEST(DeviceLogQueue, ServesStationsHeadFirstAndRefusesWhenFull)

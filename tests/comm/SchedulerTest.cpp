@@ -32,36 +32,41 @@ class ServedEngine : public EngineFixture
 {
 public:
     // Every 50 ms a receiver tick and a scheduler pass; the meter answers
-    // each frame as it goes out (or lateness after it, in the order it was
-    // asked), unless it is silent.
+    // each frame as it goes out (or its lateness after it), unless it is
+    // silent.
     void Serve(std::chrono::milliseconds span)
     {
         for (auto t = 0ms; t < span; t += 50ms) {
             clock.Advance(50ms);
             m_elapsed += 50ms;
-            while (!m_late.empty() && m_late.front().due <= m_elapsed) {
-                links.input.at(m_late.front().channel).push_back(m_late.front().answer);
-                m_late.pop_front();
-            }
+            std::erase_if(m_late, [this](const LateAnswer& late) {
+                if (late.due > m_elapsed)
+                    return false;
+                links.input.at(late.channel).push_back(late.answer);
+                return true;
+            });
             Receive();
             const std::size_t before = links.sent.size();
             Pass();
             for (std::size_t i = before; i < links.sent.size(); ++i) {
                 const auto& [channel, frame] = links.sent[i];
                 const std::string text = frame.substr(0, frame.size() - 3);
-                if (silent || silentStations.contains(std::atoi(text.substr(1, 2).c_str())))
+                const int station = std::atoi(text.substr(1, 2).c_str());
+                if (silent || silentStations.contains(station))
                     continue;
                 const std::string answer = meter.AnswerTo(text);
                 if (answer.empty())
                     continue;
                 const auto link = static_cast<std::size_t>(channel);
-                if (lateness > 0ms)
-                    m_late.push_back({m_elapsed + lateness, link, answer});
+                const auto late = lateStations.contains(station) ? lateStations.at(station) : lateness;
+                if (late > 0ms)
+                    m_late.push_back({m_elapsed + late, link, answer});
                 else
                     links.input.at(link).push_back(answer);
             }
         }
     }
+    std::chrono::milliseconds Elapsed() const { return m_elapsed; }
 
     void StartMonitor(int station, int unit = 0, int interval = 5)
     {
@@ -104,7 +109,8 @@ public:
     TinyMeter meter;
     bool silent = false;
     std::set<int> silentStations;
-    std::chrono::milliseconds lateness{0};
+    std::chrono::milliseconds lateness{0};                  // of every station's answers
+    std::map<int, std::chrono::milliseconds> lateStations;  // of these stations' answers
 
 private:
     struct LateAnswer {
@@ -112,7 +118,7 @@ private:
         std::size_t channel;
         std::string answer;
     };
-    std::deque<LateAnswer> m_late;
+    std::vector<LateAnswer> m_late;
     std::chrono::milliseconds m_elapsed{0};
 };
 
@@ -196,7 +202,8 @@ TEST_F(Scheduler, AnUnansweredPollIsSentOncePlusItsRetriesThenTheStationFails)
     StartMonitor(7);
     silent = true;
     std::vector<SystemTime> sentAt;
-    for (int i = 0; i < 200 && app.m_stationTable.Record(7, 0).connState != ConnState::Failed; ++i) {
+    // After the last send, its late answer is waited for through the hold.
+    for (int i = 0; i < 600 && app.m_stationTable.Record(7, 0).connState != ConnState::Failed; ++i) {
         const std::size_t before = links.sent.size();
         Serve(50ms);
         if (links.sent.size() > before)
@@ -285,11 +292,15 @@ TEST_F(Scheduler, APassSendsOneRequestTheDeviceLogFirstThenTheSettingAfterItsPau
     AnswerWith(Answer(3, "MG", MonitorData(std::string(64, '0'))));
     EXPECT_TRUE(TakeSent().empty());
 
-    // With the pause over, the setting request goes before the poll.
+    // With the pause over, the setting request goes before the poll, once
+    // the line is quiet after an answer that nothing asked for.
     AnswerWith(Answer(3, "RD", Word(100)));
     app.m_pollQueue.Append(3, 0, PollTag::Monitor);
     ASSERT_TRUE(QueueSettingRequest(app, {3, 0, SI::VT_Ratio, -1, true}));
     clock.Advance(200ms);
+    Pass();
+    EXPECT_TRUE(TakeSent().empty()) << "the stray answer was read just now";
+    clock.Advance(std::chrono::milliseconds(CPollingEngine::kQuietGuardMs));
     Pass();
     EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#RDD0006600066"});
 }
@@ -297,15 +308,22 @@ TEST_F(Scheduler, APassSendsOneRequestTheDeviceLogFirstThenTheSettingAfterItsPau
 TEST_F(Scheduler, ARequestSentBeforeMidnightTimesOutAfterIt)
 {
     AddStation(3, ST::QZ2E);
-    app.m_retryMax = 0;
+    app.m_retryMax = 1;
     clock.Set(23, 59, 59, 500);
     ASSERT_TRUE(QueueSettingRequest(app, {3, 0, SI::VT_Ratio, -1, true}));
     Pass();
-    ASSERT_TRUE(app.m_awaitingAnswer);
+    ASSERT_EQ(TakeSent().size(), 1u);
     clock.Set(0, 0, 0, 900);  // one whole second later
     Pass();
-    EXPECT_TRUE(app.m_awaitingAnswer);
+    EXPECT_TRUE(TakeSent().empty());
     clock.Set(0, 0, 1, 0);
+    Pass();
+    EXPECT_EQ(TakeSent().size(), 1u) << "timed out: sent again";
+    // Its late answer is waited for until eleven time-outs after the resend.
+    clock.Set(0, 0, 11, 900);
+    Pass();
+    EXPECT_TRUE(app.m_awaitingAnswer);
+    clock.Set(0, 0, 12, 0);
     Pass();
     EXPECT_FALSE(app.m_awaitingAnswer);
     EXPECT_EQ(app.m_stationTable.Record(3, 0).connState, ConnState::Failed);
@@ -371,6 +389,9 @@ TEST_F(Scheduler, StoppingLoggingCancelsItsPollInFlightButNoSettingRequest)
     EXPECT_EQ(app.m_pollQueue.Count(), 1);
     Pass();
     EXPECT_TRUE(app.m_pollQueue.IsEmpty());
+    // The cancelled poll's answer may still come: nothing goes out until it
+    // could no longer.
+    Serve(12s);
 
     // A setting request in flight is no poll of the stopped view.
     app.m_logging = true;
@@ -405,8 +426,8 @@ TEST_F(Scheduler, ALateAnswerToAnEarlierRequestIsNeverTakenForTheNextOne)
     StartMonitor(7);
     silent = true;
     links.input[0].push_back(Answer(7, "MG", MonitorData(std::string(64, '1'))));
-    Serve(1000ms);
-    // Sent with the stale line discarded: the request still waits.
+    Serve(1200ms);
+    // Sent once the line was quiet after the stale line: the request still waits.
     EXPECT_EQ(TakeSent(), std::vector<std::string>{"%07#MG"});
     EXPECT_TRUE(app.m_awaitingAnswer);
     EXPECT_EQ(links.discards, 1);
@@ -537,7 +558,9 @@ TEST_F(Scheduler, AQZ5PUnitThatLeavesBeforeItsMonitorAnswerSendsTheNextUnitToIts
     silent = true;
     Serve(1100ms);
     ASSERT_EQ(app.m_pollQueue.Count(), 3);
-    Serve(2100ms);  // the unit-0 entry times out, and the other units' entries go with it
+    // The unit-0 entry times out and its late answer is waited for; the
+    // other units' entries go with it.
+    Serve(12100ms);
     EXPECT_TRUE(app.m_pollQueue.IsEmpty());
     EXPECT_EQ(app.m_stationTable.Record(9, 0).pollState, PS::ClearMonitorSet);
     // The next poll starts with a registration of its own.
@@ -635,7 +658,7 @@ TEST_F(Scheduler, ReadsThatEndWithoutValueReleaseTheViewWaitingForThem)
         f.Pass();
         if (!c.answer.empty())
             f.AnswerWith(c.answer);
-        f.RunFor(3s);
+        f.RunFor(13s);
         EXPECT_EQ(f.app.m_expansionReadDone, c.done) << c.what;
         EXPECT_EQ(f.app.m_pollQueue.Count(), 1) << c.what;
         EXPECT_TRUE(f.recorder.calls.isEmpty()) << c.what;
@@ -691,7 +714,7 @@ TEST_F(Scheduler, AnUnansweredDeviceLogReadFailsItsStationAndAFailedStationsRead
     app.m_readoutBusy = true;
     app.m_readoutNextRecord = 1;
     app.m_deviceLogQueue.Append(3);
-    RunFor(10s);
+    RunFor(18s);
     EXPECT_EQ(TakeSent(), std::vector<std::string>(3, "%03#RDD2000020019"));  // TIMEOUT 1, RETRY 2
     EXPECT_TRUE(app.m_deviceLogQueue.IsEmpty());
     EXPECT_EQ(app.m_stationTable.Record(3, 0).connState, ConnState::Failed);
@@ -750,7 +773,7 @@ TEST_F(Scheduler, LoggingWritesARecordPerPollAndErrorRecordsForFailedStations)
     recorder.calls.clear();
     silent = true;
     app.m_retryMax = 0;
-    Serve(65s);
+    Serve(80s);
     EXPECT_TRUE(recorder.calls.contains("6/0/E"));
     EXPECT_TRUE(TakeViewLog().contains("log:104:6"));
 }
@@ -901,7 +924,7 @@ TEST_F(Scheduler, ASilentLinkCostsOneTimeOutACycleAndIsUsedAgainWhenBack)
     recorder.calls.clear();
     TakeSent();
     silent = true;
-    Serve(12s);
+    Serve(30s);
     const std::vector<std::string> silentSends = TakeSent();
     const auto cycles = recorder.calls.filter(QStringLiteral("2/0/")).count();
     ASSERT_GE(cycles, 3);
@@ -910,13 +933,12 @@ TEST_F(Scheduler, ASilentLinkCostsOneTimeOutACycleAndIsUsedAgainWhenBack)
     for (const QString& call : recorder.calls)
         EXPECT_TRUE(call.endsWith(QStringLiteral("/E"))) << call.toStdString();
     // In the cycle it fell silent each station that had answered got its own
-    // try; after that one try a cycle.
-    EXPECT_LE(static_cast<long>(silentSends.size()), cycles + 3);
+    // try; after that one try a cycle (the cycle under way may have made its try).
+    const auto begun = cycles + (app.m_awaitingAnswer ? 1 : 0);
+    EXPECT_LE(static_cast<long>(silentSends.size()), begun + 3);
     silent = false;
     recorder.calls.clear();
-    // The station that answers first may still owe the late answers of its
-    // last tries: its next step waits until they can no longer come (three
-    // time-outs after they went out), and the others follow.
+    // The probe of the line finds it back, and every station answers again.
     Serve(8s);
     for (const int station : {2, 3, 4, 5})
         EXPECT_TRUE(recorder.calls.contains(QStringLiteral("%1/0/ok").arg(station))) << station;
@@ -984,20 +1006,22 @@ TEST_F(Scheduler, AFailedMonitoredStationIsTriedAgainByItselfAndTheWindowsHearOf
     Serve(1100ms);
     const StationRecord& record = app.m_stationTable.Record(7, 0);
     ASSERT_EQ(record.pollState, PS::Failed);
-    EXPECT_EQ(TakeViewLog(), (QStringList{"monitor:100:0", "connstatus:105:0"}));
+    // The window hears that a job needs the links, then of the failure.
+    EXPECT_EQ(TakeViewLog(), (QStringList{"connstatus:105:0", "monitor:100:0", "connstatus:105:0"}));
     const int opensBefore = links.opens;
     Serve(6s);
     EXPECT_GT(links.opens, opensBefore);  // tried again well before 30 s
     EXPECT_EQ(record.connState, ConnState::Failed);
 
     // The link opens again, but the meter is silent: one send a try, no
-    // resends (with two resends a try would send three frames).
+    // resends (with two resends a try would send three frames); the first
+    // try waits for a late answer through the hold, the next one does not.
     links.openResult[0] = 0;
     silent = true;
     app.m_retryMax = 2;
     TakeSent();
     TakeViewLog();
-    Serve(9s);
+    Serve(24s);
     const std::size_t sends = TakeSent().size();
     EXPECT_GE(sends, 1u);
     EXPECT_LE(sends, 2u);
@@ -1145,6 +1169,20 @@ void PutDemandEntry(TinyMeter& meter, int station, int first, int hundredths)
     regs[first + 4] = 0;
 }
 
+// A meter late by some time-outs, at a time-out and a number of resends.
+struct LatenessCase {
+    int timeoutSec;
+    int retry;
+    double late;  // times the time-out
+
+    long LateMs() const { return std::lround(late * timeoutSec * 1000); }
+    std::string What() const
+    {
+        return std::to_string(timeoutSec) + " s, retry " + std::to_string(retry) + ", " + std::to_string(late)
+               + " times late";
+    }
+};
+
 // What the terminal settings view must be shown for a read of the item.
 QString ExpectedItemText(int item, unsigned value)
 {
@@ -1155,31 +1193,28 @@ QString ExpectedItemText(int item, unsigned value)
 
 }  // namespace
 
-// A meter that answers later than the time-out: its answers come while later
-// requests to it wait, and one of the same length would pass the fit check.
-// Every value the views are shown or the recorder gets is the one the meter
-// served for that item, or none (an error line, an empty item).
+// A meter that answers later than the time-out, where one answer of the
+// same length as another would pass the fit check. Every value the views
+// are shown or the recorder gets is the one the meter served for that item;
+// within the hold every answer is taken, and beyond it (twelve time-outs
+// late) a request gets none: an error line, an empty item, never another's.
 TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
 {
-    struct Case {
-        int timeoutSec;
-        int retry;
-        double late;  // times the time-out
-    };
-    std::vector<Case> cases;
+    std::vector<LatenessCase> cases;
     for (const int timeout : {1, 2})
         for (const int retry : {0, 1})
-            for (const double late : {1.2, 1.5, 2.5})
+            for (const double late : {1.2, 2.5, 10.0})
                 cases.push_back({timeout, retry, late});
+    cases.push_back({1, 1, 12.0});
     int shown = 0;
     int recorded = 0;
-    for (const Case& c : cases) {
-        const std::string what = std::to_string(c.timeoutSec) + " s, retry " + std::to_string(c.retry) + ", "
-                                 + std::to_string(c.late) + " times late";
+    for (const LatenessCase& c : cases) {
+        const int shownBefore = shown;
+        const std::string what = c.What();
         ServedEngine f;
         f.app.m_timeoutSec = c.timeoutSec;
         f.app.m_retryMax = c.retry;
-        f.lateness = std::chrono::milliseconds(static_cast<long>(c.late * c.timeoutSec * 1000));
+        f.lateness = std::chrono::milliseconds(c.LateMs());
         f.AddStation(3, ST::QZ6C);
         f.AddStation(5, ST::QZ2E);
         for (const ReadItem& r : kOneWordItems)
@@ -1213,136 +1248,301 @@ TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
                 << what << ": " << r.monthlyMaxDemand;
             recorded += r.dailyLogDemand == kDailyDemand && r.monthlyMaxDemand == kMonthlyDemand ? 1 : 0;
         }
+        if (c.late <= 10) {
+            EXPECT_EQ(shown - shownBefore, static_cast<int>(std::size(kOneWordItems))) << what;
+            EXPECT_FALSE(f.recorder.calls.join(u' ').contains(QStringLiteral("/E"))) << what;
+        }
     }
     // Late answers that come while the request still waits are taken.
     EXPECT_GT(shown, 0);
     EXPECT_GT(recorded, 0);
 }
 
-// After a time-out the meter's answer may still come. The same request goes
-// again at once (whatever answers it answers that very request), and so
-// does a request whose answer has another form; a request whose answer
-// would look alike (here the monthly demand-log entry after the daily one,
-// five registers each) waits until the late answer has come, or until three
-// time-outs have passed since the last frame went out to the meter.
-TEST_F(Scheduler, ARequestWhoseAnswerALateAnswerCouldPassForWaitsForIt)
+namespace {
+
+// The frames sent while the engine is served for the span, each with the
+// milliseconds since the serving began when it went out.
+struct TimedFrame {
+    std::string text;
+    long atMs;
+};
+std::vector<TimedFrame> ServeAndTime(ServedEngine& f, std::chrono::milliseconds span)
+{
+    std::vector<TimedFrame> frames;
+    for (auto t = 0ms; t < span; t += 50ms) {
+        const std::size_t before = f.links.sent.size();
+        f.Serve(50ms);
+        for (std::size_t i = before; i < f.links.sent.size(); ++i) {
+            const std::string& frame = f.links.sent[i].second;
+            frames.push_back({frame.substr(0, frame.size() - 3), static_cast<long>(f.Elapsed().count())});
+        }
+    }
+    return frames;
+}
+
+std::vector<std::string> Texts(const std::vector<TimedFrame>& frames)
+{
+    std::vector<std::string> texts;
+    for (const TimedFrame& f : frames)
+        texts.push_back(f.text);
+    return texts;
+}
+
+}  // namespace
+
+// After a time-out nothing else goes out until the late answer has come: it
+// is that request's own, however late, and its answer time is noted. With a
+// resend the answer of either send is the request's, and the line waits for
+// the other send's answer before anything else goes. Here the daily demand-
+// log entry and then the monthly maximum, whose answers look alike, with a
+// setting read of another meter waiting: settings go ahead of polls.
+TEST(LateAnswer, IsTakenByTheRequestItAnswersAndNothingElseGoesOutBeforeIt)
 {
     const std::string daily = "%03#RDD0031000314";
     const std::string monthly = "%03#RDD0021500219";
-    const std::string entry = Answer(3, "RD", std::string(20, '0'));
-    for (const bool answerComes : {true, false}) {
+    const std::string setting = "%04#RDD0006600066";
+    constexpr long kLateMs = 2500;
+    for (const int retry : {0, 1}) {
         ServedEngine f;
         f.AddStation(3, ST::QZ2E);
+        f.AddStation(4, ST::QZ6C);
+        PutDemandEntry(f.meter, 3, kDailyEntry, 11111);
+        PutDemandEntry(f.meter, 3, kMonthlyEntry, 22222);
         StationRecord& record = f.app.m_stationTable.Record(3, 0);
         record.pollState = PS::ReadDemandLogSlot0;
         record.demandPoll.kind = {1004, 1005};
-        f.app.m_retryMax = 1;
+        f.app.m_retryMax = retry;
+        f.lateStations[3] = std::chrono::milliseconds(kLateMs);
         f.StartMonitor(3, 0, 3600);
         f.app.m_pollQueue.Append(3, 0, PollTag::Monitor);
-        f.Pass();
-        ASSERT_EQ(f.TakeSent(), std::vector<std::string>{daily});
-        f.clock.Advance(2000ms);
-        f.Pass();
-        EXPECT_EQ(f.TakeSent(), std::vector<std::string>{daily}) << "the resend goes at once";
-        // The first frame's late answer answers the resend as well.
-        f.AnswerWith(entry);
-        EXPECT_EQ(record.pollState, PS::ReadDemandLogSlot1);
-        EXPECT_TRUE(f.TakeSent().empty()) << "the resend's own answer may still come";
-        f.clock.Advance(2000ms);
-        f.Pass();
-        EXPECT_TRUE(f.TakeSent().empty());
-        if (answerComes) {
-            f.links.input[0].push_back(entry);
-            f.clock.Advance(50ms);
-            f.Pass();
-            EXPECT_EQ(f.TakeSent(), std::vector<std::string>{monthly}) << "sent once the late answer came";
-            EXPECT_TRUE(f.links.input[0].empty());
-            continue;
-        }
-        // Three whole seconds after the resend went out it could still come;
-        // after the fourth it is given up.
-        f.clock.Advance(1000ms);
-        f.Pass();
-        EXPECT_TRUE(f.TakeSent().empty());
-        f.clock.Advance(1000ms);
-        f.Pass();
-        EXPECT_EQ(f.TakeSent(), std::vector<std::string>{monthly});
+        std::vector<TimedFrame> frames = ServeAndTime(f, 50ms);
+        ASSERT_TRUE(QueueSettingRequest(f.app, {4, 0, SI::VT_Ratio, -1, true}));
+        const std::vector<TimedFrame> later = ServeAndTime(f, 12s);
+        frames.insert(frames.end(), later.begin(), later.end());
+        const std::vector<std::string> expected =
+            retry == 0 ? std::vector<std::string>{daily, setting, monthly}
+                       : std::vector<std::string>{daily, daily, setting, monthly};
+        ASSERT_GE(frames.size(), expected.size());
+        frames.resize(expected.size());
+        ASSERT_EQ(Texts(frames), expected) << "retry " << retry;
+        const long lastDaily = frames[expected.size() - 3].atMs;
+        // The setting waited for every answer owed to the daily entry's sends.
+        EXPECT_GE(frames[expected.size() - 2].atMs, lastDaily + kLateMs) << "retry " << retry;
+        EXPECT_EQ(record.dailyLogDemand, kDailyDemand) << "retry " << retry;
+        EXPECT_EQ(record.monthlyMaxDemand, kMonthlyDemand) << "retry " << retry;
+        EXPECT_EQ(record.connState, ConnState::Connected);
+        EXPECT_NEAR(f.app.m_lateAnswerMs[3], kLateMs, 100) << "retry " << retry;
     }
 }
 
-// A request whose answer has another form goes while a late answer to the
-// one before may still come; when that answer comes, it is told apart by its
-// form: dropped, neither taken nor counted as a failed attempt.
-TEST_F(Scheduler, ALateAnswerOfAnotherFormIsDroppedWhileTheNextRequestWaits)
+// A first send lost on the way: its resend is answered at once, and the
+// line waits only as long as the first send's answer would have taken after
+// it, never the whole hold of a late answer. The station answers in time.
+TEST(LateAnswer, ALostFrameCostsTheLineOnlyTheWaitForTheOtherSendsAnswer)
 {
-    AddStation(3, ST::QZ6C);
-    app.m_stationTable.Record(3, 0).pollState = PS::ReadRates;
-    app.m_retryMax = 1;
-    OpenView(ViewRole::Monitor);
-    StartMonitor(3, 0, 3600);
-    app.m_pollQueue.Append(3, 0, PollTag::Monitor);
-    Pass();
-    const std::string rates = "%03#RDD0005000055";
-    ASSERT_EQ(TakeSent(), std::vector<std::string>{rates});
-    clock.Advance(2000ms);
-    Pass();
-    ASSERT_EQ(TakeSent(), std::vector<std::string>{rates});
-    const std::string ratesAnswer = Answer(3, "RD", std::string(24, '0'));
-    AnswerWith(ratesAnswer);
-    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%03#MG"}) << "its answer has another form";
-    AnswerWith(ratesAnswer);  // the resend's, late
-    EXPECT_TRUE(app.m_awaitingAnswer);
-    EXPECT_TRUE(TakeSent().empty()) << "no resend: the attempt did not fail";
-    AnswerWith(Answer(3, "MG", MonitorData(std::string(64, '0'))));
-    EXPECT_FALSE(app.m_awaitingAnswer);
-    EXPECT_TRUE(app.m_pollQueue.IsEmpty());
-    EXPECT_EQ(TakeViewLog(), QStringList{"monitor:100:0"});
+    ServedEngine f;
+    f.AddStation(7, ST::QZ6C);
+    f.AddStation(8, ST::QZ6C);
+    f.app.m_retryMax = 1;
+    f.app.m_stationTable.Record(7, 0).pollState = PS::ReadMonitorSet;
+    f.StartMonitor(7, 0, 3600);
+    f.app.m_pollQueue.Append(7, 0, PollTag::Monitor);
+    f.silentStations = {7};
+    std::vector<TimedFrame> frames = ServeAndTime(f, 50ms);
+    f.silentStations.clear();
+    ASSERT_TRUE(QueueSettingRequest(f.app, {8, 0, SI::VT_Ratio, -1, true}));
+    const std::vector<TimedFrame> later = ServeAndTime(f, 6s);
+    frames.insert(frames.end(), later.begin(), later.end());
+    ASSERT_GE(frames.size(), 3u);
+    frames.resize(3);
+    ASSERT_EQ(Texts(frames), (std::vector<std::string>{"%07#MG", "%07#MG", "%08#RDD0006600066"}));
+    const long spread = frames[1].atMs - frames[0].atMs;
+    EXPECT_LE(frames[2].atMs - frames[1].atMs, spread + CPollingEngine::kAnswerMarginMs + 150);
+    EXPECT_EQ(f.app.m_lateAnswerMs[7], 0);
 }
 
-// While a logging poll waits for its meter's late answer, the logging polls
-// of the stations behind it go first, and the next cycle does not wait for
-// it: a late meter holds up no other.
-TEST_F(Scheduler, ALoggingPollWaitingForALateAnswerLetsTheNextStationGoFirst)
+// A late meter among healthy ones, logged every second: once it has been
+// heard late, each of its requests waits its own answer time and no more
+// (no resend, no time-out), so the line loses its lateness per request and
+// nothing else. The healthy meters keep nearly every record that such a
+// line allows and never get an error line; every value recorded is the one
+// served for its request.
+TEST(LateMeter, CostsTheLineItsOwnLatenessPerRequestAndTheOthersNoRecord)
 {
-    AddStation(3, ST::QZ2E);
-    AddStation(4, ST::QZ6C);
-    app.m_retryMax = 1;
-    StartLogging(3, 60);
-    Serve(2s);
-    ASSERT_EQ(recorder.calls, (QStringList{"3/0/ok", "4/0/ok"}));
-    recorder.calls.clear();
-    TakeSent();
-    // Station 3 answers its frames after their time-outs; its poll reads
-    // the daily demand-log entry and then the monthly maximum.
-    StationRecord& record = app.m_stationTable.Record(3, 0);
-    record.pollState = PS::ReadDemandLogSlot0;
-    record.demandPoll.kind = {1004, 1005};
-    silentStations = {3};
-    app.m_pollQueue.Append(3, 0, PollTag::Logging);
-    app.m_pollQueue.Append(4, 0, PollTag::Logging);
-    Serve(50ms);
-    const std::string daily = "%03#RDD0031000314";
-    ASSERT_EQ(TakeSent(), std::vector<std::string>{daily});
-    Serve(2000ms);
-    ASSERT_EQ(TakeSent(), std::vector<std::string>{daily}) << "resent after its time-out";
-    const std::string entry = Answer(3, "RD", std::string(20, '0'));
-    links.input[0].push_back(entry);  // the first frame's answer
-    Serve(200ms);
-    // Station 3's next step waits for the resend's answer; station 4 goes.
-    const std::vector<std::string> sent = TakeSent();
-    ASSERT_FALSE(sent.empty());
-    for (const std::string& frame : sent)
-        EXPECT_TRUE(frame.starts_with("%04")) << frame;
-    EXPECT_EQ(recorder.calls, QStringList{"4/0/ok"});
-    // Nor does it hold up the next cycle of the others.
-    app.m_logInterval = 1;
-    Serve(1100ms);
-    EXPECT_EQ(recorder.calls, (QStringList{"4/0/ok", "4/0/ok"}));
-    silentStations.clear();
-    links.input[0].push_back(entry);  // the resend's answer, late
-    Serve(500ms);
-    EXPECT_EQ(recorder.calls.count(QStringLiteral("3/0/ok")), 1);
-    EXPECT_FALSE(recorder.calls.join(u' ').contains(QStringLiteral("/E")));
+    std::vector<LatenessCase> cases;
+    for (const double late : {1.2, 2.5, 3.5, 5.0, 10.0})
+        cases.push_back({1, late < 3 ? 1 : 0, late});
+    cases.push_back({2, 1, 1.2});
+    cases.push_back({2, 0, 10.0});
+    for (const LatenessCase& c : cases) {
+        const std::string what = c.What();
+        const long lateMs = c.LateMs();
+        ServedEngine f;
+        f.app.m_timeoutSec = c.timeoutSec;
+        f.app.m_retryMax = c.retry;
+        for (const int station : {2, 3, 4})
+            f.AddStation(station, station == 3 ? ST::QZ2E : ST::QZ6C);
+        PutDemandEntry(f.meter, 3, kDailyEntry, 11111);
+        PutDemandEntry(f.meter, 3, kMonthlyEntry, 22222);
+        f.app.m_stationTable.Record(3, 0).demandView.kind = {1004, 1005};
+        f.lateStations[3] = std::chrono::milliseconds(lateMs);
+        f.StartLogging(2, 1);
+        // The first cycles teach the line the meter's answer time.
+        const int learningCycles = 2;
+        for (int step = 0; step < 40000 && f.recorder.calls.filter(QStringLiteral("3/0/")).size() < learningCycles; ++step)
+            f.Serve(50ms);
+        ASSERT_EQ(f.recorder.calls.filter(QStringLiteral("3/0/")).size(), learningCycles) << what;
+        const std::size_t firstFrame = f.links.sent.size();
+        const qsizetype firstRecord = f.recorder.calls.size();
+        const auto start = f.Elapsed();
+        for (int step = 0; step < 40000 && f.recorder.calls.filter(QStringLiteral("3/0/")).size() < learningCycles + 3; ++step)
+            f.Serve(50ms);
+        const long spanMs = static_cast<long>((f.Elapsed() - start).count());
+        // What the line allowed: each request to the late meter its answer
+        // time, each to a healthy one the pass it takes.
+        long lateRequests = 0;
+        long otherRequests = 0;
+        for (std::size_t i = firstFrame; i < f.links.sent.size(); ++i)
+            (f.links.sent[i].second.starts_with("%03") ? lateRequests : otherRequests) += 1;
+        const double allowedMs = static_cast<double>(lateRequests * lateMs + otherRequests * 50);
+        EXPECT_GE(allowedMs / static_cast<double>(spanMs), 0.95) << what;
+        const QStringList records = f.recorder.calls.mid(firstRecord);
+        for (const int station : {2, 4})
+            EXPECT_GE(records.filter(QStringLiteral("%1/0/ok").arg(station)).size(), 3) << what << ", station " << station;
+        for (const QString& call : f.recorder.calls)
+            EXPECT_TRUE(call.endsWith(QStringLiteral("/ok"))) << what << ": " << call.toStdString();
+        for (const LogRecordSnapshot& record : f.recorder.records) {
+            const StationRecord& r = record.stationRecord;
+            if (record.station != 3 || record.pollFailed)
+                continue;
+            EXPECT_TRUE(r.dailyLogDemand == 0 || r.dailyLogDemand == kDailyDemand) << what << ": " << r.dailyLogDemand;
+            EXPECT_TRUE(r.monthlyMaxDemand == 0 || r.monthlyMaxDemand == kMonthlyDemand) << what;
+        }
+        EXPECT_NEAR(f.app.m_lateAnswerMs[3], lateMs, 100) << what;
+    }
+}
+
+// A meter that stays silent is waited for through one hold, once; from then
+// on it is known to be silent, and each cycle's try costs one time-out and
+// at most the quiet guard, until it answers again.
+TEST(SilentMeter, CostsOneTimeOutACycleOnceItIsKnownToBeSilent)
+{
+    ServedEngine f;
+    f.app.m_timeoutSec = 1;
+    f.app.m_retryMax = 1;
+    for (const int station : {2, 3, 4})
+        f.AddStation(station, ST::QZ6C);
+    f.StartLogging(2, 1);
+    f.Serve(3s);
+    f.silentStations = {3};
+    f.recorder.calls.clear();
+    const std::vector<TimedFrame> frames = ServeAndTime(f, 40s);
+    std::vector<long> costs;  // of each frame to the silent meter: until the next frame
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i)
+        if (frames[i].text.starts_with("%03"))
+            costs.push_back(frames[i + 1].atMs - frames[i].atMs);
+    ASSERT_GE(costs.size(), 6u);
+    // The first try: its sends, then the hold for a late answer.
+    const long windowMs = CPollingEngine::kAnswerWindowTimeOuts * 1000L;
+    EXPECT_GE(costs[1], windowMs) << "held for a late answer once";
+    for (std::size_t i = 2; i < costs.size(); ++i)
+        EXPECT_LE(costs[i], 2000 + CPollingEngine::kQuietGuardMs + 50) << "try " << i;
+    for (const int station : {2, 4})
+        EXPECT_EQ(f.recorder.calls.filter(QStringLiteral("%1/0/E").arg(station)).size(), 0) << station;
+    f.silentStations.clear();
+    f.Serve(5s);
+    EXPECT_EQ(f.app.m_stationTable.Record(3, 0).connState, ConnState::Connected);
+}
+
+// A station that answers in time again waits the set time-out again: when
+// it then falls silent, its request times out after the time-out, not
+// after the answer time it had been waited for.
+TEST(LateMeter, ThatAnswersInTimeAgainIsWaitedForTheSetTimeOut)
+{
+    ServedEngine f;
+    f.app.m_retryMax = 1;
+    f.AddStation(7, ST::QZ6C);
+    f.StartMonitor(7, 0, 5);
+    f.lateStations[7] = 3000ms;
+    f.Serve(20s);
+    ASSERT_NEAR(f.app.m_lateAnswerMs[7], 3000, 100);
+    f.lateStations.clear();
+    f.Serve(12s);
+    EXPECT_EQ(f.app.m_lateAnswerMs[7], 0);
+    f.silentStations = {7};
+    const std::vector<TimedFrame> frames = ServeAndTime(f, 6s);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0].text, frames[1].text) << "resent";
+    EXPECT_LE(frames[1].atMs - frames[0].atMs, 2050);
+}
+
+// Bytes that come while no request waits answer nothing: they are dropped,
+// and no frame goes out while they are still coming; the next frame goes
+// once the line has been quiet for the guard.
+TEST_F(Scheduler, BytesThatComeWithNoRequestWaitingAreDroppedAndHoldTheNextFrameUntilTheLineIsQuiet)
+{
+    AddStation(7, ST::QZ6C);
+    app.m_stationTable.Record(7, 0).pollState = PS::ReadMonitorSet;
+    StartMonitor(7, 0, 3600);
+    app.m_pollQueue.Append(7, 0, PollTag::Monitor);
+    for (int piece = 0; piece < 4; ++piece) {
+        links.input[0].push_back("%05$RD00");  // a piece of a line, still coming
+        clock.Advance(50ms);
+        Pass();
+        EXPECT_TRUE(TakeSent().empty()) << "piece " << piece;
+    }
+    links.input[0].push_back("00\r");
+    clock.Advance(50ms);
+    Pass();
+    EXPECT_TRUE(TakeSent().empty());
+    clock.Advance(std::chrono::milliseconds(CPollingEngine::kQuietGuardMs));
+    Pass();
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%07#MG"});
+    AnswerWith(Answer(7, "MG", MonitorData(std::string(64, '0'))));
+    EXPECT_TRUE(app.m_pollQueue.IsEmpty()) << "its own answer is taken";
+}
+
+// The connection-status window names below its cells the links that cannot
+// be used and the stations that answer late, while a job needs the links:
+// it hears when what it names changes, though no station's state does.
+TEST_F(Scheduler, TheConnectionStatusWindowHearsWhenWhatItNamesBelowItsCellsChanges)
+{
+    AddStation(7, ST::QZ6C);
+    app.m_stationTable.Record(7, 0).pollState = 50;  // a state that sends nothing
+    OpenView(ViewRole::ConnStatus);
+    StartMonitor(7, 0, 3600);
+    const QStringList told{"connstatus:105:0"};
+    Pass();
+    EXPECT_EQ(TakeViewLog(), told) << "a job needs the links";
+    Pass();
+    EXPECT_TRUE(TakeViewLog().isEmpty());
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool told;
+    };
+    const Change changes[] = {
+        {"a link fails", [&] { app.m_channels[0]->CloseAsFailed(kCommTcpConnectTimeout); }, true},
+        {"its reason changes", [&] { app.m_channels[0]->CloseAsFailed(kCommTcpConnectFailed); }, true},
+        {"a station is late", [&] { app.m_lateAnswerMs[7] = 2500; }, true},
+        {"by the same tenth of a second", [&] { app.m_lateAnswerMs[7] = 2520; }, false},
+        {"the job stops", [&] { app.m_monitoring = false; }, true},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        Pass();
+        EXPECT_EQ(TakeViewLog(), c.told ? told : QStringList{}) << c.what;
+    }
+    // Whatever else is due, the window's change makes a pass due.
+    app.m_monitoring = true;
+    Pass();
+    TakeViewLog();
+    app.m_monitoring = false;
+    app.m_wasMonitoring = false;
+    EXPECT_EQ(engine.MillisecondsUntilDue(), 0);
+    Pass();
+    EXPECT_EQ(TakeViewLog(), told);
+    EXPECT_EQ(engine.MillisecondsUntilDue(), std::nullopt);
 }
 
 // Knowing that a line is dead may spare the stations that have not answered
@@ -1368,7 +1568,8 @@ TEST_F(Scheduler, AHealthyStationGetsAnErrorLineOnlyWhenItsOwnRequestFailed)
         f.silentStations = c.silentFromStart;
         f.Serve(4s);
         f.silentStations.insert(c.silencedLater.begin(), c.silencedLater.end());
-        f.Serve(12s);
+        // Each silent meter is waited for through one hold before it is known silent.
+        f.Serve(40s);
         std::set<int> silent = c.silentFromStart;
         silent.insert(c.silencedLater.begin(), c.silencedLater.end());
         for (const QString& call : f.recorder.calls) {

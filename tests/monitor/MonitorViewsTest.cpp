@@ -799,6 +799,44 @@ TEST(OneStationMonitor, AStationWhoseLineDropsGoesBlankAndComesBackByItselfAsThe
     delete status.data();
 }
 
+// The monitor on a meter that answers later than the time-out: the
+// connection-status window names it below the cells with its answer time,
+// and forgets it as soon as the monitor stops, though no station's state
+// changes then.
+TEST(ConnectionStatus, NamesALateMeterWhileAJobRunsAndForgetsItWhenTheJobStops)
+{
+    MeterRig rig;
+    rig.app.m_timeoutSec = 1;
+    rig.AddMeter(7, Model::QZ6C);
+    rig.UseTcp();
+    metersim::Fault late(metersim::FaultKind::LateAnswer);
+    late.count = metersim::kForever;
+    late.delayMs = 1500;
+    rig.sim.addFault(7, late);
+    rig.Start();
+    QWidget owner;
+    QPointer<CountingConnMonitor> status = new CountingConnMonitor(rig.app, &owner, &rig.registry);
+    ASSERT_TRUE(status->Create());
+    const QSize templateSize = status->size();
+    auto view = OpenMonitor(rig);
+    view->OnStartStop();
+    const auto lateLine = [&] {
+        for (const QLabel* label : status->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(QString::fromUtf8("局番07は1.5秒後")))
+                return label->text();
+        return QString();
+    };
+    ASSERT_TRUE(SpinUntil([&] { return !lateLine().isEmpty(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(lateLine().contains(QString::fromUtf8("タイムアウト（1秒）"))) << lateLine().toStdString();
+    EXPECT_GT(status->height(), templateSize.height());
+    ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }, std::chrono::seconds(30)));
+    view->OnStartStop();
+    EXPECT_TRUE(SpinUntil([&] { return lateLine().isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(status->height(), templateSize.height());
+    rig.Stop();
+    delete status.data();
+}
+
 // Stopping a monitor closes the line only when no other job needs it: not
 // under a running device-log read-out, nor under setting requests waiting in
 // the queue.

@@ -185,6 +185,10 @@ TEST_F(SettingTransferEndToEnd, AWaitWithoutAnEngineEndsWithNoAnswer)
     rig.UsePty();
     SetTermFormState form = SettingForm(ApplyMode::OneStation, StationType::QZ5P, QStringLiteral("06"));
     form.settingMode = false;
+    // The wait allows for the engine's longest try, a minute here: its
+    // clock runs a thousand times fast.
+    const auto start = std::chrono::steady_clock::now();
+    transfer.SetClock([start] { return start + (std::chrono::steady_clock::now() - start) * 1000; });
     EXPECT_EQ(rig.Run(transfer, PlanItemTransfer(rig.app, form, 0)), Outcome::NoAnswer);
 }
 

@@ -1,3 +1,4 @@
+#include "comm/CPollingEngine.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
@@ -121,10 +122,14 @@ TEST_F(SettingTransferTest, EveryWaitForAnInternalReadEnds)
 
 TEST_F(SettingTransferTest, AWaitGivesUpWhenTheQueueStandsStillPastTheEnginesLongestTry)
 {
-    EXPECT_EQ(transfer.Deadline(), 2s * (2 + 3) + 2s);
+    // Each send of the request ahead and of the one waited for may wait a
+    // whole hold for a late answer (eleven time-outs of 2 s), and so may
+    // the last of each after it.
+    const auto hold = 2s * CPollingEngine::kAnswerWindowTimeOuts;
+    EXPECT_GE(transfer.Deadline(), 2 * hold * (2 + 1));
     transfer.Start({TransferStep::AwaitRead(kStation, SI::Read_model_code),
                     TransferStep::Queue(Write(kStation, SI::Auto_off, 5))});
-    now += 11s;
+    now += transfer.Deadline() - 1s;
     transfer.Poll();
     EXPECT_TRUE(transfer.IsRunning());
     now += 2s;
