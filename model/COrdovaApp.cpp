@@ -45,5 +45,5 @@ bool AreLinksNeeded(const COrdovaApp& app)
 bool LinksNeededUnderLock(const COrdovaApp& app)
 {
     const bool settingAwaited = app.m_awaitingAnswer && app.m_requestKind == RequestKind::Setting;
-    return PollingRuns(app) || !app.m_settingQueue.IsEmpty() || settingAwaited;
+    return PollingRuns(app) || app.m_settingTransfers > 0 || !app.m_settingQueue.IsEmpty() || settingAwaited;
 }

@@ -182,6 +182,9 @@ public:
     std::array<double, SettingItem::kValueSlots> m_readValue{};
     // The meter clock as read: year, month, day, hour, minute, two BCD digits each.
     std::array<QString, kCalendarFields> m_calendarText;
+    // Settings transfers that have steps still to take or requests still
+    // to end: they need the links even between their steps.
+    int m_settingTransfers = 0;
     ReadDoneState m_expansionReadDone = ReadDoneState::Pending;
     ReadDoneState m_modelReadDone = ReadDoneState::Pending;
     int m_projectStationType = 0;     // StationType of the last model-code read or loaded project
@@ -213,9 +216,9 @@ private:
 // the settings dialogs then only show what is set.
 bool IsPollingRunning(const COrdovaApp& app);
 
-// Whether any job still needs the links: one that polls, or setting
-// requests that are queued or awaiting their answer. The links close only
-// when none does.
+// Whether any job still needs the links: one that polls, a settings
+// transfer under way, or setting requests that are queued or awaiting their
+// answer. The links close only when none does.
 bool AreLinksNeeded(const COrdovaApp& app);
 // The same for a caller that holds the model's lock and may not take it
 // again (the listener of its release).

@@ -16,15 +16,31 @@ ReadDoneState* DoneFlagOf(COrdovaApp& app, int item)
 
 }  // namespace
 
-bool QueueSettingRequest(COrdovaApp& app, const SettingRequest& request)
+namespace {
+
+long Queue(COrdovaApp& app, const SettingRequest& request, bool watched)
 {
     ReadDoneState* done = DoneFlagOf(app, request.item);
     const bool failedStation = StationTable::IsStation(request.station)
                                && app.m_stationTable.Record(request.station, 0).pollState == PollState::Failed;
-    const bool queued = !failedStation && app.m_settingQueue.Append(request);
+    long ticket = 0;
+    if (!failedStation)
+        ticket = watched ? app.m_settingQueue.AppendWatched(request) : (app.m_settingQueue.Append(request) ? 1 : 0);
     if (done)
-        *done = queued ? ReadDoneState::Pending : ReadDoneState::Failed;
-    return queued;
+        *done = ticket != 0 ? ReadDoneState::Pending : ReadDoneState::Failed;
+    return ticket;
+}
+
+}  // namespace
+
+bool QueueSettingRequest(COrdovaApp& app, const SettingRequest& request)
+{
+    return Queue(app, request, false) != 0;
+}
+
+long QueueWatchedSettingRequest(COrdovaApp& app, const SettingRequest& request)
+{
+    return Queue(app, request, true);
 }
 
 void FailDoneRead(COrdovaApp& app, int item)

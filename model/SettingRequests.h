@@ -15,6 +15,9 @@ class COrdovaApp;
 // so that a view waiting for it always stops waiting. False when nothing
 // was queued.
 bool QueueSettingRequest(COrdovaApp& app, const SettingRequest& request);
+// The same, watched (see SettingRequestQueue): the request's ticket, or 0
+// when nothing was queued.
+long QueueWatchedSettingRequest(COrdovaApp& app, const SettingRequest& request);
 
 // A request of the item ended without a value: when it was a read of item
 // 100 or 101, its done flag says failed, so that a view waiting for it stops

@@ -198,6 +198,7 @@ private:
     void StartTransfer(std::vector<TransferStep> steps);
     void OnTransferFinished(CSettingTransfer::Outcome outcome);
     void SetTransferButtonsEnabled(bool enabled);
+    QString ItemName(int index, int item) const;
     void PutScreens(int index);
     void CopyAverageToAllUnits();
     bool NoStationSelected();

@@ -8,6 +8,7 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
+#include "settings/NotWrittenText.h"
 #include "settings/SetTermForm.h"
 #include "settings/SettingLinks.h"
 #include "settings/SettingValueText.h"
@@ -202,7 +203,12 @@ void CFrmSetTermView::StartTransfer(std::vector<TransferStep> steps)
 void CFrmSetTermView::OnTransferFinished(CSettingTransfer::Outcome outcome)
 {
     SetTransferButtonsEnabled(true);
-    if (outcome == CSettingTransfer::Outcome::NoAnswer)
+    const std::vector<CSettingTransfer::MissedWrite>& missed = m_transfer.NotWritten();
+    if (!missed.empty() && outcome != CSettingTransfer::Outcome::Cancelled)
+        LocalizedMessageBox(MB_OK | MB_ICONSTOP, NotWrittenText(missed, [this](int index, int item) {
+                                return ItemName(index, item);
+                            }));
+    else if (outcome == CSettingTransfer::Outcome::NoAnswer)
         LocalizedMessageBoxId(MB_OK | MB_ICONSTOP, kNoAnswerText);
     else if (outcome == CSettingTransfer::Outcome::Failed && m_context.showStatus)
         m_context.showStatus(LoadResString(kNoAnswerText));
@@ -210,6 +216,14 @@ void CFrmSetTermView::OnTransferFinished(CSettingTransfer::Outcome outcome)
         m_context.showStatus(LoadResString(kBroadcastText));
     if (auto after = std::exchange(m_afterTransfer, nullptr))
         after(outcome);
+}
+
+// An item as the form names it: the title of its group; an item of no
+// group by its code.
+QString CFrmSetTermView::ItemName(int index, int item) const
+{
+    const QString title = index >= 0 ? GetDlgItemText(this, Id::ControlsOf(index).groupBox).trimmed() : QString();
+    return title.isEmpty() ? QString::number(item) : title;
 }
 
 // While a transfer runs, the buttons that would start another stay

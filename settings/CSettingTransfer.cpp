@@ -14,6 +14,16 @@ CSettingTransfer::CSettingTransfer(COrdovaApp& app, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &CSettingTransfer::Poll);
 }
 
+// A view that goes while its transfer runs leaves the queued requests to
+// the engine, as Cancel does, and no longer keeps the links.
+CSettingTransfer::~CSettingTransfer()
+{
+    if (!m_running)
+        return;
+    ReleasePending(false);
+    SetCounted(false);
+}
+
 bool CSettingTransfer::Start(std::vector<TransferStep> steps)
 {
     if (m_running)
@@ -23,6 +33,10 @@ bool CSettingTransfer::Start(std::vector<TransferStep> steps)
     m_wait = Wait::None;
     m_broadcastSent = false;
     m_queued = 0;
+    m_pending.clear();
+    m_notWritten.clear();
+    m_readFailed = false;
+    SetCounted(true);
     Advance();
     return true;
 }
@@ -47,6 +61,15 @@ std::chrono::milliseconds CSettingTransfer::Deadline() const
     return std::chrono::milliseconds(2 * longest) + kDeadlineMargin;
 }
 
+void CSettingTransfer::SetCounted(bool counted)
+{
+    if (counted == m_counted)
+        return;
+    m_counted = counted;
+    const auto lock = m_app.LockModel();
+    m_app.m_settingTransfers = std::max(0, m_app.m_settingTransfers + (counted ? 1 : -1));
+}
+
 void CSettingTransfer::Advance()
 {
     if (m_wait != Wait::None) {
@@ -69,13 +92,24 @@ void CSettingTransfer::Advance()
         }
         m_steps.pop_front();
     }
-    Finish(Outcome::Done);
+    // Every step taken: the transfer ends once every request has.
+    TakeEnds();
+    if (!m_pending.empty()) {
+        m_wait = Wait::Ends;
+        m_lastMove = m_clock();
+        m_timer.start();
+        return;
+    }
+    if (m_readFailed)
+        Finish(Outcome::Failed);
+    else
+        Finish(m_notWritten.empty() ? Outcome::Done : Outcome::NotWritten);
 }
 
 bool CSettingTransfer::TakeStep(const TransferStep& step)
 {
     if (step.kind == TransferStep::Kind::AwaitRead) {
-        Append(step.request);
+        Append(step.request, step.index);
         m_awaitedItem = step.request.item;
         m_wait = Wait::Read;
         return false;
@@ -88,27 +122,58 @@ bool CSettingTransfer::TakeStep(const TransferStep& step)
             return false;
         }
     }
-    Append(step.request);
+    Append(step.request, step.index);
     return true;
 }
 
-void CSettingTransfer::Append(const SettingRequest& request)
+void CSettingTransfer::Append(const SettingRequest& request, int index)
 {
     const auto lock = m_app.LockModel();
-    if (QueueSettingRequest(m_app, request)) {
+    if (const long ticket = QueueWatchedSettingRequest(m_app, request)) {
         ++m_queued;
+        m_pending[ticket] = {request, index};
         // No meter answers a write that goes out once to every meter on a
         // shared line.
         if (request.IsForAllStations() && !request.read
             && RouteForAllStations(m_app) == AllStationsRoute::Broadcast)
             m_broadcastSent = true;
+    } else {
+        NoteMissed(request, request.station, index);
     }
     m_lastCount = m_app.m_settingQueue.Count();
+}
+
+void CSettingTransfer::NoteMissed(const SettingRequest& request, int station, int index)
+{
+    if (!request.read)
+        m_notWritten.push_back({station, request.unit, request.item, index});
+}
+
+bool CSettingTransfer::TakeEnds()
+{
+    if (m_pending.empty())
+        return false;
+    std::vector<SettingRequestQueue::Ended> ended;
+    {
+        const auto lock = m_app.LockModel();
+        ended = m_app.m_settingQueue.TakeEnded([this](long ticket) { return m_pending.contains(ticket); });
+    }
+    for (const SettingRequestQueue::Ended& end : ended) {
+        const auto pending = m_pending.find(end.ticket);
+        if (pending == m_pending.end())
+            continue;
+        if (end.end == SettingRequestQueue::End::Failed)
+            NoteMissed(pending->second.request, end.station, pending->second.index);
+        if (end.last)
+            m_pending.erase(pending);
+    }
+    return !ended.empty();
 }
 
 // Ends a wait that is over and tells which wait still holds.
 CSettingTransfer::Wait CSettingTransfer::CheckWait()
 {
+    const bool ended = TakeEnds();
     if (m_wait == Wait::Read) {
         ReadDoneState state = ReadDoneState::Pending;
         {
@@ -116,10 +181,12 @@ CSettingTransfer::Wait CSettingTransfer::CheckWait()
             state = m_awaitedItem == SettingItem::Read_model_code ? m_app.m_modelReadDone : m_app.m_expansionReadDone;
         }
         if (state == ReadDoneState::Failed) {
-            Finish(Outcome::Failed);
-            return Wait::None;
-        }
-        if (state == ReadDoneState::Done) {
+            // What depends on the read is not taken; what was queued before
+            // it is still waited for.
+            m_steps.clear();
+            m_readFailed = true;
+            m_wait = m_pending.empty() ? Wait::None : Wait::Ends;
+        } else if (state == ReadDoneState::Done) {
             m_steps.pop_front();  // the awaited read
             m_wait = Wait::None;
         }
@@ -127,12 +194,14 @@ CSettingTransfer::Wait CSettingTransfer::CheckWait()
         const auto lock = m_app.LockModel();
         if (!m_app.m_settingQueue.IsFull())
             m_wait = Wait::None;
+    } else if (m_wait == Wait::Ends && m_pending.empty()) {
+        m_wait = Wait::None;
     }
     if (m_wait == Wait::None) {
         m_timer.stop();
         return Wait::None;
     }
-    if (QueueMoved())
+    if (QueueMoved() || ended)
         m_lastMove = m_clock();
     else if (m_clock() - m_lastMove > Deadline())
         Finish(Outcome::NoAnswer);
@@ -148,11 +217,28 @@ bool CSettingTransfer::QueueMoved()
     return moved;
 }
 
+void CSettingTransfer::ReleasePending(bool missed)
+{
+    if (m_pending.empty())
+        return;
+    {
+        const auto lock = m_app.LockModel();
+        m_app.m_settingQueue.Unwatch([this](long ticket) { return m_pending.contains(ticket); });
+    }
+    if (missed)
+        for (const auto& [ticket, pending] : m_pending)
+            NoteMissed(pending.request, pending.request.station, pending.index);
+    m_pending.clear();
+}
+
 void CSettingTransfer::Finish(Outcome outcome)
 {
     m_timer.stop();
+    TakeEnds();
+    ReleasePending(outcome != Outcome::Cancelled);
     m_steps.clear();
     m_wait = Wait::None;
     m_running = false;
+    SetCounted(false);
     emit finished(outcome);
 }

@@ -266,8 +266,10 @@ std::vector<TransferStep> IndexSteps(const COrdovaApp& app, const SetTermFormSta
     if (!read && !WritesIndex(form, index, model, unit))
         return {};
     Steps steps;
-    for (const SettingRequest& request : ItemRequests(form, index, station, read, unit, model))
+    for (const SettingRequest& request : ItemRequests(form, index, station, read, unit, model)) {
         steps.push_back(TransferStep::Queue(request, waitForRoom));
+        steps.back().index = index;
+    }
     return steps;
 }
 

@@ -809,10 +809,7 @@ TEST(ConnectionStatus, NamesALateMeterWhileAJobRunsAndForgetsItWhenTheJobStops)
     rig.app.m_timeoutSec = 1;
     rig.AddMeter(7, Model::QZ6C);
     rig.UseTcp();
-    metersim::Fault late(metersim::FaultKind::LateAnswer);
-    late.count = metersim::kForever;
-    late.delayMs = 1500;
-    rig.sim.addFault(7, late);
+    rig.MakeLate(7, 1500);
     rig.Start();
     QWidget owner;
     QPointer<CountingConnMonitor> status = new CountingConnMonitor(rig.app, &owner, &rig.registry);

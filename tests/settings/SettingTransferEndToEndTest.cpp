@@ -3,6 +3,7 @@
 #include "comm/CommLinks.h"
 #include "model/CodeSpaces.h"
 #include "model/SettingItem.h"
+#include "settings/ItemRequests.h"
 #include "settings/ModelItems.h"
 #include "settings/SetTermFormState.h"
 #include "settings/SetTermIds.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
+#include <thread>
 #include <utility>
 
 
@@ -36,6 +39,26 @@ SetTermFormState SettingForm(int applyMode, int model, const QString& selector)
     form.shownStation = selector.toInt();
     form.unitItem = DefaultUnitItems();
     return form;
+}
+
+// What a view does as it starts logging every second, or the monitor on
+// the station, and as it stops.
+void StartJob(SettingsRig& rig, bool COrdovaApp::*running, int monitorStation = 0)
+{
+    OpenSharedLink(rig.app, {});
+    const auto lock = rig.app.LockModel();
+    rig.app.m_logInterval = 1;
+    rig.app.m_monitorStation = monitorStation;
+    rig.app.m_monitorInterval = 5;
+    rig.app.*running = true;
+}
+void StopJob(SettingsRig& rig, bool COrdovaApp::*running)
+{
+    {
+        const auto lock = rig.app.LockModel();
+        rig.app.*running = false;
+    }
+    StopCommunication(rig.app);
 }
 
 class SettingTransferEndToEnd : public ::testing::Test
@@ -280,28 +303,17 @@ TEST(SettingTransferStop, AStopWhileWritesWaitLosesNoneOfThem)
         rig.AddMeter(2, Model::QZ6D);
         rig.UsePty();
         rig.Start();
-        OpenSharedLink(rig.app, {});
-        {
-            const auto lock = rig.app.LockModel();
-            rig.app.m_logInterval = 1;
-            rig.app.m_monitorStation = 2;
-            rig.app.m_monitorInterval = 5;
-            rig.app.*c.running = true;
-        }
+        StartJob(rig, c.running, 2);
         std::vector<TransferStep> steps;
         for (const auto& [item, value] : writes)
             steps.push_back(TransferStep::Queue({1, 0, item, value, false}));
         CSettingTransfer transfer(rig.app);
         ASSERT_TRUE(transfer.Start(std::move(steps)));
         ASSERT_TRUE(SpinUntil([&] { return rig.FrameCount(1, "#WDD") >= 2; })) << c.what;
-        {
-            const auto lock = rig.app.LockModel();
-            rig.app.*c.running = false;
-        }
-        // What every view calls as it stops.
-        StopCommunication(rig.app);
+        StopJob(rig, c.running);
         EXPECT_TRUE(rig.app.m_channels[0]->IsOpen()) << c.what;
-        ASSERT_TRUE(SpinUntil([&] { return rig.Idle(); })) << c.what;
+        ASSERT_TRUE(SpinUntil([&] { return rig.Idle() && !transfer.IsRunning(); })) << c.what;
+        EXPECT_TRUE(transfer.NotWritten().empty()) << c.what;
         rig.Stop();
         int answered = 0;
         for (const metersim::FrameRecord& f : rig.sim.frames())
@@ -404,3 +416,131 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadAllCase{"QZ6COnAPtyOnePointTwoTimeOutsLateWithoutResends", Model::QZ6C, false, 0, 1200},
                       ReadAllCase{"QZ5POnAPtyOneAndAHalfTimeOutsLateWithAResend", Model::QZ5P, false, 1, 1500}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Items of one plain edit each, whose value 1 a meter of the model takes.
+constexpr int kPlainIndices[] = {0, 3, 5, 14};
+
+// "Set all" of one station with the value 1 in the plain items its model
+// offers, in the form's edits and its value table.
+SetTermFormState SetAllForm(int type, int station, bool project = false)
+{
+    SetTermFormState form = SettingForm(ApplyMode::OneStation, type, QStringLiteral("%1").arg(station, 2, 10, QLatin1Char('0')));
+    form.projectLoaded = project;
+    for (const int index : kPlainIndices) {
+        if (!ModelOffersIndex(type, index, 0))
+            continue;
+        form.usableGroups.insert(index);
+        form.texts.insert(SetTermId::ControlsOf(index).valueEdit, QStringLiteral("1"));
+        for (const int code : CodesOfViewIndex(form, index))
+            for (int unit = 0; unit < StationRecord::kUnits; ++unit)
+                form.itemText.Set(unit, code, QStringLiteral("1"));
+    }
+    return form;
+}
+
+// The writes the meter received for the station, and those it answered.
+std::pair<int, int> Writes(const SettingsRig& rig, int station)
+{
+    int sent = 0;
+    int answered = 0;
+    for (const metersim::FrameRecord& f : rig.sim.frames()) {
+        if (f.station != station || !f.frame.contains("#WDD"))
+            continue;
+        ++sent;
+        answered += f.answer.contains("$WD") ? 1 : 0;
+    }
+    return {sent, answered};
+}
+
+}  // namespace
+
+// "Set all" to a meter that answers later than the time-out, and then to a
+// healthy meter beside it, while both are logged every second and the
+// monitor shows the late one, with logging stopped during the first and the
+// monitor during the second: the link stays open for the writes, every
+// write goes out and is confirmed, and nothing is named as not written.
+TEST(SettingTransferLateMeter, SetAllToALateMeterAndToAHealthyOneConfirmsEveryWrite)
+{
+    SettingsRig rig;
+    rig.app.m_timeoutSec = 1;
+    rig.app.m_retryMax = 1;
+    rig.AddMeter(1, Model::QZ6C);
+    rig.AddMeter(2, Model::QZ6C);
+    rig.UseTcp();
+    rig.MakeLate(1, 1200);
+    rig.Start();
+    StartJob(rig, &COrdovaApp::m_logging, 1);
+    StartJob(rig, &COrdovaApp::m_monitoring, 1);
+    struct Step {
+        int station;
+        bool COrdovaApp::*stopped;
+    };
+    for (const Step step : {Step{1, &COrdovaApp::m_logging}, Step{2, &COrdovaApp::m_monitoring}}) {
+        const SetTermFormState form = SetAllForm(StationType::QZ6C, step.station);
+        CSettingTransfer transfer(rig.app);
+        std::optional<Outcome> outcome;
+        QObject::connect(&transfer, &CSettingTransfer::finished, [&](Outcome o) { outcome = o; });
+        const int before = Writes(rig, step.station).first;
+        std::vector<TransferStep> plan = PlanTransferAll(rig.app, form);
+        const auto planned = std::count_if(plan.begin(), plan.end(), [](const TransferStep& s) {
+            return s.kind == TransferStep::Kind::Queue && !s.request.read;
+        });
+        ASSERT_GE(planned, 4) << step.station;
+        ASSERT_TRUE(transfer.Start(std::move(plan)));
+        ASSERT_TRUE(SpinUntil([&] { return Writes(rig, step.station).first >= before + 2; }, 60s)) << step.station;
+        StopJob(rig, step.stopped);
+        EXPECT_TRUE(rig.app.m_channels[0]->IsOpen()) << step.station;
+        ASSERT_TRUE(SpinUntil([&] { return outcome.has_value(); }, 120s)) << step.station;
+        EXPECT_EQ(outcome, Outcome::Done) << step.station;
+        EXPECT_TRUE(transfer.NotWritten().empty()) << step.station;
+        const auto [sent, answered] = Writes(rig, step.station);
+        EXPECT_EQ(sent - before, planned) << step.station;
+        EXPECT_EQ(answered, sent) << step.station;
+    }
+    rig.Stop();
+    EXPECT_NE(rig.Record(1).connState, ConnState::Failed);
+    EXPECT_NE(rig.Record(2).connState, ConnState::Failed);
+}
+
+// A Stop that comes between a transfer's internal read and the writes that
+// it leads to (a project file's writes wait for the expansion configuration)
+// leaves the link open: every write goes out and is confirmed.
+TEST(SettingTransferStop, AStopBetweenAnInternalReadAndItsWritesClosesNoLink)
+{
+    SettingsRig rig;
+    rig.AddMeter(6, Model::QZ5P, "B");
+    rig.AddMeter(1, Model::QZ6C);
+    rig.UsePty();
+    rig.Start();
+    StartJob(rig, &COrdovaApp::m_logging);
+    const SetTermFormState form = SetAllForm(StationType::QZ5P, 6, true);
+    CSettingTransfer transfer(rig.app);
+    std::optional<Outcome> outcome;
+    QObject::connect(&transfer, &CSettingTransfer::finished, [&](Outcome o) { outcome = o; });
+    ASSERT_TRUE(transfer.Start(PlanTransferAll(rig.app, form)));
+    // The read is answered; the transfer has not yet looked (this thread
+    // serves no events meanwhile), so its writes are not queued yet.
+    const auto readDone = [&] {
+        const auto lock = rig.app.LockModel();
+        return rig.app.m_expansionReadDone == ReadDoneState::Done;
+    };
+    for (int wait = 0; wait < 3000 && !readDone(); ++wait)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(readDone());
+    ASSERT_EQ(transfer.QueuedCount(), 1);
+    StopJob(rig, &COrdovaApp::m_logging);
+    EXPECT_TRUE(rig.app.m_channels[0]->IsOpen());
+    ASSERT_TRUE(SpinUntil([&] { return outcome.has_value(); }, 60s));
+    rig.Stop();
+    EXPECT_EQ(outcome, Outcome::Done);
+    EXPECT_TRUE(transfer.NotWritten().empty());
+    const auto [sent, answered] = Writes(rig, 6);
+    EXPECT_GE(sent, 4);
+    EXPECT_EQ(answered, sent);
+    EXPECT_NE(rig.Record(1).connState, ConnState::Failed);
+    // The transfer over, the next stop closes the line.
+    StopCommunication(rig.app);
+    EXPECT_FALSE(rig.app.m_channels[0]->IsOpen());
+}

@@ -2,7 +2,9 @@
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/GroupLinks.h"
+#include "platform/CResources.h"
 #include "settings/CSettingTransfer.h"
+#include "settings/NotWrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -52,18 +54,27 @@ TEST_F(SettingTransferTest, TheFirstRequestOfAnEmptyQueueGivesAFailedStationAnot
     app.m_stationTable.Record(kStation, 0).errorFlag = true;
     ASSERT_TRUE(transfer.Start({TransferStep::Queue(Write(kStation, SI::Auto_off, 5)),
                                 TransferStep::Queue(Write(kStation, SI::VT_Ratio, 100))}));
-    EXPECT_EQ(outcome, CSettingTransfer::Outcome::Done);
     EXPECT_EQ(app.m_settingQueue.Count(), 2);
     EXPECT_FALSE(app.m_stationTable.Record(kStation, 0).errorFlag);
     EXPECT_EQ(transfer.QueuedCount(), 2);
+    // Done once the engine has had both writes answered.
+    app.m_settingQueue.PopHead();
+    transfer.Poll();
+    EXPECT_FALSE(outcome.has_value());
+    app.m_settingQueue.PopHead();
+    transfer.Poll();
+    EXPECT_EQ(outcome, CSettingTransfer::Outcome::Done);
 }
 
-TEST_F(SettingTransferTest, AStationWhoseLinkFailedGetsNoRequests)
+TEST_F(SettingTransferTest, AStationWhoseLinkFailedGetsNoRequestsAndItsWritesAreNamedAsNotWritten)
 {
     app.m_stationTable.Record(kStation, 0).pollState = PollState::Failed;
     transfer.Start({TransferStep::Queue(Write(kStation, SI::Auto_off, 5))});
-    EXPECT_EQ(outcome, CSettingTransfer::Outcome::Done);
+    EXPECT_EQ(outcome, CSettingTransfer::Outcome::NotWritten);
     EXPECT_EQ(app.m_settingQueue.Count(), 0);
+    ASSERT_EQ(transfer.NotWritten().size(), 1u);
+    EXPECT_EQ(transfer.NotWritten()[0].station, kStation);
+    EXPECT_EQ(transfer.NotWritten()[0].item, SI::Auto_off);
 }
 
 TEST_F(SettingTransferTest, AFullQueueTakesNoMoreAndAWaitingRequestGoesInOnceThereIsRoom)
@@ -77,9 +88,16 @@ TEST_F(SettingTransferTest, AFullQueueTakesNoMoreAndAWaitingRequestGoesInOnceThe
     EXPECT_EQ(app.m_settingQueue.Count(), SettingRequestQueue::kCapacity);
     app.m_settingQueue.PopHead();  // the engine serves the head
     transfer.Poll();
-    EXPECT_EQ(outcome, CSettingTransfer::Outcome::Done);
     EXPECT_EQ(transfer.QueuedCount(), 1);
     EXPECT_EQ(app.m_settingQueue.At(SettingRequestQueue::kCapacity - 1).item, SI::VT_Ratio);
+    // The write that did not wait found no room: once the engine has served
+    // the rest, the transfer names it.
+    while (!app.m_settingQueue.IsEmpty())
+        app.m_settingQueue.PopHead();
+    transfer.Poll();
+    EXPECT_EQ(outcome, CSettingTransfer::Outcome::NotWritten);
+    ASSERT_EQ(transfer.NotWritten().size(), 1u);
+    EXPECT_EQ(transfer.NotWritten()[0].item, SI::Auto_off);
 }
 
 TEST_F(SettingTransferTest, EveryWaitForAnInternalReadEnds)
@@ -114,6 +132,9 @@ TEST_F(SettingTransferTest, EveryWaitForAnInternalReadEnds)
         EXPECT_TRUE(runner.IsRunning()) << c.what;
         EXPECT_EQ(app2.m_expansionReadDone, ReadDoneState::Pending) << c.what;
         c.engine(app2);
+        runner.Poll();
+        while (!app2.m_settingQueue.IsEmpty())
+            app2.m_settingQueue.PopHead();  // the engine serves what the read let through
         runner.Poll();
         EXPECT_EQ(ended, c.outcome) << c.what;
         EXPECT_EQ(runner.QueuedCount(), c.queuedAfter) << c.what;
@@ -150,6 +171,7 @@ TEST_F(SettingTransferTest, AQueueThatMovesKeepsTheWaitAlive)
         EXPECT_TRUE(transfer.IsRunning()) << i;
     }
     app.m_expansionReadDone = ReadDoneState::Done;
+    app.m_settingQueue.PopHead();
     transfer.Poll();
     EXPECT_EQ(outcome, CSettingTransfer::Outcome::Done);
 }
@@ -159,6 +181,10 @@ TEST_F(SettingTransferTest, AWriteToAllStationsOnASharedLineIsABroadcastThatNoMe
     app.m_netType = NetworkType::Rs232c;
     transfer.Start({TransferStep::Queue(Write(SettingRequest::kAllStations, SI::Auto_off, 5))});
     EXPECT_TRUE(transfer.BroadcastSent());
+    // Sent, and answered by none: not named as unwritten.
+    app.m_settingQueue.PopHead(SettingRequestQueue::End::Unanswered);
+    transfer.Poll();
+    EXPECT_EQ(outcome, CSettingTransfer::Outcome::Done);
 
     app.m_netType = NetworkType::Ethernet;
     app.m_stationTable.Record(kStation, 0).group = 0;
@@ -174,4 +200,78 @@ TEST_F(SettingTransferTest, OnlyOneTransferRunsAtATime)
     transfer.Cancel();
     EXPECT_EQ(outcome, CSettingTransfer::Outcome::Cancelled);
     EXPECT_TRUE(transfer.Start({}));
+}
+
+// Each write ends confirmed or named: one the meter refused, one dropped
+// with an emptied queue, and for a request to all stations spread over the
+// grouped stations, the station it did not reach.
+TEST_F(SettingTransferTest, EveryWriteIsConfirmedOrNamedByStation)
+{
+    using End = SettingRequestQueue::End;
+    transfer.Start({TransferStep::Queue(Write(kStation, SI::Auto_off, 5)),
+                    TransferStep::Queue(Write(kStation, SI::VT_Ratio, 100)),
+                    TransferStep::Queue(Write(SettingRequest::kAllStations, SI::Pre_scale, 2)),
+                    TransferStep::Queue({kStation, 0, SI::CT_Type, SettingRequest::kReadValue, true}),
+                    TransferStep::Queue(Write(kStation, SI::Cutoff_current, 9))});
+    app.m_settingQueue.PopHead();           // answered
+    app.m_settingQueue.PopHead(End::Failed);  // an error answer
+    app.m_settingQueue.SpreadHeadOver({4, 6});
+    app.m_settingQueue.PopHead(End::Failed);  // station 4 did not answer
+    app.m_settingQueue.PopHead();           // station 6 answered
+    app.m_settingQueue.PopHead(End::Failed);  // a read that failed is no write
+    transfer.Poll();
+    EXPECT_TRUE(transfer.IsRunning()) << "a write is still queued";
+    app.ClearRequestQueues();
+    transfer.Poll();
+    EXPECT_EQ(outcome, CSettingTransfer::Outcome::NotWritten);
+    const std::vector<CSettingTransfer::MissedWrite>& missed = transfer.NotWritten();
+    ASSERT_EQ(missed.size(), 3u);
+    EXPECT_TRUE(missed[0].station == kStation && missed[0].item == SI::VT_Ratio);
+    EXPECT_TRUE(missed[1].station == 4 && missed[1].item == SI::Pre_scale);
+    EXPECT_TRUE(missed[2].station == kStation && missed[2].item == SI::Cutoff_current);
+}
+
+// A transfer counts among the jobs that need the links from its start to
+// its end, also while it waits between its steps, so that a view's Stop
+// closes no link under it.
+TEST_F(SettingTransferTest, ATransferKeepsTheLinksNeededUntilItEnds)
+{
+    EXPECT_FALSE(AreLinksNeeded(app));
+    transfer.Start({TransferStep::AwaitRead(kStation, SI::Read_expansion_config),
+                    TransferStep::Queue(Write(kStation, SI::Auto_off, 5))});
+    app.m_expansionReadDone = ReadDoneState::Done;
+    app.m_settingQueue.PopHead();
+    EXPECT_TRUE(app.m_settingQueue.IsEmpty());
+    EXPECT_TRUE(AreLinksNeeded(app)) << "between its read and its write";
+    transfer.Poll();
+    app.m_settingQueue.PopHead();
+    transfer.Poll();
+    EXPECT_EQ(outcome, CSettingTransfer::Outcome::Done);
+    EXPECT_FALSE(AreLinksNeeded(app));
+    transfer.Start({TransferStep::AwaitRead(kStation, SI::Read_model_code)});
+    app.m_settingQueue.Clear();
+    EXPECT_TRUE(AreLinksNeeded(app));
+    transfer.Cancel();
+    EXPECT_FALSE(AreLinksNeeded(app));
+    {
+        CSettingTransfer gone(app);
+        gone.Start({TransferStep::AwaitRead(kStation, SI::Read_model_code)});
+    }
+    app.m_settingQueue.Clear();
+    EXPECT_FALSE(AreLinksNeeded(app)) << "a transfer destroyed under way";
+}
+
+TEST(NotWrittenText, NamesTheItemsNotWrittenStationByStationAndUnitByUnit)
+{
+    CResources::UseBuiltIn();
+    const std::vector<CSettingTransfer::MissedWrite> missed = {
+        {5, 0, SI::Rate_JPY, 9}, {5, 0, SI::Rate_DOLLAR, 9}, {7, 2, SI::CT_Type, 0}, {5, 0, SI::VT_Ratio, 3},
+        {SettingRequest::kAllStations, 0, SI::Auto_off, 14},
+    };
+    // Items are named by their groups: the rates of a group once.
+    const auto name = [](int index, int) { return QStringLiteral("group %1").arg(index); };
+    EXPECT_EQ(NotWrittenText(missed, name).toStdString(),
+              LoadResString(20502)
+                  .arg(QString::fromUtf8("局番05: group 9, group 3\n局番07 ユニット2: group 0\n局番FF: group 14"))
+                  .toStdString());
 }

@@ -225,6 +225,10 @@ TEST(SettingsView, WhileAReadWaitsItsButtonsStayDisabledAndTheLimitEndsTheWait)
     rig.AddMeter(7, Model::QZ5P, "B");
     rig.UsePty();  // no engine serves the queue
     auto view = rig.Open();
+    // The wait allows for the engine's longest try: here its clock runs a
+    // thousand times fast.
+    const auto start = std::chrono::steady_clock::now();
+    view->Transfer().SetClock([start] { return start + (std::chrono::steady_clock::now() - start) * 1000; });
     auto* read = GetDlgItemAs<QAbstractButton>(view.get(), 1620);  // the prescale
     read->click();
     ASSERT_TRUE(view->IsTransferring());
@@ -238,6 +242,26 @@ TEST(SettingsView, WhileAReadWaitsItsButtonsStayDisabledAndTheLimitEndsTheWait)
     EXPECT_EQ(ok.Text(), LoadResString(20500));
     EXPECT_TRUE(read->isEnabled());
     EXPECT_TRUE(GetDlgItem(view.get(), Id::kTransferAll)->isEnabled());
+}
+
+// A write that the meter refuses ends the transfer with a message that
+// names the item, by the title of its group, and the station.
+TEST(SettingsView, AWriteTheMeterRefusesIsNamedWhenTheTransferEnds)
+{
+    SettingsViewRig rig;
+    auto view = rig.OpenQZ3TInSettingMode(4);
+    metersim::Fault refuse(metersim::FaultKind::ErrorAnswer);
+    refuse.command = "WD";
+    refuse.value = 10;
+    rig.sim.addFault(4, refuse);
+    SetDlgItemText(view.get(), 1641, QStringLiteral("12.3"));
+    LeaveEdit(*view, 1641);
+    BoxAnswer yes(IDYES);
+    rig.Press(*view, 1613);
+    ASSERT_TRUE(SpinUntil([&] { return yes.Count() == 2; }));
+    const QString station = LoadResString(20503).arg(QStringLiteral("04"), GetDlgItemText(view.get(), 1585).trimmed());
+    EXPECT_EQ(yes.Text(), LoadResString(20502).arg(station));
+    EXPECT_NE(rig.W(4, 66), 1230);
 }
 
 TEST(SettingsView, AReadThatTheMeterRefusesEndsTheWaitAndSaysSo)

@@ -70,6 +70,14 @@ void MeterLine::UseTcp()
     app.m_channels[0]->Configure(settings);
 }
 
+void MeterLine::MakeLate(int station, int delayMs)
+{
+    metersim::Fault late(metersim::FaultKind::LateAnswer);
+    late.count = metersim::kForever;
+    late.delayMs = delayMs;
+    sim.addFault(station, late);
+}
+
 void MeterLine::UseGroupConverters(int groups)
 {
     app.m_netType = NetworkType::Ethernet;

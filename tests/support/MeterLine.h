@@ -50,6 +50,8 @@ public:
     void UsePty();
     void UseTcp();
     void UseGroupConverters(int groups);
+    // From now on the station answers every request this late.
+    void MakeLate(int station, int delayMs);
     void Start();
     void Stop();
 

@@ -1,0 +1,45 @@
+#include "settings/NotWrittenText.h"
+
+#include "platform/CResources.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kNotWrittenString = 20502;         // "...not written:\n%1"
+constexpr int kStationItemsString = 20503;       // "Station %1: %2"
+constexpr int kStationUnitItemsString = 20504;   // "Station %1, unit %2: %3"
+
+// A request to all stations that reached none is named as the frames name it.
+QString StationText(int station)
+{
+    return station < 0 ? QStringLiteral("FF") : QStringLiteral("%1").arg(station, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString NotWrittenText(const std::vector<CSettingTransfer::MissedWrite>& missed,
+                       const std::function<QString(int index, int item)>& itemName)
+{
+    // By station and unit, in the order they first appear.
+    std::vector<std::pair<std::pair<int, int>, QStringList>> groups;
+    for (const CSettingTransfer::MissedWrite& write : missed) {
+        const std::pair<int, int> key{write.station, write.unit};
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {key, {}});
+        const QString name = itemName(write.index, write.item);
+        if (!group->second.contains(name))
+            group->second << name;
+    }
+    QStringList lines;
+    for (const auto& [key, names] : groups) {
+        const auto [station, unit] = key;
+        const QString items = names.join(QStringLiteral(", "));
+        lines << (unit > 0 ? LoadResString(kStationUnitItemsString).arg(StationText(station), QString::number(unit), items)
+                           : LoadResString(kStationItemsString).arg(StationText(station), items));
+    }
+    return LoadResString(kNotWrittenString).arg(lines.join(u'\n'));
+}

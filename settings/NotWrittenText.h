@@ -1,0 +1,14 @@
+#pragma once
+
+#include "settings/CSettingTransfer.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// The message that ends a transfer whose writes were not all confirmed: a
+// line per station (per unit of a QZ5P's expansion units) naming its items
+// not written, stations in the order the writes were planned. itemName
+// gives an item's name by the view index that wrote it and its code.
+QString NotWrittenText(const std::vector<CSettingTransfer::MissedWrite>& missed,
+                       const std::function<QString(int index, int item)>& itemName);
