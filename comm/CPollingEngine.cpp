@@ -740,7 +740,10 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
 {
     const bool refused = std::exchange(m_answerRefused, false);
     if (!m_app.m_awaitingAnswer) {
-        if (m_owed.count > 0 && MillisecondsSince(m_owed.since, now) >= m_owed.holdMs)
+        // Nothing comes on a link that closed meanwhile.
+        if (m_owed.count > 0 && (m_owed.channel < 0 || !m_links.IsOpen(m_owed.channel)))
+            m_owed = OwedAnswers{};
+        else if (m_owed.count > 0 && MillisecondsSince(m_owed.since, now) >= m_owed.holdMs)
             EndOwedAnswers(false);
         return;
     }

@@ -1509,8 +1509,8 @@ const LateCase kLateCases[] = {
     {"TcpTwoAndAHalfTimeOutsLateWithAResend", LinkKind::Tcp, 0, 1, 1, 2.5, true},
     {"TcpThreeAndAHalfTimeOutsLateWithoutResends", LinkKind::Tcp, 0, 2, 0, 3.5, true},
     {"TcpTenTimeOutsLate", LinkKind::Tcp, 0, 1, 0, 10, true},
-    {"PtyAt9600EveryAnswerOnePointTwoTimeOutsLate", LinkKind::Pty, 9600, 1, 0, 1.2, false},
-    {"PtyAt19200FiveTimeOutsLateWithAResend", LinkKind::Pty, 19200, 1, 1, 5, true},
+    {"PtyAt9600TwoAndAHalfTimeOutsLate", LinkKind::Pty, 9600, 1, 0, 2.5, true},
+    {"PtyAt19200EveryAnswerOnePointTwoTimeOutsLateWithAResend", LinkKind::Pty, 19200, 1, 1, 1.2, false},
 };
 
 }  // namespace

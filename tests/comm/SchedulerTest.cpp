@@ -1402,8 +1402,18 @@ TEST(LateMeter, CostsTheLineItsOwnLatenessPerRequestAndTheOthersNoRecord)
         // time, each to a healthy one the pass it takes.
         long lateRequests = 0;
         long otherRequests = 0;
-        for (std::size_t i = firstFrame; i < f.links.sent.size(); ++i)
-            (f.links.sent[i].second.starts_with("%03") ? lateRequests : otherRequests) += 1;
+        long resends = 0;
+        std::string lastToLate;
+        for (std::size_t i = firstFrame; i < f.links.sent.size(); ++i) {
+            const std::string& frame = f.links.sent[i].second;
+            if (!frame.starts_with("%03")) {
+                ++otherRequests;
+                continue;
+            }
+            (frame == lastToLate ? resends : lateRequests) += 1;
+            lastToLate = frame;
+        }
+        EXPECT_EQ(resends, 0) << what;
         const double allowedMs = static_cast<double>(lateRequests * lateMs + otherRequests * 50);
         EXPECT_GE(allowedMs / static_cast<double>(spanMs), 0.95) << what;
         const QStringList records = f.recorder.calls.mid(firstRecord);
