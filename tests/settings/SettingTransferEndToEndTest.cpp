@@ -352,10 +352,9 @@ class SettingTransferLateReadAll : public ::testing::TestWithParam<ReadAllCase>
 }  // namespace
 
 // "Read all" of every item a QZ6C shows, and of a QZ5P's units, while the
-// meter's first answers come later than the time-out: those answers arrive
-// while the reads after them wait, most of them of one length. Every value
-// shown is the one the meter holds for that item and unit; with no resend a
-// read may get no answer in time, and the transfer then says it failed.
+// meter's first answers come later than the time-out, most reads of one
+// length: each late answer is waited for and taken by the read it answers.
+// Every value shown is the one the meter holds for that item and unit.
 TEST_P(SettingTransferLateReadAll, EveryValueShownIsTheMetersForItsItem)
 {
     const ReadAllCase& c = GetParam();
@@ -390,7 +389,7 @@ TEST_P(SettingTransferLateReadAll, EveryValueShownIsTheMetersForItsItem)
     const Outcome outcome = rig.Run(transfer, PlanTransferAll(rig.app, form));
     rig.Stop();
     rig.registry.Unregister(ViewRole::SetTerm, &view);
-    EXPECT_TRUE(outcome == Outcome::Done || (c.retry == 0 && outcome == Outcome::Failed));
+    EXPECT_EQ(outcome, Outcome::Done);
     int shown = 0;
     for (int unit = 0; unit <= highestUnit; ++unit) {
         for (int item = 0; item < ItemTextTable::kColumns; ++item) {
@@ -404,10 +403,7 @@ TEST_P(SettingTransferLateReadAll, EveryValueShownIsTheMetersForItsItem)
             ++shown;
         }
     }
-    // With a resend every read gets its answer: the meter's items are shown.
-    if (c.retry > 0) {
-        EXPECT_GE(shown, 10);
-    }
+    EXPECT_GE(shown, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
