@@ -1,28 +1,37 @@
 // What a meter that stops answering, or answers later than the time-out,
-// costs the line and whether any of its answers is taken for the wrong
-// request: the demonstration plant logged at 1 s through the program's own
-// path (the polling thread, the engine, the real recorder and the real
-// logging view, offscreen) against the meter simulator on TCP loopback.
+// costs the line, what the other meters keep, and whether any of its
+// answers is taken for the wrong request: the demonstration plant logged at
+// 1 s through the program's own path (the polling thread, the engine, the
+// real recorder and the real logging view, offscreen) against the meter
+// simulator on TCP loopback.
 //
-//     bench_late_meter [seconds per part] [station]
+//     bench_late_meter [seconds per part] [station] [time-out] [cycles per late part]
 //
-// The run is cut into parts of equal length (30 s by default): all answer;
-// the meter (station 5, the QZ2E, unless told otherwise) silent; its return;
-// the meter late by 1.2, 1.5 and 2.5 time-outs; its return. The QZ2E's
-// monitors show a daily demand-log entry and the monthly maximum, so each of
-// its polls reads two blocks of one length in a row. The simulator's clock
-// stands still, so every value a meter serves is the one its registers hold.
+// The parts, in turn: all answer; the meter (station 5, the QZ2E, unless
+// told otherwise) silent; its return; the meter late by 1.2, 2.5, 3.5, 5 and
+// 10 time-outs; its return. A late part lasts long enough for the cycles
+// asked for (3 by default). The QZ2E's monitors show a daily demand-log
+// entry and the monthly maximum, so each of its polls reads two blocks of
+// five registers in a row. The simulator's clock stands still, so every
+// value a meter serves is the one its registers hold.
 //
 // Figures, from what the line carried (the simulator notes every frame and
-// when it came) and from the records the recorder was handed:
+// when it came) and from the records the recorder was handed, each part
+// measured from its second cycle on (its first learns the meter's lateness
+// or finds it silent):
 //
 // - a part's cycles, counted by the reference station's logging request;
-// - the meter's line time per cycle: from each frame to it until the next
-//   frame on the line, whoever that is for, which takes in its time-outs,
-//   its resends and the wait of a request to it for its late answers;
-// - its good records and the values among them that are not what its
-//   registers hold (goal: none);
-// - the other units' good records per cycle (goal: one).
+// - the meter's frames a cycle and the line time each of them costs, from it
+//   until the next frame on the line, whoever that is for;
+// - the other units' good records a minute (the fewest of any unit) against
+//   the bound of a line on which each of the meter's frames costs its
+//   lateness: 60 s over the others' line time a cycle and the meter's frames
+//   a cycle times its lateness;
+// - the meter's good records, the values among them that its registers do
+//   not hold (goal: none), and the error lines of the other units (goal:
+//   none);
+// - for the silent part, the first try's cost (the hold) and the cost a
+//   cycle after it (goal: one time-out and the quiet guard).
 
 #include "comm/CChannelLinks.h"
 #include "comm/CPollingEngine.h"
@@ -53,6 +62,11 @@ using Clock = std::chrono::steady_clock;
 using BenchTiming::Seconds;
 constexpr int kDefaultPartSeconds = 30;
 constexpr int kDefaultStation = 5;
+constexpr int kDefaultTimeoutSec = 1;
+constexpr int kDefaultLatePartCycles = 3;
+// The QZ2E's later polls: five register blocks, two demand-log entries and
+// the monitor set.
+constexpr int kMeterFramesPerPoll = 8;
 // The demand-log slots that the monitors show: a daily entry, the monthly maximum.
 constexpr int kDailyEntryKind = 1004;
 constexpr int kMonthlyMaxKind = 1005;
@@ -68,12 +82,14 @@ struct PartSpec {
     double late;  // time-outs; 0: on time
 };
 constexpr PartSpec kParts[] = {
-    {"all answer", false, 0},       {"meter silent", true, 0},      {"its return", false, 0},
-    {"1.2 time-outs late", false, 1.2}, {"1.5 time-outs late", false, 1.5}, {"2.5 time-outs late", false, 2.5},
-    {"its return", false, 0},
+    {"all answer", false, 0},           {"meter silent", true, 0},          {"its return", false, 0},
+    {"1.2 time-outs late", false, 1.2}, {"2.5 time-outs late", false, 2.5}, {"3.5 time-outs late", false, 3.5},
+    {"5 time-outs late", false, 5},     {"10 time-outs late", false, 10},   {"its return", false, 0},
 };
 
 using Unit = std::pair<int, int>;  // station, unit
+// The plant's units that make a record each: a QZ5P one per unit.
+constexpr Unit kDemoUnits[] = {{1, 0}, {2, 0}, {3, 0}, {5, 0}, {6, 0}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}};
 
 // What a record of the meter holds, and when the recorder got it.
 struct Record {
@@ -135,6 +151,62 @@ int WrongValues(const Record& r, const metersim::MeterSimulator& sim, int statio
 
 }  // namespace
 
+namespace {
+
+// The span of a part that is measured: from the part's second cycle on.
+struct Span {
+    Clock::time_point from, to;
+    int cycles = 0;
+};
+
+Span SteadySpan(const std::vector<WireFrame>& frames, const QByteArray& marker, int reference, Clock::time_point begin,
+                Clock::time_point end)
+{
+    std::vector<Clock::time_point> starts;
+    for (const WireFrame& f : frames)
+        if (f.when >= begin && f.when < end && f.station == reference && f.frame == marker)
+            starts.push_back(f.when);
+    if (starts.size() < 2)
+        return {begin, end, 0};
+    return {starts[1], starts.back(), static_cast<int>(starts.size()) - 2};
+}
+
+// The line time from each frame in the span until the next frame, by whom it was for.
+struct LineTime {
+    double meter = 0;
+    double others = 0;
+    int meterFrames = 0;
+    // Each try of the meter, in order: its frames in a row (a request and its
+    // resends), until the line turns to another.
+    std::vector<double> meterTries;
+};
+
+LineTime LineTimeIn(const std::vector<WireFrame>& frames, int meter, Clock::time_point from, Clock::time_point to)
+{
+    LineTime time;
+    bool inTry = false;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const WireFrame& f = frames[i];
+        if (f.when < from || f.when >= to)
+            continue;
+        const double cost = Seconds(std::min(frames[i + 1].when, to) - f.when);
+        if (f.station != meter) {
+            time.others += cost;
+            inTry = false;
+            continue;
+        }
+        time.meter += cost;
+        ++time.meterFrames;
+        if (!inTry)
+            time.meterTries.push_back(0);
+        time.meterTries.back() += cost;
+        inTry = true;
+    }
+    return time;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -143,6 +215,8 @@ int main(int argc, char** argv)
     CResources::UseBuiltIn();
     const int partSeconds = argc > 1 ? std::max(10, std::atoi(argv[1])) : kDefaultPartSeconds;
     const int meter = argc > 2 ? std::atoi(argv[2]) : kDefaultStation;
+    const int timeoutSec = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 99) : kDefaultTimeoutSec;
+    const int latePartCycles = argc > 4 ? std::max(2, std::atoi(argv[4])) : kDefaultLatePartCycles;
     const int reference = meter == kDemoPlant[0].station ? kDemoPlant[1].station : kDemoPlant[0].station;
 
     metersim::MeterSimulator sim;
@@ -154,6 +228,7 @@ int main(int argc, char** argv)
     ChannelSettings line;
     if (!OpenDemoPlantLine(sim, *app, line))
         return 1;
+    app->m_timeoutSec = timeoutSec;
 
     RecordingRig rig(*app);
     NotingRecorder recorder(rig.Recorder());
@@ -165,18 +240,25 @@ int main(int argc, char** argv)
 
     // The first cycle registers every monitor set; the run starts after it.
     RunEventsUntil(Clock::now() + std::chrono::seconds(8));
-    const std::size_t partCount = std::size(kParts);
     std::vector<std::pair<Clock::time_point, Clock::time_point>> spans;
     Clock::time_point from = Clock::now();
     for (const PartSpec& part : kParts) {
         sim.clearFaults(meter);
+        const double lateSec = part.late * timeoutSec;
+        int seconds = partSeconds;
         if (part.silent || part.late > 0) {
             metersim::Fault fault(part.silent ? metersim::FaultKind::Silence : metersim::FaultKind::LateAnswer);
             fault.count = metersim::kForever;
-            fault.delayMs = static_cast<int>(part.late * kDemoTimeoutSec * 1000);
+            fault.delayMs = static_cast<int>(lateSec * 1000);
             sim.addFault(meter, fault);
         }
-        const Clock::time_point to = from + std::chrono::seconds(partSeconds);
+        // A late part runs its cycles and the one that learns the lateness;
+        // the silent one its hold and then its cycles.
+        if (part.late > 0)
+            seconds = std::max(seconds, static_cast<int>((latePartCycles + 1) * (kMeterFramesPerPoll * lateSec + 2)));
+        if (part.silent)
+            seconds += CPollingEngine::kAnswerWindowTimeOuts * timeoutSec;
+        const Clock::time_point to = from + std::chrono::seconds(seconds);
         RunEventsUntil(to);
         spans.emplace_back(from, to);
         from = to;
@@ -188,33 +270,33 @@ int main(int argc, char** argv)
     const std::vector<WireFrame> frames = wire.Frames();
     const QByteArray marker = CycleMarker(FramesBetween(frames, spans[0].first, spans[0].second), reference);
     const std::vector<Record> records = recorder.Records();
-    std::printf("demo plant on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; parts of %d s; station %d silent, "
-                "then late; after a time-out the line is held for the late answer until %d time-outs after its frame went out\n\n",
-                kDemoTimeoutSec, kDemoRetries, partSeconds, meter, CPollingEngine::kAnswerWindowTimeOuts);
-    std::printf("| part | cycles | cycle | the meter's line time per cycle | its good records | wrong values among "
-                "them | other units' good records per cycle |\n|---|---|---|---|---|---|---|\n");
+    std::printf("demo plant on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; station %d silent, then late; after a "
+                "time-out the line is held for the late answer until %d time-outs after its frame went out\n\n",
+                timeoutSec, kDemoRetries, meter, CPollingEngine::kAnswerWindowTimeOuts);
+    std::printf("| part | cycles | cycle | the meter's frames a cycle | line time a frame of it | others' line time a "
+                "cycle | others' good records a minute | bound | share | its good records | wrong values | others' "
+                "error lines |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     int wrongInAll = 0;
-    for (std::size_t p = 0; p < partCount; ++p) {
-        const auto [begin, end] = spans[p];
-        int cycles = 0;
-        double meterTime = 0;
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            const WireFrame& f = frames[i];
-            if (f.when < begin || f.when >= end)
-                continue;
-            cycles += f.station == reference && f.frame == marker ? 1 : 0;
-            if (f.station == meter)
-                meterTime += Seconds((i + 1 < frames.size() ? std::min(frames[i + 1].when, end) : end) - f.when);
-        }
+    for (std::size_t p = 0; p < std::size(kParts); ++p) {
+        const PartSpec& part = kParts[p];
+        const Span span = SteadySpan(frames, marker, reference, spans[p].first, spans[p].second);
+        const LineTime time = LineTimeIn(frames, meter, span.from, span.to);
+        const double spanSec = Seconds(span.to - span.from);
         int good = 0;
         int wrong = 0;
+        int otherErrors = 0;
         std::map<Unit, int> others;
+        for (const Unit& unit : kDemoUnits)
+            if (unit.first != meter)
+                others[unit] = 0;
         for (const Record& r : records) {
-            if (r.when < begin || r.when >= end || r.failed)
+            if (r.when < span.from || r.when >= span.to)
                 continue;
             if (r.unit.first == meter) {
-                ++good;
-                wrong += WrongValues(r, sim, meter);
+                good += r.failed ? 0 : 1;
+                wrong += r.failed ? 0 : WrongValues(r, sim, meter);
+            } else if (r.failed) {
+                ++otherErrors;
             } else {
                 ++others[r.unit];
             }
@@ -223,10 +305,30 @@ int main(int argc, char** argv)
         int fewest = others.empty() ? 0 : others.begin()->second;
         for (const auto& [unit, count] : others)
             fewest = std::min(fewest, count);
-        std::printf("| %s | %d | %.2f s | %.2f s | %d | %d | %.2f (fewest of a unit) |\n", kParts[p].name, cycles,
-                    cycles > 0 ? Seconds(end - begin) / cycles : 0.0, cycles > 0 ? meterTime / cycles : 0.0, good,
-                    wrong, cycles > 0 ? double(fewest) / cycles : 0.0);
+        const double cycles = std::max(1, span.cycles);
+        const double perMinute = spanSec > 0 ? fewest * 60.0 / spanSec : 0;
+        const double lateSec = part.late * timeoutSec;
+        const double boundCycle = time.others / cycles + time.meterFrames / cycles * lateSec;
+        const double bound = part.late > 0 && boundCycle > 0 ? 60.0 / boundCycle : 0;
+        std::printf("| %s | %d | %.2f s | %.1f | %.2f s | %.2f s | %.1f | %s | %s | %d | %d | %d |\n", part.name,
+                    span.cycles, span.cycles > 0 ? spanSec / span.cycles : 0.0, time.meterFrames / cycles,
+                    time.meterFrames > 0 ? time.meter / time.meterFrames : 0.0, time.others / cycles, perMinute,
+                    bound > 0 ? QByteArray::number(bound, 'f', 1).constData() : "-",
+                    bound > 0 ? QByteArray::number(100 * perMinute / bound, 'f', 1).append(" %").constData() : "-",
+                    good, wrong, otherErrors);
     }
-    std::printf("\nwrong values in the whole run: %d (goal: none)\n", wrongInAll);
+    // The silent part from its start: the first try's hold, then one try a cycle.
+    const std::size_t silentPart = 1;
+    const LineTime silent = LineTimeIn(frames, meter, spans[silentPart].first, spans[silentPart].second);
+    if (!silent.meterTries.empty()) {
+        std::vector<double> later(silent.meterTries.begin() + 1, silent.meterTries.end());
+        std::sort(later.begin(), later.end());
+        std::printf("\nthe silent meter: its first try cost %.2f s (its sends and the hold); %zu tries after it cost "
+                    "%.2f s each at the median and %.2f s at the most (goal: one time-out, %d s counted in whole "
+                    "seconds, and the quiet guard of %ld ms)\n",
+                    silent.meterTries.front(), later.size(), later.empty() ? 0.0 : later[later.size() / 2],
+                    later.empty() ? 0.0 : later.back(), timeoutSec, CPollingEngine::kQuietGuardMs);
+    }
+    std::printf("wrong values in the whole run: %d (goal: none)\n", wrongInAll);
     return 0;
 }
