@@ -40,11 +40,13 @@ struct ViewReport;
 // views (CPollingThread does so), so that neither a disk nor a view is ever
 // waited for under the model's lock.
 //
-// Its members stand in three files, each calling only those below it:
+// Its members stand in four files, each calling only those below it:
 // CPollingEngine.cpp (the scheduler pass, the receiver and the time-outs),
-// CPollingEngineAnswers.cpp (the decoder of the meters' answers) and
+// CPollingEngineAnswers.cpp (the decoder of the meters' answers),
 // CPollingEngineQueues.cpp (the heads of the request queues, the stations'
-// connection states, the notices for the views and the log records).
+// connection states, the notices for the views and the log records) and
+// CPollingEngineLateAnswers.cpp (the answers a request's sends still owe,
+// the holds of the line for them, the stations' answer times).
 class CPollingEngine
 {
 public:
