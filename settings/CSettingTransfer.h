@@ -95,6 +95,8 @@ public:
     // end. Refused (false) while a transfer runs.
     bool Start(std::vector<TransferStep> steps);
     bool IsRunning() const { return m_running; }
+    // Every step is taken: the transfer waits for the requests it queued to end.
+    bool AwaitsEnds() const { return m_running && m_wait == Wait::Ends; }
     // Ends a running transfer; what was queued stays queued.
     void Cancel();
     // One look at the wait in hand, as the transfer's timer takes it.

@@ -122,7 +122,8 @@ const FormCase kForms[] = {
 
 // Meters of the models given, each station in group "G1". Until the engine
 // is started, a press only queues its requests: what it queues is what the
-// engine then sends, one frame each.
+// engine then sends, one frame each. The transfer then waits for them to
+// end, which without an engine they never do.
 class FormRig : public SettingsRig
 {
 public:
@@ -161,12 +162,14 @@ public:
     }
 
     // Presses a button, saying yes to the question, and takes the writes it
-    // queued, of the station; the queue is empty again afterwards.
+    // queued, of the station; the transfer is ended and the queue is empty
+    // again afterwards.
     Writes Press(CFrmSetTermView& view, int button, int station = kStation)
     {
         BoxAnswer yes(IDYES);
         GetDlgItemAs<QAbstractButton>(&view, button)->click();
-        SpinUntil([&view] { return !view.IsTransferring(); });
+        SpinUntil([&view] { return !view.IsTransferring() || view.Transfer().AwaitsEnds(); });
+        view.Transfer().Cancel();
         Writes writes;
         const auto lock = app.LockModel();
         for (int i = 0; i < app.m_settingQueue.Count(); ++i) {

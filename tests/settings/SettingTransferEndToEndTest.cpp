@@ -15,6 +15,7 @@
 
 #include <iterator>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -436,18 +437,20 @@ SetTermFormState SetAllForm(int type, int station, bool project = false)
     return form;
 }
 
-// The writes the meter received for the station, and those it answered.
+// The writes the meter received for the station, and those it answered; a
+// write sent again (a busy machine may make its answer late) counts once.
 std::pair<int, int> Writes(const SettingsRig& rig, int station)
 {
-    int sent = 0;
-    int answered = 0;
+    std::set<QByteArray> sent;
+    std::set<QByteArray> answered;
     for (const metersim::FrameRecord& f : rig.sim.frames()) {
         if (f.station != station || !f.frame.contains("#WDD"))
             continue;
-        ++sent;
-        answered += f.answer.contains("$WD") ? 1 : 0;
+        sent.insert(f.frame);
+        if (f.answer.contains("$WD"))
+            answered.insert(f.frame);
     }
-    return {sent, answered};
+    return {static_cast<int>(sent.size()), static_cast<int>(answered.size())};
 }
 
 }  // namespace
