@@ -289,8 +289,11 @@ TEST_F(LogViews, ALinkThatRefusesAtTheStartIsNamedWhileTheOthersLogAndIsUsedOnce
         EXPECT_TRUE(line.contains(QStringLiteral("Error"))) << line.toStdString();
     const QString notice = FailedLinksText(rig.app);
     EXPECT_TRUE(notice.contains(QStringLiteral("127.0.0.1:%1").arg(refused))) << notice.toStdString();
-    EXPECT_TRUE(notice.contains(QStringLiteral("02"))) << notice.toStdString();
-    EXPECT_FALSE(notice.contains(QStringLiteral("01"))) << notice.toStdString();
+    // Only station 02 is behind it (the port's digits may hold "01" too).
+    const std::vector<FailedLink> failed = FindFailedLinks(rig.app);
+    ASSERT_EQ(failed.size(), 1u) << notice.toStdString();
+    EXPECT_EQ(failed[0].stations, std::vector<int>{2}) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(StationRangesText(failed[0].stations))) << notice.toStdString();
 
     // The converter listens: a later cycle opens its link and logs its meter.
     ASSERT_EQ(rig.sim.listenTcp(refused, {2}), refused);
