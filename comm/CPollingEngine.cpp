@@ -138,14 +138,15 @@ std::optional<long> CPollingEngine::MillisecondsUntilDue(const SystemTime& now) 
     return due;
 }
 
-int CPollingEngine::QueueStation(int station, std::string_view tag)
+// The entries carry the pass's time, not the clock's after a link that
+// connected meanwhile: a failure is told from an earlier cycle's by it.
+int CPollingEngine::QueueStation(int station, std::string_view tag, const SystemTime& now)
 {
     const StationRecord& record = m_app.m_stationTable.Record(station, 0);
     // A QZ5P whose units are not known yet is polled through its main unit,
     // whose first answer queues the units.
     const int lastUnit = IsQZ5P(record) ? std::clamp(record.highestUnit, 0, StationTable::kLastUnit) : 0;
     int queued = 0;
-    const SystemTime now = m_clock();
     const std::size_t kind = QueueTimeRow(tag);
     for (int unit = 0; unit <= lastUnit; ++unit) {
         if (!m_app.m_pollQueue.Append(station, unit, tag))
@@ -239,7 +240,7 @@ void CPollingEngine::QueueMonitorPolls(const SystemTime& now)
         if (m_app.m_stationTable.Record(station, 0).pollState >= PollState::Failed)
             NotifyMonitorOfState(station);
         else
-            QueueStation(station, PollTag::Monitor);
+            QueueStation(station, PollTag::Monitor, now);
     }
     m_app.m_monitorUpdateNow = false;
 }
@@ -291,7 +292,7 @@ void CPollingEngine::QueueGroupMonitorPolls(const SystemTime& now)
             m_app.m_pollQueue.SetTag(lastQueued, PollTag::GroupMonitorContinued);
         if (OpenLinkOrFail(station) && !m_app.m_groupMonitoring)
             return;  // the view stopped while a link connected
-        if (QueueStation(station, PollTag::GroupMonitor) > 0)
+        if (QueueStation(station, PollTag::GroupMonitor, now) > 0)
             lastQueued = m_app.m_pollQueue.Count() - 1;
     }
     m_app.m_groupMonitorUpdateNow = false;
@@ -359,7 +360,7 @@ void CPollingEngine::QueueLoggingPolls(const SystemTime& now)
             if (m_app.m_pollQueue.Count() + units >= PollQueue::kCapacity)
                 continue;  // all of the station's units or none
         }
-        if (QueueStation(station, PollTag::Logging) > 0)
+        if (QueueStation(station, PollTag::Logging, now) > 0)
             queuedAny = true;
     }
 }

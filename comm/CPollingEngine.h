@@ -150,7 +150,7 @@ private:
     void Send(const ZenalinkRequest& request, const SystemTime& now, bool resend = false);
     // Which station the line waits for, and since when it heard from it.
     void NoteAwaited(int station, const SystemTime& now);
-    int QueueStation(int station, std::string_view tag);
+    int QueueStation(int station, std::string_view tag, const SystemTime& now);
     // True when it let go of the model's lock to open the link.
     bool OpenLinkOrFail(int station);
     // Opens the link, letting go of the model's lock meanwhile: true when it

@@ -1676,6 +1676,32 @@ TEST_F(Scheduler, ASerialLineThatClosedIsOpenedAgainAtTheNextCycleAndUsedAtOnce)
     EXPECT_TRUE(TakeViewLog().contains(QStringLiteral("monitor:100:0")));
 }
 
+// The line closes under a request in flight, which ends in its time-out,
+// and the next cycle opens it again, which takes a moment: the polls queued
+// after the open are still that cycle's, so the station whose request was
+// cut off gets its try rather than an error line without a frame.
+TEST_F(Scheduler, AStationCutOffByALineThatClosedIsTriedOnceTheLineOpensAgain)
+{
+    app.m_netType = NetworkType::Usb;
+    AddStation(2, ST::QZ6C);
+    AddStation(3, ST::QZ6C);
+    app.m_retryMax = 0;
+    StartLogging(2, 1);
+    Serve(3s);
+    const auto inFlightTo2 = [&] { return app.m_awaitingAnswer && app.m_requestText.starts_with("%02"); };
+    for (int pass = 0; pass < 100 && !inFlightTo2(); ++pass)
+        Serve(50ms);
+    ASSERT_TRUE(inFlightTo2());
+    links.open[0] = false;
+    links.input[0].clear();
+    links.whileOpening = [this] { clock.Advance(20ms); };
+    recorder.calls.clear();
+    TakeSent();
+    Serve(4s);
+    EXPECT_EQ(recorder.calls.filter(QStringLiteral("2/0/E")).size(), 1) << recorder.calls.join(u' ').toStdString();
+    EXPECT_TRUE(recorder.calls.contains(QStringLiteral("2/0/ok"))) << recorder.calls.join(u' ').toStdString();
+}
+
 // A station whose time-outs and resends hold the line (TIMEOUT 99 with
 // RETRY 3 holds it some 400 s before its first error line) is named once
 // the line has waited for it a few seconds; a line that is merely busy
