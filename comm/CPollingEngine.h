@@ -310,6 +310,8 @@ private:
     void HoldForOwedAnswers(const SystemTime& now);
     // A request cancelled in flight: its answer may still come within its wait.
     void HoldForCancelledRequest(const SystemTime& now);
+    // The request in flight's station owes `count` answers on `channel`; the hold runs from `since`.
+    void BeginOwedAnswers(int channel, int count, const SystemTime& since);
     void TakeOwedBytes(const std::string& bytes, const SystemTime& now);
     void EndOwedAnswers(bool allCame);
     void NoteAnswerTime(int station, long ms);

@@ -25,11 +25,17 @@ long MarginOf(long answerMs)
     return std::max(CPollingEngine::kAnswerMarginMs, answerMs / 4);
 }
 
+// How long after its frame went out an answer may still come.
+long AnswerWindowAt(int timeoutSec)
+{
+    return static_cast<long>(CPollingEngine::kAnswerWindowTimeOuts) * std::max(1, timeoutSec) * kMsPerSecond;
+}
+
 }  // namespace
 
 long CPollingEngine::LongestRequestMs(int timeoutSec, int retryMax)
 {
-    const long window = static_cast<long>(kAnswerWindowTimeOuts) * std::max(1, timeoutSec) * kMsPerSecond;
+    const long window = AnswerWindowAt(timeoutSec);
     const long sends = static_cast<long>(kMemoryInitRounds) * (std::max(0, retryMax) + 1);
     // Each send waits a window at the most; the last one's late answer is
     // held for until its window ends, and answers owed to the others once
@@ -39,7 +45,7 @@ long CPollingEngine::LongestRequestMs(int timeoutSec, int retryMax)
 
 long CPollingEngine::AnswerWindowMs() const
 {
-    return static_cast<long>(kAnswerWindowTimeOuts) * std::max(1, m_app.m_timeoutSec) * kMsPerSecond;
+    return AnswerWindowAt(m_app.m_timeoutSec);
 }
 
 long CPollingEngine::LearnedWaitMs(int station) const
@@ -129,11 +135,7 @@ void CPollingEngine::HoldForOwedAnswers(const SystemTime& now)
     if (m_owedAttempts.empty())
         return;
     const SystemTime answered = m_app.m_answerTime.IsZero() ? now : m_app.m_answerTime;
-    m_owed = OwedAnswers{};
-    m_owed.station = m_requestStation;
-    m_owed.channel = m_requestChannel;
-    m_owed.count = static_cast<int>(m_owedAttempts.size());
-    m_owed.since = answered;
+    BeginOwedAnswers(m_requestChannel, static_cast<int>(m_owedAttempts.size()), answered);
     m_owed.lastSendMs = MillisecondsSince(m_owedAttempts.back(), answered);
     m_owed.answerMs = m_answeredSendAt.IsZero() ? m_owed.lastSendMs : MillisecondsSince(m_answeredSendAt, answered);
     const long spread = m_owed.answerMs - m_owed.lastSendMs;
@@ -156,12 +158,17 @@ void CPollingEngine::HoldForCancelledRequest(const SystemTime& now)
     const long waited = MillisecondsSince(lastSend, now);
     if (waited >= waitMs)
         return;
+    BeginOwedAnswers(channel, count, now);
+    m_owed.holdMs = waitMs - waited;
+}
+
+void CPollingEngine::BeginOwedAnswers(int channel, int count, const SystemTime& since)
+{
     m_owed = OwedAnswers{};
     m_owed.station = m_requestStation;
     m_owed.channel = channel;
     m_owed.count = count;
-    m_owed.since = now;
-    m_owed.holdMs = waitMs - waited;
+    m_owed.since = since;
 }
 
 void CPollingEngine::TakeOwedBytes(const std::string& bytes, const SystemTime& now)
