@@ -1,4 +1,5 @@
 #include "tools/metersim/MeterSimulator.h"
+#include "tools/metersim/Wire.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,24 @@ public:
                 line += c;
         }
         return line;
+    }
+
+    // Every byte up to and with the CR, each with the time it was read at,
+    // in milliseconds of clock.
+    std::vector<std::pair<char, qint64>> readTimedLine(const QElapsedTimer& clock, int timeoutMs)
+    {
+        std::vector<std::pair<char, qint64>> bytes;
+        while ((bytes.empty() || bytes.back().first != '\r') && clock.elapsed() < timeoutMs) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            char chunk[64];
+            const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+            const qint64 at = clock.elapsed();
+            for (ssize_t i = 0; i < n; ++i)
+                bytes.emplace_back(chunk[i], at);
+        }
+        return bytes;
     }
 
 private:
@@ -198,5 +217,59 @@ TEST(Endpoint, Tcp_LateDuplicateFollowsTheAnswer)
         both += socket.readAll();
     EXPECT_EQ(both, "%05$RT991300\r%05$RT991300\r");
 }
+
+struct LatePacedCase {
+    int baud;
+    int lateMs;
+};
+
+class EndpointPacedLateAnswer : public testing::TestWithParam<LatePacedCase> {};
+
+// However late the answer and however coarse the timers that wait for it,
+// a line carries its bytes in order, each no sooner than the wire allows.
+TEST_P(EndpointPacedLateAnswer, ArrivesWholeInOrderAndNoByteBeforeItsTime)
+{
+    const LatePacedCase c = GetParam();
+    QTemporaryDir dir;
+    MeterSimulator sim;
+    ASSERT_TRUE(sim.addStation(1, Model::QZ6C));
+    QString error;
+    const std::optional<WireTiming> wire = WireTiming::parse(QStringLiteral("%1:8N1").arg(c.baud), &error);
+    ASSERT_TRUE(wire);
+    sim.setWireTiming(*wire);
+    Fault late{FaultKind::LateAnswer};
+    late.delayMs = c.lateMs;
+    sim.addFault(1, late);
+    const QString link = dir.filePath(QStringLiteral("meters"));
+    ASSERT_FALSE(sim.openPty(link).isEmpty()) << sim.errorString().toStdString();
+    SerialSide serial(link);
+    ASSERT_TRUE(serial.isOpen());
+
+    const QByteArray request = wire::withBlockCheck("%01#RDD0005000055");
+    QElapsedTimer clock;
+    clock.start();
+    serial.write(request);
+    const auto received = serial.readTimedLine(clock, c.lateMs + 20 * kWaitMs);
+
+    ASSERT_TRUE(sim.waitForFrames(1, kWaitMs));
+    const QByteArray answer = sim.frames().constLast().answer;
+    ASSERT_GT(answer.size(), 20);
+    QByteArray bytes;
+    for (const auto& [byte, atMs] : received)
+        bytes += byte;
+    EXPECT_EQ(bytes, answer);
+    for (size_t i = 0; i < received.size() && i < size_t(answer.size()); ++i) {
+        const qint64 dueUs = qint64(c.lateMs) * 1000 + wire->bytesUs(request.size() + qsizetype(i) + 1);
+        EXPECT_GE(received[i].second, dueUs / 1000) << "byte " << i << " came before the wire could carry it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bauds, EndpointPacedLateAnswer,
+    testing::Values(LatePacedCase{2400, 1200}, LatePacedCase{2400, 2500}, LatePacedCase{2400, 10000},
+                    LatePacedCase{9600, 1200}, LatePacedCase{9600, 2500}, LatePacedCase{9600, 10000},
+                    LatePacedCase{19200, 1200}, LatePacedCase{19200, 2500}, LatePacedCase{19200, 10000}),
+    [](const testing::TestParamInfo<LatePacedCase>& info) {
+        return "Baud" + std::to_string(info.param.baud) + "Late" + std::to_string(info.param.lateMs) + "ms";
+    });
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "tools/metersim/Endpoint.h"
 
+#include "tools/metersim/LinkOutbox.h"
+
 #include <QPointer>
-#include <QTimer>
 
 namespace metersim {
 
@@ -28,16 +29,7 @@ void Endpoint::receive(FrameAssembler& assembler, QByteArrayView bytes, QObject*
                 closeLater();
                 return;   // the meter hears nothing more on this link
             }
-            const auto act = [write, close, reply] {
-                if (reply.closeLink)
-                    close();
-                else
-                    write(reply.bytes);
-            };
-            if (reply.delayMs <= 0)
-                act();
-            else
-                QTimer::singleShot(reply.delayMs, linkContext, act);
+            LinkOutbox::of(linkContext, write, closeLater)->post(reply);
         }
     }
 }

@@ -23,7 +23,8 @@ public:
 
 protected:
     // Bytes that arrived on a link. Replies go out through write, or close
-    // the link; both are cancelled when linkContext is destroyed first.
+    // the link, each at its time and in the order the line carries them;
+    // both are cancelled when linkContext is destroyed first.
     void receive(FrameAssembler& assembler, QByteArrayView bytes, QObject* linkContext,
                  const std::function<void(const QByteArray&)>& write, const std::function<void()>& close);
 
