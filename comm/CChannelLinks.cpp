@@ -44,6 +44,12 @@ int CChannelLinks::ReadLine(int channel, std::string& bytes)
     return result;
 }
 
+bool CChannelLinks::HoldsPartialLine(int channel) const
+{
+    const CCommChannel* link = Channel(channel);
+    return link && link->HoldsPartialLine();
+}
+
 void CChannelLinks::DiscardInput(int channel)
 {
     if (CCommChannel* link = Channel(channel))

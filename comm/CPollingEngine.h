@@ -285,6 +285,8 @@ private:
     // is taken, but a line that names its station tells that the station
     // still answers.
     void DrainStrays(int channel, const SystemTime& now);
+    // Bytes came on the link that no request waits for: it is not quiet.
+    void NoteStrayBytes(int channel, const SystemTime& now);
     void NoteAttemptSent(const SystemTime& now);
     // A line of the request's station came while the request waited: it
     // answers the oldest attempt whose answer has not come (meters answer in

@@ -174,10 +174,8 @@ void CPollingEngine::BeginOwedAnswers(int channel, int count, const SystemTime& 
 void CPollingEngine::TakeOwedBytes(const std::string& bytes, const SystemTime& now)
 {
     const int channel = m_owed.channel;
-    if (channel >= 0 && channel < kLinkCount) {
-        m_strayAt[static_cast<std::size_t>(channel)] = now;
-        m_linkSilence[static_cast<std::size_t>(channel)] = LinkSilence{};
-    }
+    if (channel >= 0 && channel < kLinkCount)
+        NoteStrayBytes(channel, now);
     m_owed.line += bytes;
     if (bytes.back() != '\r')
         return;
@@ -254,11 +252,24 @@ void CPollingEngine::DrainStrays(int channel, const SystemTime& now)
     constexpr int kMaxReads = 16;
     for (int read = 0; read < kMaxReads; ++read) {
         std::string bytes;
-        if (m_links.ReadLine(channel, bytes) != 0 || bytes.empty())
-            return;
-        m_strayAt[static_cast<std::size_t>(channel)] = now;
-        m_linkSilence[static_cast<std::size_t>(channel)] = LinkSilence{};
+        const int result = m_links.ReadLine(channel, bytes);
+        if (bytes.empty()) {
+            if (result != 0)
+                return;
+            break;
+        }
+        NoteStrayBytes(channel, now);
         if (const std::optional<int> station = AnswerStation(bytes))
             NoteStationHeard(*station, now);
     }
+    // A line without its CR yet is an answer still arriving: a frame sent
+    // now would go out into it.
+    if (m_links.HoldsPartialLine(channel))
+        NoteStrayBytes(channel, now);
+}
+
+void CPollingEngine::NoteStrayBytes(int channel, const SystemTime& now)
+{
+    m_strayAt[static_cast<std::size_t>(channel)] = now;
+    m_linkSilence[static_cast<std::size_t>(channel)] = LinkSilence{};
 }

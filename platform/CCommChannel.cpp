@@ -270,6 +270,12 @@ CommError CCommChannel::ReadLine(CommLineBuffer& buffer, int& byteCount)
     return TakeLineLocked(buffer, byteCount);
 }
 
+bool CCommChannel::HoldsPartialLine() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_pending.empty() && !HasWholeLineLocked();
+}
+
 bool CCommChannel::HasWholeLineLocked() const
 {
     const size_t limit = std::min(m_pending.size(), static_cast<size_t>(kCommLineBytes));

@@ -54,6 +54,7 @@ void FakeLinks::DiscardInput(int channel)
 {
     ++discards;
     input.at(static_cast<std::size_t>(channel)).clear();
+    held.at(static_cast<std::size_t>(channel)).clear();
 }
 
 bool FakeLinks::WaitForInput(int channel, std::uint32_t timeoutMs)

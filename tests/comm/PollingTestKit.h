@@ -62,6 +62,7 @@ public:
     int Open(int channel) override;
     int Write(int channel, const std::string& frame) override;
     int ReadLine(int channel, std::string& bytes) override;
+    bool HoldsPartialLine(int channel) const override { return !held.at(static_cast<std::size_t>(channel)).empty(); }
     void DiscardInput(int channel) override;
     // True at once when an answer waits; otherwise sleeps the time given.
     bool WaitForInput(int channel, std::uint32_t timeoutMs) override;
@@ -75,6 +76,8 @@ public:
     std::array<bool, COrdovaApp::kChannelCount> open{};
     std::array<int, COrdovaApp::kChannelCount> openResult{};  // what Open returns
     std::array<std::deque<std::string>, COrdovaApp::kChannelCount> input;
+    // Bytes of a line whose CR has not come, which a real link keeps back.
+    std::array<std::string, COrdovaApp::kChannelCount> held;
     std::vector<std::pair<int, std::string>> sent;  // channel, frame
     int opens = 0;
     int discards = 0;

@@ -1512,6 +1512,30 @@ TEST_F(Scheduler, BytesThatComeWithNoRequestWaitingAreDroppedAndHoldTheNextFrame
     EXPECT_TRUE(app.m_pollQueue.IsEmpty()) << "its own answer is taken";
 }
 
+// A real link keeps the start of a line back until its CR comes; the line is
+// not quiet while it does, however long the answer takes to arrive.
+TEST_F(Scheduler, AFrameWaitsWhileTheLinkHoldsAPartOfALineAndUntilTheGuardAfterItsEnd)
+{
+    AddStation(7, ST::QZ6C);
+    app.m_stationTable.Record(7, 0).pollState = PS::ReadMonitorSet;
+    StartMonitor(7, 0, 3600);
+    app.m_pollQueue.Append(7, 0, PollTag::Monitor);
+    links.held[0] = "%05$RD00";
+    for (int step = 0; step < 5; ++step) {
+        clock.Advance(std::chrono::milliseconds(CPollingEngine::kQuietGuardMs));
+        Pass();
+        EXPECT_TRUE(TakeSent().empty()) << "step " << step;
+    }
+    links.input[0].push_back(std::exchange(links.held[0], {}) + "00\r");
+    Pass();
+    clock.Advance(std::chrono::milliseconds(CPollingEngine::kQuietGuardMs - 1));
+    Pass();
+    EXPECT_TRUE(TakeSent().empty());
+    clock.Advance(1ms);
+    Pass();
+    EXPECT_EQ(TakeSent(), std::vector<std::string>{"%07#MG"});
+}
+
 // The connection-status window names below its cells the links that cannot
 // be used and the stations that answer late, while a job needs the links:
 // it hears when what it names changes, though no station's state does.
