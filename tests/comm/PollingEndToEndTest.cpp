@@ -22,9 +22,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <utility>
 
 // The polling thread against the meter simulator, over a pseudo-terminal
 // (a serial line) and over TCP.
@@ -133,6 +137,67 @@ private:
 // A monitor interval that no test outlasts: after the first, the polls come
 // only when a test asks for them, however slowly it runs.
 constexpr int kAskedForOnly = 3600;
+
+// The registers of a station as one answer of the meter carried them, read
+// from the simulator's frame log: what a "#RDD" frame asked for, or the
+// monitor set of a "#MG". A register the answer did not carry is missing.
+class AnsweredRegisters
+{
+public:
+    static std::optional<AnsweredRegisters> Of(const metersim::FrameRecord& f, const std::vector<int>& monitorSet)
+    {
+        // "%ss$RD" or "%ss$MG", the data, the block check and the CR.
+        constexpr int kHead = 6;
+        constexpr int kTail = 3;
+        const QByteArray frame = f.frame.left(f.frame.size() - 2);
+        const QByteArray answer = f.answer;
+        if (f.station < 1 || answer.size() < kHead + kTail || answer[3] != '$' || !answer.endsWith('\r'))
+            return std::nullopt;
+        QByteArray data = answer.mid(kHead, answer.size() - kHead - kTail);
+        std::vector<int> registers;
+        if (frame.mid(3, 4) == "#RDD" && frame.size() == 17) {
+            for (int reg = frame.mid(7, 5).toInt(); reg <= frame.mid(12, 5).toInt(); ++reg)
+                registers.push_back(reg);
+        } else if (frame.mid(3) == "#MG" && data.size() >= 5) {
+            data = data.mid(5);  // one character skipped, then N
+            registers = monitorSet;
+        } else {
+            return std::nullopt;
+        }
+        AnsweredRegisters words;
+        words.m_station = f.station;
+        for (std::size_t i = 0; i < registers.size() && static_cast<qsizetype>(4 * i + 4) <= data.size(); ++i) {
+            const QByteArray hex = data.mid(static_cast<qsizetype>(4 * i), 4);
+            bool ok = false;
+            const unsigned word = (hex.mid(2, 2) + hex.left(2)).toUInt(&ok, 16);  // low byte first
+            if (ok)
+                words.m_words[registers[i]] = static_cast<std::uint16_t>(word);
+        }
+        return words;
+    }
+
+    std::int32_t W(int station, int reg) const
+    {
+        const auto it = m_words.find(reg);
+        if (station != m_station || it == m_words.end()) {
+            m_missing = true;
+            return 0;
+        }
+        return it->second;
+    }
+    std::int32_t Dw(int station, int reg) const
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(W(station, reg))
+                                         | static_cast<std::uint32_t>(W(station, reg + 1)) << 16);
+    }
+    // Whether a register read since the last call was not in the answer.
+    bool TakeMissing() const { return std::exchange(m_missing, false); }
+
+private:
+    int m_station = 0;
+    std::map<int, std::uint16_t> m_words;
+    mutable bool m_missing = false;
+};
 
 // One line of meters behind the simulator, with the program's side of it:
 // the model, the channels, the engine and its thread.
@@ -264,6 +329,36 @@ public:
         for (const std::string& frame : Frames(station))
             count += frame.find(command) != std::string::npos ? 1 : 0;
         return count;
+    }
+
+    // Every answer in the simulator's log that carried registers, each "#MG"
+    // with the monitor set its station held then, as the "#MD" frames it
+    // carried out before had made it.
+    std::vector<AnsweredRegisters> Answers() const
+    {
+        std::map<int, std::vector<int>> monitorSets;
+        std::vector<AnsweredRegisters> answers;
+        for (const metersim::FrameRecord& f : sim.frames()) {
+            std::vector<int>& set = monitorSets[f.station];
+            if (f.frame.mid(3, 3) == "#MD" && f.answer.contains("$MD"))
+                ApplyMonitorRegistration(set, f.frame.mid(6, f.frame.size() - 8));
+            if (std::optional<AnsweredRegisters> answer = AnsweredRegisters::Of(f, set))
+                answers.push_back(std::move(*answer));
+        }
+        return answers;
+    }
+    static void ApplyMonitorRegistration(std::vector<int>& set, const QByteArray& fields)
+    {
+        constexpr int kEntry = 6;  // "D" and five digits
+        if (fields == "FFFFFF") {
+            set.clear();
+            return;
+        }
+        for (qsizetype at = 0; at + kEntry <= fields.size(); at += kEntry) {
+            const int reg = fields.mid(at + 1, kEntry - 1).toInt();
+            if (std::find(set.begin(), set.end(), reg) == set.end())
+                set.push_back(reg);
+        }
     }
 
     std::int32_t W(int station, int reg) const { return sim.readRegister(station, reg).value_or(0); }
@@ -1335,16 +1430,16 @@ struct RecordedValue {
     int station;
     int unit;  // -1: any unit of the station
     std::function<double(const LogRecordSnapshot&)> recorded;
-    std::function<double(const Line&)> meter;
+    std::function<double(const AnsweredRegisters&)> meter;
 };
 
 // The first registers of today's daily demand-log entry and of this month's
 // maximum, and the demand each holds (its double word at register 3 of 5).
 constexpr int kDailyEntry = 310;
 constexpr int kMonthlyEntry = 215;
-std::function<double(const Line&)> DemandEntry(int station, int first)
+std::function<double(const AnsweredRegisters&)> DemandEntry(int station, int first)
 {
-    return [=](const Line& line) {
+    return [=](const AnsweredRegisters& line) {
         const std::int32_t raw = line.Dw(station, first + 3);
         return raw < 0 || raw > 999999 ? 0 : raw / 100.0;
     };
@@ -1353,10 +1448,10 @@ std::function<double(const Line&)> DemandEntry(int station, int first)
 std::vector<RecordedValue> ValuesOfEveryBlock()
 {
     const auto dw = [](int s, int reg, double divisor) {
-        return [=](const Line& line) { return line.Dw(s, reg) / divisor; };
+        return [=](const AnsweredRegisters& line) { return line.Dw(s, reg) / divisor; };
     };
     const auto w = [](int s, int reg, double divisor) {
-        return [=](const Line& line) { return line.W(s, reg) / divisor; };
+        return [=](const AnsweredRegisters& line) { return line.W(s, reg) / divisor; };
     };
     const auto main = [](double StationRecord::*field) {
         return [=](const LogRecordSnapshot& r) { return r.stationRecord.*field; };
@@ -1377,7 +1472,7 @@ std::vector<RecordedValue> ValuesOfEveryBlock()
         {"QZ2E pulse count", 5, 0, unit(&StationRecord::pulseCount), dw(5, 154, 1)},
         {"QZ2E reactive power", 5, 0, unit(&StationRecord::reactivePower), dw(5, 178, 100)},
         {"QZ2E present demand", 5, 0, main(&StationRecord::demandPresent),
-         [](const Line& line) {
+         [](const AnsweredRegisters& line) {
              const std::int32_t raw = line.Dw(5, 200);
              return raw < 0 || raw > 999999 ? 0 : raw / 100.0;
          }},
@@ -1475,6 +1570,19 @@ TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersForItsRequestAndNoMeterGet
     line.Stop();
     ASSERT_TRUE(logged);
     const std::vector<RecordedValue> values = ValuesOfEveryBlock();
+    const std::vector<AnsweredRegisters> answers = line.Answers();
+    // What the meter answered to the requests that carry the value, on the
+    // simulator's own log: a value taken from another request's answer, or
+    // from bytes out of order, is in none of them.
+    const auto answeredFor = [&](const RecordedValue& v) {
+        std::vector<double> meter;
+        for (const AnsweredRegisters& answer : answers) {
+            const double value = v.meter(answer);
+            if (!answer.TakeMissing())
+                meter.push_back(value);
+        }
+        return meter;
+    };
     int checked = 0;
     for (const LogRecordSnapshot& record : records.Records()) {
         EXPECT_FALSE(record.pollFailed) << record.station << "/" << record.unit;
@@ -1483,11 +1591,11 @@ TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersForItsRequestAndNoMeterGet
         for (const RecordedValue& v : values) {
             if (v.station != record.station || (v.unit >= 0 && v.unit != record.unit))
                 continue;
-            // A demand-log entry not read yet is still the program's start value.
             const double recorded = v.recorded(record);
-            if (recorded == 0 && std::string_view(v.what).find("demand-log") != std::string_view::npos)
-                continue;
-            EXPECT_DOUBLE_EQ(recorded, v.meter(line)) << v.what;
+            const std::vector<double> meter = answeredFor(v);
+            const auto same = [&](double held) { return std::abs(held - recorded) <= 1e-9 * std::max(1.0, std::abs(held)); };
+            EXPECT_TRUE(std::any_of(meter.begin(), meter.end(), same))
+                << v.what << ": " << recorded << " is in no answer to its requests";
             ++checked;
         }
     }
