@@ -8,6 +8,8 @@
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -29,6 +31,8 @@ const QString kStopBitText = QStringLiteral("1");
 struct ParityText { int code; const char* text; };
 constexpr ParityText kParityTexts[] = {{0, "n"}, {1, "o"}, {2, "e"}};
 
+const QRegularExpression kWholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+
 // Values that the settings cannot use are replaced as the file has always
 // been read (a port outside 1..256 by port 1, a baud rate none of the five
 // by 19200, a data length other than 7 or 8 by 7); the values that were
@@ -41,21 +45,42 @@ public:
     Reading(const CPrivateProfile& file, QStringList& replacements) : m_file(file), m_replacements(replacements) {}
 
     // zeroFromDialog: the dialog itself may save 0 (an empty selection or
-    // edit), which is replaced without a word.
+    // edit), which is replaced without a word. A text that is no whole
+    // number is read by its leading digits, as none when it has none ("x"
+    // is 0): that is a replacement too, even where the number read is one
+    // the settings can use.
     int Get(const QString& section, const QString& key, int defaultValue, int (*rule)(int),
             bool zeroFromDialog = false) const
     {
         const int read = m_file.GetInt(section, key, defaultValue);
         const int taken = rule(read);
-        if (taken != read && !(zeroFromDialog && read == 0))
-            m_replacements << QStringLiteral("[%1] %2=%3 -> %4").arg(section, key).arg(read).arg(taken);
+        const QString text = m_file.GetString(section, key, QString(), kIniTextBuffer).trimmed();
+        const bool wholeNumber = kWholeNumber.match(text).hasMatch();
+        const bool fromDialog = zeroFromDialog && read == 0 && wholeNumber;
+        const bool replaced = taken != read || (!text.isEmpty() && !wholeNumber);
+        if (replaced && !fromDialog)
+            m_replacements << QStringLiteral("[%1] %2=%3 -> %4").arg(section, key, text).arg(taken);
         return taken;
+    }
+
+    // A text read by a rule of its own (the parity, an address): noted when
+    // what was taken, written back as the file would hold it, differs.
+    void NoteText(const QString& section, const QString& key, const QString& read, const QString& taken) const
+    {
+        if (read.trimmed() != taken)
+            m_replacements << QStringLiteral("[%1] %2=%3 -> %4").arg(section, key, read.trimmed(), taken);
     }
 
 private:
     const CPrivateProfile& m_file;
     QStringList& m_replacements;
 };
+
+// The network type stays as read, a type no link knows included.
+int KeptAsRead(int value)
+{
+    return value;
+}
 
 int TimeoutRule(int seconds)
 {
@@ -108,7 +133,7 @@ QString ParityTextOf(int code)
 
 void ReadNetwork(COrdovaApp& app, const CPrivateProfile& file, const Reading& reading)
 {
-    app.m_netType = file.GetInt(kNetwork, QStringLiteral("TYPE"), NetworkType::Rs232c);
+    app.m_netType = reading.Get(kNetwork, QStringLiteral("TYPE"), NetworkType::Rs232c, KeptAsRead);
     app.m_timeoutSec = reading.Get(kNetwork, QStringLiteral("TIMEOUT"), kDefaultTimeoutSec, TimeoutRule, true);
     app.m_retryMax = reading.Get(kNetwork, QStringLiteral("RETRY"), 0, RetryRule);
 }
@@ -120,21 +145,35 @@ void ReadSerialLine(COrdovaApp& app, const CPrivateProfile& file, const Reading&
     serial.baudRate = reading.Get(kRs232c, QStringLiteral("BAUDRATE"), kDefaultBaudRate, BaudRateRule);
     serial.dataLength = reading.Get(kRs232c, QStringLiteral("LENGTH"), kDefaultDataLength, DataLengthRule);
     serial.stopBits = kStopBitCount;
-    serial.parity = ParityCode(file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kIniTextBuffer));
+    const QString parity = file.GetString(kRs232c, QStringLiteral("PARITY"), QStringLiteral("o"), kIniTextBuffer);
+    serial.parity = ParityCode(parity);
+    if (parity.compare(ParityTextOf(serial.parity), Qt::CaseInsensitive) != 0)
+        reading.NoteText(kRs232c, QStringLiteral("PARITY"), parity, ParityTextOf(serial.parity));
+}
+
+// An address is read as the links take it.
+void ReadAddress(const CPrivateProfile& file, const Reading& reading, const QString& key, const QString& text,
+                 GroupAddress& entry)
+{
+    ParseIpAddress(text, entry);
+    if (file.HasKey(kEthernet, key))
+        reading.NoteText(kEthernet, key, text, QString::fromStdString(entry.Text()));
 }
 
 void ReadEthernet(COrdovaApp& app, const CPrivateProfile& file, const Reading& reading)
 {
     const QString defaultAddress = QString::fromLatin1(kDefaultRemoteAddress);
-    ParseIpAddress(file.GetString(kEthernet, QStringLiteral("RemoteIP"), defaultAddress, kIniTextBuffer),
-                   app.m_groupAddress[0]);
+    const QString remoteIp = QStringLiteral("RemoteIP");
+    ReadAddress(file, reading, remoteIp, file.GetString(kEthernet, remoteIp, defaultAddress, kIniTextBuffer),
+                app.m_groupAddress[0]);
     app.m_groupAddress[0].port = reading.Get(kEthernet, QStringLiteral("RemotePort"), kDefaultRemotePort, TcpPortRule);
     app.m_localPort = file.GetInt(kEthernet, QStringLiteral("LocalPort"), kDefaultLocalPort);
     for (int n = 1; n <= COrdovaApp::kGroupCount; ++n) {
         GroupRecord& group = app.m_groups[static_cast<size_t>(n - 1)];
         GroupAddress& entry = app.m_groupAddress[static_cast<size_t>(n)];
-        group.address = file.GetString(kEthernet, NumberedKey("IPGroup", n), defaultAddress, kIniTextBuffer);
-        ParseIpAddress(group.address, entry);
+        const QString key = NumberedKey("IPGroup", n);
+        group.address = file.GetString(kEthernet, key, defaultAddress, kIniTextBuffer);
+        ReadAddress(file, reading, key, group.address, entry);
         entry.port = reading.Get(kEthernet, NumberedKey("PortGroup", n), kDefaultRemotePort, TcpPortRule);
         // The group's own text is stored already, so the search ends at the
         // latest with the group itself: groups of one address share the link

@@ -62,6 +62,9 @@ public:
     // order they were met.
     static QStringList UnreadableFiles();
 
+    // Whether the section holds the key, with any value.
+    bool HasKey(const QString& section, const QString& key) const { return findKey(section, key) != nullptr; }
+
     // The integer of the value (see ParseLeadingInt): "55zz" is 55, "abc" 0;
     // a missing or empty value gives defaultValue.
     int GetInt(const QString& section, const QString& key, int defaultValue) const;

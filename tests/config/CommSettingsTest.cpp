@@ -144,7 +144,21 @@ TEST(CommSettings, ReplacedValuesAreNotedWithWhatWasTaken)
     LoadCommSettings(line.app);
     EXPECT_EQ(line.app.m_commSettingReplacements,
               (QStringList{"[RS232C] PORT=257 -> 1", "[RS232C] BAUDRATE=1200 -> 19200", "[RS232C] LENGTH=9 -> 7"}));
-    for (const QByteArray& text : {QByteArray(), QByteArray("[NETWORK]\r\nTIMEOUT=0\r\n[RS232C]\r\nPORT=0\r\n")}) {
+    // A text that is no number is read as its leading digits, or none (no
+    // resends, the RS-232C type): named too, as are a parity and an address
+    // read as something else.
+    CommFixture texts("[NETWORK]\r\nTYPE=x\r\nTIMEOUT=abc\r\nRETRY=x\r\n[RS232C]\r\nBAUDRATE=9600baud\r\n"
+                      "PARITY=odd\r\n[ETHERNET]\r\nRemoteIP=10.1\r\nIPGroup2=plant\r\nPortGroup2= 9095 \r\n");
+    LoadCommSettings(texts.app);
+    EXPECT_EQ(texts.app.m_retryMax, 0);
+    EXPECT_EQ(texts.app.m_commSettingReplacements,
+              (QStringList{"[NETWORK] TYPE=x -> 0", "[NETWORK] TIMEOUT=abc -> 1", "[NETWORK] RETRY=x -> 0",
+                           "[RS232C] BAUDRATE=9600baud -> 9600", "[RS232C] PARITY=odd -> n",
+                           "[ETHERNET] RemoteIP=10.1 -> 10.0.0.1", "[ETHERNET] IPGroup2=plant -> 0.0.0.0"}));
+    for (const QByteArray& text :
+         {QByteArray(), QByteArray("[NETWORK]\r\nTIMEOUT=0\r\n[RS232C]\r\nPORT=0\r\n"),
+          QByteArray("[NETWORK]\r\nTYPE=1\r\nRETRY=+2\r\nTIMEOUT=\r\n[RS232C]\r\nPARITY=E\r\n"
+                     "[ETHERNET]\r\nRemoteIP=192.168.1.20\r\nIPGroup16= 10.0.0.7 \r\n")}) {
         CommFixture quiet(text);
         quiet.app.m_commSettingReplacements = QStringList{"left from before"};
         LoadCommSettings(quiet.app);
