@@ -12,9 +12,18 @@
 namespace {
 
 constexpr int kFailedLinkString = 22410;
+constexpr int kLostLinkString = 22414;
 // The reason of a link that broke while in use (a read or write error has
 // no message of its own).
 constexpr int kLinkLostString = 22411;
+
+// Where the message box's text of an open error reads as the program's own
+// event rather than as what happened to the link, the status texts say
+// what happened.
+struct StatusReason { int error; int stringId; };
+constexpr StatusReason kStatusReasons[] = {
+    {kCommTcpConnectFailed, 22415},  // the peer refused, or the connect failed at once
+};
 
 QString TwoDigits(int station)
 {
@@ -58,13 +67,24 @@ QStringList FailedLinkLines(const COrdovaApp& app)
 {
     QStringList lines;
     for (const FailedLink& link : FindFailedLinks(app))
-        lines << LoadResString(kFailedLinkString).arg(link.link, StationRangesText(link.stations),
-                                                      LinkFailureText(link.error));
+        lines << FailedLinkLine(link);
     return lines;
+}
+
+QString FailedLinkLine(const FailedLink& link)
+{
+    const QString stations = StationRangesText(link.stations);
+    // A link lost in use was connected: it is no link that cannot connect.
+    if (CommErrorText(link.error).isEmpty())
+        return LoadResString(kLostLinkString).arg(link.link, stations);
+    return LoadResString(kFailedLinkString).arg(link.link, stations, LinkFailureText(link.error));
 }
 
 QString LinkFailureText(int error)
 {
+    for (const StatusReason& reason : kStatusReasons)
+        if (reason.error == error)
+            return LoadResString(reason.stringId);
     const QString text = CommErrorText(error);
     return text.isEmpty() ? LoadResString(kLinkLostString) : text;
 }
@@ -84,5 +104,5 @@ QString StationRangesText(const std::vector<int>& stations)
         runs << (last == i ? TwoDigits(stations[i]) : TwoDigits(stations[i]) + u'-' + TwoDigits(stations[last]));
         i = last + 1;
     }
-    return runs.join(QStringLiteral(", "));
+    return JoinListItems(runs);
 }

@@ -31,11 +31,14 @@ std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app);
 // was lost while in use.
 QString LinkFailureText(int error);
 
-// A line per failed link: the link, its stations and the reason; none when
-// every link needed is open.
+// A line per failed link: the link that cannot connect, its stations and
+// the reason, or the link lost in use and its stations; none when every
+// link needed is open.
 QStringList FailedLinkLines(const COrdovaApp& app);
+QString FailedLinkLine(const FailedLink& link);
 // The same lines in one text.
 QString FailedLinksText(const COrdovaApp& app);
 
-// Station numbers as two digits, runs joined: "01-03, 07".
+// Station numbers as two digits, runs joined as the language lists them:
+// "01-03, 07", "01-03、07".
 QString StationRangesText(const std::vector<int>& stations);

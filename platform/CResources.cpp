@@ -114,3 +114,10 @@ QString LoadResString(int id)
 {
     return CResources::Current()->String(id);
 }
+
+QString JoinListItems(const QStringList& items)
+{
+    constexpr int kListSeparatorString = 2910;
+    const QString separator = LoadResString(kListSeparatorString);
+    return items.join(separator.isEmpty() ? QStringLiteral(", ") : separator);
+}

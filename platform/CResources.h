@@ -3,6 +3,7 @@
 #include "platform/CResourceSet.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The current resources of the program: the built-in Japanese set, or the set
@@ -45,3 +46,8 @@ inline constexpr int kAppTitleString = 128;
 
 // The text of string id in the current resources; empty when they lack it.
 QString LoadResString(int id);
+
+// The items of a list in a message, joined by the mark the current
+// language joins them with ("、" in Japanese and Chinese, ", " in English
+// and Korean).
+QString JoinListItems(const QStringList& items);

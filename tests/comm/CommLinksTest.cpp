@@ -282,7 +282,7 @@ TEST(CommLinks, GroupLinksOpenPerStationAndAFailingGroupIsTriedAndReportedOnce)
     const QString text = FailedLinksText(f.app);
     EXPECT_TRUE(text.contains(QStringLiteral("127.0.0.1:%1").arg(refusedPort))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("06-07"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(CommErrorText(kCommTcpConnectFailed))) << text.toStdString();
+    EXPECT_TRUE(text.contains(LinkFailureText(kCommTcpConnectFailed))) << text.toStdString();
     // A new address clears the old failure until the link is tried again.
     f.app.m_groupAddress[2].port = hall.port();
     BuildChannelTable(f.app, f.catalogue());
@@ -314,7 +314,7 @@ TEST(CommLinks, StationRangesJoinRunsOfNumbers)
 {
     EXPECT_EQ(StationRangesText({}), QString());
     EXPECT_EQ(StationRangesText({7}), QStringLiteral("07"));
-    EXPECT_EQ(StationRangesText({1, 2, 3, 7, 9, 10}), QStringLiteral("01-03, 07, 09-10"));
+    EXPECT_EQ(StationRangesText({1, 2, 3, 7, 9, 10}), QString::fromUtf8("01-03、07、09-10")) << "as Japanese lists them";
 }
 
 TEST(CommLinks, GroupsWithOneAddressShareOneConnectionToTheFirstGroupsPort)

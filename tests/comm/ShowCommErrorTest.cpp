@@ -1,6 +1,7 @@
 #include "comm/CommErrorText.h"
 #include "comm/FailedLinks.h"
 #include "comm/ShowCommError.h"
+#include "platform/CCommChannel.h"
 #include "platform/CResources.h"
 
 #include <QApplication>
@@ -81,6 +82,38 @@ TEST(CommErrorText, TheReasonsOfAFailedLinkReadAlikeInEveryLanguage)
             EXPECT_TRUE(reason.endsWith(language.end)) << language.library << " " << reason.toStdString();
             EXPECT_TRUE(!language.capital || reason.front().isUpper()) << language.library << " " << reason.toStdString();
         }
+    }
+    CResources::UseBuiltIn();
+}
+
+// The line of a link lost in use says that it was lost, not that it cannot
+// connect; a link refused by its peer says so; the stations behind a link
+// are listed with the language's own mark between runs.
+TEST(CommErrorText, ALostAndARefusedLinkReadAsWhatHappenedInEveryLanguage)
+{
+    const FailedLink lost{1, QStringLiteral("192.168.0.10:9095"), {1, 2, 3, 7}, kCommSerialReadFailed};
+    const FailedLink refused{2, QStringLiteral("192.168.0.11:9095"), {12}, kCommTcpConnectFailed};
+    const struct {
+        const char* library;  // empty: the built-in Japanese
+        const char* lost;
+        const char* refused;
+    } languages[] = {
+        {"", "192.168.0.10:9095（局番 01-03、07）との通信が切断されました。",
+         "192.168.0.11:9095（局番 12）に接続できません: 接続が拒否されたか、確立できませんでした。"},
+        {"libOrdovaResEng.so", "The connection to 192.168.0.10:9095 (stations 01-03, 07) was lost.",
+         "Cannot connect to 192.168.0.11:9095 (stations 12): The connection was refused or failed."},
+        {"libOrdovaResChn.so", "与192.168.0.10:9095（站号 01-03、07）的通信已断开。",
+         "无法连接192.168.0.11:9095（站号 12）：连接被拒绝或失败。"},
+        {"libOrdovaResKor.so", "192.168.0.10:9095(국번 01-03, 07)에 대한 연결이 끊어졌습니다.",
+         "192.168.0.11:9095(국번 12)에 연결할 수 없습니다: 연결이 거부되었거나 실패했습니다."},
+    };
+    for (const auto& language : languages) {
+        if (*language.library == '\0')
+            CResources::UseBuiltIn();
+        else
+            ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(language.library))) << language.library;
+        EXPECT_EQ(FailedLinkLine(lost).toStdString(), language.lost);
+        EXPECT_EQ(FailedLinkLine(refused).toStdString(), language.refused);
     }
     CResources::UseBuiltIn();
 }
