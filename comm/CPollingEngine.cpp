@@ -655,6 +655,9 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
     m_lateHold = false;
     if (written && request.awaitAnswer)
         NoteAttemptSent(now);
+    // A settings transfer tells a write that went out from one that never did.
+    if (written && request.kind == RequestKind::Setting)
+        m_app.m_settingQueue.MarkHeadSent();
     m_requestInFlight = request;
     // Without a link the request still counts as sent and ends in its time-out.
     NoteRequestSent(m_app, request, now);

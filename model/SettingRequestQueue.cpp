@@ -2,6 +2,8 @@
 
 #include "model/StationTable.h"
 
+#include <algorithm>
+
 SettingRequest SettingRequestQueue::Head() const
 {
     const Entry& head = m_entries.at(0);
@@ -50,10 +52,22 @@ void SettingRequestQueue::Unwatch(const std::function<bool(long ticket)>& theirs
             entry.ticket = 0;
 }
 
-void SettingRequestQueue::NoteEnd(const Entry& entry, int station, End end, bool last)
+void SettingRequestQueue::NoteEnd(const Entry& entry, int station, End end, bool last, bool later)
 {
     if (entry.ticket != 0)
-        m_ended.push_back({entry.ticket, station, end, last});
+        m_ended.push_back({entry.ticket, station, end, last, entry.sent && !later});
+}
+
+void SettingRequestQueue::MarkHeadSent()
+{
+    if (!m_entries.empty())
+        m_entries.front().sent = true;
+}
+
+bool SettingRequestQueue::IsSent(long ticket) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [ticket](const Entry& entry) { return entry.ticket == ticket && entry.sent; });
 }
 
 void SettingRequestQueue::PopHead(End end)
@@ -66,6 +80,7 @@ void SettingRequestQueue::PopHead(End end)
     if (stations.size() > 1) {
         NoteEnd(head, station, end, false);
         stations.erase(stations.begin());
+        head.sent = false;  // the next station's frame has not gone out yet
         return;
     }
     NoteEnd(head, station, end, true);
@@ -80,7 +95,7 @@ void SettingRequestQueue::Clear()
             continue;
         }
         for (std::size_t i = 0; i < entry.stations.size(); ++i)
-            NoteEnd(entry, entry.stations[i], End::Failed, i + 1 == entry.stations.size());
+            NoteEnd(entry, entry.stations[i], End::Failed, i + 1 == entry.stations.size(), i > 0);
     }
     m_entries.clear();
 }

@@ -35,6 +35,7 @@ public:
         int station = 0;    // the station served (a spread all-stations request ends once per station)
         End end = End::Answered;
         bool last = true;   // the request has left the queue for good
+        bool sent = false;  // its frame went out on a link (to this station)
     };
 
     explicit SettingRequestQueue(StationTable& stations) : m_stations(stations) {}
@@ -65,6 +66,13 @@ public:
     // Whoever watched these requests no longer asks how they end.
     void Unwatch(const std::function<bool(long ticket)>& theirs);
 
+    // The head's frame went out on a link, to its current station: a
+    // request that then fails was sent and not confirmed, one that fails
+    // unsent never reached a meter.
+    void MarkHeadSent();
+    // Whether the watched request of the ticket, still queued, went out.
+    bool IsSent(long ticket) const;
+
     // Drops the head, or only its current station while a spread
     // all-stations head has more; nothing on an empty queue.
     void PopHead(End end = End::Answered);
@@ -82,8 +90,11 @@ private:
         SettingRequest request;
         std::vector<int> stations;  // a spread all-stations request: its stations still to serve
         long ticket = 0;            // watched; 0: not
+        bool sent = false;          // went out to its (current) station
     };
-    void NoteEnd(const Entry& entry, int station, End end, bool last);
+    // later: a station of a spread request after its current one, whose
+    // frame has not gone out.
+    void NoteEnd(const Entry& entry, int station, End end, bool last, bool later = false);
 
     StationTable& m_stations;
     std::deque<Entry> m_entries;

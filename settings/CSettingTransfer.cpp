@@ -138,15 +138,15 @@ void CSettingTransfer::Append(const SettingRequest& request, int index)
             && RouteForAllStations(m_app) == AllStationsRoute::Broadcast)
             m_broadcastSent = true;
     } else {
-        NoteMissed(request, request.station, index);
+        NoteMissed(request, request.station, index, false);
     }
     m_lastCount = m_app.m_settingQueue.Count();
 }
 
-void CSettingTransfer::NoteMissed(const SettingRequest& request, int station, int index)
+void CSettingTransfer::NoteMissed(const SettingRequest& request, int station, int index, bool sent)
 {
     if (!request.read)
-        m_notWritten.push_back({station, request.unit, request.item, index});
+        m_notWritten.push_back({station, request.unit, request.item, index, sent});
 }
 
 bool CSettingTransfer::TakeEnds()
@@ -163,7 +163,7 @@ bool CSettingTransfer::TakeEnds()
         if (pending == m_pending.end())
             continue;
         if (end.end == SettingRequestQueue::End::Failed)
-            NoteMissed(pending->second.request, end.station, pending->second.index);
+            NoteMissed(pending->second.request, end.station, pending->second.index, end.sent);
         if (end.last)
             m_pending.erase(pending);
     }
@@ -221,13 +221,16 @@ void CSettingTransfer::ReleasePending(bool missed)
 {
     if (m_pending.empty())
         return;
+    std::map<long, bool> sent;
     {
         const auto lock = m_app.LockModel();
+        for (const auto& [ticket, pending] : m_pending)
+            sent[ticket] = m_app.m_settingQueue.IsSent(ticket);
         m_app.m_settingQueue.Unwatch([this](long ticket) { return m_pending.contains(ticket); });
     }
     if (missed)
         for (const auto& [ticket, pending] : m_pending)
-            NoteMissed(pending.request, pending.request.station, pending.index);
+            NoteMissed(pending.request, pending.request.station, pending.index, sent[ticket]);
     m_pending.clear();
 }
 

@@ -76,13 +76,14 @@ public:
     };
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // A write that did not reach its meter: refused or not answered by it,
-    // dropped unsent, or never queued.
+    // A write that its meter did not confirm: refused or not answered by it
+    // (sent), or dropped unsent or never queued (not sent).
     struct MissedWrite {
         int station = 0;
         int unit = 0;
         int item = 0;
-        int index = -1;  // the view index of the step that made it
+        int index = -1;     // the view index of the step that made it
+        bool sent = false;  // its frame went out: the meter may have carried it out
     };
 
     static constexpr std::chrono::milliseconds kPollInterval{20};
@@ -134,7 +135,7 @@ private:
     Wait CheckWait();
     // Takes the ends of the requests queued so far; true when any ended.
     bool TakeEnds();
-    void NoteMissed(const SettingRequest& request, int station, int index);
+    void NoteMissed(const SettingRequest& request, int station, int index, bool sent);
     bool QueueMoved();
     void SetCounted(bool counted);
     // Lets go of what is still pending: unconfirmed writes are missed

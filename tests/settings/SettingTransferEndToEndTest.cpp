@@ -201,6 +201,28 @@ TEST_F(SettingTransferEndToEnd, EveryWaitEndsWhateverTheMeterDoes)
     }
 }
 
+// A write whose frame went out to a meter that never answered is named as
+// sent and not confirmed: the meter may have carried it out.
+TEST_F(SettingTransferEndToEnd, AWriteToASilentMeterIsNamedAsSentAndNotConfirmed)
+{
+    rig.app.m_timeoutSec = 1;
+    rig.app.m_retryMax = 0;
+    rig.AddMeter(4, Model::QZ3T);
+    metersim::Fault silence(metersim::FaultKind::Silence);
+    silence.count = metersim::kForever;
+    rig.sim.addFault(4, silence);
+    rig.UsePty();
+    rig.Start();
+    SetTermFormState form = SettingForm(ApplyMode::OneStation, StationType::QZ3T, QStringLiteral("04"));
+    form.texts = {{1641, "12.3"}};
+    form.usableGroups = {3};
+    ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 3)), Outcome::NotWritten);
+    EXPECT_EQ(rig.Frames(4), std::vector<std::string>{"%04#WDD0006600066CE04"});
+    ASSERT_EQ(transfer.NotWritten().size(), 1u);
+    EXPECT_EQ(transfer.NotWritten()[0].item, SI::VT_Ratio);
+    EXPECT_TRUE(transfer.NotWritten()[0].sent);
+}
+
 TEST_F(SettingTransferEndToEnd, AWaitWithoutAnEngineEndsWithNoAnswer)
 {
     rig.app.m_timeoutSec = 1;

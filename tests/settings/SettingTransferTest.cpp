@@ -75,6 +75,50 @@ TEST_F(SettingTransferTest, AStationWhoseLinkFailedGetsNoRequestsAndItsWritesAre
     ASSERT_EQ(transfer.NotWritten().size(), 1u);
     EXPECT_EQ(transfer.NotWritten()[0].station, kStation);
     EXPECT_EQ(transfer.NotWritten()[0].item, SI::Auto_off);
+    EXPECT_FALSE(transfer.NotWritten()[0].sent);
+}
+
+// A write whose frame went out and that then failed (no answer, an error
+// answer, a line that died while it waited) was sent; one dropped before
+// its frame went out, or still queued when the transfer gave up, was not.
+// A write to all stations spread over them went out to its current station
+// only.
+TEST_F(SettingTransferTest, AWriteThatWentOutIsToldFromOneThatNeverDid)
+{
+    constexpr int kOther = 4;
+    app.m_stationTable.Record(kOther, 0).registered = true;
+    transfer.Start({TransferStep::Queue(Write(kStation, SI::Auto_off, 5)),
+                    TransferStep::Queue(Write(kStation, SI::VT_Ratio, 100)),
+                    TransferStep::Queue(Write(SettingRequest::kAllStations, SI::Auto_off, 6)),
+                    TransferStep::Queue(Write(kOther, SI::VT_Ratio, 200)),
+                    TransferStep::Queue(Write(kOther, SI::Auto_off, 7))});
+    SettingRequestQueue& queue = app.m_settingQueue;
+    queue.MarkHeadSent();
+    queue.PopHead(SettingRequestQueue::End::Failed);  // sent, unanswered
+    queue.PopHead(SettingRequestQueue::End::Failed);  // dropped unsent
+    queue.SpreadHeadOver({kStation, kOther});
+    queue.MarkHeadSent();
+    queue.PopHead(SettingRequestQueue::End::Failed);  // station 3: sent
+    queue.PopHead(SettingRequestQueue::End::Failed);  // station 4: never went out
+    queue.MarkHeadSent();                             // in flight when the transfer gives up
+    transfer.Poll();
+    now += transfer.Deadline() + 1s;
+    transfer.Poll();
+    EXPECT_EQ(outcome, CSettingTransfer::Outcome::NoAnswer);
+    const struct {
+        int station;
+        int item;
+        bool sent;
+    } expected[] = {{kStation, SI::Auto_off, true},           {kStation, SI::VT_Ratio, false},
+                    {kStation, SI::Auto_off, true},           {kOther, SI::Auto_off, false},
+                    {kOther, SI::VT_Ratio, true},             {kOther, SI::Auto_off, false}};
+    const std::vector<CSettingTransfer::MissedWrite>& missed = transfer.NotWritten();
+    ASSERT_EQ(missed.size(), std::size(expected));
+    for (std::size_t i = 0; i < missed.size(); ++i) {
+        EXPECT_EQ(missed[i].station, expected[i].station) << i;
+        EXPECT_EQ(missed[i].item, expected[i].item) << i;
+        EXPECT_EQ(missed[i].sent, expected[i].sent) << i;
+    }
 }
 
 TEST_F(SettingTransferTest, AFullQueueTakesNoMoreAndAWaitingRequestGoesInOnceThereIsRoom)
@@ -261,17 +305,43 @@ TEST_F(SettingTransferTest, ATransferKeepsTheLinksNeededUntilItEnds)
     EXPECT_FALSE(AreLinksNeeded(app)) << "a transfer destroyed under way";
 }
 
-TEST(NotWrittenText, NamesTheItemsNotWrittenStationByStationAndUnitByUnit)
+// Writes that went out and were not confirmed (the meter may have carried
+// them out) are told apart from writes that never went out; each part names
+// the items station by station and unit by unit, joined as the language
+// lists them.
+TEST(NotWrittenText, TellsWritesNotConfirmedFromWritesNotSentStationByStationInEveryLanguage)
 {
-    CResources::UseBuiltIn();
     const std::vector<CSettingTransfer::MissedWrite> missed = {
-        {5, 0, SI::Rate_JPY, 9}, {5, 0, SI::Rate_DOLLAR, 9}, {7, 2, SI::CT_Type, 0}, {5, 0, SI::VT_Ratio, 3},
-        {SettingRequest::kAllStations, 0, SI::Auto_off, 14},
+        {5, 0, SI::Rate_JPY, 9, true}, {5, 0, SI::Rate_DOLLAR, 9, true}, {7, 2, SI::CT_Type, 0, false},
+        {5, 0, SI::VT_Ratio, 3, true}, {SettingRequest::kAllStations, 0, SI::Auto_off, 14, false},
+        {5, 0, SI::Auto_off, 14, false},
     };
     // Items are named by their groups: the rates of a group once.
     const auto name = [](int index, int) { return QStringLiteral("group %1").arg(index); };
-    EXPECT_EQ(NotWrittenText(missed, name).toStdString(),
-              LoadResString(20502)
-                  .arg(QString::fromUtf8("局番05: group 9, group 3\n局番07 ユニット2: group 0\n局番FF: group 14"))
-                  .toStdString());
+    const struct {
+        const char* library;  // empty: the built-in Japanese
+        const char* text;
+    } languages[] = {
+        {"", "次の項目は送信しましたが、メーターからの確認がありません:\n局番05: group 9、group 3\n"
+             "次の項目はメーターに送信されていません:\n局番07 ユニット2: group 0\n局番FF: group 14\n局番05: group 14"},
+        {"libOrdovaResEng.so", "These items were sent, but the meters did not confirm them:\nStation 05: group 9, group 3\n"
+                               "These items were not sent to the meters:\nStation 07, unit 2: group 0\n"
+                               "Station FF: group 14\nStation 05: group 14"},
+        {"libOrdovaResChn.so", "以下项目已发送，但仪表未确认：\n站号05：group 9、group 3\n"
+                               "以下项目未发送到仪表：\n站号07 单元2：group 0\n站号FF：group 14\n站号05：group 14"},
+        {"libOrdovaResKor.so", "다음 항목은 송신했으나 미터에서 확인되지 않았습니다:\n국번 05: group 9, group 3\n"
+                               "다음 항목은 미터에 송신되지 않았습니다:\n국번 07 유닛 2: group 0\n"
+                               "국번 FF: group 14\n국번 05: group 14"},
+    };
+    for (const auto& language : languages) {
+        if (*language.library == '\0')
+            CResources::UseBuiltIn();
+        else
+            ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(language.library))) << language.library;
+        EXPECT_EQ(NotWrittenText(missed, name).toStdString(), language.text);
+    }
+    CResources::UseBuiltIn();
+    // Only one kind: only its part.
+    const std::vector<CSettingTransfer::MissedWrite> unsent = {{3, 0, SI::Auto_off, 1, false}};
+    EXPECT_EQ(NotWrittenText(unsent, name), LoadResString(20505).arg(QString::fromUtf8("局番03: group 1")));
 }
