@@ -122,6 +122,8 @@ void CSetCommDlg::EnableControls(bool enabled)
             control->setEnabled(enabled);
     if (m_pPage && m_pPage->FollowsDialogEnabling())
         m_pPage->setEnabled(enabled);
+    if (QWidget* note = GetDlgItem(kViewOnlyNote))
+        note->setVisible(!enabled);
 }
 
 void CSetCommDlg::OnDefaults()

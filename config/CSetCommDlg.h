@@ -24,6 +24,8 @@ public:
     static constexpr int kTimeoutSpin = 1466;
     static constexpr int kRetryCombo = 1371;
     static constexpr int kDefaultsButton = 1370;
+    // Says, while the settings can only be viewed, why.
+    static constexpr int kViewOnlyNote = 2190;
 
     explicit CSetCommDlg(COrdovaApp& app, QWidget* parent = nullptr);
     ~CSetCommDlg() override;

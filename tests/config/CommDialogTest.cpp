@@ -7,12 +7,14 @@
 #include "model/COrdovaApp.h"
 #include "platform/CIPAddressCtrl.h"
 #include "platform/CPrivateProfile.h"
+#include "platform/CResources.h"
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
 #include "platform/TempFolder.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -107,6 +109,7 @@ TEST(CommSettingsDialog, RS232CChoiceWritesOnlyItsOwnSection)
     CSetCommDlg dialog(f.app);
     dialog.show();
     EXPECT_EQ(Combo(&dialog, kNetTypeCombo)->currentIndex(), 1);
+    EXPECT_FALSE(dialog.GetDlgItem(CSetCommDlg::kViewOnlyNote)->isVisible()) << "nothing to explain";
     Choose(Combo(&dialog, kNetTypeCombo), 0);
     QWidget* page = dialog.Page();
     ASSERT_NE(page, nullptr);
@@ -374,6 +377,12 @@ TEST(CommSettingsDialog, OnlyShowsWhilePolling)
             EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << c.file << id;
         EXPECT_EQ(dialog.Page()->isEnabled(), c.pageUsable) << c.file;
         EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->isEnabled());
+        // Beside the time-out and the retries, the dialog says why they
+        // cannot be changed.
+        const auto* note = GetDlgItemAs<QLabel>(&dialog, CSetCommDlg::kViewOnlyNote);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible()) << c.file;
+        EXPECT_EQ(note->text(), LoadResString(3034));
         // Escape cancels, as Cancel does: nothing is written.
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible()) << c.file;
