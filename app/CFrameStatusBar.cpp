@@ -71,8 +71,9 @@ CFrameStatusBar::CFrameStatusBar(const COrdovaApp& app) : m_app(app) {}
 void CFrameStatusBar::Create(QStatusBar* bar, const QFont& font)
 {
     m_bar = bar;
-    const int stateWidth = StatePaneWidth(WorkAreaWidth());
-    const std::array<int, kStatusPaneCount> widths{kSettingPaneWidth, stateWidth, stateWidth, 0, ClockPaneWidth(font)};
+    m_stateWidth = StatePaneWidth(WorkAreaWidth());
+    const std::array<int, kStatusPaneCount> widths{kSettingPaneWidth, m_stateWidth, m_stateWidth, 0,
+                                                   ClockPaneWidth(font)};
     for (int pane = 0; pane < kStatusPaneCount; ++pane) {
         // Each pane asks for its width and gives way in a narrower window,
         // its text cut short rather than drawn over its neighbour's; the
@@ -80,18 +81,19 @@ void CFrameStatusBar::Create(QStatusBar* bar, const QFont& font)
         // the status bar again.
         auto* label = new CStatusPane(widths[static_cast<std::size_t>(pane)], bar);
         label->setFont(font);
-        const int stretch = pane == kStretchPane ? 1 : 0;
-        // A status bar message (a note, a notice, the help text of a menu
-        // entry or a button) is drawn where the normal panes are, which it
-        // hides while it stands; the stretching pane is among them, so the
-        // message has the width of the bar up to the clock. A stretching
-        // permanent pane would leave it no room at all.
+        // A status bar message (a note, the help text of a menu entry or a
+        // button) is drawn where the normal panes are, which it hides while
+        // it stands, so it has the width of the bar up to the clock. The
+        // notice's pane stretches no more than the others: a layout takes
+        // the room it lacks from a stretching pane alone, and the notice is
+        // to give way only as much as the others.
         if (pane == kClockPane)
-            bar->addPermanentWidget(label, stretch);
+            bar->addPermanentWidget(label);
         else
-            bar->addWidget(label, stretch);
+            bar->addWidget(label);
         m_panes[static_cast<std::size_t>(pane)] = label;
     }
+    m_panes[kNoticePane]->SetGivesWayFirst(true);
     SetText(kMonitorPane, StatePaneText(LoadResString(kMonitorStoppedText)));
     SetText(kLoggingPane, StatePaneText(LoadResString(kLoggingStoppedText)));
 }
@@ -171,6 +173,10 @@ int CFrameStatusBar::SilentStation() const
     return record.connState == ConnState::Failed ? station : 0;
 }
 
+// The notice stands in a pane of its own, beside the panes of the
+// running jobs, which then ask only for their texts' room: the notice has
+// the rest, and where that is too little it is cut with an ellipsis and
+// shown whole in its tip.
 void CFrameStatusBar::ShowConnectionNotice()
 {
     if (!m_bar)
@@ -182,17 +188,11 @@ void CFrameStatusBar::ShowConnectionNotice()
     if (const int station = StationAwaitedTooLong(m_app, SystemTime::Now()))
         parts << WithTwoDigits(LoadResString(kAwaitedStationString), station);
     const QString text = parts.join(QStringLiteral(" / "));
-    if (text == m_connectionNotice) {
-        // A menu's or button's tip clears the message when the pointer
-        // leaves; a notice that still holds is said again.
-        if (!text.isEmpty() && m_bar->currentMessage().isEmpty())
-            m_bar->showMessage(text);
+    if (text == TextOf(kNoticePane))
         return;
-    }
-    // Another message that came meanwhile is not taken away.
-    if (!m_connectionNotice.isEmpty() && m_bar->currentMessage() == m_connectionNotice)
-        m_bar->clearMessage();
-    if (!text.isEmpty())
-        m_bar->showMessage(text);
-    m_connectionNotice = text;
+    SetText(kNoticePane, text);
+    const int stateWidth = text.isEmpty() ? m_stateWidth : 0;
+    for (const int pane : {kMonitorPane, kLoggingPane})
+        if (CStatusPane* label = m_panes[static_cast<std::size_t>(pane)])
+            label->SetAskedWidth(stateWidth);
 }

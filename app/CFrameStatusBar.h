@@ -13,9 +13,9 @@ class QFont;
 class QStatusBar;
 
 // The main frame's status bar: the panes of the setting requests, the
-// monitoring and logging states, a stretching pane and the clock, and the
-// messages that stand over the panes while they are true (the recorder's
-// trouble, a monitored station that does not answer).
+// monitoring and logging states, the notice of links and stations in
+// trouble, and the clock, and the recorder's messages that stand over the
+// panes while they are true.
 class CFrameStatusBar
 {
 public:
@@ -37,12 +37,13 @@ public:
     // The recorder's notice of a database it could not write, once, and of
     // log files that cannot be written and then can again.
     void ShowRecorderTrouble(CLogRecorder* recorder);
-    // While a link that the polls need cannot be opened, the message names
-    // it with its stations and the reason; a station that answers later
-    // than the time-out, with its answer time and a time-out that would do;
-    // while the monitored station does
-    // not answer, it names the station; while the line has waited for one
-    // station's answer for more than a few seconds, that station.
+    // The notice in a pane of its own: while a link that the polls need
+    // cannot be opened or was lost, it names it with its stations (and the
+    // reason); a station that answers later than the time-out, with its
+    // answer time and a time-out that would do; while the monitored station
+    // does not answer, the station; while the line has waited for one
+    // station's answer for more than a few seconds, that station. The
+    // panes of the running jobs stay beside it.
     void ShowConnectionNotice();
 
 private:
@@ -53,7 +54,7 @@ private:
     QStatusBar* m_bar = nullptr;
     std::array<CStatusPane*, kStatusPaneCount> m_panes{};
     std::array<QString, kStatusPaneCount> m_texts;
-    QString m_connectionNotice;      // the message of failed links and a silent station, while shown
+    int m_stateWidth = 0;            // what the monitoring and logging panes ask for
     bool m_logFilesFailing = false;  // as the status bar last said
     bool m_rowsWaiting = false;  // rows wait for a busy database
 };

@@ -6,6 +6,8 @@
 #include <QToolTip>
 #include <QtMath>
 
+#include <algorithm>
+
 CStatusPane::CStatusPane(int width, QWidget* parent) : QWidget(parent), m_width(width)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -19,6 +21,20 @@ void CStatusPane::SetText(const QString& text, Qt::Alignment alignment)
     m_alignment = alignment;
     MeasureText();
     update();
+}
+
+void CStatusPane::SetAskedWidth(int width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    updateGeometry();
+}
+
+void CStatusPane::SetGivesWayFirst(bool first)
+{
+    m_givesWayFirst = first;
+    updateGeometry();
 }
 
 // Whole pixels round the letters' width up: the ellipsis comes whenever
@@ -44,15 +60,15 @@ QString CStatusPane::Tip() const
 
 QSize CStatusPane::sizeHint() const
 {
-    return {m_width, fontMetrics().height()};
+    return {std::max(m_width, m_textWidth), fontMetrics().height()};
 }
 
 // The layout keeps every pane as wide as its text while the bar has room
-// for all of them; with less, it takes from the widest first, and the texts
-// are cut.
+// for all of them; with less, it takes from the pane that gives way first,
+// then from the widest, and the texts are cut.
 QSize CStatusPane::minimumSizeHint() const
 {
-    return {m_textWidth, fontMetrics().height()};
+    return {m_givesWayFirst ? 0 : m_textWidth, fontMetrics().height()};
 }
 
 bool CStatusPane::event(QEvent* event)

@@ -18,6 +18,12 @@ public:
     explicit CStatusPane(int width, QWidget* parent = nullptr);
 
     void SetText(const QString& text, Qt::Alignment alignment);
+    // The room the pane asks for from now on; it asks at least for its
+    // text's room.
+    void SetAskedWidth(int width);
+    // A pane that gives way first: where the bar cannot hold every text, its
+    // text is cut before any other pane's.
+    void SetGivesWayFirst(bool first);
     const QString& Text() const { return m_text; }
     Qt::Alignment Alignment() const { return m_alignment; }
     // The text as the pane draws it: whole, or cut with an ellipsis.
@@ -40,6 +46,7 @@ private:
 
     int m_width;
     int m_textWidth = 0;
+    bool m_givesWayFirst = false;
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

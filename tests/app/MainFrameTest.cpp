@@ -507,19 +507,19 @@ TEST_F(MainFrame, TheStatusBarNamesAStationThatHoldsTheLineForSeconds)
         m_app->m_awaitedSince = SystemTime::FromTimePoint(std::chrono::system_clock::now() - std::chrono::seconds(2));
     }
     status.ShowConnectionNotice();
-    EXPECT_TRUE(bar.currentMessage().isEmpty()) << "a line busy with it for a moment is no held line";
+    EXPECT_TRUE(status.TextOf(kNoticePane).isEmpty()) << "a line busy with it for a moment is no held line";
     {
         const auto lock = m_app->LockModel();
         m_app->m_awaitedSince = SystemTime::FromTimePoint(std::chrono::system_clock::now() - std::chrono::seconds(6));
     }
     status.ShowConnectionNotice();
-    EXPECT_EQ(bar.currentMessage(), QStringLiteral("局番07の応答を待っています。"));
+    EXPECT_EQ(status.TextOf(kNoticePane), QStringLiteral("局番07の応答を待っています。"));
     {
         const auto lock = m_app->LockModel();
         m_app->m_awaitedStation = 0;
     }
     status.ShowConnectionNotice();
-    EXPECT_TRUE(bar.currentMessage().isEmpty());
+    EXPECT_TRUE(status.TextOf(kNoticePane).isEmpty());
 }
 
 // A station whose answers come later than the time-out is named with its
@@ -536,7 +536,7 @@ TEST_F(MainFrame, TheStatusBarNamesALateStationWithItsAnswerTime)
         m_app->m_logging = true;
     }
     status.ShowConnectionNotice();
-    EXPECT_EQ(bar.currentMessage(),
+    EXPECT_EQ(status.TextOf(kNoticePane),
               QString::fromUtf8("局番12は1.2秒後に応答します。タイムアウト（1秒）はメーターに必要な時間より短いため、"
                                 "2秒にすれば間に合います。"));
     {
@@ -544,7 +544,59 @@ TEST_F(MainFrame, TheStatusBarNamesALateStationWithItsAnswerTime)
         m_app->m_logging = false;
     }
     status.ShowConnectionNotice();
-    EXPECT_TRUE(bar.currentMessage().isEmpty());
+    EXPECT_TRUE(status.TextOf(kNoticePane).isEmpty());
+}
+
+// While a late station is named, the monitoring and logging panes stay in
+// the bar with their texts whole beside the notice, in every language and at
+// any width the bar holds them at; the notice takes the rest, cut with an
+// ellipsis and whole in its tip where that is too little.
+TEST_F(MainFrame, TheRunningJobsPanesStayBesideTheLateStationNoticeInEveryLanguage)
+{
+    TestFrame& frame = Make();
+    frame.showNormal();
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_monitoring = true;
+        m_app->m_logging = true;
+        m_app->m_timeoutSec = 2;
+        m_app->m_lateAnswerMs[2] = 5000;
+    }
+    const auto panes = frame.m_wndStatusBar->findChildren<CStatusPane*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), kStatusPaneCount);
+    const CStatusPane& notice = *panes[kNoticePane];
+    constexpr int kFirstLanguageCommand = 32833;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        frame.OnCommand(kFirstLanguageCommand + language);
+        for (const int width : {1366, 700}) {
+            frame.resize(width, 600);
+            frame.OnTimer(CMainFrame::kStatusTimer);
+            SettleEvents();
+            const std::string what = std::to_string(language) + " at " + std::to_string(frame.width());
+            ASSERT_TRUE(frame.m_wndStatusBar->currentMessage().isEmpty()) << what;
+            EXPECT_FALSE(notice.Text().isEmpty()) << what;
+            EXPECT_TRUE(notice.isVisible()) << what;
+            for (const int pane : {kMonitorPane, kLoggingPane}) {
+                EXPECT_TRUE(panes[pane]->isVisible()) << what << " pane " << pane;
+                EXPECT_EQ(panes[pane]->ShownText(), panes[pane]->Text()) << what << " pane " << pane;
+                EXPECT_EQ(panes[pane]->Text(), LoadResString(pane == kMonitorPane ? kMonitorRunningText
+                                                                                   : kLoggingRunningText));
+                EXPECT_FALSE(panes[pane]->geometry().intersects(notice.geometry())) << what;
+            }
+            EXPECT_LE(notice.fontMetrics().horizontalAdvance(notice.ShownText()), notice.width()) << what;
+            if (notice.ShownText() != notice.Text()) {
+                EXPECT_TRUE(notice.ShownText().endsWith(QChar(0x2026))) << what;
+                EXPECT_EQ(notice.Tip(), notice.Text()) << what;
+            }
+        }
+        EXPECT_NE(notice.ShownText(), notice.Text()) << language << ": at 700 pixels the notice is cut";
+    }
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_lateAnswerMs[2] = 0;
+    }
+    frame.OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_TRUE(notice.Text().isEmpty());
 }
 
 TEST_F(MainFrame, WindowMenuListsTheOpenViewsAndActivatesThem)

@@ -257,8 +257,9 @@ TEST_F(RecorderFrame, SaysInTheStatusBarWhenTheLogFilesFailAndWhenTheyWorkAgain)
     EXPECT_EQ(log.readAll().count("\r\n"), 4 + 2);  // the header and both records
 }
 
-// The monitored station that does not answer stays named in the status bar,
-// also after a tip that passed over took the message away, until it answers.
+// The monitored station that does not answer stays named in the status bar
+// beside the monitoring pane, also while a tip that passes over stands over
+// the panes, until it answers.
 TEST_F(RecorderFrame, NamesTheSilentMonitoredStationUntilItAnswersAgain)
 {
     // The station's state is set by hand: the polling engine's own tries of
@@ -273,18 +274,18 @@ TEST_F(RecorderFrame, NamesTheSilentMonitoredStationUntilItAnswersAgain)
     };
     setState(ConnState::Failed);
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    const QString said = m_frame->statusBar()->currentMessage();
+    const QString said = m_frame->PaneText(kNoticePane);
     EXPECT_TRUE(said.contains(QStringLiteral("05"))) << said.toStdString();
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty()) << "no message over the panes";
 
     QStatusTipEvent tip(QStringLiteral("a menu's tip"));
     QApplication::sendEvent(m_frame.get(), &tip);
     QStatusTipEvent tipGone{QString()};
     QApplication::sendEvent(m_frame.get(), &tipGone);
-    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    EXPECT_EQ(m_frame->statusBar()->currentMessage(), said);
+    EXPECT_EQ(m_frame->PaneText(kNoticePane), said);
 
     setState(ConnState::Connected);
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(m_frame->PaneText(kNoticePane).isEmpty());
 }
