@@ -25,6 +25,7 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MenuResources.h"
+#include "platform/ProgramWindowGroup.h"
 #include "recorder/CLogRecorder.h"
 #include "recorder/InitDatabaseCommand.h"
 #include "reports/CExcelReport.h"
@@ -580,6 +581,8 @@ void CMainFrame::ShowGraphMenu()
         m_pGraphMenuDlg->show();
         m_pGraphMenuDlg->raise();
         m_pGraphMenuDlg->activateWindow();
+        // A notice or settings window shown before it stays over it.
+        RaiseDialogsAboveProgramWindows();
         return;
     }
     GraphMenuServices services;
@@ -588,6 +591,7 @@ void CMainFrame::ShowGraphMenu()
     m_pGraphMenuDlg = menu;
     menu->CopyLoggingState();
     menu->Create();
+    RaiseDialogsAboveProgramWindows();
     menu->LoadGraphSettings();
     menu->m_pConfig->OpenDatabase();
 }

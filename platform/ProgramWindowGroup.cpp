@@ -1,5 +1,6 @@
 #include "platform/ProgramWindowGroup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -30,6 +31,25 @@ QWindow* RootWindow()
     return root;
 }
 
+// Marks the program's own windows apart from its dialogs.
+constexpr auto kProgramWindowProperty = "ordovaProgramWindow";
+
+void JoinProgramGroup(QWidget* window)
+{
+    QWindow* root = RootWindow();
+    if (!root)
+        return;
+    window->winId();
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(root);
+}
+
+bool IsDialogInSight(const QWidget& window)
+{
+    return window.isWindow() && window.windowType() == Qt::Dialog && window.isVisible() && !window.isMinimized()
+        && !IsProgramWindow(window);
+}
+
 // Gives each dialog window its place as it is shown: the toolkit writes the
 // transient parent at the map that follows the show event.
 class DialogWatch : public QObject
@@ -43,7 +63,7 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow() && widget->windowType() == Qt::Dialog)
-                StandAboveProgramWindows(widget);
+                JoinProgramGroup(widget);
         }
         return false;
     }
@@ -55,12 +75,29 @@ void StandAboveProgramWindows(QWidget* window)
 {
     if (!window)
         return;
-    QWindow* root = RootWindow();
-    if (!root)
-        return;
-    window->winId();
-    if (QWindow* handle = window->windowHandle())
-        handle->setTransientParent(root);
+    window->setProperty(kProgramWindowProperty, true);
+    JoinProgramGroup(window);
+}
+
+bool IsProgramWindow(const QWidget& window)
+{
+    return window.property(kProgramWindowProperty).toBool();
+}
+
+void RaiseDialogsAboveProgramWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (IsDialogInSight(*window))
+            window->raise();
+}
+
+QList<QRect> DialogFramesInSight()
+{
+    QList<QRect> frames;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (IsDialogInSight(*window))
+            frames << window->frameGeometry();
+    return frames;
 }
 
 void StandDialogsAboveProgramWindows()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 class QWidget;
 
 // A window that belongs to the program as a whole rather than to one of its
@@ -23,3 +26,16 @@ void StandAboveProgramWindows(QWidget* window);
 // waiting beneath it. Like them, a dialog then stays in sight while the main
 // window is minimised. Where there is no X display it does nothing.
 void StandDialogsAboveProgramWindows();
+
+// Raises every dialog window of the program in sight (a notice, a settings
+// or status window) over the program's own windows again: a graph menu
+// brought back stands over none of the windows that were shown before it.
+void RaiseDialogsAboveProgramWindows();
+
+// Whether the window is one of the program's own windows that stand above
+// the main window (the graph menu, an alarm), not a dialog.
+bool IsProgramWindow(const QWidget& window);
+
+// The frames of the program's dialog windows in sight: what a window that
+// finds itself a free place keeps clear of.
+QList<QRect> DialogFramesInSight();

@@ -56,6 +56,11 @@ bool IsShown(const QWidget* window)
     return window && window->isVisible();
 }
 
+bool IsInSight(const QWidget* window)
+{
+    return IsShown(window) && !window->isMinimized();
+}
+
 template <class Slots>
 void DestroyAll(Slots& alarms)
 {
@@ -76,6 +81,9 @@ CGraphMenuDlg::CGraphMenuDlg(COrdovaApp& app, IGraphFrame& frame, QWidget* paren
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     connect(&m_timer, &QTimer::timeout, this, &CGraphMenuDlg::OnTimer);
+    m_spreadTimer.setSingleShot(true);
+    m_spreadTimer.setInterval(kSpreadSettleMs);
+    connect(&m_spreadTimer, &QTimer::timeout, this, &CGraphMenuDlg::SpreadAlarms);
 }
 
 // The windows that borrow the settings store and the report object go
@@ -254,8 +262,8 @@ void CGraphMenuDlg::ShowGroupDemandAlarm(int groupIndex)
 }
 
 // A new alarm goes where it hides none of the open ones, nor this window,
-// which the graph menu command raises over it; those stay where they are,
-// moved by the user or not. A window's frame is known only once
+// which the graph menu command raises over it, nor a dialog in sight; those
+// stay where they are, moved by the user or not. A window's frame is known only once
 // the window manager has drawn it, which comes some time after the window
 // is shown (one check opens several alarms at once): until then an alarm is
 // taken with the frame of the alarms already framed, or of this window, at
@@ -271,10 +279,10 @@ void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
         if (!FrameMarginsOf(other).isNull())
             frame = FrameMarginsOf(other);
     }
-    QList<QRect> taken;
+    QList<QRect> taken = DialogFramesInSight();
     for (const CGraphAlarm* other : open)
         taken << QRect(other->pos(), other->size().grownBy(frame));
-    if (isVisible() && !isMinimized())
+    if (IsInSight(this))
         taken << frameGeometry();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -285,16 +293,20 @@ void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
     alarm->move(outerTopLeft);
 }
 
+// A minimised alarm is left alone: it is placed when it comes back.
 void CGraphMenuDlg::SpreadAlarms()
 {
     const QList<CGraphAlarm*> alarms = findChildren<CGraphAlarm*>(Qt::FindDirectChildrenOnly);
+    const QList<QRect> dialogs = DialogFramesInSight();
     for (CGraphAlarm* alarm : alarms) {
-        if (!alarm->isVisible())
+        if (!IsInSight(alarm))
             continue;
         const QRect place = alarm->frameGeometry();
-        bool covered = isVisible() && !isMinimized() && place.intersects(frameGeometry());
+        bool covered = IsInSight(this) && place.intersects(frameGeometry());
+        for (const QRect& dialog : dialogs)
+            covered = covered || place.intersects(dialog);
         for (const CGraphAlarm* other : alarms)
-            covered = covered || (other != alarm && other->isVisible() && place.intersects(other->frameGeometry()));
+            covered = covered || (other != alarm && IsInSight(other) && place.intersects(other->frameGeometry()));
         if (covered)
             PlaceAlarm(alarm);
     }
@@ -364,6 +376,27 @@ void CGraphMenuDlg::changeEvent(QEvent* event)
     CTemplateDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         UpdateAlarmButtons();
+    // Back from the task bar, it may stand over alarms raised meanwhile.
+    if (event->type() == QEvent::WindowStateChange && IsInSight(this))
+        m_spreadTimer.start();
+}
+
+// Shown again where it was, it would hide the alarms raised there while it
+// was out of sight: they make room before it is mapped, and once more when
+// the window manager has put it in its place.
+void CGraphMenuDlg::showEvent(QShowEvent* event)
+{
+    CTemplateDialog::showEvent(event);
+    if (testAttribute(Qt::WA_WState_Created) && !frameGeometry().isEmpty())
+        SpreadAlarms();
+    m_spreadTimer.start();
+}
+
+void CGraphMenuDlg::moveEvent(QMoveEvent* event)
+{
+    CTemplateDialog::moveEvent(event);
+    if (IsInSight(this))
+        m_spreadTimer.start();
 }
 
 void CGraphMenuDlg::mouseMoveEvent(QMouseEvent* event)

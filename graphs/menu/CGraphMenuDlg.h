@@ -55,6 +55,8 @@ public:
     // The logging intervals (s) at which demand can be watched.
     static constexpr int kMinDemandInterval = 60;
     static constexpr int kMaxDemandInterval = 600;
+    // How long this window stays where it is before the alarms under it move.
+    static constexpr int kSpreadSettleMs = 200;
 
     CGraphMenuDlg(COrdovaApp& app, IGraphFrame& frame, QWidget* parent = nullptr, GraphMenuServices services = {});
     ~CGraphMenuDlg() override;
@@ -84,9 +86,10 @@ public:
     // display setup is in sight.
     bool CanClose() const;
 
-    // After the screens changed and the windows were put back onto them:
-    // every alarm that lies over this window or another alarm goes to a
-    // free place, so that each can be read and closed.
+    // Every alarm in sight that lies under this window, another alarm or a
+    // dialog goes to a free place, so that each can be read and closed: when
+    // this window is shown or moved, and after the screens changed and the
+    // windows were put back onto them.
     void SpreadAlarms();
 
     using AlarmSlots = std::array<QPointer<CGraphAlarm>, StationTable::kRecords>;
@@ -100,6 +103,9 @@ public:
     std::array<QPointer<CGraphAlarm>, COrdovaApp::kGroupCount> m_groupAlarms;
     QTimer m_timer;
     CGraphMenuSchedule m_schedule;
+    // Spreads the alarms once this window has come to rest where the window
+    // manager put it, or the user moved it.
+    QTimer m_spreadTimer;
 
 protected:
     void OnInitDialog() override;
@@ -107,6 +113,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     bool IsSwitchOn(int buttonId) const;

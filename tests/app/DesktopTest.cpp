@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -209,6 +211,14 @@ public:
         SetMessageBoxOwner(nullptr);
     }
 
+    // A file of the working folder, as the user left it before the start.
+    void WriteWorkFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(QDir::current().filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
     CMainFrame* Start()
     {
         RegisterProgramParts(m_app);
@@ -360,6 +370,21 @@ TEST_F(Desktop, QuestionsAndDialogsComeUpAboveTheGraphMenuAndAlarmsWholeWithTheF
     RunCase("DialogsComeUpAboveTheMenuAndAlarms");
 }
 
+TEST_F(Desktop, TheGraphMenuShownAgainLeavesAnAlarmRaisedAtItsPlaceInSight)
+{
+    RunCase("MenuShownAgainOverAnAlarm");
+}
+
+TEST_F(Desktop, TheReplacedValuesNoticeStaysAboveTheGraphMenuOpenedAfterIt)
+{
+    RunCase("NoticeThenMenu");
+}
+
+TEST_F(Desktop, AMinimisedWindowStaysMinimisedWhenTheScreenShrinksAndComesBackWhole)
+{
+    RunCase("MinimisedThroughAScreenShrink");
+}
+
 // The cases, each run by the tests above in a process of its own on their
 // display; they do nothing otherwise.
 class DesktopHelper : public ::testing::Test
@@ -373,16 +398,37 @@ protected:
 
     // The program as a user starts it, once the window manager has framed
     // its main window.
-    void StartProgram()
+    void StartProgram(const QByteArray& commSetting = {})
     {
         m_program.emplace();
+        if (!commSetting.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(m_program->WriteWorkFile(QStringLiteral("CommSetting.ini"), commSetting));
+        }
         m_frame = m_program->Start();
         ASSERT_NE(m_frame, nullptr) << "no main window framed by the window manager";
         ASSERT_TRUE(m_wm.IsValid());
     }
 
+    // The program with the graph menu in sight.
+    void StartWithTheMenu()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        m_menu = OpenGraphMenu(*m_frame);
+        ASSERT_NE(m_menu, nullptr);
+    }
+
+    // The program with the graph menu and three alarms in sight.
+    void StartWithTheMenuAndThreeAlarms()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartWithTheMenu());
+        m_alarms = RaiseThreeAlarms(*m_menu);
+        ASSERT_EQ(m_alarms.size(), 3);
+    }
+
     std::optional<DesktopProgram> m_program;
     CMainFrame* m_frame = nullptr;
+    CGraphMenuDlg* m_menu = nullptr;
+    QList<CGraphAlarm*> m_alarms;
     const WindowManagerView m_wm;
 };
 
@@ -483,12 +529,10 @@ TEST_F(DesktopHelper, WindowComesBackAsItWasLeft)
 // graph menu would take the main window (and so the whole program) with it.
 TEST_F(DesktopHelper, GraphWindowsMinimiseAlone)
 {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(StartWithTheMenu());
     CMainFrame* frame = m_frame;
     const WindowManagerView& wm = m_wm;
-
-    CGraphMenuDlg* menu = OpenGraphMenu(*frame);
-    ASSERT_NE(menu, nullptr);
+    CGraphMenuDlg* menu = m_menu;
     Settle(*menu);
     ASSERT_TRUE(Minimise(*menu));
     // The window manager minimises a window and those it takes along in one
@@ -566,13 +610,11 @@ void ShrinkTheScreen(const QWidget& window)
 // becomes smaller, as the main window does, and the alarm not under the menu.
 TEST_F(DesktopHelper, AlarmsStayInSight)
 {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(StartWithTheMenuAndThreeAlarms());
     CMainFrame* frame = m_frame;
     const WindowManagerView& wm = m_wm;
-    CGraphMenuDlg* menu = OpenGraphMenu(*frame);
-    ASSERT_NE(menu, nullptr);
-    const QList<CGraphAlarm*> alarms = RaiseThreeAlarms(*menu);
-    ASSERT_EQ(alarms.size(), 3);
+    CGraphMenuDlg* menu = m_menu;
+    const QList<CGraphAlarm*>& alarms = m_alarms;
 
     const auto alarmsInSight = [&] {
         for (const CGraphAlarm* alarm : alarms)
@@ -799,6 +841,123 @@ TEST_F(DesktopHelper, DialogsComeUpAboveTheMenuAndAlarms)
     QWidget* status = frame->m_pConnMonitorDlg;
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(WaitFor([&] { return onTop(status); })) << "the Connection Status window: " << DescribeStacking(wm);
+}
+
+// No alarm under the menu: its frame meets none of the alarms' frames, and
+// each alarm is in sight, whole, nothing over it.
+bool MenuCoversNoAlarm(const WindowManagerView& wm, const CGraphMenuDlg& menu, const QList<CGraphAlarm*>& alarms)
+{
+    for (const CGraphAlarm* alarm : alarms)
+        if (wm.FrameOf(menu).intersects(wm.FrameOf(*alarm)) || !wm.IsWhollyInSight(*alarm))
+            return false;
+    return wm.IsInSight(menu);
+}
+
+// Hidden with Escape (a graph window keeps it from closing), the menu comes
+// back where it was with Graph > Graph Menu; an alarm that a check raised
+// there meanwhile, or that the menu is moved onto, moves to a free place and
+// stays in sight, whole.
+TEST_F(DesktopHelper, MenuShownAgainOverAnAlarm)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithTheMenu());
+    CMainFrame* frame = m_frame;
+    const WindowManagerView& wm = m_wm;
+    CGraphMenuDlg* menu = m_menu;
+    QWidget* graph = frame->ShowGraphWindow();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
+    frame->ShowGraphMenu();
+    ASSERT_TRUE(WaitFor([&] { return wm.IsInSight(*menu) && !wm.FrameOf(*menu).isEmpty(); }));
+    Settle(*menu);
+    const QRect menuPlace = wm.FrameOf(*menu);
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return !menu->isVisible() && !wm.IsInSight(*menu); }));
+    ASSERT_TRUE(frame->m_pGraphMenuDlg) << "a graph window is open: the menu only hides";
+    // The check raises the alarm where the menu was: the first free place
+    // of the screen, which the menu is put over.
+    menu->ShowDemandAlarm(1);
+    CGraphAlarm* alarm = menu->m_demandAlarms[1];
+    ASSERT_NE(alarm, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alarm));
+    ASSERT_TRUE(WaitFor([&] { return wm.IsInSight(*alarm) && !wm.FrameOf(*alarm).isEmpty(); }));
+    Settle(*alarm);
+    menu->move(wm.FrameOf(*alarm).topLeft() - QPoint(menuPlace.width() / 4, 0));
+
+    frame->ShowGraphMenu();
+    EXPECT_TRUE(WaitFor([&] { return MenuCoversNoAlarm(wm, *menu, {alarm}) && wm.IsAbove(*menu, *frame); }))
+        << "menu shown again: " << DescribeStacking(wm);
+
+    // Moved onto the alarm by the user, the menu makes it move as well.
+    Settle(*menu);
+    const QRect alarmPlace = wm.FrameOf(*alarm);
+    menu->move(alarmPlace.topLeft());
+    EXPECT_TRUE(WaitFor([&] { return MenuCoversNoAlarm(wm, *menu, {alarm}); }))
+        << "menu moved: " << DescribeStacking(wm);
+}
+
+// The notice of the values of CommSetting.ini read as others (RETRY=x
+// among them) comes at the start; the graph menu opened after it and the
+// alarms raised then leave it in sight, whole, its list and OK included.
+TEST_F(DesktopHelper, NoticeThenMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram("[NETWORK]\r\nTIMEOUT=500\r\nRETRY=x\r\n"));
+    CMainFrame* frame = m_frame;
+    const WindowManagerView& wm = m_wm;
+    QDialog* notice = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QDialog*>(window); box && box->isVisible() && box->findChild<QPlainTextEdit*>())
+                notice = box;
+        return notice && wm.IsInSight(*notice);
+    }));
+    const QString listed = notice->findChild<QPlainTextEdit*>()->toPlainText();
+    EXPECT_TRUE(listed.contains(QStringLiteral("RETRY=x"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("TIMEOUT=500"))) << listed.toStdString();
+
+    CGraphMenuDlg* menu = OpenGraphMenu(*frame);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*menu) && wm.IsAbove(*notice, *menu) && wm.IsWhollyInSight(*notice); }))
+        << "menu opened: " << DescribeStacking(wm);
+    const QList<CGraphAlarm*> alarms = RaiseThreeAlarms(*menu);
+    ASSERT_EQ(alarms.size(), 3);
+    frame->ShowGraphMenu();
+    EXPECT_TRUE(WaitFor([&] { return wm.IsAbove(*notice, *menu) && wm.IsWhollyInSight(*notice); }))
+        << "alarms raised, menu shown again: " << DescribeStacking(wm);
+}
+
+// An alarm the user minimised, left in the corner of a large screen that
+// then becomes smaller, stays minimised and leaves the keyboard focus where
+// it is; restored, it comes back whole on the smaller screen.
+TEST_F(DesktopHelper, MinimisedThroughAScreenShrink)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithTheMenuAndThreeAlarms());
+    CMainFrame* frame = m_frame;
+    const WindowManagerView& wm = m_wm;
+    CGraphAlarm* minimised = m_alarms.front();
+    CGraphAlarm* shown = m_alarms.back();
+    ASSERT_NO_FATAL_FAILURE(
+        PutIntoTheBottomRightCorner(wm, frame->screen()->geometry(), QList<QWidget*>{minimised, shown}));
+    ASSERT_TRUE(Minimise(*minimised));
+    ASSERT_TRUE(WaitFor([&] { return !wm.IsInSight(*minimised); }));
+    wm.Activate(*frame);
+    ASSERT_TRUE(WaitFor([&] { return wm.IsActive(*frame); }));
+
+    ASSERT_NO_FATAL_FAILURE(ShrinkTheScreen(*frame));
+    const QRect small(0, 0, 1024, 768);
+    // The alarm in sight tells that the windows have been put onto the
+    // smaller screen.
+    ASSERT_TRUE(WaitFor([&] { return small.contains(wm.FrameOf(*shown)); })) << DescribeStacking(wm);
+    Settle(*shown);
+    Settle(*minimised);
+    EXPECT_FALSE(wm.IsInSight(*minimised)) << DescribeStacking(wm);
+    EXPECT_TRUE(minimised->isMinimized());
+    EXPECT_FALSE(wm.IsActive(*minimised));
+    EXPECT_NE(QApplication::activeWindow(), minimised);
+
+    wm.Activate(*minimised);
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*minimised) && small.contains(wm.FrameOf(*minimised)); }))
+        << DescribeStacking(wm);
 }
 
 // The second start itself, run by the cases above.
