@@ -61,5 +61,5 @@ QString NotWrittenText(const std::vector<CSettingTransfer::MissedWrite>& missed,
             parts << LoadResString(sent ? kNotConfirmedString : kNotSentString)
                          .arg(StationLines(writes, itemName).join(u'\n'));
     }
-    return parts.join(u'\n');
+    return parts.join(QStringLiteral("\n\n"));
 }

@@ -322,14 +322,14 @@ TEST(NotWrittenText, TellsWritesNotConfirmedFromWritesNotSentStationByStationInE
         const char* library;  // empty: the built-in Japanese
         const char* text;
     } languages[] = {
-        {"", "次の項目は送信しましたが、メーターからの確認がありません:\n局番05: group 9、group 3\n"
-             "次の項目はメーターに送信されていません:\n局番07 ユニット2: group 0\n局番FF: group 14\n局番05: group 14"},
-        {"libOrdovaResEng.so", "These items were sent, but the meters did not confirm them:\nStation 05: group 9, group 3\n"
+        {"", "次の項目は送信しましたが、メーターからの確認がありません：\n局番05：group 9、group 3\n\n"
+             "次の項目はメーターに送信されていません：\n局番07 ユニット2：group 0\n局番FF：group 14\n局番05：group 14"},
+        {"libOrdovaResEng.so", "These items were sent, but the meters did not confirm them:\nStation 05: group 9, group 3\n\n"
                                "These items were not sent to the meters:\nStation 07, unit 2: group 0\n"
                                "Station FF: group 14\nStation 05: group 14"},
-        {"libOrdovaResChn.so", "以下项目已发送，但仪表未确认：\n站号05：group 9、group 3\n"
+        {"libOrdovaResChn.so", "以下项目已发送，但仪表未确认：\n站号05：group 9、group 3\n\n"
                                "以下项目未发送到仪表：\n站号07 单元2：group 0\n站号FF：group 14\n站号05：group 14"},
-        {"libOrdovaResKor.so", "다음 항목은 송신했으나 미터에서 확인되지 않았습니다:\n국번 05: group 9, group 3\n"
+        {"libOrdovaResKor.so", "다음 항목은 송신했으나 미터에서 확인되지 않았습니다:\n국번 05: group 9, group 3\n\n"
                                "다음 항목은 미터에 송신되지 않았습니다:\n국번 07 유닛 2: group 0\n"
                                "국번 FF: group 14\n국번 05: group 14"},
     };
@@ -343,5 +343,5 @@ TEST(NotWrittenText, TellsWritesNotConfirmedFromWritesNotSentStationByStationInE
     CResources::UseBuiltIn();
     // Only one kind: only its part.
     const std::vector<CSettingTransfer::MissedWrite> unsent = {{3, 0, SI::Auto_off, 1, false}};
-    EXPECT_EQ(NotWrittenText(unsent, name), LoadResString(20505).arg(QString::fromUtf8("局番03: group 1")));
+    EXPECT_EQ(NotWrittenText(unsent, name), LoadResString(20505).arg(QString::fromUtf8("局番03：group 1")));
 }
