@@ -91,12 +91,20 @@ void RaiseDialogsAboveProgramWindows()
             window->raise();
 }
 
+QList<QWidget*> DialogsInSight()
+{
+    QList<QWidget*> dialogs;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (IsDialogInSight(*window))
+            dialogs << window;
+    return dialogs;
+}
+
 QList<QRect> DialogFramesInSight()
 {
     QList<QRect> frames;
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (IsDialogInSight(*window))
-            frames << window->frameGeometry();
+    for (const QWidget* dialog : DialogsInSight())
+        frames << dialog->frameGeometry();
     return frames;
 }
 

@@ -36,6 +36,8 @@ void RaiseDialogsAboveProgramWindows();
 // the main window (the graph menu, an alarm), not a dialog.
 bool IsProgramWindow(const QWidget& window);
 
-// The frames of the program's dialog windows in sight: what a window that
-// finds itself a free place keeps clear of.
+// The program's dialog windows in sight: what a window that finds itself a
+// free place keeps clear of.
+QList<QWidget*> DialogsInSight();
+// Their frames.
 QList<QRect> DialogFramesInSight();

@@ -387,9 +387,33 @@ void CGraphMenuDlg::changeEvent(QEvent* event)
 void CGraphMenuDlg::showEvent(QShowEvent* event)
 {
     CTemplateDialog::showEvent(event);
-    if (testAttribute(Qt::WA_WState_Created) && !frameGeometry().isEmpty())
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        KeepClearOfDialogs();
+    } else {
         SpreadAlarms();
+    }
     m_spreadTimer.start();
+}
+
+// Opened while a notice or another dialog is in sight, the menu goes where
+// it hides none of them (they stay above it) nor an alarm; else the window
+// manager places it. Its own frame is not drawn yet: it is taken as wide as
+// a dialog's.
+void CGraphMenuDlg::KeepClearOfDialogs()
+{
+    const QList<QWidget*> dialogs = DialogsInSight();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (dialogs.isEmpty() || !screen)
+        return;
+    QList<QRect> taken = DialogFramesInSight();
+    for (const CGraphAlarm* alarm : findChildren<CGraphAlarm*>(Qt::FindDirectChildrenOnly))
+        if (IsInSight(alarm))
+            taken << alarm->frameGeometry();
+    const QMargins frame = FrameMarginsOf(dialogs.front());
+    const QPoint outerTopLeft = FreeAlarmPlace(screen->availableGeometry(), size().grownBy(frame), taken);
+    // The window exists but has no frame yet: move() places its inside.
+    move(outerTopLeft + QPoint(frame.left(), frame.top()));
 }
 
 void CGraphMenuDlg::moveEvent(QMoveEvent* event)

@@ -106,6 +106,7 @@ public:
     // Spreads the alarms once this window has come to rest where the window
     // manager put it, or the user moved it.
     QTimer m_spreadTimer;
+    bool m_shownBefore = false;
 
 protected:
     void OnInitDialog() override;
@@ -123,6 +124,7 @@ private:
     int StationTypeOf(int station) const;
     bool AnyAlarmOpen() const;
     void DestroyOwnedWindows();
+    void KeepClearOfDialogs();
 
     COrdovaApp& m_app;
     IGraphFrame& m_frame;

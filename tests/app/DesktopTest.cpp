@@ -917,13 +917,17 @@ TEST_F(DesktopHelper, NoticeThenMenu)
 
     CGraphMenuDlg* menu = OpenGraphMenu(*frame);
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*menu) && wm.IsAbove(*notice, *menu) && wm.IsWhollyInSight(*notice); }))
-        << "menu opened: " << DescribeStacking(wm);
+    // Opened while the notice is in sight, the menu lies beside it, and
+    // the notice stays above it.
+    EXPECT_TRUE(WaitFor([&] {
+        return wm.IsWhollyInSight(*menu) && wm.IsAbove(*notice, *menu) && wm.IsWhollyInSight(*notice);
+    })) << "menu opened: " << DescribeStacking(wm);
     const QList<CGraphAlarm*> alarms = RaiseThreeAlarms(*menu);
     ASSERT_EQ(alarms.size(), 3);
     frame->ShowGraphMenu();
-    EXPECT_TRUE(WaitFor([&] { return wm.IsAbove(*notice, *menu) && wm.IsWhollyInSight(*notice); }))
-        << "alarms raised, menu shown again: " << DescribeStacking(wm);
+    EXPECT_TRUE(WaitFor([&] {
+        return wm.IsAbove(*notice, *menu) && wm.IsWhollyInSight(*notice) && MenuCoversNoAlarm(wm, *menu, alarms);
+    })) << "alarms raised, menu shown again: " << DescribeStacking(wm);
 }
 
 // An alarm the user minimised, left in the corner of a large screen that
