@@ -59,7 +59,7 @@ public:
         const bool fromDialog = zeroFromDialog && read == 0 && wholeNumber;
         const bool replaced = taken != read || (!text.isEmpty() && !wholeNumber);
         if (replaced && !fromDialog)
-            m_replacements << QStringLiteral("[%1] %2=%3 -> %4").arg(section, key, text).arg(taken);
+            m_replacements << QStringLiteral("[%1] %2=%3 -> %4").arg(section, key, text, QString::number(taken));
         return taken;
     }
 

@@ -13,8 +13,10 @@ struct GroupAddress;
 // port outside 1..256 is read as port 1, a baud rate that is none of the
 // five as 19200, a data length other than 7 or 8 as 7; a time-out, retry
 // count or TCP port beyond what the dialog can set as the nearest value it
-// can set. Each such value is noted in COrdovaApp::m_commSettingReplacements,
-// for the start to report; the file is never rewritten just because it held
+// can set. A number is read by its leading digits ("x" as 0), a parity
+// other than n, o or e as none, an address by its dotted numbers. Each value
+// read as another is noted in COrdovaApp::m_commSettingReplacements, for the
+// start to report; the file is never rewritten just because it held
 // something odd.
 
 inline constexpr const char* kCommSettingFileName = "CommSetting.ini";

@@ -147,12 +147,12 @@ TEST(CommSettings, ReplacedValuesAreNotedWithWhatWasTaken)
     // A text that is no number is read as its leading digits, or none (no
     // resends, the RS-232C type): named too, as are a parity and an address
     // read as something else.
-    CommFixture texts("[NETWORK]\r\nTYPE=x\r\nTIMEOUT=abc\r\nRETRY=x\r\n[RS232C]\r\nBAUDRATE=9600baud\r\n"
+    CommFixture texts("[NETWORK]\r\nTYPE=x\r\nTIMEOUT=abc\r\nRETRY=x%1\r\n[RS232C]\r\nBAUDRATE=9600baud\r\n"
                       "PARITY=odd\r\n[ETHERNET]\r\nRemoteIP=10.1\r\nIPGroup2=plant\r\nPortGroup2= 9095 \r\n");
     LoadCommSettings(texts.app);
     EXPECT_EQ(texts.app.m_retryMax, 0);
     EXPECT_EQ(texts.app.m_commSettingReplacements,
-              (QStringList{"[NETWORK] TYPE=x -> 0", "[NETWORK] TIMEOUT=abc -> 1", "[NETWORK] RETRY=x -> 0",
+              (QStringList{"[NETWORK] TYPE=x -> 0", "[NETWORK] TIMEOUT=abc -> 1", "[NETWORK] RETRY=x%1 -> 0",
                            "[RS232C] BAUDRATE=9600baud -> 9600", "[RS232C] PARITY=odd -> n",
                            "[ETHERNET] RemoteIP=10.1 -> 10.0.0.1", "[ETHERNET] IPGroup2=plant -> 0.0.0.0"}));
     for (const QByteArray& text :
