@@ -44,6 +44,13 @@ void JoinProgramGroup(QWidget* window)
         handle->setTransientParent(root);
 }
 
+// One of the program's own windows that stand above the main window (the
+// graph menu, an alarm), not a dialog.
+bool IsProgramWindow(const QWidget& window)
+{
+    return window.property(kProgramWindowProperty).toBool();
+}
+
 bool IsDialogInSight(const QWidget& window)
 {
     return window.isWindow() && window.windowType() == Qt::Dialog && window.isVisible() && !window.isMinimized()
@@ -77,11 +84,6 @@ void StandAboveProgramWindows(QWidget* window)
         return;
     window->setProperty(kProgramWindowProperty, true);
     JoinProgramGroup(window);
-}
-
-bool IsProgramWindow(const QWidget& window)
-{
-    return window.property(kProgramWindowProperty).toBool();
 }
 
 void RaiseDialogsAboveProgramWindows()

@@ -32,10 +32,6 @@ void StandDialogsAboveProgramWindows();
 // brought back stands over none of the windows that were shown before it.
 void RaiseDialogsAboveProgramWindows();
 
-// Whether the window is one of the program's own windows that stand above
-// the main window (the graph menu, an alarm), not a dialog.
-bool IsProgramWindow(const QWidget& window);
-
 // The program's dialog windows in sight: what a window that finds itself a
 // free place keeps clear of.
 QList<QWidget*> DialogsInSight();

@@ -263,8 +263,8 @@ void CGraphMenuDlg::ShowGroupDemandAlarm(int groupIndex)
 
 // A new alarm goes where it hides none of the open ones, nor this window,
 // which the graph menu command raises over it, nor a dialog in sight; those
-// stay where they are, moved by the user or not. A window's frame is known only once
-// the window manager has drawn it, which comes some time after the window
+// stay where they are, moved by the user or not. A window's frame is known
+// only once the window manager has drawn it, which comes some time after the window
 // is shown (one check opens several alarms at once): until then an alarm is
 // taken with the frame of the alarms already framed, or of this window, at
 // the corner it was placed at.

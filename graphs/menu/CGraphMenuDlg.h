@@ -103,10 +103,6 @@ public:
     std::array<QPointer<CGraphAlarm>, COrdovaApp::kGroupCount> m_groupAlarms;
     QTimer m_timer;
     CGraphMenuSchedule m_schedule;
-    // Spreads the alarms once this window has come to rest where the window
-    // manager put it, or the user moved it.
-    QTimer m_spreadTimer;
-    bool m_shownBefore = false;
 
 protected:
     void OnInitDialog() override;
@@ -128,5 +124,9 @@ private:
 
     COrdovaApp& m_app;
     IGraphFrame& m_frame;
+    // Spreads the alarms once this window has come to rest where the window
+    // manager put it, or the user moved it.
+    QTimer m_spreadTimer;
+    bool m_shownBefore = false;
     std::unique_ptr<IAlarmSound> m_sound;
 };
