@@ -131,7 +131,7 @@ QString ParityTextOf(int code)
     return QString::fromLatin1(kParityTexts[0].text);
 }
 
-void ReadNetwork(COrdovaApp& app, const CPrivateProfile& file, const Reading& reading)
+void ReadNetwork(COrdovaApp& app, const Reading& reading)
 {
     app.m_netType = reading.Get(kNetwork, QStringLiteral("TYPE"), NetworkType::Rs232c, KeptAsRead);
     app.m_timeoutSec = reading.Get(kNetwork, QStringLiteral("TIMEOUT"), kDefaultTimeoutSec, TimeoutRule, true);
@@ -239,7 +239,7 @@ void LoadCommSettings(COrdovaApp& app)
     auto lock = app.LockModel();
     app.m_commSettingReplacements.clear();
     const Reading reading(file, app.m_commSettingReplacements);
-    ReadNetwork(app, file, reading);
+    ReadNetwork(app, reading);
     ReadSerialLine(app, file, reading);
     ReadEthernet(app, file, reading);
     app.m_serial.usbPort = reading.Get(kUsb, QStringLiteral("PORT"), kDefaultComPort, ComPortRule, true);
