@@ -16,7 +16,7 @@ CCounterSpans::StepKind CCounterSpans::KindOf(std::size_t i) const
     if (!m_rule.IsNotBelow(to.value, from.value))
         return StepKind::Drop;
     if (!(to.time > from.time) || !std::isfinite(to.value - from.value)
-        || m_rule.JumpsAcrossRange(from.value, to.value))
+        || m_rule.IsPresetUp(from, to))
         return StepKind::PassedOver;
     return StepKind::Measures;
 }
@@ -32,9 +32,9 @@ void CCounterSpans::Use::Add(double stepRise, double stepSeconds)
     }
 }
 
-std::optional<double> CCounterSpans::Use::Rate(Reach reach) const
+std::optional<double> CCounterSpans::Use::Rate() const
 {
-    if (steps < 2 || (reach == Reach::Whole && steps < kSpanSteps && seconds < kSpanSeconds))
+    if (steps < 2 || (steps < kSpanSteps && seconds < kSpanSeconds))
         return std::nullopt;
     const double rest = seconds - largestSeconds;
     const double rate = (rise - largestRise) / rest;
@@ -92,14 +92,14 @@ CCounterSpans::Walked CCounterSpans::WalkForward(std::size_t start, double ceili
     return walked;
 }
 
-std::optional<double> CCounterSpans::RateBefore(std::size_t end, Reach reach) const
+std::optional<double> CCounterSpans::RateBefore(std::size_t end) const
 {
-    return WalkBack(end).use.Rate(reach);
+    return WalkBack(end).use.Rate();
 }
 
-std::optional<double> CCounterSpans::RateAfter(std::size_t start, double ceiling, Reach reach) const
+std::optional<double> CCounterSpans::RateAfter(std::size_t start, double ceiling) const
 {
-    return WalkForward(start, ceiling).use.Rate(reach);
+    return WalkForward(start, ceiling).use.Rate();
 }
 
 std::optional<std::size_t> CCounterSpans::FirstReadingBefore(std::size_t end) const

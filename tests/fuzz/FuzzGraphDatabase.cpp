@@ -36,7 +36,7 @@ constexpr int kMaxRows = 160;
 const QDate kDay(2024, 12, 1);
 constexpr int kSlotMinutes = 60;
 const CCounterRule kEnergyRule = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
-const CCounterRule kCountRule = CCounterRule::ForCount();
+const CCounterRule kCountRule = CCounterRule::ForTerminal(StationType::QZ2E, GraphItem::CountValue);
 constexpr int kValueColumns[] = {1, 2, 3, 10};
 
 // The bytes of the input, taken one field at a time; zeros past its end.

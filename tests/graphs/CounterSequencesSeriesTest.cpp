@@ -545,8 +545,8 @@ std::vector<LoggedCounter> PlantCounters()
     const JobPlan twoJobs{0, kMonth, 2, 1, 4, 100 * kPerKW, 300 * kPerKW};
 
     Log tenMinutes(ST::QZ6D, GI::ActiveEnergy, 5000.0, jobs(twoJobs));
-    tenMinutes.Readings(5 * 144, 600).PresetUp(15000).Readings(3 * 144, 600).Gap(kDay).PresetUp(15000);
-    tenMinutes.Readings(5 * 144 - 1, 600).PresetUp(15000).Readings(1, 600);
+    tenMinutes.Readings(5 * 144, 600).PresetUp(5000).Readings(3 * 144, 600).Gap(kDay).PresetUp(30000);
+    tenMinutes.Readings(5 * 144 - 1, 600).PresetUp(5000).Readings(1, 600);
     add("QZ6D every 10 min, jobs of 1-4 h, presets up between readings, across a day off and at the newest",
         ST::QZ6D, GI::ActiveEnergy, tenMinutes, 2 * twoJobs.toRate);
 
@@ -575,7 +575,8 @@ std::vector<LoggedCounter> PlantCounters()
     const JobPlan batches{0, kHalfMonth, 2, 1, 3, 2000 / kHour, 6000 / kHour};
     Log counts(ST::QZ2E, GI::CountValue, 10000.0, jobs(batches));
     counts.Readings(kHalfMonth * 24, 3600).PresetUp(200000).Readings(1, 3600);
-    add("a count hourly, batches of 1-3 h, a preset up at the newest", ST::QZ2E, GI::CountValue, counts, 0);
+    add("a count hourly, batches of 1-3 h, a preset up at the newest that counts as a batch", ST::QZ2E,
+        GI::CountValue, counts, 0);
 
     const JobPlan isolatedHour{0, kHalfMonth, 1, 1, 1, 150 * kPerKW, 150 * kPerKW, 1, int(kHour)};
     Log qz6c(ST::QZ6C, GI::ActiveEnergy, 50000.0, jobs(isolatedHour));
