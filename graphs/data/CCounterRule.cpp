@@ -168,7 +168,7 @@ void CCounterRule::KeepReadings(std::vector<CounterReading>& readings) const
 {
     std::size_t kept = 0;
     for (const CounterReading& reading : readings)
-        if (const std::optional<double> value = Reading(reading.value))
+        if (const std::optional<double> value = Reading(reading.value); value && !std::isnan(reading.time))
             readings[kept++] = {reading.time, *value};
     readings.resize(kept);
 }

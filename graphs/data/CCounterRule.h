@@ -102,8 +102,15 @@ public:
     std::optional<double> Reading(double value) const;
     bool IsReading(double value) const;
     // Leaves the readings of `readings` in place, each as Reading gives it,
-    // and drops the rest: what every walk is given.
+    // and drops the rest, and those whose time is not known (a time that
+    // does not read): no step or day can be told for them. What every walk
+    // is given.
     void KeepReadings(std::vector<CounterReading>& readings) const;
+
+    // The largest value a reading shows (HUGE_VAL for a model the program
+    // does not know) and its last digit.
+    double Top() const { return m_largest; }
+    double Digit() const { return 2 * m_rounding; }
 
     // The readings are no rounding apart: to is not below from by half a
     // last digit or more.

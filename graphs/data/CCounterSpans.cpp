@@ -32,9 +32,9 @@ void CCounterSpans::Use::Add(double stepRise, double stepSeconds)
     }
 }
 
-std::optional<double> CCounterSpans::Use::Rate() const
+std::optional<double> CCounterSpans::Use::Rate(bool cut) const
 {
-    if (steps < 2 || (steps < kSpanSteps && seconds < kSpanSeconds))
+    if (steps < 2 || (!cut && steps < kSpanSteps && seconds < kSpanSeconds))
         return std::nullopt;
     const double rest = seconds - largestSeconds;
     const double rate = (rise - largestRise) / rest;
@@ -94,12 +94,25 @@ CCounterSpans::Walked CCounterSpans::WalkForward(std::size_t start, double ceili
 
 std::optional<double> CCounterSpans::RateBefore(std::size_t end) const
 {
-    return WalkBack(end).use.Rate();
+    const Walked walked = WalkBack(end);
+    return walked.use.Rate(walked.drop.has_value());
 }
 
 std::optional<double> CCounterSpans::RateAfter(std::size_t start, double ceiling) const
 {
-    return WalkForward(start, ceiling).use.Rate();
+    const Walked walked = WalkForward(start, ceiling);
+    return walked.use.Rate(walked.drop.has_value());
+}
+
+std::optional<double> CCounterSpans::StepRate(std::size_t i) const
+{
+    if (i == 0 || i >= m_readings.size() || KindOf(i) != StepKind::Measures)
+        return std::nullopt;
+    // A few last digits are the readings' rounding, not use: a step of a
+    // second that shows one more digit does not use a digit a second.
+    const double rise = m_readings[i].value - m_readings[i - 1].value - CCounterRule::kToleranceDigits * m_rule.Digit();
+    const double rate = rise / (m_readings[i].time - m_readings[i - 1].time);
+    return std::isfinite(rate) ? std::optional(std::max(rate, 0.0)) : std::nullopt;
 }
 
 std::optional<std::size_t> CCounterSpans::FirstReadingBefore(std::size_t end) const

@@ -19,7 +19,9 @@
 // largest step is left out as well, so that one preset up that a load
 // could have made cannot make a reset look like a wrap. A span measures use
 // when it holds kSpanSteps steps or an hour, and one step besides the
-// largest.
+// largest; one that a drop cuts short, from two steps on: a count meter at
+// a fast input wraps again within a few readings, and the steps between its
+// wraps are all the use there is to measure.
 class CCounterSpans
 {
 public:
@@ -35,6 +37,11 @@ public:
     // The use per second over the span that starts at reading `start` and
     // stays below `ceiling` (a reading back at that level ends it).
     std::optional<double> RateAfter(std::size_t start, double ceiling) const;
+
+    // The use per second of step i alone, from reading i - 1 into reading i,
+    // its readings' rounding left out; none for a step that measures
+    // nothing (a drop, a preset up, no time).
+    std::optional<double> StepRate(std::size_t i) const;
 
     // The first reading that the span ending at `end` needs; none when the
     // span would reach further back than the first of the readings.
@@ -57,7 +64,9 @@ private:
 
         void Add(double stepRise, double stepSeconds);
         bool IsWhole() const { return steps >= kSpanSteps && seconds >= kSpanSeconds; }
-        std::optional<double> Rate() const;
+        // cut: the span ended at a drop, or back at the level it started
+        // below.
+        std::optional<double> Rate(bool cut) const;
     };
     struct Walked {
         Use use;

@@ -95,13 +95,19 @@ std::optional<double> CCounterWalk::Rise(std::size_t from, std::size_t since, st
     return use;
 }
 
+// A batch that runs for a little longer than the step may be all the use
+// around it: the spans beside it take in quiet steps too. Its steps on
+// either side show it whole, where one preset up beside a reset cannot.
 std::optional<double> CCounterWalk::RateAround(std::size_t before, std::size_t after, double ceiling) const
 {
-    const std::optional<double> earlier = m_spans.RateBefore(before);
-    const std::optional<double> later = m_spans.RateAfter(after, ceiling);
-    if (earlier && later)
-        return std::max(*earlier, *later);
-    return earlier ? earlier : later;
+    std::optional<double> rate = m_spans.RateBefore(before);
+    if (const std::optional<double> later = m_spans.RateAfter(after, ceiling))
+        rate = std::max(rate.value_or(0.0), *later);
+    const std::optional<double> stepBefore = m_spans.StepRate(before);
+    const std::optional<double> stepAfter = m_spans.StepRate(after + 1);
+    if (stepBefore && stepAfter)
+        rate = std::max(rate.value_or(0.0), std::min(*stepBefore, *stepAfter));
+    return rate;
 }
 
 std::optional<std::size_t> CCounterWalk::ContextStart(const CCounterRule& rule,

@@ -259,8 +259,9 @@ inline std::vector<Sequence> AllSequences()
         Listed("a QZ6D reset at 95 000", ST::QZ6D, GI::ActiveEnergy, {94998.0, 95000.0, 0.0, 2.0}, 4.0),
         Listed("a count reset at 950 000", ST::QZ3T, GI::CountValue, {949995.0, 950000.0, 0.0, 3.0}, 8.0),
         Listed("an idle meter reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {9500000.0, 9500000.0, 0.0, 0.0}, 0.0),
-        Listed("a wrap with no use measured around it", ST::QZ6C, GI::ActiveEnergy,
-               {9999998.00, 9999999.00, 0.99, 1.99}, 2.0),
+        Listed("a wrap with no use measured around it", ST::QZ6C, GI::ActiveEnergy, {9999999.00, 0.99, 1.99}, 1.0),
+        Listed("a wrap that the steps beside it alone measure the use for", ST::QZ6C, GI::ActiveEnergy,
+               {9999990.00, 9999999.00, 8.99, 17.99}, 27.98),
         Listed("a preset and a reset seen from the reading before both", ST::QZ6C, GI::ActiveEnergy,
                {9999001.0, 9500000.0, 16.0}, kNothing),
     };
