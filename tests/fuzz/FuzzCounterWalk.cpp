@@ -14,6 +14,8 @@
 // CCounterWalk::ContextStart says judges every later step as the walk from
 // the first reading.
 
+#include "FuzzInput.h"
+
 #include "graphs/data/CCounterRule.h"
 #include "graphs/data/CCounterWalk.h"
 #include "graphs/data/GraphCodes.h"
@@ -25,7 +27,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,32 +38,6 @@ constexpr double kSecondsPerDay = 86400;
 // The days a walk by day covers at most: beyond, the days' check is left out.
 constexpr double kMostDays = 800;
 
-// The bytes of the input, taken one field at a time; zeros past its end.
-class Input
-{
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool AtEnd() const { return m_at >= m_size; }
-    std::uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    std::uint32_t Word() { return std::uint32_t(Byte() | Byte() << 8 | Byte() << 16); }
-    double Double()
-    {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits |= std::uint64_t(Byte()) << (8 * i);
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    // A share of 0 up to 1.
-    double Share() { return Word() / double(1 << 24); }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
-
 [[noreturn]] void Fail(const char* promise, std::size_t step, double use)
 {
     std::fprintf(stderr, "step %zu: %s (use %.17g)\n", step, promise, use);
@@ -70,7 +45,7 @@ private:
 }
 
 // The counter of any model and item, or of a log that names none.
-CCounterRule RuleOf(Input& in)
+CCounterRule RuleOf(FuzzInput& in)
 {
     const int choice = in.Byte() % 20;
     if (choice == 18)
@@ -81,7 +56,7 @@ CCounterRule RuleOf(Input& in)
     return CCounterRule::ForTerminal(type, choice >= 9 ? GraphItem::CountValue : GraphItem::ActiveEnergy);
 }
 
-double TimeStep(Input& in)
+double TimeStep(FuzzInput& in)
 {
     switch (in.Byte() % 12) {
     case 0: return 0;
@@ -99,7 +74,7 @@ double TimeStep(Input& in)
 
 // A value near what the counter showed last, or anywhere a counter or a
 // corrupt row may put it.
-double Value(Input& in, const CCounterRule& rule, double last)
+double Value(FuzzInput& in, const CCounterRule& rule, double last)
 {
     const double top = std::isfinite(rule.Top()) ? rule.Top() : 1e7;
     const double digit = rule.Digit();
@@ -117,7 +92,7 @@ double Value(Input& in, const CCounterRule& rule, double last)
     }
 }
 
-std::vector<CounterReading> ReadingsOf(Input& in, const CCounterRule& rule)
+std::vector<CounterReading> ReadingsOf(FuzzInput& in, const CCounterRule& rule)
 {
     std::vector<CounterReading> readings;
     double time = 1.7e9 + in.Word();
@@ -229,7 +204,7 @@ void ExpectTheWalksOfAConsumer(const CCounterRule& rule, std::vector<CounterRead
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Input in(data, size);
+    FuzzInput in(data, size);
     const CCounterRule rule = RuleOf(in);
     const std::vector<CounterReading> readings = ReadingsOf(in, rule);
     ExpectEveryStepsPromises(rule, readings);

@@ -7,6 +7,8 @@
 // walk give what each day's walk gives, for energies and for the counts of
 // every range.
 
+#include "FuzzInput.h"
+
 #include "graphs/data/CCounterReads.h"
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphCodes.h"
@@ -26,7 +28,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -43,41 +44,10 @@ const CCounterRule kCountRule = CCounterRule::ForTerminal(StationType::QZ2E, Gra
 const CCounterRule kSmallCountRule = CCounterRule::ForTerminal(StationType::QZ5P, GraphItem::CountValue);
 constexpr int kValueColumns[] = {1, 2, 3, 10};
 
-// The bytes of the input, taken one field at a time; zeros past its end.
-class Input
-{
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool AtEnd() const { return m_at >= m_size; }
-    std::uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    std::uint16_t Word() { return std::uint16_t(Byte() | Byte() << 8); }
-    QByteArray Bytes(std::size_t count)
-    {
-        QByteArray bytes;
-        while (count-- > 0 && !AtEnd())
-            bytes.append(char(Byte()));
-        return bytes;
-    }
-    double Double()
-    {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits |= std::uint64_t(Byte()) << (8 * i);
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
-
 // A value of any storage class, most of them near what a meter gives: small
 // readings, readings near the top of every range (where a drop may be a
 // wrap), and jumps of any size (where a rise may be a preset).
-QVariant Value(Input& in)
+QVariant Value(FuzzInput& in)
 {
     constexpr double kTops[] = {99999.9, 999999, 9999999.99, 99999999};
     switch (in.Byte() % 14) {
@@ -98,7 +68,7 @@ QVariant Value(Input& in)
 // A MeasTime: mostly a minute of the day as the recorder writes it, now and
 // then the next day, a number, a blob, text of any bytes, or a time that
 // does not read.
-QString TimeSql(Input& in, SqlParams& params)
+QString TimeSql(FuzzInput& in, SqlParams& params)
 {
     const int kind = in.Byte() % 16;
     if (kind == 0) {
@@ -157,7 +127,7 @@ private:
     CAdoConnection m_connection;
 };
 
-void AddDailyRow(Database& db, Input& in, int id)
+void AddDailyRow(Database& db, FuzzInput& in, int id)
 {
     SqlParams params{id};
     const QString time = TimeSql(in, params);
@@ -171,7 +141,7 @@ void AddDailyRow(Database& db, Input& in, int id)
                params);
 }
 
-void AddMonthlyRow(Database& db, Input& in, int id)
+void AddMonthlyRow(Database& db, FuzzInput& in, int id)
 {
     const QString day = MeasTime::FromDate(kDay.addDays(in.Byte() % 33 - 1));
     db.Execute(QStringLiteral("INSERT INTO Monthly (IndexID, StationNo, MeasTime, MeasValue1, MeasValue5) "
@@ -283,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static Database db;
     db.Reset();
-    Input in(data, size);
+    FuzzInput in(data, size);
     (void)db.Connection().BeginTrans();
     for (int id = 1; id <= kMaxRows && !in.AtEnd(); ++id) {
         switch (in.Byte() % 16) {
