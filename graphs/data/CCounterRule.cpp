@@ -140,9 +140,13 @@ const CCounterRule::Scale* CCounterRule::LargestHolding(double value) const
     return holding;
 }
 
+// The top lies on the grid of the last digit, so a value up to it rounds
+// to it at most; only one within half a digit above it needs rounding.
 bool CCounterRule::IsReading(double value) const
 {
-    return Reading(value).has_value();
+    if (value <= m_largest)
+        return std::isfinite(value);
+    return value <= m_largest + m_rounding && Reading(value).has_value();
 }
 
 // Rounded first: a value within half a digit above the top rounds to a
