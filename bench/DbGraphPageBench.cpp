@@ -2,7 +2,7 @@
 // nine graphs, from a database that a year of logging every 60 s has filled
 // for 99 stations (the rings as the recorder keeps them):
 //
-//     bench_db_graph_page [repetitions] [daily | monthly | monthly-groups]
+//     bench_db_graph_page [repetitions] [daily | monthly | monthly-groups] [uncached]
 //
 // daily (the default): nine daily graphs of groups of 10 stations (90
 // stations); monthly: nine monthly graphs of stations (December, whose last
@@ -15,6 +15,12 @@
 // (cold: nothing read or drawn yet in the process) are judged against the
 // goal together, as are the later builds and paints. Each page is measured
 // in a process of its own, so that each is met cold.
+//
+// What the user waits for as the window opens is the database's open, the
+// build and the first paint: the three are timed together too. With
+// "uncached" the database file is first put out of the system's cache (its
+// pages written and dropped), as it is after a reboot or once other files
+// have pushed it out, so that the open and the build read it from the disk.
 
 #include "BenchTiming.h"
 #include "YearOfRows.h"
@@ -28,6 +34,7 @@
 #include "platform/DialogResources.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -39,6 +46,9 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +84,18 @@ const Page* FindPage(const char* name)
     return nullptr;
 }
 
+// Writes the file's pages and asks the system to drop them from its cache;
+// false when it cannot (the system then keeps them, and the run is warm).
+bool DropFromCache(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool dropped = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return dropped;
+}
+
 GraphRequest RequestOf(const Page& page)
 {
     GraphRequest request;
@@ -97,8 +119,9 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const Page* page = FindPage(argc > 2 ? argv[2] : kPages[0].name);
-    if (!page) {
-        std::fprintf(stderr, "usage: bench_db_graph_page [repetitions] [daily | monthly | monthly-groups]\n");
+    const bool uncached = argc > 3 && std::strcmp(argv[3], "uncached") == 0;
+    if (!page || (argc > 3 && !uncached)) {
+        std::fprintf(stderr, "usage: bench_db_graph_page [repetitions] [daily | monthly | monthly-groups] [uncached]\n");
         return 2;
     }
 
@@ -116,28 +139,38 @@ int main(int argc, char** argv)
         config.m_terminals[size_t(s)].m_group = group < kGraphs ? group : -1;
         config.m_terminals[size_t(s)].m_connected = 1;
     }
-    if (config.OpenDatabase() != 1)
-        return 1;
-
     RegisterCustomControlFactory(&CControlHost::CreateControl);
     CGraphDispDlg window;
     window.resize(kWindowSize);
     window.show();
     const GraphRequest request = RequestOf(*page);
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+
+    if (uncached && !DropFromCache(LogDatabasePath(work)))
+        std::printf("note: the database file could not be put out of the cache\n");
+    int openResult = 0;
+    const BenchTiming::Timing databaseOpen = BenchTiming::Measure(1, [&] { openResult = config.OpenDatabase(); });
+    if (openResult != 1)
+        return 1;
     BenchTiming::Timing openedCpu;
     const BenchTiming::Timing opened =
         BenchTiming::Measure(1, [&] { window.InitGraphs(&config, nullptr, request); }, &openedCpu);
     const BenchTiming::Timing firstPaint = BenchTiming::Measure(1, [&] { window.render(&image); });
     const double openedAndPainted = opened.first + firstPaint.first;
+    const double waited = databaseOpen.first + openedAndPainted;
     window.Chart(0).SetColumn(1);
     std::printf("check: graph 1 %s\n", qPrintable(window.Chart(0).GetProperty(CPlotrix::kColumnTitle).toString()
                                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
-    BenchTiming::PrintHeader(page->title);
+    const QByteArray title = uncached ? QByteArray(page->title) + ", the database file out of the cache"
+                                      : QByteArray(page->title);
+    BenchTiming::PrintHeader(title.constData());
+    Report("the database's open (cold)", databaseOpen, 0);
     Report("build when the window opens (cold)", opened, 0);
     Report("first paint after it (cold)", firstPaint, 0);
     Report("the two, as the user meets the page (cold)", {openedAndPainted, openedAndPainted, openedAndPainted},
+           kTargetMs);
+    Report("the open, the build and the first paint: what the user waits for (cold)", {waited, waited, waited},
            kTargetMs);
     BenchTiming::Timing buildCpu;
     const BenchTiming::Timing build = Measure(repetitions, [&] { window.LayoutCharts(true); }, &buildCpu);

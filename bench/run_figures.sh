@@ -42,6 +42,7 @@ run "$build/bin/bench_graph_series" 20
 run "$build/bin/bench_db_graph_page" 10 daily
 run "$build/bin/bench_db_graph_page" 10 monthly
 run "$build/bin/bench_db_graph_page" 10 monthly-groups
+run "$build/bin/bench_db_graph_page" 10 monthly-groups uncached
 run "$build/bin/bench_alarm_check" 20
 run "$build/bin/bench_demo_plant" 20 3
 run "$build/bin/bench_late_meter" 30 5

@@ -14,6 +14,21 @@ constexpr auto kHeaderMark = u'\'';
 // The titles of a QZ6D's log: the time, the energy, the current, the voltage
 // and the charge.
 constexpr std::array<int, 5> kQz6dTitles = {3115, 3116, 3117, 3118, 3119};
+// The titles of a QZ2E's log: the time, its eighteen readings and the demand.
+constexpr std::array<int, 20> kQz2eTitles = {3121, 3122, 3123, 3124, 3125, 3126, 3127, 3128, 3129, 3130,
+                                             3131, 3132, 3133, 3134, 3135, 3136, 3137, 3138, 3139, 3180};
+// The pulse input state titles of a QZ5P's logs: of its power units by
+// wiring, of its pulse input units by channel.
+constexpr std::array<int, 5> kPulseStateTitles = {3742, 3760, 3778, 3787, 3788};
+
+template <std::size_t N>
+QStringList TitlesOf(const CResourceSet& set, const std::array<int, N>& ids)
+{
+    QStringList titles;
+    for (const int id : ids)
+        titles << set.String(id);
+    return titles;
+}
 
 bool StartsWithAny(const QString& text, const QStringList& starts)
 {
@@ -32,10 +47,9 @@ CCsvLogMeter CCsvLogMeter::FromResources()
         const QString currency = kHeaderMark + set->String(kCurrencyLabel);
         texts.factorLines << currency + u'/' + set->String(kFactorLabel);
         texts.currencyLines << currency + u':';
-        QStringList titles;
-        for (const int id : kQz6dTitles)
-            titles << set->String(id);
-        texts.qz6dTitles.push_back(titles);
+        texts.qz6dTitles.push_back(TitlesOf(*set, kQz6dTitles));
+        texts.qz2eTitles.push_back(TitlesOf(*set, kQz2eTitles));
+        texts.pulseStateTitles << TitlesOf(*set, kPulseStateTitles);
     }
     return CCsvLogMeter(std::move(texts));
 }
@@ -45,18 +59,28 @@ CCsvLogMeter::CCsvLogMeter(Texts texts)
 {
 }
 
-bool CCsvLogMeter::HasQz6dTitles(const QStringList& titles) const
+bool CCsvLogMeter::HasTitles(const std::vector<QStringList>& layouts, const QStringList& titles)
 {
-    for (const QStringList& qz6d : m_texts.qz6dTitles)
-        if (titles == qz6d)
+    for (const QStringList& layout : layouts)
+        if (titles == layout)
             return true;
     return false;
+}
+
+CsvCountRange CCsvLogMeter::CountRange(const QStringList& titles) const
+{
+    if (HasTitles(m_texts.qz2eTitles, titles))
+        return CsvCountRange::QZ2E;
+    for (const QString& title : titles)
+        if (m_texts.pulseStateTitles.contains(title))
+            return CsvCountRange::QZ5P;
+    return CsvCountRange::Other;
 }
 
 // The factor line is tested first: it begins as the currency line does.
 CsvEnergyRange CCsvLogMeter::EnergyRange(const QString* currencyLine, const QStringList& titles) const
 {
-    const bool qz6d = HasQz6dTitles(titles);
+    const bool qz6d = HasTitles(m_texts.qz6dTitles, titles);
     if (!currencyLine)
         return qz6d ? CsvEnergyRange::QZ6D : CsvEnergyRange::Unknown;
     const QString line = currencyLine->trimmed();

@@ -23,6 +23,8 @@ public:
         QStringList factorLines;      // the start of a QZ6C's currency line: "'表示通貨/換算係数:"
         QStringList currencyLines;    // the start of a QZ6D's: "'表示通貨:"
         std::vector<QStringList> qz6dTitles;  // a QZ6D's titles, per language
+        std::vector<QStringList> qz2eTitles;  // a QZ2E's titles, per language
+        QStringList pulseStateTitles;         // a QZ5P's pulse input state titles, every language
     };
 
     // The texts of the current resources and of the four languages.
@@ -34,9 +36,13 @@ public:
     // titles without their quote marks. A header that names no model, or
     // whose lines disagree, says nothing.
     CsvEnergyRange EnergyRange(const QString* currencyLine, const QStringList& titles) const;
+    // The range of a program log's counts from its titles: a QZ2E counts
+    // further than every other model, and only a QZ5P logs the state of
+    // its pulse inputs, which are the fastest.
+    CsvCountRange CountRange(const QStringList& titles) const;
 
 private:
-    bool HasQz6dTitles(const QStringList& titles) const;
+    static bool HasTitles(const std::vector<QStringList>& layouts, const QStringList& titles);
 
     Texts m_texts;
 };

@@ -323,6 +323,7 @@ void CCsvLogReader::ParseLogHeader(std::string_view line, CCsvTable& table)
         item.listed = result.kind != kCsvNotGraphable ? 1 : 0;
     }
     table.m_energyRange = EnergyRange(titles, codePage);
+    table.m_countRange = CountRange(titles);
     table.SetColumns(std::move(titles));
     table.SetItems(std::move(items));
 }
@@ -335,6 +336,17 @@ CsvEnergyRange CCsvLogReader::EnergyRange(const QStringList& titles, int codePag
         return m_meter.EnergyRange(nullptr, titles);
     const QString line = DecodeCodePage(QByteArray::fromStdString(*m_lineBeforeTitles), codePage);
     return m_meter.EnergyRange(&line, titles);
+}
+
+// A device log is a QZ2E's; a detail log a QZ3T's or a QZ5P's, taken as
+// the faster of the two.
+CsvCountRange CCsvLogReader::CountRange(const QStringList& titles) const
+{
+    if (m_kind == kCsvDeviceLog)
+        return CsvCountRange::QZ2E;
+    if (m_kind == kCsvDetailLog)
+        return CsvCountRange::QZ5P;
+    return m_meter.CountRange(titles);
 }
 
 void CCsvLogReader::ParseRqxTitles(std::string_view line, CCsvTable& table)

@@ -88,6 +88,7 @@ private:
     void ParseLogHeader(std::string_view line, CCsvTable& table);
     // The range of the energies of a log with these titles, read in codePage.
     CsvEnergyRange EnergyRange(const QStringList& titles, int codePage) const;
+    CsvCountRange CountRange(const QStringList& titles) const;
     void ParseRqxTitles(std::string_view line, CCsvTable& table);
     void ParseRqxCodes(std::string_view line, CCsvTable& table);
     void ParseRqxDifferences(std::string_view line, CCsvTable& table);

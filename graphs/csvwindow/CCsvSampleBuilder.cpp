@@ -131,9 +131,23 @@ int CountWidth(const CsvChannelScale& channel)
     return channel.cumulative == 0 ? kCounterWithTotal : kCounterAlone;
 }
 
+// The count counts to the range of the meter the file names, at its
+// fastest pulse input; every model but the QZ2E counts to the same range,
+// and every model but the QZ5P's inputs are as fast as a QZ6C's.
+CCounterRule CountRule(CsvCountRange range)
+{
+    switch (range) {
+    case CsvCountRange::QZ2E: return CCounterRule::ForTerminal(StationType::QZ2E, GraphItem::CountValue);
+    case CsvCountRange::QZ5P: return CCounterRule::ForTerminal(StationType::QZ5P, GraphItem::CountValue);
+    case CsvCountRange::Other: return CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::CountValue);
+    case CsvCountRange::Unknown: break;
+    }
+    return CCounterRule::ForAnyCount();
+}
+
 CsvSampleSet CountSamples(const CCsvTable& table, int column, const CsvChannelScale& channel)
 {
-    return CounterSamples(table, column, CountWidth(channel), CCounterRule::ForCount(), channel.prescale);
+    return CounterSamples(table, column, CountWidth(channel), CountRule(table.m_countRange), channel.prescale);
 }
 
 // The energy counts to the range of the meter the file names; a file that

@@ -84,6 +84,8 @@ public:
     bool m_rqxHasKva = false;     // an RQX file with an apparent-power column
     // The range of its energy counters, by the meter the file says wrote it.
     CsvEnergyRange m_energyRange = CsvEnergyRange::Unknown;
+    // The range of its counts likewise.
+    CsvCountRange m_countRange = CsvCountRange::Unknown;
     int m_skippedLines = 0;       // data lines whose date or time did not read
     int m_skippedCells = 0;       // graphable cells whose number no meter gives (kMissing)
     int m_ignoredColumns = 0;     // title fields beyond the hundredth, which get no column

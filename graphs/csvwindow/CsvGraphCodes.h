@@ -24,6 +24,15 @@ enum class CsvEnergyRange : int {
     Large,    // up to 9 999 999.99 kWh, every other model
 };
 
+// The range and the fastest input of the count columns of a file, as far as
+// the file tells which meter wrote it.
+enum class CsvCountRange : int {
+    Unknown,  // the file does not say: either range may hold its readings
+    QZ2E,     // up to 99 999 999
+    QZ5P,     // up to 999 999, its inputs the fastest
+    Other,    // up to 999 999, every other model
+};
+
 // The kind of a CSV column.
 enum CsvItemKind : int {
     kCsvNotGraphable = -1,

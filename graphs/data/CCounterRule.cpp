@@ -9,15 +9,6 @@
 
 namespace {
 
-// The largest value each kind of counter shows before it starts from 0,
-// and its last digit.
-constexpr double kCountMaximum = 999999.0;
-constexpr double kCountDigit = 1.0;
-constexpr double kQZ6DEnergyMaximum = 99999.9;
-constexpr double kQZ6DEnergyDigit = 0.1;
-constexpr double kEnergyMaximum = 9999999.99;
-constexpr double kEnergyDigit = 0.01;
-
 // A wrap leaves at most this share of the range between the two readings:
 // the earlier one in the top tenth, the later one in the bottom tenth. A
 // rise across all but this share of the range is a preset, never use.
@@ -29,42 +20,100 @@ constexpr double kOnGrid = 1e-6;
 // Beyond this many last digits a double holds no finer values anyway.
 constexpr double kExactDigits = 4503599627370496.0;  // 2^52
 
+constexpr double kSecondsPerHour = 3600;
+constexpr double kWattsPerKilowatt = 1000;
+constexpr double kSqrt3 = 1.7320508075688772;
+
+// What each model counts to and what it is rated for, as its settings give
+// them: the top and last digit of its energies and of its count, the
+// largest primary current its current transformer setting takes, the
+// largest voltage its voltage inputs and transformer ratio take, and its
+// fastest pulse input.
+struct ModelCounters {
+    double energyTop;
+    double energyDigit;
+    double countTop;
+    double amperes;
+    double volts;
+    double pulsesPerSecond;
+};
+
+constexpr double kCountDigit = 1.0;
+constexpr double kLargestVoltageInput = 400;     // the 400 V range
+constexpr double kLargestVtRatio = 99.99;
+constexpr double kLargestCtPrimary = 4000;       // A through a 5 A transformer
+constexpr double kLargestQz6dCt = 950;           // its general CT ratio
+constexpr double kTransformedVolts = kLargestVoltageInput * kLargestVtRatio;
+
+// By StationType. The QZ6D and QZ9H count nothing: their count, were one
+// logged, is taken as a QZ6C's.
+constexpr ModelCounters kModels[StationType::kCount] = {
+    /* QZ6C */ {9999999.99, 0.01, 999999, kLargestCtPrimary, kTransformedVolts, 2000},
+    /* QZ6C pulses */ {9999999.99, 0.01, 999999, kLargestCtPrimary, kTransformedVolts, 2000},
+    /* QZ6D */ {99999.9, 0.1, 999999, kLargestQz6dCt, kLargestVoltageInput, 2000},
+    /* QZ9H */ {9999999.99, 0.01, 999999, kLargestCtPrimary, kTransformedVolts, 2000},
+    /* QZ2E */ {9999999.99, 0.01, 99999999, kLargestCtPrimary, kTransformedVolts, 2000},
+    /* QZ3T */ {9999999.99, 0.01, 999999, kLargestCtPrimary, kTransformedVolts, 2000},
+    /* QZ5P */ {9999999.99, 0.01, 999999, kLargestCtPrimary, kTransformedVolts, 50000},
+};
+
+// The most a model's energy counts a second (kWh, kvarh or kVAh): a three
+// phase load at its largest current and voltage, which is more than any
+// single phase wiring of the same inputs measures.
+constexpr double EnergyPerSecond(const ModelCounters& model)
+{
+    return kSqrt3 * model.volts * model.amperes / kWattsPerKilowatt / kSecondsPerHour;
+}
+
 bool IsKnownStationType(int type)
 {
     return type >= 0 && type < StationType::kCount;
+}
+
+const ModelCounters& Model(int type)
+{
+    return kModels[type];
 }
 
 } // namespace
 
 CCounterRule CCounterRule::ForTerminal(int stationType, int item)
 {
-    if (item == GraphItem::CountValue)
-        return ForCount();
     CCounterRule rule;
-    if (stationType == StationType::QZ6D)
-        rule.AddScale({kQZ6DEnergyMaximum, kQZ6DEnergyDigit});
-    else if (IsKnownStationType(stationType))
-        rule.AddScale({kEnergyMaximum, kEnergyDigit});
-    else {
-        rule.m_rounding = kEnergyDigit / 2;
-        rule.m_tolerance = kToleranceDigits * kEnergyDigit;
+    if (!IsKnownStationType(stationType)) {
+        if (item == GraphItem::CountValue)
+            return ForAnyCount();
+        constexpr double kUnknownDigit = 0.01;
+        rule.m_rounding = kUnknownDigit / 2;
+        rule.m_tolerance = kToleranceDigits * kUnknownDigit;
+        return rule;
+    }
+    const ModelCounters& model = Model(stationType);
+    if (item == GraphItem::CountValue) {
+        rule.AddScale({model.countTop, kCountDigit});
+        rule.m_perSecond = kOverload * model.pulsesPerSecond;
+    } else {
+        rule.AddScale({model.energyTop, model.energyDigit});
+        rule.m_perSecond = kOverload * EnergyPerSecond(model);
     }
     return rule;
 }
 
-CCounterRule CCounterRule::ForCount()
+// The smaller range first, as LargestHolding takes them. The rating is the
+// largest of any model.
+CCounterRule CCounterRule::ForAnyEnergy()
 {
-    CCounterRule rule;
-    rule.AddScale({kCountMaximum, kCountDigit});
+    CCounterRule rule = ForTerminal(StationType::QZ6D, GraphItem::ActiveEnergy);
+    const CCounterRule larger = ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    rule.AddScale(larger.m_scales[0]);
+    rule.m_perSecond = larger.m_perSecond;
     return rule;
 }
 
-// The smaller range first, as LargestHolding takes them.
-CCounterRule CCounterRule::ForAnyEnergy()
+CCounterRule CCounterRule::ForAnyCount()
 {
-    CCounterRule rule;
-    rule.AddScale({kQZ6DEnergyMaximum, kQZ6DEnergyDigit});
-    rule.AddScale({kEnergyMaximum, kEnergyDigit});
+    CCounterRule rule = ForTerminal(StationType::QZ5P, GraphItem::CountValue);
+    rule.AddScale(ForTerminal(StationType::QZ2E, GraphItem::CountValue).m_scales[0]);
     return rule;
 }
 
@@ -91,33 +140,45 @@ const CCounterRule::Scale* CCounterRule::LargestHolding(double value) const
     return holding;
 }
 
+// The top lies on the grid of the last digit, so a value up to it rounds
+// to it at most; only one within half a digit above it needs rounding.
 bool CCounterRule::IsReading(double value) const
 {
-    return std::isfinite(value) && value <= m_largest + m_rounding;
+    if (value <= m_largest)
+        return std::isfinite(value);
+    return value <= m_largest + m_rounding && Reading(value).has_value();
 }
 
+// Rounded first: a value within half a digit above the top rounds to a
+// digit above it, which no meter shows.
 std::optional<double> CCounterRule::Reading(double value) const
 {
-    if (!IsReading(value))
+    if (!std::isfinite(value))
         return std::nullopt;
     const double digit = 2 * m_rounding;
     const double digits = value / digit;
-    if (!(std::fabs(digits) < kExactDigits))
-        return value;
-    const double nearest = std::nearbyint(digits);
-    return std::fabs(digits - nearest) > kOnGrid ? nearest * digit : value;
+    double reading = value;
+    if (std::fabs(digits) < kExactDigits) {
+        const double nearest = std::nearbyint(digits);
+        if (std::fabs(digits - nearest) > kOnGrid)
+            reading = nearest * digit;
+    }
+    if (!(reading <= m_largest + m_rounding))
+        return std::nullopt;
+    return reading;
 }
 
 void CCounterRule::KeepReadings(std::vector<CounterReading>& readings) const
 {
     std::size_t kept = 0;
     for (const CounterReading& reading : readings)
-        if (const std::optional<double> value = Reading(reading.value))
+        if (const std::optional<double> value = Reading(reading.value); value && !std::isnan(reading.time))
             readings[kept++] = {reading.time, *value};
     readings.resize(kept);
 }
 
-// Where two ranges may hold `from`, a wrap at one of them alone is no wrap.
+// Where two ranges may hold `from`, a wrap at one of them is a reset at the
+// other, and the drop is no wrap.
 std::optional<double> CCounterRule::WrappedIncrease(double from, double to) const
 {
     std::optional<double> increase;
@@ -126,7 +187,7 @@ std::optional<double> CCounterRule::WrappedIncrease(double from, double to) cons
         if (from > scale.maximum + m_rounding)
             continue;
         const double wrapped = to + scale.maximum - from;
-        if (!(wrapped >= 0 && wrapped <= kWrapShare * scale.maximum))
+        if (increase || !(wrapped >= 0))
             return std::nullopt;
         increase = wrapped;
     }
@@ -141,15 +202,19 @@ bool CCounterRule::JumpsAcrossRange(double from, double to) const
     return scale && to - from >= (1 - kWrapShare) * scale->maximum;
 }
 
-bool CCounterRule::MayBePresetUp(double from, double to) const
+double CCounterRule::MostCounted(double elapsed) const
 {
-    const Scale* scale = LargestHolding(to);
-    return scale && to - from >= kPresetShare * scale->maximum;
+    return m_perSecond * (std::max(elapsed, 0.0) + kReadingAge) + m_tolerance;
 }
 
-bool CCounterRule::FitsRise(double rise, double elapsed, double rate) const
+bool CCounterRule::CouldCount(double amount, double elapsed) const
 {
-    return FitsUse(rise, std::max(elapsed, kRiseSeconds), rate);
+    return std::isnan(elapsed) || amount <= MostCounted(elapsed);
+}
+
+bool CCounterRule::IsPresetUp(const CounterReading& from, const CounterReading& to) const
+{
+    return JumpsAcrossRange(from.value, to.value) || !CouldCount(to.value - from.value, to.time - from.time);
 }
 
 // The digits are an amount, not a rate: whatever the logging interval, two

@@ -20,35 +20,36 @@ struct CounterReading {
 // series, group sums, demand and its forecast, the alarm check, and the CSV
 // graph.
 //
-// A counter that passes its largest value starts again from 0; that is real
-// use, and the increase goes across the top. But a counter also goes down
-// when somebody resets or presets it, when a meter is exchanged, or when a
-// meter answers false readings (a 0 after a power failure, perhaps for a
-// while). Read as a wrap, each of these becomes up to a tenth of the range in
-// kWh, raises alarms and spoils months of totals, while a wrap read as a
-// reset loses one step's use. So a drop is a wrap only when the increase
-// across the top is within a tenth of the range and the use measured around
-// it (CCounterSpans: an hour of readings or more on either side) could have
-// made it in the time between the two readings, at up to kUseFactor times
-// that use and a few last digits more. Where no use was measured on either
-// side, a drop is a reset.
+// Every counter counts to its own model's top (a QZ6D's energy to 99 999.9,
+// a QZ2E's count to 99 999 999) and passes it to 0; that is real use, and
+// the increase goes across the top. But a counter also goes down when
+// somebody resets or presets it, when a meter is exchanged, or when a meter
+// answers false readings (a 0 after a power failure, perhaps for a while).
+// Read as a wrap, each of these becomes up to a whole range of use, raises
+// alarms and spoils months of totals, while a wrap read as a reset loses
+// one step's use. So a drop is a wrap only where the use measured around it
+// (CCounterSpans: an hour of readings or more on either side) could have
+// made the increase across the top in the time between the two readings,
+// at up to kUseFactor times that use and a few last digits more, however
+// long that time. Where no use was measured on either side, a drop is a
+// reset.
 //
-// A rise is use, but for a preset up that no load on the counter could
-// have made: a rise across nearly the whole range, or one of a tenth of the
-// range or more that the use measured around it over time (CCounterSpans:
-// the same hour-scale rate that tells a wrap) cannot explain in its step or
-// an hour, whichever is longer. From readings alone a smaller preset looks
-// like a load that runs between quiet spans, and losing real use without a
-// word is worse than showing a deliberate preset, so it counts as use.
+// A rise is use, but for a preset up that no load on the meter could have
+// made: a rise across nearly the whole range, or one larger than the meter
+// counts at its rating over the step's time (CouldCount). The use around a
+// rise does not judge it: a load that runs between quiet spans, a batch on
+// a count meter or a plant running while nobody logged it looks just like
+// a preset up of its size, and losing real use without a word is worse
+// than showing a deliberate preset. So a count meter's preset up counts,
+// and so does an energy meter's that a load at its rating could make.
 //
-// A value above the counter's largest, or no number, is no reading at all
-// (a corrupt row or cell, a misread register): a gap, never use.
+// A value above the counter's top, or no number, is no reading at all (a
+// corrupt row or cell, a misread register): a gap, never use.
 //
 // What the rule itself decides: which values are readings, which readings
 // stand still (less than half a last digit apart: the rounding of a
-// reading), what a drop would have wrapped, which rise jumps across nearly
-// the whole range or may be a preset, and whether an amount fits the use
-// around it.
+// reading), what a drop would have wrapped, which rise no load could make,
+// and whether an amount fits the use around it.
 class CCounterRule
 {
 public:
@@ -80,18 +81,19 @@ public:
         std::size_t m_end = 0;
     };
 
-    // The counter of a station type's GraphItem: a count wraps at 999999, a
-    // QZ6D's energy at 99999.9, every other model's at 9999999.99. A counter
-    // of a type the program does not know never wraps.
+    // The counter of a station type's GraphItem, to its model's top at its
+    // model's rating: a QZ2E's count to 99999999, every other count to
+    // 999999; a QZ6D's energy to 99999.9, every other model's to
+    // 9999999.99. A counter of a type the program does not know never wraps
+    // and has no rating.
     static CCounterRule ForTerminal(int stationType, int item);
-    // A count of a CSV file.
-    static CCounterRule ForCount();
-    // An energy of a CSV file that does not say which model logged it: it
-    // may count to either energy range, and a drop or a rise is a wrap or a
-    // preset only where it would be one at every range that holds it (a wrap
-    // read as a reset loses one step; a reset read as a wrap adds up to a
-    // range).
+    // An energy or a count of a CSV file that does not say which model
+    // logged it: it may count to either range, at the largest rating of
+    // any model, and a drop is a wrap only where one range alone holds the
+    // reading before it (a wrap read as a reset loses one step; a reset
+    // read as a wrap adds up to a range).
     static CCounterRule ForAnyEnergy();
+    static CCounterRule ForAnyCount();
 
     // The reading a value is, at the counter's last digit; none for a value
     // that is no reading (above the largest value the counter shows, or no
@@ -100,8 +102,15 @@ public:
     std::optional<double> Reading(double value) const;
     bool IsReading(double value) const;
     // Leaves the readings of `readings` in place, each as Reading gives it,
-    // and drops the rest: what every walk is given.
+    // and drops the rest, and those whose time is not known (a time that
+    // does not read): no step or day can be told for them. What every walk
+    // is given.
     void KeepReadings(std::vector<CounterReading>& readings) const;
+
+    // The largest value a reading shows (HUGE_VAL for a model the program
+    // does not know) and its last digit.
+    double Top() const { return m_largest; }
+    double Digit() const { return 2 * m_rounding; }
 
     // The readings are no rounding apart: to is not below from by half a
     // last digit or more.
@@ -110,23 +119,24 @@ public:
     bool Rises(double from, double to) const { return !IsNotBelow(from, to); }
     // A rise across all but a tenth of the range: a preset.
     bool JumpsAcrossRange(double from, double to) const;
-    // A rise of kPresetShare of the range or more: a preset unless the use
-    // around it fits it (FitsRise). A counter of an unknown model has no
-    // range, and its rises are use.
-    bool MayBePresetUp(double from, double to) const;
+    // The most the meter counts over `elapsed` seconds at its rating:
+    // kOverload times it, over kReadingAge more than the step, and
+    // kToleranceDigits last digits.
+    double MostCounted(double elapsed) const;
+    // Whether the meter can count `amount` over `elapsed` seconds. A step
+    // whose time is not known may have taken any time.
+    bool CouldCount(double amount, double elapsed) const;
+    // A rise no load on the meter could have made: across nearly the whole
+    // range, or more than it counts at its rating over the step's time.
+    bool IsPresetUp(const CounterReading& from, const CounterReading& to) const;
     // What a drop from `from` to `to` would have used had the counter
-    // wrapped: none when that is beyond a tenth of the range (or the counter
-    // cannot wrap there).
+    // wrapped: none when the counter cannot wrap there, or where two ranges
+    // may hold `from`.
     std::optional<double> WrappedIncrease(double from, double to) const;
     // Whether a meter that used `rate` per second around a step can have
     // used `use` over its `elapsed` seconds: kUseFactor times that, and
     // kToleranceDigits last digits for the rounding of the readings.
     bool FitsUse(double use, double elapsed, double rate) const;
-    // Whether a meter that used `rate` per second around a rise (measured
-    // over time, as for a drop) can have risen by `rise` in its `elapsed`
-    // seconds: kUseFactor times that over the step or kRiseSeconds,
-    // whichever is longer, and kToleranceDigits last digits.
-    bool FitsRise(double rise, double elapsed, double rate) const;
 
     // The use over the range's steps, from its first reading to its last.
     // kMissingValue without readings, or when every step among them
@@ -147,12 +157,12 @@ public:
     // The last digits by which two readings' rounding may make a use look
     // larger, whatever the time.
     static constexpr double kToleranceDigits = 3.0;
-    // The share of the range from which a rise may be a preset up: no load
-    // on a meter of that range comes near it in an hour.
-    static constexpr double kPresetShare = 0.1;
-    // A load may run at twice the use around it for this long between two
-    // readings however close they lie.
-    static constexpr double kRiseSeconds = 3600;
+    // A meter still counts somewhat above its rated current and voltage.
+    static constexpr double kOverload = 1.5;
+    // A logged reading may be as old as a polling cycle of many stations:
+    // the time between two readings is as long as their times say and this
+    // much more.
+    static constexpr double kReadingAge = 60;
 
 private:
     struct Scale {
@@ -171,4 +181,5 @@ private:
     double m_rounding = 0;   // half the finest last digit
     double m_tolerance = 0;  // kToleranceDigits of the coarsest last digit
     double m_largest = HUGE_VAL;  // the largest value a reading may show
+    double m_perSecond = HUGE_VAL;  // the most the meter counts a second at its rating
 };

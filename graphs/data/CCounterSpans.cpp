@@ -16,7 +16,7 @@ CCounterSpans::StepKind CCounterSpans::KindOf(std::size_t i) const
     if (!m_rule.IsNotBelow(to.value, from.value))
         return StepKind::Drop;
     if (!(to.time > from.time) || !std::isfinite(to.value - from.value)
-        || m_rule.JumpsAcrossRange(from.value, to.value))
+        || m_rule.IsPresetUp(from, to))
         return StepKind::PassedOver;
     return StepKind::Measures;
 }
@@ -32,9 +32,9 @@ void CCounterSpans::Use::Add(double stepRise, double stepSeconds)
     }
 }
 
-std::optional<double> CCounterSpans::Use::Rate(Reach reach) const
+std::optional<double> CCounterSpans::Use::Rate(bool cut) const
 {
-    if (steps < 2 || (reach == Reach::Whole && steps < kSpanSteps && seconds < kSpanSeconds))
+    if (steps < 2 || (!cut && steps < kSpanSteps && seconds < kSpanSeconds))
         return std::nullopt;
     const double rest = seconds - largestSeconds;
     const double rate = (rise - largestRise) / rest;
@@ -92,14 +92,27 @@ CCounterSpans::Walked CCounterSpans::WalkForward(std::size_t start, double ceili
     return walked;
 }
 
-std::optional<double> CCounterSpans::RateBefore(std::size_t end, Reach reach) const
+std::optional<double> CCounterSpans::RateBefore(std::size_t end) const
 {
-    return WalkBack(end).use.Rate(reach);
+    const Walked walked = WalkBack(end);
+    return walked.use.Rate(walked.drop.has_value());
 }
 
-std::optional<double> CCounterSpans::RateAfter(std::size_t start, double ceiling, Reach reach) const
+std::optional<double> CCounterSpans::RateAfter(std::size_t start, double ceiling) const
 {
-    return WalkForward(start, ceiling).use.Rate(reach);
+    const Walked walked = WalkForward(start, ceiling);
+    return walked.use.Rate(walked.drop.has_value());
+}
+
+std::optional<double> CCounterSpans::StepRate(std::size_t i) const
+{
+    if (i == 0 || i >= m_readings.size() || KindOf(i) != StepKind::Measures)
+        return std::nullopt;
+    // A few last digits are the readings' rounding, not use: a step of a
+    // second that shows one more digit does not use a digit a second.
+    const double rise = m_readings[i].value - m_readings[i - 1].value - CCounterRule::kToleranceDigits * m_rule.Digit();
+    const double rate = rise / (m_readings[i].time - m_readings[i - 1].time);
+    return std::isfinite(rate) ? std::optional(std::max(rate, 0.0)) : std::nullopt;
 }
 
 std::optional<std::size_t> CCounterSpans::FirstReadingBefore(std::size_t end) const

@@ -15,31 +15,33 @@
 // steps of that drop's run of low readings and the step that ends it are
 // left out (that step may come back from a false reading across the whole
 // counter). Steps of no time and presets across the range measure nothing
-// and are passed over. Its largest step is left out as well, so that one
-// preset up cannot make a reset look like a wrap, nor another preset up
-// make a preset look like use. A span measures use when it holds
-// kSpanSteps steps or an hour, and one step besides the largest. A span
-// that the readings' start or a drop cuts short measures the use beside a
-// rise from two steps on (Reach::Short): even then no load on a meter comes
-// near a tenth of its range, which is all a rise is judged against.
+// and are passed over, and so are presets up that no load could make. Its
+// largest step is left out as well, so that one preset up that a load
+// could have made cannot make a reset look like a wrap. A span measures use
+// when it holds kSpanSteps steps or an hour, and one step besides the
+// largest; one that a drop cuts short, from two steps on: a count meter at
+// a fast input wraps again within a few readings, and the steps between its
+// wraps are all the use there is to measure.
 class CCounterSpans
 {
 public:
     static constexpr double kSpanSeconds = 3600;
     static constexpr std::size_t kSpanSteps = 4;
 
-    // What a span must hold to measure use: the whole span, or two steps.
-    enum class Reach { Whole, Short };
-
     // readings must outlive the object.
     CCounterSpans(const CCounterRule& rule, std::span<const CounterReading> readings);
 
     // The use per second over the span that ends at reading `end`; none when
     // it measures no use.
-    std::optional<double> RateBefore(std::size_t end, Reach reach = Reach::Whole) const;
+    std::optional<double> RateBefore(std::size_t end) const;
     // The use per second over the span that starts at reading `start` and
     // stays below `ceiling` (a reading back at that level ends it).
-    std::optional<double> RateAfter(std::size_t start, double ceiling, Reach reach = Reach::Whole) const;
+    std::optional<double> RateAfter(std::size_t start, double ceiling) const;
+
+    // The use per second of step i alone, from reading i - 1 into reading i,
+    // its readings' rounding left out; none for a step that measures
+    // nothing (a drop, a preset up, no time).
+    std::optional<double> StepRate(std::size_t i) const;
 
     // The first reading that the span ending at `end` needs; none when the
     // span would reach further back than the first of the readings.
@@ -62,7 +64,9 @@ private:
 
         void Add(double stepRise, double stepSeconds);
         bool IsWhole() const { return steps >= kSpanSteps && seconds >= kSpanSeconds; }
-        std::optional<double> Rate(Reach reach) const;
+        // cut: the span ended at a drop, or back at the level it started
+        // below.
+        std::optional<double> Rate(bool cut) const;
     };
     struct Walked {
         Use use;

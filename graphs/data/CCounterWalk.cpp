@@ -34,7 +34,7 @@ std::optional<double> CCounterWalk::Step(std::size_t j)
     if (to > from) {
         const std::size_t start = m_from;
         m_from = j;
-        return Rise(j - 1, start, j);
+        return Rise(start, j - 1, j);
     }
     return Drop(m_from, j);
 }
@@ -58,7 +58,7 @@ std::optional<double> CCounterWalk::StepInRun(std::size_t j)
         m_from = j;
         if (m_rule.IsNotBelow(to, level))
             return Rise(trusted, trusted, j);
-        return Rise(trusted, j - 1, j);
+        return Rise(j - 1, j - 1, j);
     }
     if (m_rule.IsNotBelow(to, previous))
         return 0.0;
@@ -70,7 +70,7 @@ std::optional<double> CCounterWalk::Drop(std::size_t trusted, std::size_t j)
     const CounterReading& before = m_readings[trusted];
     const CounterReading& after = m_readings[j];
     const std::optional<double> wrapped = m_rule.WrappedIncrease(before.value, after.value);
-    if (wrapped) {
+    if (wrapped && m_rule.CouldCount(*wrapped, after.time - before.time)) {
         const std::optional<double> rate = RateAround(trusted, j, before.value);
         if (rate && m_rule.FitsUse(*wrapped, after.time - before.time, *rate)) {
             m_inRun = false;
@@ -83,33 +83,31 @@ std::optional<double> CCounterWalk::Drop(std::size_t trusted, std::size_t j)
     return std::nullopt;
 }
 
-// What the rise counts is judged, over the time since the reading it counts
-// from: a rise back out of a run counts from the trusted reading, and a
-// meter that stood still may have risen slowly all the while. Where nothing
-// around was measured the rise counts, as any rise does.
-std::optional<double> CCounterWalk::Rise(std::size_t before, std::size_t from, std::size_t j) const
+// What the rise counts is judged: a rise back out of a run counts from the
+// trusted reading, and a meter that stood still may have risen slowly all
+// the while, by up to the rounding of its readings.
+std::optional<double> CCounterWalk::Rise(std::size_t from, std::size_t since, std::size_t j) const
 {
-    const CounterReading& start = m_readings[from];
-    const CounterReading& end = m_readings[j];
-    if (m_rule.JumpsAcrossRange(start.value, end.value))
+    const double use = std::max(m_readings[j].value - m_readings[from].value, 0.0);
+    const CounterReading start{m_readings[since].time, m_readings[j].value - use};
+    if (m_rule.IsPresetUp(start, m_readings[j]))
         return std::nullopt;
-    const double use = std::max(end.value - start.value, 0.0);
-    if (!m_rule.MayBePresetUp(start.value, end.value))
-        return use;
-    const std::optional<double> rate = RateAround(before, j, HUGE_VAL, CCounterSpans::Reach::Short);
-    if (!rate || m_rule.FitsRise(use, end.time - start.time, *rate))
-        return use;
-    return std::nullopt;
+    return use;
 }
 
-std::optional<double> CCounterWalk::RateAround(std::size_t before, std::size_t after, double ceiling,
-                                               CCounterSpans::Reach reach) const
+// A batch that runs for a little longer than the step may be all the use
+// around it: the spans beside it take in quiet steps too. Its steps on
+// either side show it whole, where one preset up beside a reset cannot.
+std::optional<double> CCounterWalk::RateAround(std::size_t before, std::size_t after, double ceiling) const
 {
-    const std::optional<double> earlier = m_spans.RateBefore(before, reach);
-    const std::optional<double> later = m_spans.RateAfter(after, ceiling, reach);
-    if (earlier && later)
-        return std::max(*earlier, *later);
-    return earlier ? earlier : later;
+    std::optional<double> rate = m_spans.RateBefore(before);
+    if (const std::optional<double> later = m_spans.RateAfter(after, ceiling))
+        rate = std::max(rate.value_or(0.0), *later);
+    const std::optional<double> stepBefore = m_spans.StepRate(before);
+    const std::optional<double> stepAfter = m_spans.StepRate(after + 1);
+    if (stepBefore && stepAfter)
+        rate = std::max(rate.value_or(0.0), std::min(*stepBefore, *stepAfter));
+    return rate;
 }
 
 std::optional<std::size_t> CCounterWalk::ContextStart(const CCounterRule& rule,
@@ -132,8 +130,8 @@ bool CCounterWalk::HasContextAfter(const CCounterRule& rule, std::span<const Cou
 }
 
 // Follows Step outside a run: a reading within rounding of the one counted
-// from leaves it, a rise moves on to it, anything else is a drop. A rise
-// that may be a preset asks for the use around it.
+// from leaves it, a rise moves on to it, anything else is a drop. A rise is
+// judged by its own two readings alone.
 bool CCounterWalk::NeedsNoContext(const CCounterRule& rule, std::span<const CounterReading> readings)
 {
     if (readings.size() < 2)
@@ -141,12 +139,12 @@ bool CCounterWalk::NeedsNoContext(const CCounterRule& rule, std::span<const Coun
     for (const CounterReading& reading : readings)
         if (!rule.IsReading(reading.value))
             return false;
-    if (!rule.Rises(readings[0].value, readings[1].value) || rule.MayBePresetUp(readings[0].value, readings[1].value))
+    if (!rule.Rises(readings[0].value, readings[1].value))
         return false;
     double from = readings[1].value;
     for (std::size_t j = 2; j < readings.size(); ++j) {
         const double to = readings[j].value;
-        if (!rule.IsNotBelow(to, from) || rule.MayBePresetUp(from, to))
+        if (!rule.IsNotBelow(to, from))
             return false;
         if (rule.Rises(from, to))
             from = to;

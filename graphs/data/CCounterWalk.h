@@ -24,9 +24,8 @@
 //   again, from the low reading.
 // Either rise is judged as any rise is, by what it counts: a preset up
 // measures nothing (a reset followed by a preset up), anything else is use.
-// Outside a run a rise is use, but for a preset up: across nearly the whole
-// range, or a tenth of the range or more that the use measured around it
-// over time could not have made (CCounterRule::FitsRise).
+// Outside a run a rise is use, but for a preset up that no load on the
+// meter could have made (CCounterRule::IsPresetUp).
 //
 // After any reading that rises above the one before it, the walk goes on
 // the same whatever came earlier: a walk that starts at such a reading,
@@ -58,9 +57,9 @@ public:
     // steps up to it to be judged.
     static bool HasContextAfter(const CCounterRule& rule, std::span<const CounterReading> readings, std::size_t last);
     // Whether the steps after readings[1] need nothing around the readings:
-    // the first step rises, which ends any run, no later reading drops
-    // below the one counting goes on from, and no step rises by a possible
-    // preset, so no step asks for the use around it. A walk from
+    // the first step rises, which ends any run, and no later reading drops
+    // below the one counting goes on from, so no step asks for the use
+    // around it. A walk from
     // readings[0] then judges them as a walk from the very first reading
     // would, and a range of readings that rise needs one reading before it
     // and none after.
@@ -71,13 +70,12 @@ private:
     std::optional<double> StepInRun(std::size_t j);
     std::optional<double> Drop(std::size_t trusted, std::size_t j);
     // The use of a rise into reading j that counts from reading `from` on,
-    // judged with the use measured before reading `before` and after j:
-    // none for a preset up.
-    std::optional<double> Rise(std::size_t before, std::size_t from, std::size_t j) const;
+    // over the time since reading `since` (the last that showed the level
+    // of `from`): none for a preset up.
+    std::optional<double> Rise(std::size_t from, std::size_t since, std::size_t j) const;
     // The most that was measured per second beside the step from `before`
     // into `after`, the span after it staying below `ceiling`.
-    std::optional<double> RateAround(std::size_t before, std::size_t after, double ceiling,
-                                     CCounterSpans::Reach reach = CCounterSpans::Reach::Whole) const;
+    std::optional<double> RateAround(std::size_t before, std::size_t after, double ceiling) const;
 
     CCounterRule m_rule;
     std::span<const CounterReading> m_readings;

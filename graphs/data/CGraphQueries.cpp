@@ -1,7 +1,6 @@
 #include "graphs/data/CGraphQueries.h"
 
 #include "graphs/data/CReadingAverages.h"
-#include "graphs/data/CWallClockReader.h"
 #include "graphs/data/GraphCodes.h"
 #include "graphs/data/GraphTime.h"
 #include "graphs/data/MeasReadings.h"
@@ -165,7 +164,7 @@ const CGraphRowCache::Piece* CGraphQueries::ReadPiece(CGraphRowCache::Source sou
     // no data in any of its slots, as the queries per slot would find. The
     // times come as the bytes that the database compares, whatever they hold.
     std::vector<double> values(columns.size());
-    CWallClockReader clock;
+    CWallClockReader clock(source.monthly ? CWallClockReader::Rows::Monthly : CWallClockReader::Rows::Daily);
     ReadRows(sql, params, [&](const SqliteStatement& row) {
         for (size_t k = 0; k < columns.size(); ++k)
             values[k] = MeasReading(row, static_cast<int>(k) + 1).value_or(std::numeric_limits<double>::quiet_NaN());
@@ -265,10 +264,11 @@ void CGraphQueries::ReadRows(const QString& sql, const SqlParams& params,
     });
 }
 
-std::vector<CounterReading> CGraphQueries::TimedReadings(const QString& sql, const SqlParams& params) const
+std::vector<CounterReading> CGraphQueries::TimedReadings(const QString& sql, const SqlParams& params,
+                                                        CWallClockReader::Rows rows) const
 {
     std::vector<CounterReading> readings;
-    CWallClockReader clock;
+    CWallClockReader clock(rows);
     ReadRows(sql, params, [&](const SqliteStatement& row) {
         if (const std::optional<double> reading = MeasReading(row, 1))
             readings.push_back({clock.Seconds(row.Bytes(0)), *reading});
@@ -303,7 +303,7 @@ std::vector<CounterReading> CGraphQueries::CounterReadings(int table, int column
     std::vector<CounterReading> readings;
     readings.reserve(room);
     const QByteArray end = TimeKey(to);
-    CWallClockReader clock;
+    CWallClockReader clock(CWallClockReader::Rows::Daily);
     ReadRows(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime BETWEEN ? AND ? ORDER BY %3")
                  .arg(Daily(table), Value(column), ReadingOrder("ASC")),
              {from, to}, [&](const SqliteStatement& row) {
@@ -342,7 +342,7 @@ std::optional<std::vector<CounterReading>> CGraphQueries::ScannedReadings(int ta
     std::vector<CounterReading> readings;
     readings.reserve(room);
     bool inOrder = true;
-    CWallClockReader clock;
+    CWallClockReader clock(CWallClockReader::Rows::Daily);
     ReadRows(QStringLiteral("SELECT MeasTime, %2 FROM %1 NOT INDEXED WHERE MeasTime BETWEEN ? AND ?")
                  .arg(Daily(table), Value(column)),
              {from, to}, [&](const SqliteStatement& row) {
@@ -394,7 +394,7 @@ std::vector<CounterReading> CGraphQueries::CounterReadingsBeside(int table, int 
         QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE MeasTime %3 ? AND %4 ORDER BY %5 LIMIT ?")
             .arg(Daily(table), Value(column), QLatin1String(before ? "<" : ">"), ReadingCondition(Value(column)),
                  ReadingOrder(before ? "DESC" : "ASC")),
-        {time, qlonglong(count)});
+        {time, qlonglong(count)}, CWallClockReader::Rows::Daily);
     if (before)
         std::reverse(readings.begin(), readings.end());
     return readings;
@@ -422,7 +422,7 @@ std::optional<double> CGraphQueries::OldestReadingTime(int table, int column) co
         const std::vector<CounterReading> first =
             TimedReadings(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE %3 ORDER BY %4 LIMIT 1")
                               .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
-                          {});
+                          {}, CWallClockReader::Rows::Daily);
         if (!first.empty())
             oldest = first.front().time;
     }
@@ -443,7 +443,7 @@ const std::vector<CounterReading>& CGraphQueries::MonthlyDayReadings(int station
              TimedReadings(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE StationNo = ? AND %3 "
                                           "ORDER BY %4")
                                .arg(kMonthly, Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
-                           {station})) {
+                           {station}, CWallClockReader::Rows::Monthly)) {
             if (!std::isfinite(reading.time))
                 continue;  // a day that cannot be placed
             if (!days.empty() && days.back().time == reading.time)
@@ -506,7 +506,7 @@ std::vector<CounterReading> CGraphQueries::EnergyReadings(int table, const QStri
         params.emplace_back(limit);
     }
     std::vector<CounterReading> readings;
-    CWallClockReader clock;
+    CWallClockReader clock(CWallClockReader::Rows::Daily);
     ReadRows(sql, params, [&](const SqliteStatement& row) {
         const double time = clock.Seconds(row.Bytes(0));
         if (std::isfinite(time))

@@ -2,6 +2,7 @@
 
 #include "graphs/data/CCounterRule.h"
 #include "graphs/data/CGraphRowCache.h"
+#include "graphs/data/CWallClockReader.h"
 #include "graphs/data/GraphSeries.h"
 #include "platform/CAdoConnection.h"
 
@@ -118,7 +119,8 @@ private:
     DateSpan Span(const QString& table) const;
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
                                         bool first) const;
-    std::vector<CounterReading> TimedReadings(const QString& sql, const SqlParams& params) const;
+    std::vector<CounterReading> TimedReadings(const QString& sql, const SqlParams& params,
+                                              CWallClockReader::Rows rows) const;
     // Whether every MeasTime of Daily<table> is a text within [from, to].
     bool TableLiesWithin(int table, const QString& from, const QString& to) const;
     // The readings of [from, to] read from the table's rows without its

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Only a MeasTime of the recorder's form takes the day of the one before:
 // any other text is read whole.
 double CWallClockReader::Seconds(QByteArrayView measTime)
 {
     if (measTime.size() != kTimeLength)
-        return WallClockSeconds(measTime);
+        return m_rows == Rows::Monthly ? WallClockSeconds(measTime) : std::numeric_limits<double>::quiet_NaN();
     const QByteArrayView date = measTime.first(kDateLength);
     if (!m_known || !std::equal(date.begin(), date.end(), m_date.begin())) {
         m_midnight = WallClockSeconds(date);

@@ -1,8 +1,13 @@
 // The graph data service's reads over a measurement database that holds
 // anything: the input is a list of rows of Daily5 and of station 5 in
-// Monthly, with values of every storage class, times of any bytes, and
-// possibly no index on MeasTime. Whatever the rows, the slots read one
-// query each and read from whole days give the same results.
+// Monthly, with values of every storage class (near the top of each range
+// and in jumps of any size among them), times of any bytes, and possibly no
+// index on MeasTime. Whatever the rows, the slots read one query each and
+// read from whole days give the same results, and a month's days from one
+// walk give what each day's walk gives, for energies and for the counts of
+// every range.
+
+#include "FuzzInput.h"
 
 #include "graphs/data/CCounterReads.h"
 #include "graphs/data/CGraphQueries.h"
@@ -23,7 +28,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -36,44 +40,20 @@ constexpr int kMaxRows = 160;
 const QDate kDay(2024, 12, 1);
 constexpr int kSlotMinutes = 60;
 const CCounterRule kEnergyRule = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
-const CCounterRule kCountRule = CCounterRule::ForCount();
+const CCounterRule kCountRule = CCounterRule::ForTerminal(StationType::QZ2E, GraphItem::CountValue);
+const CCounterRule kSmallCountRule = CCounterRule::ForTerminal(StationType::QZ5P, GraphItem::CountValue);
 constexpr int kValueColumns[] = {1, 2, 3, 10};
 
-// The bytes of the input, taken one field at a time; zeros past its end.
-class Input
+// A value of any storage class, most of them near what a meter gives: small
+// readings, readings near the top of every range (where a drop may be a
+// wrap), and jumps of any size (where a rise may be a preset).
+QVariant Value(FuzzInput& in)
 {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool AtEnd() const { return m_at >= m_size; }
-    std::uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    std::uint16_t Word() { return std::uint16_t(Byte() | Byte() << 8); }
-    QByteArray Bytes(std::size_t count)
-    {
-        QByteArray bytes;
-        while (count-- > 0 && !AtEnd())
-            bytes.append(char(Byte()));
-        return bytes;
-    }
-    double Double()
-    {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits |= std::uint64_t(Byte()) << (8 * i);
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
-
-// A value of any storage class, most of them near what a meter gives.
-QVariant Value(Input& in)
-{
-    switch (in.Byte() % 10) {
+    constexpr double kTops[] = {99999.9, 999999, 9999999.99, 99999999};
+    switch (in.Byte() % 14) {
+    case 10: return QVariant(kTops[in.Byte() % 4] - in.Word() / 100.0);
+    case 11: return QVariant(kTops[in.Byte() % 4] + in.Byte() / 200.0);
+    case 12: return QVariant(double(in.Word()) * (1 + in.Byte()));
     case 0: return QVariant();
     case 1: return QVariant(qlonglong(std::int16_t(in.Word())));
     case 2: return QVariant(in.Double());
@@ -86,8 +66,9 @@ QVariant Value(Input& in)
 }
 
 // A MeasTime: mostly a minute of the day as the recorder writes it, now and
-// then the next day, a number, a blob, or text of any bytes.
-QString TimeSql(Input& in, SqlParams& params)
+// then the next day, a number, a blob, text of any bytes, or a time that
+// does not read.
+QString TimeSql(FuzzInput& in, SqlParams& params)
 {
     const int kind = in.Byte() % 16;
     if (kind == 0) {
@@ -102,7 +83,13 @@ QString TimeSql(Input& in, SqlParams& params)
         params.emplace_back(in.Bytes(19));
         return QStringLiteral("?");
     }
-    params.emplace_back(DailyTimeText(kDay, in.Word() % (kMinutesPerDay + kMinutesPerDay / 4)));
+    const QString time = DailyTimeText(kDay, in.Word() % (kMinutesPerDay + kMinutesPerDay / 4));
+    if (kind == 3) {
+        // A time another program wrote: without its seconds, or cut short.
+        params.emplace_back(time.left(time.size() - 3 * (1 + in.Byte() % 3)));
+        return QStringLiteral("?");
+    }
+    params.emplace_back(time);
     return QStringLiteral("?");
 }
 
@@ -140,7 +127,7 @@ private:
     CAdoConnection m_connection;
 };
 
-void AddDailyRow(Database& db, Input& in, int id)
+void AddDailyRow(Database& db, FuzzInput& in, int id)
 {
     SqlParams params{id};
     const QString time = TimeSql(in, params);
@@ -154,7 +141,7 @@ void AddDailyRow(Database& db, Input& in, int id)
                params);
 }
 
-void AddMonthlyRow(Database& db, Input& in, int id)
+void AddMonthlyRow(Database& db, FuzzInput& in, int id)
 {
     const QString day = MeasTime::FromDate(kDay.addDays(in.Byte() % 33 - 1));
     db.Execute(QStringLiteral("INSERT INTO Monthly (IndexID, StationNo, MeasTime, MeasValue1, MeasValue5) "
@@ -266,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static Database db;
     db.Reset();
-    Input in(data, size);
+    FuzzInput in(data, size);
     (void)db.Connection().BeginTrans();
     for (int id = 1; id <= kMaxRows && !in.AtEnd(); ++id) {
         switch (in.Byte() % 16) {
@@ -290,6 +277,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CGraphQueries queries(&db.Connection(), reads);
         ExpectTheDaysOfOneWalk(queries, kEnergyRule, 2, kDay.addDays(-1), kDay.addDays(1));
         ExpectTheDaysOfOneWalk(queries, kCountRule, 10, kDay, kDay.addDays(30));
+        ExpectTheDaysOfOneWalk(queries, kSmallCountRule, 10, kDay, kDay.addDays(30));
     }
     const Results perSlot = ReadEverySlot(db.Connection(), CGraphQueries::Reads::PerSlot);
     const Results wholeDays = ReadEverySlot(db.Connection(), CGraphQueries::Reads::WholeDays);

@@ -34,7 +34,7 @@ struct CounterScale {
 inline CounterScale ScaleOf(int stationType, int item)
 {
     if (item == GraphItem::CountValue)
-        return {999999.0, 1.0};
+        return {stationType == StationType::QZ2E ? 99999999.0 : 999999.0, 1.0};
     if (stationType == StationType::QZ6D)
         return {99999.9, 0.1};
     return {9999999.99, 0.01};
@@ -73,6 +73,19 @@ public:
         m_digits = value / m_scale.digit;
         m_setSince = true;
         return *this;
+    }
+    // The counter jumps to `value` as a load could have made it count: the
+    // step up to the next reading counts all it rose.
+    History& Jump(double value)
+    {
+        m_digits = value / m_scale.digit;
+        return *this;
+    }
+    // Set or Jump: a preset up that a load at the meter's rating could have
+    // made over the `seconds` to the next reading counts as use.
+    History& PresetUp(double value, double seconds, const CCounterRule& rule)
+    {
+        return rule.CouldCount(value - Last(), seconds) ? Jump(value) : Set(value);
     }
     // `count` readings at the last interval that show `value` whatever the
     // counter holds.
@@ -229,9 +242,8 @@ private:
 // hour to three days, resets, presets down and up, exchanged meters and
 // runs of false zero readings between stretches of readings (at least
 // twelve, so that every step has enough measured use on one side at least).
-// A preset up goes up by a tenth of the range at least, and by more than
-// twice what the meter could use in its step or an hour at the fastest its
-// rounded readings show: less is use to anybody reading the counter.
+// A preset up goes up by more than twice what the meter counts at its
+// rating in its step: less is use to anybody reading the counter.
 //
 // What a drop leaves to the use around it is left out: a reset or a false
 // zero from so near the top that the meter could have used the wrapped
@@ -279,6 +291,7 @@ inline GeneratedHistory GenerateHistory(std::uint64_t seed, const HistoryShape& 
     Random presetDraws(seed + 0x5EED);
     const Meter meter = kMeters[random.Below(3)];
     const CounterScale scale = ScaleOf(meter.type, meter.item);
+    const CCounterRule rule = CCounterRule::ForTerminal(meter.type, meter.item);
     const int interval = kIntervals[random.Below(5)];
     const bool steady = random.Below(2) == 0;
     const double rate = random.Between(shape.leastDigitsPerHour, 2000) * scale.digit / kHour;
@@ -313,11 +326,7 @@ inline GeneratedHistory GenerateHistory(std::uint64_t seed, const HistoryShape& 
                 h.Gap(gap);
         };
         const auto presetUp = [&] {
-            const double fastest = maxRate + scale.digit / interval;
-            const double rise = std::max(CCounterRule::kPresetShare * scale.maximum,
-                                         2 * CCounterRule::kUseFactor * fastest
-                                             * std::max(gap + interval, CCounterRule::kRiseSeconds))
-                                + 10 * scale.digit;
+            const double rise = 2 * rule.MostCounted(gap + interval) + 10 * scale.digit;
             if (h.Last() + rise < scale.maximum)
                 h.Gap(gap).Set(onGrid(presetDraws.Between(h.Last() + rise, scale.maximum)));
             else

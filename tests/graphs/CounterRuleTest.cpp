@@ -49,12 +49,42 @@ CCounterRule RuleOf(const GeneratedHistory& g)
 
 constexpr int kHistories = 300;
 
+// `count` readings `interval` seconds apart from `time` on, `perStep` apart.
+std::vector<CounterReading> Steps(double time, int count, double interval, double first, double perStep)
+{
+    std::vector<CounterReading> readings;
+    for (int k = 0; k < count; ++k)
+        readings.push_back({time + k * interval, first + k * perStep});
+    return readings;
+}
+
+std::vector<CounterReading> Join(std::vector<CounterReading> a, const std::vector<CounterReading>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Readings with times and the use a QZ6C's walk measures over them.
 struct WalkCase {
     const char* what;
     std::vector<CounterReading> readings;
     double increase;
 };
+
+// Readings with times and the use a walk by the rule measures over them.
+struct RuleCase {
+    const char* what;
+    const CCounterRule& rule;
+    std::vector<CounterReading> readings;
+    double increase;
+};
+
+template <size_t N>
+void ExpectIncreases(const RuleCase (&cases)[N])
+{
+    for (const RuleCase& c : cases)
+        EXPECT_NEAR(c.rule.IncreaseOver({{}, c.readings, {}}), c.increase, 1e-6) << c.what;
+}
 
 template <size_t N>
 void ExpectIncreases(const WalkCase (&cases)[N])
@@ -159,24 +189,20 @@ TEST(CounterRule, ADropIsAWrapOnlyWhenTheUseAroundCouldHaveMadeIt)
             readings.push_back({time + 60.0 * k, first + perMinute * k});
         return readings;
     };
-    const auto join = [](std::vector<CounterReading> a, const std::vector<CounterReading>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     const WalkCase cases[] = {
-        {"a wrap of 0.98 in a minute at 1 kWh a minute", join(hourTo(9999999.5, 1), hourFrom(60, 0.49, 1)),
+        {"a wrap of 0.98 in a minute at 1 kWh a minute", Join(hourTo(9999999.5, 1), hourFrom(60, 0.49, 1)),
          120.0 + 0.98},
-        {"a wrap of 49.99 in a minute at 1 kWh a minute is a reset", join(hourTo(9999950.0, 1), hourFrom(60, 0.0, 1)),
+        {"a wrap of 49.99 in a minute at 1 kWh a minute is a reset", Join(hourTo(9999950.0, 1), hourFrom(60, 0.0, 1)),
          120.0},
-        {"the same across an hour off is a wrap", join(hourTo(9999950.0, 1), hourFrom(3600, 0.0, 1)), 120.0 + 49.99},
-        {"a reset at the newest reading after 8 h off", join(hourTo(9990000.0, 1), {{28800, 5.0}}), 60.0},
-        {"a standing meter's drop of a digit over the top", join(hourTo(9999999.99, 0), hourFrom(60, 0.01, 0)), 0.01},
+        {"the same across an hour off is a wrap", Join(hourTo(9999950.0, 1), hourFrom(3600, 0.0, 1)), 120.0 + 49.99},
+        {"a reset at the newest reading after 8 h off", Join(hourTo(9990000.0, 1), {{28800, 5.0}}), 60.0},
+        {"a standing meter's drop of a digit over the top", Join(hourTo(9999999.99, 0), hourFrom(60, 0.01, 0)), 0.01},
         {"a standing meter's drop of a kWh over the top, 8 h later",
-         join(hourTo(9999999.0, 0), hourFrom(28800, 0.0, 0)), 0.0},
-        {"the use after the drop alone makes it a wrap", join({{-60, 9999990.0}}, hourFrom(3600, 0.0, 1)),
+         Join(hourTo(9999999.0, 0), hourFrom(28800, 0.0, 0)), 0.0},
+        {"the use after the drop alone makes it a wrap", Join({{-60, 9999990.0}}, hourFrom(3600, 0.0, 1)),
          60.0 + 9.99},
         {"a drop after a drop is a wrap seen from the reading before both",
-         join(hourTo(9999998.0, 1), join({{60, 9500000.0}}, hourFrom(120, 1.0, 1))), 60.0 + 2.99 + 60.0},
+         Join(hourTo(9999998.0, 1), Join({{60, 9500000.0}}, hourFrom(120, 1.0, 1))), 60.0 + 2.99 + 60.0},
         {"times not known: no use measured, a reset", {{NAN, 9999949.0}, {NAN, 9999950.0}, {NAN, 0.0}}, 1.0},
         {"a difference beyond every double measures nothing", {{0, -1.7e308}, {60, 1.7e308}}, kNothing},
         {"finite steps that add up beyond every double", {{0, 0.0}, {60, 1.7e308}, {120, 1.0}, {180, 1.6e308}},
@@ -217,75 +243,103 @@ TEST(CounterRule, ARunOfLowReadingsEndsWhereAReadingRisesAgain)
     ExpectIncreases(cases);
 }
 
-// A rise of a tenth of the range or more is a preset up unless the use
-// measured around it over time could have made it in its step, or in an
-// hour where the step is shorter; a rise across nearly the whole range is
-// one whatever the use. Every other rise is use: a load that runs between
-// quiet spans, however short, and a preset up too small to tell from one.
-TEST(CounterRule, ARiseOfATenthOfTheRangeTheUseAroundCouldNotHaveMadeIsAPresetUp)
+// A rise is a preset up only where no load on the meter could have made
+// it: across nearly the whole range, or beyond what the meter counts at its
+// rating (its largest current and voltage, its fastest pulse input) over
+// the step's time. Every other rise is use, however quiet the readings
+// around it: a batch, a load that runs while nobody logs, and a count
+// meter's preset up, which no reading tells from a batch.
+TEST(CounterRule, ARiseIsAPresetUpOnlyWhereNoLoadAtTheMetersRatingCouldHaveMadeIt)
 {
-    // `count` readings `interval` seconds apart from `time` on, `perStep` apart.
-    const auto steps = [](double time, int count, double interval, double first, double perStep) {
-        std::vector<CounterReading> readings;
-        for (int k = 0; k < count; ++k)
-            readings.push_back({time + k * interval, first + k * perStep});
-        return readings;
-    };
-    const auto join = [](std::vector<CounterReading> a, const std::vector<CounterReading>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     const CCounterRule qz6c = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
     const CCounterRule qz6d = CCounterRule::ForTerminal(StationType::QZ6D, GraphItem::ActiveEnergy);
-    const CCounterRule count = CCounterRule::ForCount();
-    struct Case {
-        const char* what;
-        const CCounterRule& rule;
-        std::vector<CounterReading> readings;
-        double increase;
-    };
+    const CCounterRule count = CCounterRule::ForTerminal(StationType::QZ3T, GraphItem::CountValue);
+    const CCounterRule qz2eCount = CCounterRule::ForTerminal(StationType::QZ2E, GraphItem::CountValue);
     // A QZ6C at 1 kWh a minute for an hour up to 5 000 000 at time 0.
-    const std::vector<CounterReading> busyHour = steps(-3600, 61, 60, 4999940.0, 1);
+    const std::vector<CounterReading> busyHour = Steps(-3600, 61, 60, 4999940.0, 1);
     // A QZ6D at 10 kW logged every second for an hour up to 50 000.0 at time
     // 0, its readings rounded down to the last digit.
-    std::vector<CounterReading> qz6dSeconds = steps(-3600, 3601, 1, 49990.0, 10.0 / 3600);
+    std::vector<CounterReading> qz6dSeconds = Steps(-3600, 3601, 1, 49990.0, 10.0 / 3600);
     for (CounterReading& r : qz6dSeconds)
         r.value = std::floor(r.value * 10 + 1e-6) / 10;
     // Two idle hours logged hourly.
-    const std::vector<CounterReading> idleHours = steps(-7200, 3, 3600, 20000.0, 0);
-    const Case cases[] = {
-        {"a preset up by 1 000 000 between minutes", qz6c, join(busyHour, steps(60, 61, 60, 6000001.0, 1)), 120.0},
-        {"the same at the newest reading", qz6c, join(busyHour, {{60, 6000001.0}}), 60.0},
-        {"the same after 8 h off", qz6c, join(busyHour, steps(28800, 61, 60, 6000001.0, 1)), 120.0},
+    const std::vector<CounterReading> idleHours = Steps(-7200, 3, 3600, 20000.0, 0);
+    const std::vector<CounterReading> quietHour = Steps(-3600, 7, 600, 1000.0, 0);
+    const RuleCase cases[] = {
+        {"a QZ6C preset up by 1 000 000 between minutes", qz6c, Join(busyHour, Steps(60, 61, 60, 6000001.0, 1)),
+         120.0},
+        {"the same at the newest reading", qz6c, Join(busyHour, {{60, 6000001.0}}), 60.0},
+        {"a QZ6C's rise of 1 000 000 across 8 h off is use", qz6c,
+         Join(busyHour, Steps(28800, 61, 60, 6000001.0, 1)), 60.0 + 1000001.0 + 60.0},
         {"two presets up ten minutes apart", qz6c,
-         join(steps(-3600, 7, 600, 4999940.0, 10),
-              join({{600, 6000010.0}, {1200, 7000020.0}}, steps(1800, 7, 600, 7000030.0, 10))),
+         Join(Steps(-3600, 7, 600, 4999940.0, 10),
+              Join({{600, 6000010.0}, {1200, 7000020.0}}, Steps(1800, 7, 600, 7000030.0, 10))),
          60.0 + 10.0 + 60.0},
         {"a false high reading costs its two steps", qz6c,
-         join(busyHour, join({{60, 9000000.0}}, steps(120, 61, 60, 5000002.0, 1))), 60.0 + 60.0},
+         Join(busyHour, Join({{60, 9000000.0}}, Steps(120, 61, 60, 5000002.0, 1))), 60.0 + 60.0},
+        {"a QZ6C's rise of 6 000 kWh in a minute after a quiet hour", qz6c,
+         Join(Steps(-3600, 61, 60, 1000.0, 0), Steps(60, 61, 60, 7000.0, 0)), 6000.0},
         {"a standing QZ6D preset up, logged every second", qz6d,
-         join(steps(-900, 901, 1, 2000.0, 0), steps(1, 900, 1, 50000.0, 0)), 0.0},
+         Join(Steps(-900, 901, 1, 2000.0, 0), Steps(1, 900, 1, 50000.0, 0)), 0.0},
         {"a QZ6D at 10 kW logged every second, preset up by 20 000 kWh", qz6d,
-         join(qz6dSeconds, {{1, 70000.0}, {2, 70000.0}}), 10.0},
-        {"a count preset up from 20 000 to 150 000", count,
-         join(steps(-3600, 61, 60, 19400.0, 10), steps(60, 61, 60, 150000.0, 10)), 600.0 + 600.0},
-        {"a count of 12 000 an hour, logged hourly", count, steps(0, 11, 3600, 100000.0, 12000), 120000.0},
-        {"a count at 3 000 an hour across 8 h off", count,
-         join(steps(0, 5, 3600, 100000.0, 3000), steps(12 * 3600, 5, 3600, 136000.0, 3000)), 12000.0 + 24000.0 + 12000.0},
-        {"a QZ6D load of 1 500 kWh in ten minutes after a quiet hour", qz6d,
-         join(steps(-3600, 7, 600, 1000.0, 0), steps(600, 6, 600, 2500.0, 1500)), 9000.0},
+         Join(qz6dSeconds, {{1, 70000.0}, {2, 70000.0}}), 10.0},
+        {"a standing QZ6D preset up by 500 kWh in a minute", qz6d,
+         Join(Steps(-3600, 61, 60, 2000.0, 0), Steps(60, 61, 60, 2500.0, 0)), 0.0},
+        {"a QZ6D preset up by 10 000 kWh in an hour", qz6d, Join(idleHours, Steps(3600, 3, 3600, 30000.0, 0)), 0.0},
+        {"a QZ6D preset up by 50 000 kWh in a day", qz6d,
+         Join(idleHours, Steps(86400, 3, 3600, 70000.0, 0)), 0.0},
+        {"a QZ6D load of 100 kWh in ten minutes after a quiet hour", qz6d,
+         Join(quietHour, Steps(600, 6, 600, 1100.0, 100)), 600.0},
+        {"a QZ6D rise of 1 500 kWh in ten minutes, beyond its rating", qz6d,
+         Join(quietHour, Steps(600, 6, 600, 2500.0, 100)), 500.0},
         {"a QZ6D hour of 150 kWh between idle hours, logged hourly", qz6d,
-         join(idleHours, steps(3600, 3, 3600, 20150.0, 0)), 150.0},
+         Join(idleHours, Steps(3600, 3, 3600, 20150.0, 0)), 150.0},
+        {"a QZ6D at 420 kW, a reading a day", qz6d, Steps(0, 5, 86400, 1000.0, 10080), 40320.0},
         {"a QZ6D that uses a tenth of its range across three days off", qz6d,
-         join(steps(-3600, 61, 60, 39860.0, 140.0 / 60), steps(72 * 3600, 61, 60, 50000.0, 140.0 / 60)),
+         Join(Steps(-3600, 61, 60, 39860.0, 140.0 / 60), Steps(72 * 3600, 61, 60, 50000.0, 140.0 / 60)),
          140.0 + 10000.0 + 140.0},
-        {"a standing QZ6D preset up by 500 kWh: too little to tell from use", qz6d,
-         join(steps(-3600, 61, 60, 2000.0, 0), steps(60, 61, 60, 2500.0, 0)), 500.0},
-        {"a QZ6C's rise below a tenth of its range after a quiet hour", qz6c,
-         join(steps(-3600, 61, 60, 1000.0, 0), steps(60, 61, 60, 900000.0, 0)), 899000.0},
+        {"a QZ6D's 20 640 kWh across eight days off between quiet readings", qz6d,
+         Join(Steps(-3600, 7, 600, 1000.0, 20.0 / 6), Steps(8 * 86400, 7, 600, 21660.0, 20.0 / 6)),
+         20.0 + 20640.0 + 20.0},
+        {"a count preset up from 20 000 to 150 000 counts as a batch would", count,
+         Join(Steps(-3600, 61, 60, 19400.0, 10), Steps(60, 61, 60, 150000.0, 10)), 600.0 + 130000.0 + 600.0},
+        {"a count batch of 101 000 in an hour, logged hourly", count,
+         Join(Steps(0, 3, 3600, 100000.0, 0), Steps(3 * 3600, 3, 3600, 201000.0, 0)), 101000.0},
+        {"a count of 12 000 an hour, logged hourly", count, Steps(0, 11, 3600, 100000.0, 12000), 120000.0},
+        {"a count at 3 000 an hour across 8 h off", count,
+         Join(Steps(0, 5, 3600, 100000.0, 3000), Steps(12 * 3600, 5, 3600, 136000.0, 3000)), 12000.0 + 24000.0 + 12000.0},
+        {"a count of 400 000 in a minute, beyond its fastest input", count,
+         Join(Steps(-3600, 61, 60, 19400.0, 10), Steps(60, 61, 60, 420000.0, 10)), 600.0 + 600.0},
+        {"a QZ2E's count at 2 Hz from 5 000 000, logged every 10 min", qz2eCount,
+         Steps(0, 433, 600, 5000000.0, 1200), 518400.0},
+        {"a QZ2E's count at 2 Hz across 999 999", qz2eCount, Steps(0, 433, 600, 900000.0, 1200), 518400.0},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(c.rule.IncreaseOver({{}, c.readings, {}}), c.increase, 1e-6) << c.what;
+    ExpectIncreases(cases);
+}
+
+// A drop is a wrap wherever the use measured around it could have made the
+// increase across the top, however long the step: a QZ6D at 150 kW wrapping
+// inside 72 h off, a count meter at 20 Hz wrapping inside 8 h off.
+TEST(CounterRule, AWrapInsideALongGapCounts)
+{
+    const CCounterRule qz6d = CCounterRule::ForTerminal(StationType::QZ6D, GraphItem::ActiveEnergy);
+    const CCounterRule count = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::CountValue);
+    // 150 kW, logged every 10 min: 25 kWh a step; 10 800 kWh over 72 h.
+    const double qz6dBefore = 95000.0;
+    const double qz6dAfter = qz6dBefore + 150.0 + 10800.0 - 99999.9;
+    // 20 Hz, logged every 10 min: 12 000 a step; 576 000 over 8 h.
+    const double countAfter = 900000.0 + 72000.0 + 576000.0 - 999999.0;
+    const RuleCase cases[] = {
+        {"a QZ6D at 150 kW wrapping inside 72 h off", qz6d,
+         Join(Steps(0, 7, 600, qz6dBefore, 25), Steps(3600 + 72 * 3600, 7, 600, qz6dAfter, 25)),
+         150.0 + 10800.0 + 150.0},
+        {"the same QZ6D reset inside 72 h off", qz6d,
+         Join(Steps(0, 7, 600, qz6dBefore, 25), Steps(3600 + 72 * 3600, 7, 600, 40000.0, 25)), 150.0 + 150.0},
+        {"a count at 20 Hz wrapping inside 8 h off", count,
+         Join(Steps(0, 7, 600, 900000.0, 12000), Steps(3600 + 8 * 3600, 7, 600, countAfter, 12000)),
+         72000.0 + 576000.0 + 72000.0},
+    };
+    ExpectIncreases(cases);
 }
 
 // The three last digits that two readings' rounding may add, at a step of
@@ -320,13 +374,7 @@ TEST(CounterRule, TheReadingsRoundingIsThreeLastDigitsAtASecondAndAtAnHour)
     std::vector<CounterReading> qz6dSeconds = upTo(3601, 1, 99999.0, 10.0 / 3600);
     for (CounterReading& r : qz6dSeconds)
         r.value = std::floor(r.value * 10 + 1e-6) / 10;
-    struct Case {
-        const char* what;
-        const CCounterRule& rule;
-        std::vector<CounterReading> readings;
-        double increase;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"logged every second, two digits over the top", qz6c, standing(1, 3601, 9999999.99, 0.02), 0.02},
         {"logged every second, four digits over the top", qz6c, standing(1, 3601, 9999999.95, 0.0), 0.0},
         {"logged hourly, two digits over the top", qz6c, standing(3600, 5, 9999999.99, 0.02), 0.02},
@@ -334,8 +382,7 @@ TEST(CounterRule, TheReadingsRoundingIsThreeLastDigitsAtASecondAndAtAnHour)
         {"a QZ6D at 10 kW logged every second, reset to 50 after an hour off", qz6d,
          then(qz6dSeconds, {{3600, 50.0}, {3601, 50.0}}), 10.0},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(c.rule.IncreaseOver({{}, c.readings, {}}), c.increase, 1e-6) << c.what;
+    ExpectIncreases(cases);
 }
 
 // A walk started where ContextStart says judges every later step as a walk

@@ -95,10 +95,12 @@ inline Sequence FromHistory(std::string what, int type, int item, const History&
 }
 
 // Drops whose wrapped increase stays within a tenth of the range but which
-// only the use around them tells from a wrap, and true wraps, with readings
-// at each interval on either side: two minutes of seconds, ten minutes of
-// minutes, an hour of ten minutes (enough steps for the use beside a drop). Loads: 10 kW on a QZ6C (a digit every 3.6 s) and a QZ6D, a count
-// every ten seconds.
+// only the use around them tells from a wrap, true wraps, and presets up
+// (use where a load at the meter's rating could have made them), with
+// readings at each interval on either side: two minutes of seconds, ten
+// minutes of minutes, an hour of ten minutes (enough steps for the use
+// beside a drop). Loads: 10 kW on a QZ6C (a digit every 3.6 s) and a QZ6D,
+// a count every ten seconds.
 inline std::vector<Sequence> AroundTheTop()
 {
     struct Meter {
@@ -112,7 +114,7 @@ inline std::vector<Sequence> AroundTheTop()
     const Meter meters[] = {
         {"QZ6C", ST::QZ6C, GI::ActiveEnergy, 10.0 / kSecondsPerHour, 9999000.0, 1000.0},
         {"QZ6D", ST::QZ6D, GI::ActiveEnergy, 10.0 / kSecondsPerHour, 97000.0, 100.0},
-        {"count", ST::QZ2E, GI::CountValue, 0.1, 950000.0, 100.0},
+        {"count", ST::QZ3T, GI::CountValue, 0.1, 950000.0, 100.0},
     };
     struct Interval {
         const char* name;
@@ -137,6 +139,7 @@ inline std::vector<Sequence> AroundTheTop()
                 return History(m.type, m.item, start, m.rate).Log(i.readings, i.seconds);
             };
             const double top = CounterHistories::ScaleOf(m.type, m.item).maximum;
+            const CCounterRule rule = CCounterRule::ForTerminal(m.type, m.item);
             for (const Gap& g : gaps) {
                 History reset = before(m.nearTop);
                 reset.Gap(g.seconds).Set(0).Log(i.readings, i.seconds);
@@ -150,7 +153,8 @@ inline std::vector<Sequence> AroundTheTop()
                 // after the last reading before the top.
                 const double toTop = m.rate * (g.seconds > 0 ? g.seconds / 2.0 : 2.5 * i.seconds);
                 History up = before(m.nearTop / 2);
-                up.Gap(g.seconds).Set(m.nearTop).Log(i.readings, i.seconds);
+                up.Gap(g.seconds).PresetUp(m.nearTop, g.seconds > 0 ? g.seconds : i.seconds, rule);
+                up.Log(i.readings, i.seconds);
                 sequences.push_back(FromHistory(at + ": preset up into the top tenth" + g.name, m.type, m.item, up,
                                                 i.seconds, m.rate));
                 History wrap = before(top - toTop);
@@ -163,7 +167,7 @@ inline std::vector<Sequence> AroundTheTop()
             sequences.push_back(
                 FromHistory(at + ": reset to 0 at the newest reading", m.type, m.item, newest, i.seconds, m.rate));
             History newestUp = before(m.nearTop / 2);
-            newestUp.Set(m.nearTop).Log(1, i.seconds);
+            newestUp.PresetUp(m.nearTop, i.seconds, rule).Log(1, i.seconds);
             sequences.push_back(FromHistory(at + ": preset up into the top tenth at the newest reading", m.type, m.item,
                                             newestUp, i.seconds, m.rate));
             // A preset down within the top tenth, then a reset to just above
@@ -233,12 +237,16 @@ inline std::vector<Sequence> AllSequences()
         // would be one at both ranges, a rise a preset only where it would
         // be one at both.
         Listed("a log's drop below a QZ6D's top", kAnyModel, GI::ActiveEnergy, {99998.0, 99999.0, 0.5, 1.5}, 2.0),
-        Listed("a log's rise across a QZ6D's range", kAnyModel, GI::ActiveEnergy, {10.0, 95010.0, 95011.0}, 95001.0),
+        Listed("a log's rise across most of a QZ6D's range", kAnyModel, GI::ActiveEnergy, {10.0, 60010.0, 60011.0},
+               60001.0),
         // Values no counter shows (a corrupt row or cell, a misread
         // register) are gaps: the use goes across them.
         Listed("a reading above a QZ6C's largest value", ST::QZ6C, GI::ActiveEnergy, {100.0, 50000000.0, 101.0}, 1.0),
         Listed("a reading of 1e300", ST::QZ6C, GI::ActiveEnergy, {100.0, 1e300, 102.0, 103.0}, 3.0),
-        Listed("a count above its largest value", ST::QZ2E, GI::CountValue, {5.0, 2000000.0, 8.0}, 3.0),
+        Listed("a count above its largest value", ST::QZ3T, GI::CountValue, {5.0, 2000000.0, 8.0}, 3.0),
+        Listed("a QZ2E's count above its largest value", ST::QZ2E, GI::CountValue, {5.0, 200000000.0, 8.0}, 3.0),
+        Listed("a QZ2E's count above a million", ST::QZ2E, GI::CountValue, {5000000.0, 5000900.0, 5001800.0},
+               1800.0),
         // Drops from the top tenth with no use measured around them: a
         // step or two tell nothing, and a drop is then a reset.
         Listed("a QZ6C reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {9499992.0, 9500000.0, 0.0, 8.0}, 16.0),
@@ -249,10 +257,11 @@ inline std::vector<Sequence> AllSequences()
         Listed("a preset down within the top tenth", ST::QZ3T, GI::ActiveEnergy, {9600000.0, 9600002.0, 100.0, 101.0},
                3.0),
         Listed("a QZ6D reset at 95 000", ST::QZ6D, GI::ActiveEnergy, {94998.0, 95000.0, 0.0, 2.0}, 4.0),
-        Listed("a count reset at 950 000", ST::QZ2E, GI::CountValue, {949995.0, 950000.0, 0.0, 3.0}, 8.0),
+        Listed("a count reset at 950 000", ST::QZ3T, GI::CountValue, {949995.0, 950000.0, 0.0, 3.0}, 8.0),
         Listed("an idle meter reset at 9 500 000", ST::QZ6C, GI::ActiveEnergy, {9500000.0, 9500000.0, 0.0, 0.0}, 0.0),
-        Listed("a wrap with no use measured around it", ST::QZ6C, GI::ActiveEnergy,
-               {9999998.00, 9999999.00, 0.99, 1.99}, 2.0),
+        Listed("a wrap with no use measured around it", ST::QZ6C, GI::ActiveEnergy, {9999999.00, 0.99, 1.99}, 1.0),
+        Listed("a wrap that the steps beside it alone measure the use for", ST::QZ6C, GI::ActiveEnergy,
+               {9999990.00, 9999999.00, 8.99, 17.99}, 27.98),
         Listed("a preset and a reset seen from the reading before both", ST::QZ6C, GI::ActiveEnergy,
                {9999001.0, 9500000.0, 16.0}, kNothing),
     };

@@ -19,6 +19,7 @@
 #include "graphs/menu/CConfigAlarmReadings.h"
 #include "graphs/setup/BatchExportPlan.h"
 #include "graphs/setup/BatchSheetData.h"
+#include "model/MeasurementSchema.h"
 #include "platform/CodePage.h"
 #include "recorder/LogLayout.h"
 #include "recorder/LogRecordText.h"
@@ -230,7 +231,8 @@ double Tolerance(const LoggedCounter& c)
 
 // The counter's readings as the recorder writes its temporary log: the
 // header and the layout of the counter's model (a reactive energy on a
-// QZ2E, the only model that logs one).
+// QZ2E, the only model that logs one), each reading in the unit's record
+// and the main one (a QZ5P logs its count from the main one).
 QString LogOf(const LoggedCounter& c)
 {
     StationRecord main;
@@ -244,7 +246,7 @@ QString LogOf(const LoggedCounter& c)
     QString text = LogHeader(header, true);
     for (size_t k = 0; k < c.readings.size(); ++k) {
         StationRecord record = RecordWith(main.type, c.item, c.readings[k].value);
-        text += LogRecordLine(c.times[k], FormatLogValues(layout, {record, main, 0}));
+        text += LogRecordLine(c.times[k], FormatLogValues(layout, {record, record, 0}));
     }
     return text;
 }
@@ -506,6 +508,20 @@ TEST(CounterHistoriesSeries, MadeUpHistoriesGiveTheSameDaysThroughEverySeries)
     }
 }
 
+// A plant's counter as logged, every step of it counting; peak: the most the
+// machines use at once, a second.
+LoggedCounter PlantCounter(std::string what, int type, int item, const PlantUse::Log& log, double peak)
+{
+    const History& h = log.Logged();
+    LoggedCounter c{std::move(what), type, item, h.Readings(), TimesOf(h.Readings(), false), h.Expected(),
+                    h.CountedUses()};
+    c.trueUse = h.TrueUse();
+    c.everyStepCounts = true;
+    if (item == GraphItem::ActiveEnergy)
+        c.demandLimit = kLimitPerLoad * peak * PlantUse::kHour;
+    return c;
+}
+
 // Plant use as a plant's meters count it, a month of it at the intervals
 // a plant logs at (hours of it at a second and a day at a minute): jobs
 // that start at any minute between quiet spans, a furnace whose first hour
@@ -526,16 +542,8 @@ std::vector<LoggedCounter> PlantCounters()
     constexpr int kHalfMonth = 15;
     CounterHistories::Random random(56);
     std::vector<LoggedCounter> counters;
-    // peak: the most the machines use at once, a second.
     const auto add = [&](std::string what, int type, int item, const Log& log, double peak) {
-        const History& h = log.Logged();
-        LoggedCounter c{std::move(what), type, item, h.Readings(), TimesOf(h.Readings(), false), h.Expected(),
-                        h.CountedUses()};
-        c.trueUse = h.TrueUse();
-        c.everyStepCounts = true;
-        if (item == GraphItem::ActiveEnergy)
-            c.demandLimit = kLimitPerLoad * peak * kHour;
-        counters.push_back(std::move(c));
+        counters.push_back(PlantCounter(std::move(what), type, item, log, peak));
     };
     const auto jobs = [&](const JobPlan& plan) {
         Profile profile;
@@ -545,8 +553,8 @@ std::vector<LoggedCounter> PlantCounters()
     const JobPlan twoJobs{0, kMonth, 2, 1, 4, 100 * kPerKW, 300 * kPerKW};
 
     Log tenMinutes(ST::QZ6D, GI::ActiveEnergy, 5000.0, jobs(twoJobs));
-    tenMinutes.Readings(5 * 144, 600).PresetUp(15000).Readings(3 * 144, 600).Gap(kDay).PresetUp(15000);
-    tenMinutes.Readings(5 * 144 - 1, 600).PresetUp(15000).Readings(1, 600);
+    tenMinutes.Readings(5 * 144, 600).PresetUp(5000).Readings(3 * 144, 600).Gap(kDay).PresetUp(30000);
+    tenMinutes.Readings(5 * 144 - 1, 600).PresetUp(5000).Readings(1, 600);
     add("QZ6D every 10 min, jobs of 1-4 h, presets up between readings, across a day off and at the newest",
         ST::QZ6D, GI::ActiveEnergy, tenMinutes, 2 * twoJobs.toRate);
 
@@ -575,7 +583,8 @@ std::vector<LoggedCounter> PlantCounters()
     const JobPlan batches{0, kHalfMonth, 2, 1, 3, 2000 / kHour, 6000 / kHour};
     Log counts(ST::QZ2E, GI::CountValue, 10000.0, jobs(batches));
     counts.Readings(kHalfMonth * 24, 3600).PresetUp(200000).Readings(1, 3600);
-    add("a count hourly, batches of 1-3 h, a preset up at the newest", ST::QZ2E, GI::CountValue, counts, 0);
+    add("a count hourly, batches of 1-3 h, a preset up at the newest that counts as a batch", ST::QZ2E,
+        GI::CountValue, counts, 0);
 
     const JobPlan isolatedHour{0, kHalfMonth, 1, 1, 1, 150 * kPerKW, 150 * kPerKW, 1, int(kHour)};
     Log qz6c(ST::QZ6C, GI::ActiveEnergy, 50000.0, jobs(isolatedHour));
@@ -602,6 +611,67 @@ std::vector<LoggedCounter> PlantCounters()
     minutes.PresetUp(1000000).Readings(1, 60);
     add("QZ6C every minute for a day, jobs of 1-4 h, presets up between minutes, across an hour off and at the newest",
         ST::QZ6C, GI::ActiveEnergy, minutes, 4 * 300 * kPerKW);
+
+    // A QZ2E's count goes on past 999 999 to its own top.
+    Profile twoHertz;
+    twoHertz.Add({0, 3 * kDay, 2, 2});
+    for (const double start : {5000000.0, 900000.0}) {
+        Log qz2e(ST::QZ2E, GI::CountValue, start, twoHertz);
+        qz2e.Readings(3 * 144 + 1, 600);
+        add("a QZ2E counting at 2 Hz for three days every 10 min from " + std::to_string(int(start)), ST::QZ2E,
+            GI::CountValue, qz2e, 0);
+    }
+
+    // Count meters with batches far above the use around them: hourly, and
+    // every 10 min and in office hours only beside a line that runs day and
+    // night, which wrap their counters between readings.
+    Log batchHours(ST::QZ2E, GI::CountValue, 10000.0, jobs({0, kMonth, 2, 1, 3, 29, 60}));
+    batchHours.Readings(kMonth * 24, 3600);
+    add("a QZ2E count hourly for a month, two batches a day of 1-3 h at 29-60 Hz", ST::QZ2E, GI::CountValue,
+        batchHours, 0);
+    Log batchTens(ST::QZ5P, GI::CountValue, 10000.0, jobs({0, kHalfMonth, 2, 1, 3, 200, 300}));
+    batchTens.Readings(kHalfMonth * 144, 600);
+    add("a QZ5P count every 10 min for half a month, batches at 200-300 Hz", ST::QZ5P, GI::CountValue, batchTens, 0);
+    Profile line;
+    line.Add({0, 22 * kDay, 3, 3});
+    Log office(ST::QZ6CPulse, GI::CountValue, 10000.0, line);
+    for (int day = 0; day < 21; ++day)
+        office.Readings(11 * 6 + 1, 600).Gap(13 * kHour);
+    office.Readings(1, 600);
+    add("a QZ6C count logged 07:00-18:00 beside a line at 3 Hz day and night", ST::QZ6CPulse, GI::CountValue, office,
+        0);
+
+    // Logging gaps with quiet readings at both ends: 8 days off while the
+    // plant ran 300 kW by day and 20 kW by night, restarted at 02:00; and
+    // wraps inside 72 h off, on a QZ6D at 150 kW and a count at 25 Hz.
+    Profile dayAndNight;
+    for (int day = 0; day < 12; ++day) {
+        dayAndNight.Add({day * kDay, 8 * kHour, 20 * kPerKW, 20 * kPerKW});
+        dayAndNight.Add({day * kDay + 8 * kHour, 10 * kHour, 300 * kPerKW, 300 * kPerKW});
+        dayAndNight.Add({day * kDay + 18 * kHour, 6 * kHour, 20 * kPerKW, 20 * kPerKW});
+    }
+    Log eightDays(ST::QZ6D, GI::ActiveEnergy, 20000.0, dayAndNight);
+    eightDays.Readings(2 * 144 + 12, 600).Gap(8 * kDay).Readings(144, 600);
+    add("QZ6D every 10 min, 8 days off from 02:00 to 02:00 while the plant ran", ST::QZ6D, GI::ActiveEnergy,
+        eightDays, 300 * kPerKW);
+    Profile steadyLoad;
+    steadyLoad.Add({0, 6 * kDay, 150 * kPerKW, 150 * kPerKW});
+    Log qz6dWrap(ST::QZ6D, GI::ActiveEnergy, 90000.0, steadyLoad);
+    qz6dWrap.Readings(144, 600).Gap(72 * kHour).Readings(144, 600);
+    add("QZ6D at 150 kW every 10 min, wrapping inside 72 h off", ST::QZ6D, GI::ActiveEnergy, qz6dWrap, 150 * kPerKW);
+    Profile count25;
+    count25.Add({0, 3 * kDay, 25, 25});
+    Log countWrap(ST::QZ3T, GI::CountValue, 200000.0, count25);
+    countWrap.Readings(24, 600).Gap(8 * kHour).Readings(24, 600);
+    add("a QZ3T count at 25 Hz every 10 min, wrapping inside 8 h off", ST::QZ3T, GI::CountValue, countWrap, 0);
+
+    // Presets up no load on a QZ6D could make: 10 000 kWh in an hour, 50 000
+    // in a day.
+    Log presets(ST::QZ6D, GI::ActiveEnergy, 1000.0, jobs(twoJobs));
+    presets.Readings(4 * 24, 3600).PresetUp(10000).Readings(2 * 24, 3600).Gap(kDay).PresetUp(50000);
+    presets.Readings(2 * 24, 3600);
+    add("QZ6D hourly, presets up by 10 000 kWh in an hour and 50 000 kWh in a day", ST::QZ6D, GI::ActiveEnergy,
+        presets, 2 * twoJobs.toRate);
     return counters;
 }
 
@@ -614,6 +684,50 @@ TEST(PlantUseSeries, EveryConsumerCountsEveryDaysRealUseAndNoPresetUp)
     for (size_t k = 0; k < f.counters.size(); ++k)
         ExpectEveryConsumerMeasuresTheSame(f, int(k) + 1, f.counters[k]);
     ExpectGroupSumsOfTheMembers(f);
+    ExpectTheDemandAndNoAlarm(f);
+}
+
+// A QZ6D logged every minute at 420 kW round the clock on weekdays and 20 kW
+// at weekends, for longer than its Daily ring holds, its counter wrapping:
+// the monthly graph and sheet count each older day from one Monthly reading
+// a day, every weekday beside the quiet weekend included, and the CSV graph
+// counts every day from the log. The first day's only reading left is its
+// last.
+TEST(PlantUseSeries, DaysOlderThanTheDailyRingCountTheirUseFromOneReadingADay)
+{
+    using PlantUse::kDay;
+    using PlantUse::Log;
+    using PlantUse::Profile;
+    constexpr double kPerKW = 1.0 / PlantUse::kHour;
+    constexpr int kRingDays = 12;
+    const qint64 ringStart = kEnd.toSecsSinceEpoch() - qint64(kRingDays) * qint64(kDay);
+    Profile weekdays;
+    for (QDate day = DayOf(ringStart); day <= kLastDay; day = day.addDays(1)) {
+        const double midnight = double(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch() - ringStart);
+        const double kw = day.dayOfWeek() >= Qt::Saturday ? 20 : 420;
+        weekdays.Add({midnight, kDay, kw * kPerKW, kw * kPerKW});
+    }
+    Log ring(ST::QZ6D, GI::ActiveEnergy, 60000.0, weekdays);
+    ring.Readings(kRingDays * 1440 + 1, 60);
+    LoggedCounters f({PlantCounter("QZ6D every minute, 420 kW on weekdays, 20 kW at weekends, older than its ring",
+                                   ST::QZ6D, GI::ActiveEnergy, ring, 420 * kPerKW)});
+    const LoggedCounter& c = f.counters.front();
+    ASSERT_GT(c.readings.size(), size_t(MeasurementSchema::kStationRingSize));
+    const std::vector<double> month = f.MonthDays(1, c);
+    const std::map<QDate, double> generated = StepsByDay(c);
+    const std::map<QDate, double> csv = CsvDays(c);
+    const QDate oldest = DayOf(c.times[c.times.size() - size_t(MeasurementSchema::kStationRingSize)]);
+    int olderWeekdays = 0;
+    size_t i = 1;
+    for (QDate day = DayOf(c.times.front()).addDays(1); day <= kLastDay; day = day.addDays(1), ++i) {
+        const std::string at = day.toString(Qt::ISODate).toStdString();
+        ASSERT_LT(i, month.size());
+        EXPECT_NEAR(month[i], generated.at(day), 1e-6 * generated.at(day)) << at << ": the month's day";
+        EXPECT_NEAR(csv.at(day), generated.at(day), 1e-6 * generated.at(day)) << at << ": the CSV graph's day";
+        if (day < oldest && day.dayOfWeek() < Qt::Saturday)
+            ++olderWeekdays;
+    }
+    EXPECT_GE(olderWeekdays, 4);
     ExpectTheDemandAndNoAlarm(f);
 }
 

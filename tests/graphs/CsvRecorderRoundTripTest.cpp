@@ -220,28 +220,37 @@ TEST_F(CsvRecorderRoundTripTest, ALogOffersTheSameItemsInAWindowOfAnyLanguage)
 // line names the currency (and the conversion factor of a QZ6C measuring
 // power), its titles are the model's layout. Its energies count to that
 // meter's range: a QZ6D's to 99 999.9, every other model's to 9 999 999.99;
-// a QZ6C counting pulses logs no energy. Device and detail logs are a
-// QZ2E's, a QZ3T's or a QZ5P's; a file that names no meter, or whose lines
-// disagree, may hold either range.
+// a QZ6C counting pulses logs no energy. Its counts count to 99 999 999 on
+// a QZ2E, to 999 999 on every other model, whose inputs are as fast as a
+// QZ6C's but for a QZ5P's. Device and detail logs are a QZ2E's, a QZ3T's
+// or a QZ5P's; a file that names no meter, or whose lines disagree, may
+// hold either range.
 TEST_F(CsvRecorderRoundTripTest, ALogsHeaderNamesTheRangeItsEnergiesCountTo)
 {
     struct Model {
         int type;
         CsvEnergyRange range;
+        CsvCountRange count;
     };
     constexpr Model kModels[] = {
-        {StationType::QZ6C, CsvEnergyRange::Large},     {StationType::QZ6CPulse, CsvEnergyRange::Unknown},
-        {StationType::QZ6D, CsvEnergyRange::QZ6D},      {StationType::QZ9H, CsvEnergyRange::Large},
-        {StationType::QZ2E, CsvEnergyRange::Large},     {StationType::QZ3T, CsvEnergyRange::Large},
-        {StationType::QZ5P, CsvEnergyRange::Large},
+        {StationType::QZ6C, CsvEnergyRange::Large, CsvCountRange::Other},
+        {StationType::QZ6CPulse, CsvEnergyRange::Unknown, CsvCountRange::Other},
+        {StationType::QZ6D, CsvEnergyRange::QZ6D, CsvCountRange::Other},
+        {StationType::QZ9H, CsvEnergyRange::Large, CsvCountRange::Other},
+        {StationType::QZ2E, CsvEnergyRange::Large, CsvCountRange::QZ2E},
+        {StationType::QZ3T, CsvEnergyRange::Large, CsvCountRange::Other},
+        {StationType::QZ5P, CsvEnergyRange::Large, CsvCountRange::QZ5P},
     };
     const qint64 start = At(2024, 5, 1, 10);
-    const auto rangeOf = [](const QString& text, int writer, int kind, int window) {
+    const auto tableOf = [](const QString& text, int writer, int kind, int window) {
         CCsvTable table;
         EXPECT_EQ(CCsvLogReader::ForLanguage(kind, window).ReadBytes(EncodeCodePage(text, CodePageForLanguage(writer)),
                                                                      table),
                   CCsvLogReader::Status::Ok);
-        return table.m_energyRange;
+        return table;
+    };
+    const auto rangeOf = [&](const QString& text, int writer, int kind, int window) {
+        return tableOf(text, writer, kind, window).m_energyRange;
     };
     for (const LanguageCase& writer : kLanguages) {
         UseLanguage(writer);
@@ -254,9 +263,13 @@ TEST_F(CsvRecorderRoundTripTest, ALogsHeaderNamesTheRangeItsEnergiesCountTo)
             const LogLayout& layout = ChooseLogLayout(record.stationRecord, record.unitRecord, 0);
             const StationRecord readings = Readings(0.0);
             const QString log = LogHeader(record, true) + LogRecordLine(start, FormatLogValues(layout, {readings, readings, 0}));
-            for (const int window : {0, (writer.language + 1) % 4})
-                EXPECT_EQ(rangeOf(log, writer.language, kCsvProgramLog, window), model.range)
+            for (const int window : {0, (writer.language + 1) % 4}) {
+                const CCsvTable table = tableOf(log, writer.language, kCsvProgramLog, window);
+                EXPECT_EQ(table.m_energyRange, model.range)
                     << layout.name << " written in language " << writer.language << ", read in " << window;
+                EXPECT_EQ(table.m_countRange, model.count)
+                    << layout.name << " written in language " << writer.language << ", read in " << window;
+            }
         }
         const QString qz6dTitles = LoadResString(3115) + u',' + LoadResString(3116) + u',' + LoadResString(3117) + u','
                                    + LoadResString(3118) + u',' + LoadResString(3119);
@@ -270,6 +283,11 @@ TEST_F(CsvRecorderRoundTripTest, ALogsHeaderNamesTheRangeItsEnergiesCountTo)
         EXPECT_EQ(rangeOf(LoadResString(kDeviceLogTitles) + QStringLiteral("\r\n1,24/05/01 10:30:00,130.00\r\n"),
                           writer.language, kCsvDeviceLog, 0),
                   CsvEnergyRange::Large)
+            << where;
+        EXPECT_EQ(tableOf(LoadResString(kDeviceLogTitles) + QStringLiteral("\r\n1,24/05/01 10:30:00,130.00\r\n"),
+                          writer.language, kCsvDeviceLog, 0)
+                      .m_countRange,
+                  CsvCountRange::QZ2E)
             << where;
         EXPECT_EQ(rangeOf(LoadResString(kDeviceLogTitles) + QStringLiteral("\r\n1,24/05/01 10:30:00,130.00\r\n"),
                           writer.language, kCsvDetailLog, 0),

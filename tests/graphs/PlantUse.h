@@ -89,6 +89,7 @@ class Log
 public:
     Log(int stationType, int item, double start, Profile profile)
         : m_history(stationType, item, start, 0)
+        , m_rule(CCounterRule::ForTerminal(stationType, item))
         , m_profile(std::move(profile))
     {
     }
@@ -102,6 +103,9 @@ public:
             m_history.Rate(step > 0 ? m_profile.Use(m_time, m_time + step) / step : 0);
             if (m_gap > 0)
                 m_history.Gap(m_gap);
+            if (m_presetUp > 0)
+                m_history.PresetUp(m_history.Last() + m_presetUp, step, m_rule);
+            m_presetUp = 0;
             m_history.Log(1, interval);
             m_time += step;
             m_gap = 0;
@@ -121,14 +125,21 @@ public:
         m_history.Set(value);
         return *this;
     }
-    // Set up by `amount` from what the last reading shows.
-    Log& PresetUp(double amount) { return Set(m_history.Last() + amount); }
+    // Set up by `amount` from what the last reading shows before the next
+    // reading: use where a load at the meter's rating could have made it.
+    Log& PresetUp(double amount)
+    {
+        m_presetUp = amount;
+        return *this;
+    }
 
     const History& Logged() const { return m_history; }
 
 private:
     History m_history;
+    CCounterRule m_rule;
     Profile m_profile;
+    double m_presetUp = 0;
     double m_time = 0;
     double m_gap = 0;
 };

@@ -1,8 +1,10 @@
 #include "GraphDatabaseFixture.h"
 
+#include "graphs/data/CCounterReads.h"
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphCodes.h"
 #include "graphs/data/GraphTime.h"
+#include "model/CodeSpaces.h"
 #include "platform/MeasTime.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +359,36 @@ TEST(WholeDayReads, OnlyFiniteNumbersStoredAsNumbersAreReadingsEitherWay)
             EXPECT_EQ(queries.FirstValueFrom(8, 2, At(day, 10)), 80.0) << indexed;
             EXPECT_FALSE(queries.Averages(8, current, At(day, 30), At(day, 40)).has_value()) << indexed;
         }
+    }
+}
+
+// A Daily row's time reads only in the recorder's form: the database sorts
+// a date alone, or a time without its seconds, before the day's first
+// second, so such a row would lie in one day for the queries and in
+// another for the counter's walk. It is no reading of the counter either
+// way of reading, and a day's use goes across it.
+TEST(WholeDayReads, ADailyRowWhoseTimeIsNotTheRecordersFormIsNoReading)
+{
+    HostileRows f;
+    const QDate day = kDay.addDays(1);
+    const QString cutShort = At(day, 60).left(16);
+    const QString readings[][2] = {
+        {At(day, 0), QStringLiteral("100")},    {MeasTime::FromDate(day), QStringLiteral("5000")},
+        {cutShort, QStringLiteral("6000")},      {At(day, 120), QStringLiteral("102")},
+    };
+    for (const auto& [time, energy] : readings)
+        f.insert(MeasurementSchema::DailyTableName(8), {QStringLiteral("IndexID"), QStringLiteral("MeasTime"),
+                                                         QStringLiteral("MeasValue2")},
+                 {f.nextSlot(8), time, energy.toDouble()});
+    const CCounterRule rule = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    for (const auto reads : {CGraphQueries::Reads::PerSlot, CGraphQueries::Reads::WholeDays}) {
+        const CGraphQueries queries(f.config->m_pDatabase.get(), reads);
+        const CCounterRule::Range range = CCounterReads(queries, rule, 8, 2, 1).DayRange(day);
+        std::vector<double> values;
+        for (const CounterReading& r : range.Readings())
+            values.push_back(r.value);
+        EXPECT_EQ(values, (std::vector<double>{100, 102}));
+        EXPECT_EQ(rule.IncreaseOver(range), 2.0);
     }
 }
 
