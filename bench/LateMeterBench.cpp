@@ -30,8 +30,8 @@
 // - the meter's good records, the values among them that its registers do
 //   not hold (goal: none), and the error lines of the other units (goal:
 //   none);
-// - for the silent part, the first try's cost (the hold) and the cost a
-//   cycle after it (goal: one time-out and the quiet guard).
+// - for the silent part, the first try's cost (its sends' time-outs) and
+//   the cost a cycle after it (goal: one time-out and the quiet guard).
 
 #include "comm/CChannelLinks.h"
 #include "comm/CPollingEngine.h"
@@ -252,12 +252,12 @@ int main(int argc, char** argv)
             fault.delayMs = static_cast<int>(lateSec * 1000);
             sim.addFault(meter, fault);
         }
-        // A late part runs its cycles and the one that learns the lateness;
-        // the silent one its hold and then its cycles.
+        // A late part runs its cycles and the ones that learn the lateness;
+        // the silent one its first try and then its cycles.
         if (part.late > 0)
             seconds = std::max(seconds, static_cast<int>((latePartCycles + 1) * (kMeterFramesPerPoll * lateSec + 2)));
         if (part.silent)
-            seconds += CPollingEngine::kAnswerWindowTimeOuts * timeoutSec;
+            seconds += (kDemoRetries + 1) * (timeoutSec + 1);
         const Clock::time_point to = from + std::chrono::seconds(seconds);
         RunEventsUntil(to);
         spans.emplace_back(from, to);
@@ -270,9 +270,9 @@ int main(int argc, char** argv)
     const std::vector<WireFrame> frames = wire.Frames();
     const QByteArray marker = CycleMarker(FramesBetween(frames, spans[0].first, spans[0].second), reference);
     const std::vector<Record> records = recorder.Records();
-    std::printf("demo plant on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; station %d silent, then late; after a "
-                "time-out the line is held for the late answer until %d time-outs after its frame went out\n\n",
-                timeoutSec, kDemoRetries, meter, CPollingEngine::kAnswerWindowTimeOuts);
+    std::printf("demo plant on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; station %d silent, then late; a late "
+                "answer after its request ended is dropped and teaches the meter's answer time\n\n",
+                timeoutSec, kDemoRetries, meter);
     std::printf("| part | cycles | cycle | the meter's frames a cycle | line time a frame of it | others' line time a "
                 "cycle | others' good records a minute | bound | share | its good records | wrong values | others' "
                 "error lines |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n");
@@ -317,13 +317,13 @@ int main(int argc, char** argv)
                     bound > 0 ? QByteArray::number(100 * perMinute / bound, 'f', 1).append(" %").constData() : "-",
                     good, wrong, otherErrors);
     }
-    // The silent part from its start: the first try's hold, then one try a cycle.
+    // The silent part from its start: the first try's sends, then one try a cycle.
     const std::size_t silentPart = 1;
     const LineTime silent = LineTimeIn(frames, meter, spans[silentPart].first, spans[silentPart].second);
     if (!silent.meterTries.empty()) {
         std::vector<double> later(silent.meterTries.begin() + 1, silent.meterTries.end());
         std::sort(later.begin(), later.end());
-        std::printf("\nthe silent meter: its first try cost %.2f s (its sends and the hold); %zu tries after it cost "
+        std::printf("\nthe silent meter: its first try cost %.2f s (its sends' time-outs); %zu tries after it cost "
                     "%.2f s each at the median and %.2f s at the most (goal: one time-out, %d s counted in whole "
                     "seconds, and the quiet guard of %ld ms)\n",
                     silent.meterTries.front(), later.size(), later.empty() ? 0.0 : later[later.size() / 2],

@@ -80,29 +80,42 @@ void CPollingEngine::ScheduleRequests()
 {
     const SystemTime now = m_clock();
     std::fill(m_failedOpens.begin(), m_failedOpens.end(), 0);
+    SyncLedger();
     if (!m_app.m_awaitingAnswer) {
         QueueMonitorPolls(now);
         QueueGroupMonitorPolls(now);
         QueueLoggingPolls(now);
         SendDeviceLogRequest(now);
     }
+    // What has come is read before the time-out is judged: on a busy
+    // machine the reader may not have had its turn, and an answer read only
+    // by the resend's wait for quiet would be taken for a stray.
+    if (m_app.m_awaitingAnswer && !m_app.m_responseComplete)
+        ReceiveResponses();
     DecodeResponse();
     if (m_app.m_awaitingAnswer && m_app.m_responseComplete) {
         // The decoder took the answer: the request is over.
         m_app.m_retryCount = 0;
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
-        HoldForOwedAnswers(now);
     }
     CheckResponseTimeout(now);
+    // A line is held back only for the request in flight.
+    if (!m_app.m_awaitingAnswer)
+        m_ledger.DropUndecided();
     if (DropStoppedPolls()) {
         MarkPollBusy(false);
         DropPollHead();
     } else if (!SendSettingRequest(now)) {
+        const long sentBefore = m_framesSent;
         SendPollStep(now);
+        // A poll that cannot go now gives its turn back to the settings.
+        if (m_framesSent == sentBefore && !m_app.m_awaitingAnswer)
+            m_pollTurnDue = false;
     }
     if (!m_app.m_awaitingAnswer)
-        NoteAwaited(m_owed.count > 0 ? m_owed.station : 0, now);
+        NoteAwaited(0, now);
+    SyncLedger();
     NoticeConnStates();
 }
 
@@ -113,7 +126,7 @@ std::optional<long> CPollingEngine::MillisecondsUntilDue(const SystemTime& now) 
     const bool stopped = app.m_wasLogging != app.m_logging || app.m_wasMonitoring != app.m_monitoring
                          || app.m_wasGroupMonitoring != app.m_groupMonitoring
                          || LinksNeededUnderLock(app) != m_noticedLinks.linksNeeded;
-    const bool framesWait = app.m_awaitingAnswer || app.m_responseComplete || m_owed.count > 0
+    const bool framesWait = app.m_awaitingAnswer || app.m_responseComplete
                             || !app.m_pollQueue.IsEmpty()
                             || !app.m_settingQueue.IsEmpty() || (app.m_readoutBusy && !app.m_deviceLogQueue.IsEmpty())
                             || (app.m_monitoring && app.m_monitorUpdateNow)
@@ -490,6 +503,16 @@ bool CPollingEngine::SendSettingRequest(const SystemTime& now)
     }
     if (m_app.m_awaitingAnswer)
         return false;
+    // After a request that waited for a late meter, a poll has its turn:
+    // logging and the monitors go on during a long transfer.
+    if (m_pollTurnDue) {
+        if (!m_app.m_pollQueue.IsEmpty())
+            return false;
+        // The polls are queued by a pass that starts with nothing in flight:
+        // the line rests for one pass, so that a cycle that is due is queued.
+        m_pollTurnDue = false;
+        return true;
+    }
     if (!m_app.m_answerTime.IsZero() && MillisecondsSince(m_app.m_answerTime, now) <= kSettingPauseMs)
         return true;
     const std::optional<ZenalinkRequest> request = BuildSettingRequest(m_app, head);
@@ -628,8 +651,11 @@ void CPollingEngine::NoteSilentPoll(int station, const SystemTime& now)
     constexpr int kSilentPollsOfDeadLink = 2;
     if (!link.silent && wasAnswering && ++link.silentPolls >= kSilentPollsOfDeadLink)
         link.silent = true;
-    if (link.silent)
-        link.probeFailed = now;
+    if (!link.silent)
+        return;
+    link.probeFailed = now;
+    // A dead line carried none of the frames: none is answered later.
+    m_ledger.DropChannel(channel);
 }
 
 void CPollingEngine::NoteLinkHeard(int channel)
@@ -649,15 +675,16 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
         m_links.DiscardInput(request.channel);
         written = m_links.Write(request.channel, FrameOf(request)) == 0;
     }
-    // A resend adds one more answer that may come to those of the sends before.
+    // A resend is one more send of the same request: an answer to either is its own.
     if (!resend)
-        m_owedAttempts.clear();
-    m_lateHold = false;
+        ++m_requestId;
     if (written && request.awaitAnswer)
-        NoteAttemptSent(now);
+        m_ledger.NoteSent(request.station, request.channel, request.text, m_requestId, now);
+    m_bytesAt = SystemTime{};
     // A settings transfer tells a write that went out from one that never did.
     if (written && request.kind == RequestKind::Setting)
         m_app.m_settingQueue.MarkHeadSent();
+    m_pollTurnDue = request.kind == RequestKind::Setting && m_ledger.WaitMs(request.station, request.text) > 0;
     m_requestInFlight = request;
     // Without a link the request still counts as sent and ends in its time-out.
     NoteRequestSent(m_app, request, now);
@@ -684,10 +711,10 @@ void CPollingEngine::NoteAwaited(int station, const SystemTime& now)
 
 int CPollingEngine::ChannelToRead() const
 {
-    // Answers owed to a request that ended are read as they come.
-    if (!m_app.m_awaitingAnswer && m_owed.count > 0)
-        return m_owed.channel;
-    if (!m_app.m_awaitingAnswer || m_app.m_responseComplete)
+    // Answers owed to requests that ended are read as they come.
+    if (!m_app.m_awaitingAnswer)
+        return m_ledger.ChannelOwed();
+    if (m_app.m_responseComplete)
         return -1;
     return m_requestChannel;
 }
@@ -697,8 +724,8 @@ void CPollingEngine::TakeAnswerBytes(const std::string& bytes, int result)
     // The bytes of a failed read are dropped.
     if (result != 0 || bytes.empty())
         return;
-    if (!m_app.m_awaitingAnswer && m_owed.count > 0) {
-        TakeOwedBytes(bytes, m_clock());
+    if (!m_app.m_awaitingAnswer) {
+        TakeStrayBytes(ChannelToRead(), bytes, m_clock());
         return;
     }
     if (!m_app.m_awaitingAnswer || m_app.m_responseComplete)
@@ -743,27 +770,20 @@ void CPollingEngine::AutoSaveTick()
 void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
 {
     const bool refused = std::exchange(m_answerRefused, false);
-    if (!m_app.m_awaitingAnswer) {
-        // Nothing comes on a link that closed meanwhile.
-        if (m_owed.count > 0 && (m_owed.channel < 0 || !m_links.IsOpen(m_owed.channel)))
-            m_owed = OwedAnswers{};
-        else if (m_owed.count > 0 && MillisecondsSince(m_owed.since, now) >= m_owed.holdMs)
-            EndOwedAnswers(false);
+    if (!m_app.m_awaitingAnswer)
         return;
-    }
+    // A line held back undecided is waited for its time: the request's own
+    // answer may be that line.
+    if (m_ledger.IsUndecided())
+        return;
     // A line that could not be taken answered one send; another send's
     // answer may still come, and is waited for.
-    if (refused && !m_owedAttempts.empty())
+    if (refused && m_ledger.Owes(m_requestStation, m_requestId))
         return;
-    if (m_lateHold) {
-        if (!refused && !HasLateHoldEnded(now))
-            return;
-    } else if (!refused && (!HasTimedOut(now) || AreBytesArriving(now))) {
+    if (!refused && (!HasTimedOut(now) || AreBytesArriving(now)))
         return;
-    } else if (SendAgain(now) || (!refused && BeginLateHold())) {
-        return;
-    }
-    FailRequestInFlight(now);
+    if (!SendAgain(now))
+        FailRequestInFlight(now);
 }
 
 // The same frame goes again at once: a resend, or a fresh round of resends
@@ -818,8 +838,12 @@ void CPollingEngine::FailRequestInFlight(const SystemTime& now)
         break;
     default: break;
     }
-    m_owedAttempts.clear();
-    m_lateHold = false;
+    // Its sends still owe their answers, which come as strays. A late
+    // station that let the request go without a word is waited for the
+    // time-out again, for that command, until it has answered late again.
+    m_ledger.DropUndecided();
+    if (!m_heardSinceSend)
+        m_ledger.ForgetLateness(m_requestStation, m_app.m_requestText);
     m_app.m_retryCount = 0;
     m_app.m_requestTime = now;
     m_app.m_awaitingAnswer = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/AnswerLedger.h"
 #include "comm/EngineNotice.h"
 #include "comm/ZenalinkRequest.h"
 #include "model/ModelMutex.h"
@@ -62,21 +63,17 @@ public:
     // A monitored station that does not answer is tried again at least this
     // often, whatever the monitor's interval.
     static constexpr long kFailedRetryMs = 5000;
-    // Answers carry no register address, and a late answer occupies the
-    // line: after a time-out nothing else goes out until the answer has come
-    // or this many time-outs have passed since its frame went out. A station
-    // silent so long is known to be silent.
-    static constexpr int kAnswerWindowTimeOuts = 11;
     // A station that answered after its time-out waits so much longer than
     // its answer took, or a quarter of that when it is more.
-    static constexpr long kAnswerMarginMs = 500;
+    static constexpr long kAnswerMarginMs = AnswerLedger::kMarginMs;
     // A frame goes out only once the line has been quiet this long after
     // bytes that answered nothing.
     static constexpr long kQuietGuardMs = 100;
 
-    // The longest one request may keep the line, all its sends, waits and
-    // holds taken together, at the time-out and resends given.
-    static long LongestRequestMs(int timeoutSec, int retryMax);
+    // The longest one request may keep the line, all its sends and waits
+    // taken together, at the time-out and resends given, when the slowest
+    // station answers after answerMs.
+    static long LongestRequestMs(int timeoutSec, int retryMax, long answerMs = 0);
 
     CPollingEngine(COrdovaApp& app, ICommLinks& links, Clock clock = &SystemTime::Now);
     ~CPollingEngine();
@@ -275,72 +272,46 @@ private:
     std::array<bool, StationTable::kLastStation + 1> m_cameBack{};
 
     // --- Late answers (CPollingEngineLateAnswers.cpp) ---------------------------------
-    // A new request may go out now: no answers are owed to an earlier one
-    // (one dropped before its answer came is held for first), and its line
+    // A new request may go out now: no line waits undecided, and its line
     // has been quiet for the guard (what came on it meanwhile is read and
-    // dropped).
+    // placed: it answers nothing that may still be taken).
     bool CanSend(const ZenalinkRequest& request, const SystemTime& now);
     bool IsLineQuiet(int channel, const SystemTime& now);
-    // Reads what came on the link while no request waited there: none of it
-    // is taken, but a line that names its station tells that the station
-    // still answers.
+    // Reads what came on the link while no request waited there.
     void DrainStrays(int channel, const SystemTime& now);
     // Bytes came on the link that no request waits for: it is not quiet.
     void NoteStrayBytes(int channel, const SystemTime& now);
-    void NoteAttemptSent(const SystemTime& now);
-    // A line of the request's station came while the request waited: it
-    // answers the oldest attempt whose answer has not come (meters answer in
-    // the order they were asked). Its answer time is noted.
-    void NoteAttemptAnswered(const SystemTime& now);
+    // Bytes that came on the channel with no request waiting there; each
+    // whole line is placed with the sends that still owe their answers.
+    void TakeStrayBytes(int channel, const std::string& bytes, const SystemTime& now);
+    // Whether the complete line that came for the request in flight is its
+    // own answer; a stray, another station's line or a line held back
+    // undecided leaves the request waiting, a line that cannot be read
+    // fails its attempt.
+    bool IsOwnAnswer(const std::string& answer, const SystemTime& now);
     // How long since its last send the request in flight waits before the
     // send counts as unanswered: the time-out, or a late station's own
-    // answer time with its margin.
+    // answer time to the command with its margin.
     bool HasTimedOut(const SystemTime& now) const;
-    long LearnedWaitMs(int station) const;
-    long AnswerWindowMs() const;
     // Bytes of an answer came for the request in flight within the guard.
     bool AreBytesArriving(const SystemTime& now) const;
-    // After the last send's time-out: the line is held for the late answer,
-    // unless the station (or its line) is known to be silent or its link
-    // closed; false when the request fails now.
-    bool BeginLateHold();
-    // The late answer did not come in its window: the station is known silent.
-    bool HasLateHoldEnded(const SystemTime& now);
-    // The request in flight ended while answers to its other sends may still
-    // come: the line is held until they have come, or until they would have
-    // come at the answer time just measured.
-    void HoldForOwedAnswers(const SystemTime& now);
-    // A request cancelled in flight: its answer may still come within its wait.
-    void HoldForCancelledRequest(const SystemTime& now);
-    // The request in flight's station owes `count` answers on `channel`; the hold runs from `since`.
-    void BeginOwedAnswers(int channel, int count, const SystemTime& since);
-    void TakeOwedBytes(const std::string& bytes, const SystemTime& now);
-    void EndOwedAnswers(bool allCame);
-    void NoteAnswerTime(int station, long ms);
     void NoteStationHeard(int station, const SystemTime& now);
-    bool IsSilentNow(int station) const;
+    // The stations' answer times as the status texts show them, and the
+    // sends that owe nothing any more on links that closed.
+    void SyncLedger();
 
-    // The sends of the request in flight whose answers have not come,
-    // oldest first.
-    std::vector<SystemTime> m_owedAttempts;
+    AnswerLedger m_ledger;
+    long m_requestId = 0;               // tells the requests apart; a resend keeps its request's
     ZenalinkRequest m_requestInFlight;  // as last sent, for its resends
-    bool m_lateHold = false;   // the request in flight waits past its last time-out
-    SystemTime m_bytesAt;      // when bytes last came for the request in flight
-    SystemTime m_answeredSendAt;  // the send that the last answer taken answered
-    // Answers still owed after the request they belong to ended.
-    struct OwedAnswers {
-        int station = 0;
-        int channel = -1;
-        int count = 0;
-        SystemTime since;         // the hold runs holdMs from here
-        long holdMs = 0;
-        long answerMs = -1;       // the answer time, if the answer taken was the oldest send's
-        long lastSendMs = -1;     // the answer time, if it was the last send's
-        std::string line;         // what has come of the next line
-    };
-    OwedAnswers m_owed;
-    // By station: silent through a whole hold, and not heard since.
-    std::array<bool, StationTable::kLastStation + 1> m_knownSilent{};
-    // By channel: when bytes that answered nothing last came.
+    SystemTime m_bytesAt;               // when bytes last came for the request in flight
+    // By channel: when bytes that answered nothing last came, and what has
+    // come of their line.
     std::array<SystemTime, kLinkCount> m_strayAt{};
+    std::array<std::string, kLinkCount> m_strayLine{};
+    // By station: the answer time the model was last given.
+    std::array<long, StationTable::kLastStation + 1> m_syncedLateMs{};
+    // The last request was a setting that waited a late meter's answer time:
+    // a poll goes before the next setting.
+    bool m_pollTurnDue = false;
 };
+

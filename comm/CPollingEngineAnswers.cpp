@@ -49,27 +49,19 @@ void CPollingEngine::RefuseAnswer()
 
 void CPollingEngine::DecodeResponse()
 {
-    if (!m_app.m_responseComplete)
-        return;
-    const std::string answer = m_app.m_responseText;
     const SystemTime now = m_clock();
-    const AnswerFit fit = CheckAnswerFit(answer, m_app.m_requestText);
-    if (fit == AnswerFit::OtherStation) {
-        // Another meter's answer past the window in which its request was
-        // held for it: it answers nothing, and this request's may still come.
-        NoteStationHeard(AnswerStation(answer).value_or(0), now);
-        DiscardAnswer();
-        return;
-    }
-    // Nothing else went out since the request's sends: any other line that
-    // came answers one of them, the oldest whose answer has not come.
-    NoteAttemptAnswered(now);
-    switch (fit) {
-    case AnswerFit::OtherStation: return;
-    case AnswerFit::Garbled:
-        RefuseAnswer();
-        return;
-    case AnswerFit::Fits: break;
+    std::string answer;
+    if (std::optional<std::string> settled = m_ledger.SettleAsOwnIfDue(now, m_app.m_timeoutSec)) {
+        // No line of the station followed the one held back: it is the request's own.
+        answer = std::move(*settled);
+        m_app.m_responseText = answer;
+        m_app.m_responseComplete = true;
+    } else {
+        if (!m_app.m_responseComplete)
+            return;
+        answer = m_app.m_responseText;
+        if (!IsOwnAnswer(answer, now))
+            return;
     }
     const int station = DecimalAt(answer, kAnswerStationPos, kAnswerStationDigits).value_or(0);
     if (!StationTable::IsStation(station)) {

@@ -137,7 +137,8 @@ bool CPollingEngine::DropStoppedPolls()
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
         m_app.m_responseText.clear();
-        HoldForCancelledRequest(m_clock());
+        // Its sends still owe their answers: they come as strays.
+        m_ledger.DropUndecided();
     }
     return headStopped;
 }

@@ -1,6 +1,8 @@
 #include "comm/LateStations.h"
 
+#include "comm/FailedLinks.h"
 #include "model/COrdovaApp.h"
+#include "model/GroupLinks.h"
 #include "platform/CResources.h"
 
 #include <algorithm>
@@ -28,7 +30,8 @@ std::vector<LateStation> FindLateStations(const COrdovaApp& app)
         return late;
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
         const long answerMs = app.m_lateAnswerMs[static_cast<std::size_t>(station)];
-        if (answerMs > 0)
+        // Behind a link that failed, the link's failure is what counts.
+        if (answerMs > 0 && LinkFailure(app, LinkOfStation(app, station)) == 0)
             late.push_back({station, answerMs, SufficientTimeoutSec(answerMs)});
     }
     return late;

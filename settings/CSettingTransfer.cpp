@@ -57,7 +57,8 @@ std::chrono::milliseconds CSettingTransfer::Deadline() const
 {
     const auto lock = m_app.LockModel();
     // The request in flight ahead of the one waited for, then that one.
-    const long longest = CPollingEngine::LongestRequestMs(m_app.m_timeoutSec, m_app.m_retryMax);
+    const long slowest = *std::max_element(m_app.m_lateAnswerMs.begin(), m_app.m_lateAnswerMs.end());
+    const long longest = CPollingEngine::LongestRequestMs(m_app.m_timeoutSec, m_app.m_retryMax, slowest);
     return std::chrono::milliseconds(2 * longest) + kDeadlineMargin;
 }
 
@@ -181,8 +182,11 @@ CSettingTransfer::Wait CSettingTransfer::CheckWait()
             state = m_awaitedItem == SettingItem::Read_model_code ? m_app.m_modelReadDone : m_app.m_expansionReadDone;
         }
         if (state == ReadDoneState::Failed) {
-            // What depends on the read is not taken; what was queued before
-            // it is still waited for.
+            // What depends on the read is not taken, and the writes among it
+            // are named; what was queued before it is still waited for.
+            for (const TransferStep& held : m_steps)
+                if (held.kind == TransferStep::Kind::Queue)
+                    NoteMissed(held.request, held.request.station, held.index, false);
             m_steps.clear();
             m_readFailed = true;
             m_wait = m_pending.empty() ? Wait::None : Wait::Ends;

@@ -308,6 +308,10 @@ TEST(CommLinks, ALateStationIsNamedWithItsAnswerTimeAndATimeOutThatWouldDo)
                                             "3秒にすれば間に合います。")});
     app.m_lateAnswerMs[5] = 0;
     EXPECT_TRUE(LateStationLines(app).isEmpty()) << "it answers in time again";
+    // Behind a link that died, the link's failure is named instead.
+    app.m_lateAnswerMs[5] = 2500;
+    app.m_channels[0]->CloseAsFailed(kCommTcpConnectTimeout);
+    EXPECT_TRUE(LateStationLines(app).isEmpty()) << "its link died";
 }
 
 TEST(CommLinks, StationRangesJoinRunsOfNumbers)

@@ -755,7 +755,8 @@ TEST(PollingReadOut, AQZ2EHandsOverAllItsRecords)
             const auto lock = line.app.LockModel();
             return !line.app.m_readoutBusy;
         },
-        300s));
+        300s))
+        << view.rows.size() << " records handed over, " << line.Frames(5).size() << " frames sent";
     line.Stop();
     EXPECT_EQ(view.rows.size(), 2160);
     // One block after the other; a resend on a busy machine repeats a block
@@ -1488,6 +1489,43 @@ std::vector<RecordedValue> ValuesOfEveryBlock()
     };
 }
 
+// Every value of the records is in an answer that the simulator's own log
+// shows to a request that carries it: a value taken from another request's
+// answer, or from bytes out of order, is in none of them. The values checked.
+int CheckEveryValueAgainstTheAnswers(const Line& line, const std::vector<LogRecordSnapshot>& records)
+{
+    const std::vector<RecordedValue> values = ValuesOfEveryBlock();
+    const std::vector<AnsweredRegisters> answers = line.Answers();
+    // What the meter answered to the requests that carry the value, on the
+    // simulator's own log: a value taken from another request's answer, or
+    // from bytes out of order, is in none of them.
+    const auto answeredFor = [&](const RecordedValue& v) {
+        std::vector<double> meter;
+        for (const AnsweredRegisters& answer : answers) {
+            const double value = v.meter(answer);
+            if (!answer.TakeMissing())
+                meter.push_back(value);
+        }
+        return meter;
+    };
+    int checked = 0;
+    for (const LogRecordSnapshot& record : records) {
+        if (record.pollFailed)
+            continue;
+        for (const RecordedValue& v : values) {
+            if (v.station != record.station || (v.unit >= 0 && v.unit != record.unit))
+                continue;
+            const double recorded = v.recorded(record);
+            const std::vector<double> meter = answeredFor(v);
+            const auto same = [&](double held) { return std::abs(held - recorded) <= 1e-9 * std::max(1.0, std::abs(held)); };
+            EXPECT_TRUE(std::any_of(meter.begin(), meter.end(), same))
+                << v.what << ": " << recorded << " is in no answer to its requests";
+            ++checked;
+        }
+    }
+    return checked;
+}
+
 struct LateCase {
     const char* name;
     LinkKind link;
@@ -1513,14 +1551,13 @@ constexpr int kReadsBeforeTheSlots = 5;
 }  // namespace
 
 // A meter that answers after the time-out on a line it shares with others,
-// logged every second with the monitor on another meter: after a time-out
-// nothing else goes out until the late answer has come, which is that
-// request's own. So every value recorded is the meter's for its request,
+// logged every second with the monitor on another meter. Its first requests
+// time out as the time-outs say; their answers come after their requests
+// ended, are dropped and teach the meter's answer time, which its later
+// requests wait. So every value recorded is the meter's for its request,
 // even where two answers have one length (the daily and the monthly demand-
-// log entries), and no meter gets an error line, the late one included: on
-// a line that carries bytes at their pace, a late answer never meets
-// another meter's.
-TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersForItsRequestAndNoMeterGetsAnErrorLine)
+// log entries), and once the meter is learned no meter gets an error line.
+TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersForItsRequestAndNoMeterGetsAnErrorLineOnceLearned)
 {
     const LateCase& c = GetParam();
     Line line;
@@ -1567,48 +1604,30 @@ TEST_P(PollingLateMeter, EveryRecordedValueIsTheMetersForItsRequestAndNoMeterGet
         return false;
     };
     const bool logged = line.SpinUntil([&] { return slotsRead() && records.Count(7, true) >= 2; }, 120s);
+    // A meter late only at first answers in time again for a while, and is
+    // waited for the set time-out again.
+    const bool forgotten = !c.slotsOnly || line.SpinUntil([&] {
+        const auto lock = line.app.LockModel();
+        return line.app.m_lateAnswerMs[5] == 0;
+    }, 60s);
     line.Stop();
     ASSERT_TRUE(logged);
-    const std::vector<RecordedValue> values = ValuesOfEveryBlock();
-    const std::vector<AnsweredRegisters> answers = line.Answers();
-    // What the meter answered to the requests that carry the value, on the
-    // simulator's own log: a value taken from another request's answer, or
-    // from bytes out of order, is in none of them.
-    const auto answeredFor = [&](const RecordedValue& v) {
-        std::vector<double> meter;
-        for (const AnsweredRegisters& answer : answers) {
-            const double value = v.meter(answer);
-            if (!answer.TakeMissing())
-                meter.push_back(value);
-        }
-        return meter;
-    };
-    int checked = 0;
-    for (const LogRecordSnapshot& record : records.Records()) {
-        EXPECT_FALSE(record.pollFailed) << record.station << "/" << record.unit;
-        if (record.pollFailed)
-            continue;
-        for (const RecordedValue& v : values) {
-            if (v.station != record.station || (v.unit >= 0 && v.unit != record.unit))
-                continue;
-            const double recorded = v.recorded(record);
-            const std::vector<double> meter = answeredFor(v);
-            const auto same = [&](double held) { return std::abs(held - recorded) <= 1e-9 * std::max(1.0, std::abs(held)); };
-            EXPECT_TRUE(std::any_of(meter.begin(), meter.end(), same))
-                << v.what << ": " << recorded << " is in no answer to its requests";
-            ++checked;
-        }
-    }
+    EXPECT_TRUE(forgotten);
+    // Before the late meter was learned its own polls failed; after that no
+    // meter's did.
+    const std::vector<LogRecordSnapshot> all = records.Records();
+    const auto learned = std::find_if(all.begin(), all.end(), [](const LogRecordSnapshot& r) { return r.station == 5 && !r.pollFailed; });
+    for (auto r = all.begin(); r != all.end(); ++r)
+        EXPECT_TRUE(!r->pollFailed || (r < learned && (r->station == 5 || c.link == LinkKind::Pty)))
+            << r->station << "/" << r->unit;
+    const int checked = CheckEveryValueAgainstTheAnswers(line, all);
     EXPECT_GT(checked, 0);
     EXPECT_GE(monitor.Count(WM_MONITOR_UPDATE), 1) << "the monitor had its turn";
     const long lateMs = std::lround(c.late * c.timeoutSec * 1000);
     const auto lock = line.app.LockModel();
-    // A meter late only at first answers in time again, and is waited for
-    // the set time-out again.
-    if (c.slotsOnly)
-        EXPECT_EQ(line.app.m_lateAnswerMs[5], 0);
-    else
+    if (!c.slotsOnly) {
         EXPECT_NEAR(line.app.m_lateAnswerMs[5], lateMs, 500);
+    }
 }
 
 namespace {
@@ -1625,6 +1644,89 @@ const LateCase kLateCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(, PollingLateMeter, ::testing::ValuesIn(kLateCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Answers that come long after their requests, where one answer of the
+// same length as another would be taken for it: a QZ2E alone on its link,
+// logged every second with both demand-log slots, silent for a while and
+// then back answering 2.6 s after each frame; and the same meter with
+// another behind a converter that queues frames (each answered 1.5 s after
+// the one before). Over TCP and a paced pseudo-terminal, every value
+// recorded is in the meter's answer to a request that carries it, and the
+// meter is recorded again.
+struct StrayCase {
+    const char* what;
+    LinkKind link;
+    bool queueing;
+};
+
+class PollingStrays : public ::testing::TestWithParam<StrayCase>
+{
+};
+
+TEST_P(PollingStrays, AMeterBackLateAfterAnOutageAndAQueueingConverterGiveNoWrongValue)
+{
+    const StrayCase& c = GetParam();
+    {
+        Line line;
+        line.app.m_timeoutSec = 1;
+        line.app.m_retryMax = 1;
+        line.AddMeter(5, Model::QZ2E);
+        if (c.queueing)
+            line.AddMeter(1, Model::QZ6C);
+        line.app.m_stationTable.Record(5, 0).demandView.kind = {1004, 1005};
+        if (c.link == LinkKind::Pty) {
+            QString error;
+            line.sim.setWireTiming(*metersim::WireTiming::parse(QStringLiteral("9600:8O1"), &error));
+        }
+        line.Connect(c.link);
+        SnapshotRecorder records;
+        line.engine.SetRecorder(&records);
+        TimedView log;
+        line.registry.Register(ViewRole::Log, &log, ViewReport{{}, 5, 0});
+        {
+            const auto lock = line.app.LockModel();
+            line.app.m_logging = true;
+            line.app.m_logViewOpen = true;
+            line.app.m_logInterval = 1;
+        }
+        Fault fault(c.queueing ? FaultKind::QueueFrames : FaultKind::Silence);
+        fault.count = metersim::kForever;
+        fault.delayMs = 1500;
+        for (const int station : c.queueing ? std::vector<int>{1, 5} : std::vector<int>{5})
+            line.sim.addFault(station, fault);
+        line.Start();
+        if (!c.queueing) {
+            line.SpinUntil([] { return false; }, 12s);
+            line.sim.clearFaults(5);
+            Fault late(FaultKind::LateAnswer);
+            late.count = metersim::kForever;
+            late.delayMs = 2600;
+            line.sim.addFault(5, late);
+        }
+        const std::size_t before = records.Records().size();
+        const auto goodOf5 = [&] {
+            int good = 0;
+            const std::vector<LogRecordSnapshot> all = records.Records();
+            for (std::size_t i = before; i < all.size(); ++i)
+                good += all[i].station == 5 && !all[i].pollFailed && all[i].stationRecord.dailyLogDemand != 0 ? 1 : 0;
+            return good;
+        };
+        const bool logged = line.SpinUntil([&] { return goodOf5() >= 2; }, 150s);
+        line.Stop();
+        EXPECT_TRUE(logged) << c.what;
+        EXPECT_GT(CheckEveryValueAgainstTheAnswers(line, records.Records()), 0) << c.what;
+    }
+}
+
+const StrayCase kStrayCases[] = {
+    {"BackLateAfterAnOutageTcp", LinkKind::Tcp, false},
+    {"BackLateAfterAnOutagePacedPty", LinkKind::Pty, false},
+    {"QueueingConverterTcp", LinkKind::Tcp, true},
+    {"QueueingConverterPacedPty", LinkKind::Pty, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(, PollingStrays, ::testing::ValuesIn(kStrayCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // An answer that came but cannot be taken is sent again at once: the
 // time-out is far longer than the test waits.

@@ -54,11 +54,18 @@ public:
                 const int station = std::atoi(text.substr(1, 2).c_str());
                 if (silent || silentStations.contains(station))
                     continue;
-                const std::string answer = meter.AnswerTo(text);
-                if (answer.empty())
+                std::string answer = meter.AnswerTo(text);
+                if (answer.empty() || !ApplyNextFault(station, text, answer))
                     continue;
                 const auto link = static_cast<std::size_t>(channel);
-                const auto late = lateStations.contains(station) ? lateStations.at(station) : lateness;
+                auto late = lateStations.contains(station) ? lateStations.at(station) : lateness;
+                if (const auto only = lateCommands.find(station); only != lateCommands.end())
+                    late = text.substr(4, 2) == only->second.first ? only->second.second : 0ms;
+                if (queuePeriod > 0ms) {
+                    // A converter that passes frames on one at a time.
+                    m_queueFree = std::max(m_queueFree, m_elapsed) + queuePeriod;
+                    late = m_queueFree - m_elapsed;
+                }
                 if (late > 0ms)
                     m_late.push_back({m_elapsed + late, link, answer});
                 else
@@ -106,11 +113,35 @@ public:
         return tags;
     }
 
+    // What befalls a frame on its way or its answer on the way back.
+    enum class Fault { Lost, CutBeforeCr, OtherStation, BadBlockCheck };
+    // False when no answer comes.
+    bool ApplyNextFault(int station, const std::string& text, std::string& answer)
+    {
+        std::deque<Fault>& faults = stationFaults[station];
+        if (faults.empty() || !text.starts_with(faultPrefix))
+            return true;
+        const Fault fault = faults.front();
+        faults.pop_front();
+        switch (fault) {
+        case Fault::Lost: return false;
+        case Fault::CutBeforeCr: answer.pop_back(); break;
+        case Fault::OtherStation: answer[2] = answer[2] == '9' ? '8' : static_cast<char>(answer[2] + 1); break;
+        case Fault::BadBlockCheck: answer[answer.size() - 2] ^= 1; break;
+        }
+        return true;
+    }
+
     TinyMeter meter;
     bool silent = false;
     std::set<int> silentStations;
     std::chrono::milliseconds lateness{0};                  // of every station's answers
     std::map<int, std::chrono::milliseconds> lateStations;  // of these stations' answers
+    // Of these stations' answers to one command only.
+    std::map<int, std::pair<std::string, std::chrono::milliseconds>> lateCommands;
+    std::map<int, std::deque<Fault>> stationFaults;         // for their next frames, in turn
+    std::string faultPrefix;                                // of the frames the faults hit
+    std::chrono::milliseconds queuePeriod{0};               // of a converter that queues frames
 
 private:
     struct LateAnswer {
@@ -120,6 +151,7 @@ private:
     };
     std::vector<LateAnswer> m_late;
     std::chrono::milliseconds m_elapsed{0};
+    std::chrono::milliseconds m_queueFree{0};
 };
 
 class Scheduler : public ::testing::Test, public ServedEngine
@@ -319,11 +351,11 @@ TEST_F(Scheduler, ARequestSentBeforeMidnightTimesOutAfterIt)
     clock.Set(0, 0, 1, 0);
     Pass();
     EXPECT_EQ(TakeSent().size(), 1u) << "timed out: sent again";
-    // Its late answer is waited for until eleven time-outs after the resend.
-    clock.Set(0, 0, 11, 900);
+    // The resend times out like the first send; no hold for a late answer follows.
+    clock.Set(0, 0, 2, 900);
     Pass();
     EXPECT_TRUE(app.m_awaitingAnswer);
-    clock.Set(0, 0, 12, 0);
+    clock.Set(0, 0, 3, 0);
     Pass();
     EXPECT_FALSE(app.m_awaitingAnswer);
     EXPECT_EQ(app.m_stationTable.Record(3, 0).connState, ConnState::Failed);
@@ -1013,9 +1045,9 @@ TEST_F(Scheduler, AFailedMonitoredStationIsTriedAgainByItselfAndTheWindowsHearOf
     EXPECT_GT(links.opens, opensBefore);  // tried again well before 30 s
     EXPECT_EQ(record.connState, ConnState::Failed);
 
-    // The link opens again, but the meter is silent: one send a try, no
-    // resends (with two resends a try would send three frames); the first
-    // try waits for a late answer through the hold, the next one does not.
+    // The link opens again, but the meter is silent: one send a try every
+    // few seconds, no resends (with two resends a try would send three
+    // frames) and no hold for a late answer.
     links.openResult[0] = 0;
     silent = true;
     app.m_retryMax = 2;
@@ -1023,13 +1055,15 @@ TEST_F(Scheduler, AFailedMonitoredStationIsTriedAgainByItselfAndTheWindowsHearOf
     TakeViewLog();
     Serve(24s);
     const std::size_t sends = TakeSent().size();
-    EXPECT_GE(sends, 1u);
-    EXPECT_LE(sends, 2u);
+    EXPECT_GE(sends, 3u);
+    EXPECT_LE(sends, 24 / (CPollingEngine::kFailedRetryMs / 1000) + 1);
     EXPECT_EQ(record.connState, ConnState::Failed);
-    // It answers again: connected, and both windows hear of it.
+    // It answers again: connected, and both windows hear of it. Its first
+    // answer looks like one to the try before, which may still come: it is
+    // taken once no second answer has followed it as late as that one.
     silent = false;
     TakeViewLog();
-    Serve(6s);
+    Serve(13s);
     EXPECT_EQ(record.connState, ConnState::Connected);
     const QStringList heard = TakeViewLog();
     EXPECT_TRUE(heard.contains("monitor:100:0"));
@@ -1193,11 +1227,13 @@ QString ExpectedItemText(int item, unsigned value)
 
 }  // namespace
 
-// A meter that answers later than the time-out, where one answer of the
-// same length as another would pass the fit check. Every value the views
-// are shown or the recorder gets is the one the meter served for that item;
-// within the hold every answer is taken, and beyond it (twelve time-outs
-// late) a request gets none: an error line, an empty item, never another's.
+// Meters that answer later than the time-out, or through a converter that
+// queues frames (each answered 2.5 s after the one before), where one answer
+// of the same length as another would pass the fit check. Every value the
+// views are shown or the recorder gets is the one the meter served for that
+// item. Before the line has learned how late the meters are their requests
+// time out, and the answers that come after are dropped; once it has, a
+// Read all shows every item and no record is an error line.
 TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
 {
     std::vector<LatenessCase> cases;
@@ -1205,16 +1241,19 @@ TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
         for (const int retry : {0, 1})
             for (const double late : {1.2, 2.5, 10.0})
                 cases.push_back({timeout, retry, late});
-    cases.push_back({1, 1, 12.0});
-    int shown = 0;
+    cases.push_back({1, 0, 12.0});
+    cases.push_back({1, 1, 20.0});
+    cases.push_back({1, 1, 0.0});  // through the converter
+    cases.push_back({1, 0, 0.0});
     int recorded = 0;
     for (const LatenessCase& c : cases) {
-        const int shownBefore = shown;
-        const std::string what = c.What();
+        const std::string what = c.late > 0 ? c.What() : c.What() + " (queued)";
         ServedEngine f;
         f.app.m_timeoutSec = c.timeoutSec;
         f.app.m_retryMax = c.retry;
         f.lateness = std::chrono::milliseconds(c.LateMs());
+        if (c.late == 0)
+            f.queuePeriod = 2500ms;
         f.AddStation(3, ST::QZ6C);
         f.AddStation(5, ST::QZ2E);
         for (const ReadItem& r : kOneWordItems)
@@ -1225,10 +1264,19 @@ TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
         f.app.m_stationTable.Record(5, 0).demandView.kind = {1004, 1005};
         f.OpenView(ViewRole::SetTerm);
         f.StartLogging(5, 1);
+        const auto learned = [&] {
+            return f.recorder.calls.filter(QStringLiteral("3/0/ok")).size() >= 2
+                   && f.recorder.calls.filter(QStringLiteral("5/0/ok")).size() >= 2;
+        };
+        for (int step = 0; step < 12000 && !learned(); ++step)
+            f.Serve(50ms);
+        ASSERT_TRUE(learned()) << what;
+        const qsizetype learnedAt = f.recorder.calls.size();
         BeginSettingTransfer(f.app);
         for (const ReadItem& r : kOneWordItems)
             ASSERT_TRUE(QueueSettingRequest(f.app, {3, 0, r.item, -1, true}));
-        f.Serve(240s);
+        f.Serve(c.late >= 10 ? 400s : 120s);
+        int shown = 0;
         for (const QString& entry : f.TakeViewLog().filter(QStringLiteral("setterm:StoreItemValue:"))) {
             const QStringList parts = entry.split(u':');
             const int item = parts.value(3).toInt();
@@ -1239,6 +1287,8 @@ TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
                 << what << ", item " << item;
             ++shown;
         }
+        EXPECT_EQ(shown, static_cast<int>(std::size(kOneWordItems))) << what;
+        EXPECT_FALSE(f.recorder.calls.mid(learnedAt).join(u' ').contains(QStringLiteral("/E"))) << what;
         for (const LogRecordSnapshot& record : f.recorder.records) {
             if (record.pollFailed)
                 continue;
@@ -1248,13 +1298,7 @@ TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
                 << what << ": " << r.monthlyMaxDemand;
             recorded += r.dailyLogDemand == kDailyDemand && r.monthlyMaxDemand == kMonthlyDemand ? 1 : 0;
         }
-        if (c.late <= 10) {
-            EXPECT_EQ(shown - shownBefore, static_cast<int>(std::size(kOneWordItems))) << what;
-            EXPECT_FALSE(f.recorder.calls.join(u' ').contains(QStringLiteral("/E"))) << what;
-        }
     }
-    // Late answers that come while the request still waits are taken.
-    EXPECT_GT(shown, 0);
     EXPECT_GT(recorded, 0);
 }
 
@@ -1290,48 +1334,49 @@ std::vector<std::string> Texts(const std::vector<TimedFrame>& frames)
 
 }  // namespace
 
-// After a time-out nothing else goes out until the late answer has come: it
-// is that request's own, however late, and its answer time is noted. With a
-// resend the answer of either send is the request's, and the line waits for
-// the other send's answer before anything else goes. Here the daily demand-
-// log entry and then the monthly maximum, whose answers look alike, with a
-// setting read of another meter waiting: settings go ahead of polls.
-TEST(LateAnswer, IsTakenByTheRequestItAnswersAndNothingElseGoesOutBeforeIt)
+// A meter alone on its link, logged every second with both demand-log
+// slots (whose answers look alike), silent for fifty seconds, then back
+// answering 2.6 s after each frame (or at once). A late answer comes after
+// its request ended, often while the next request of the same form waits:
+// it is never taken for that one. It teaches the meter's answer time, and
+// from then on the meter's requests wait that long and every cycle is
+// recorded, every value its own request's.
+TEST(StrayAnswer, IsNeverTakenForAnotherRequestAndTeachesTheAnswerTime)
 {
-    const std::string daily = "%03#RDD0031000314";
-    const std::string monthly = "%03#RDD0021500219";
-    const std::string setting = "%04#RDD0006600066";
-    constexpr long kLateMs = 2500;
     for (const int retry : {0, 1}) {
-        ServedEngine f;
-        f.AddStation(3, ST::QZ2E);
-        f.AddStation(4, ST::QZ6C);
-        PutDemandEntry(f.meter, 3, kDailyEntry, 11111);
-        PutDemandEntry(f.meter, 3, kMonthlyEntry, 22222);
-        StationRecord& record = f.app.m_stationTable.Record(3, 0);
-        record.pollState = PS::ReadDemandLogSlot0;
-        record.demandPoll.kind = {1004, 1005};
-        f.app.m_retryMax = retry;
-        f.lateStations[3] = std::chrono::milliseconds(kLateMs);
-        f.StartMonitor(3, 0, 3600);
-        f.app.m_pollQueue.Append(3, 0, PollTag::Monitor);
-        std::vector<TimedFrame> frames = ServeAndTime(f, 50ms);
-        ASSERT_TRUE(QueueSettingRequest(f.app, {4, 0, SI::VT_Ratio, -1, true}));
-        const std::vector<TimedFrame> later = ServeAndTime(f, 12s);
-        frames.insert(frames.end(), later.begin(), later.end());
-        const std::vector<std::string> expected =
-            retry == 0 ? std::vector<std::string>{daily, setting, monthly}
-                       : std::vector<std::string>{daily, daily, setting, monthly};
-        ASSERT_GE(frames.size(), expected.size());
-        frames.resize(expected.size());
-        ASSERT_EQ(Texts(frames), expected) << "retry " << retry;
-        const long lastDaily = frames[expected.size() - 3].atMs;
-        // The setting waited for every answer owed to the daily entry's sends.
-        EXPECT_GE(frames[expected.size() - 2].atMs, lastDaily + kLateMs) << "retry " << retry;
-        EXPECT_EQ(record.dailyLogDemand, kDailyDemand) << "retry " << retry;
-        EXPECT_EQ(record.monthlyMaxDemand, kMonthlyDemand) << "retry " << retry;
-        EXPECT_EQ(record.connState, ConnState::Connected);
-        EXPECT_NEAR(f.app.m_lateAnswerMs[3], kLateMs, 100) << "retry " << retry;
+        for (const auto lateness : {2600ms, 0ms}) {
+            const std::string what = "retry " + std::to_string(retry) + ", late " + std::to_string(lateness.count());
+            ServedEngine f;
+            f.app.m_retryMax = retry;
+            f.AddStation(3, ST::QZ2E);
+            PutDemandEntry(f.meter, 3, kDailyEntry, 11111);
+            PutDemandEntry(f.meter, 3, kMonthlyEntry, 22222);
+            f.app.m_stationTable.Record(3, 0).demandView.kind = {1004, 1005};
+            f.StartLogging(3, 1);
+            f.Serve(5s);
+            f.silentStations = {3};
+            f.Serve(50s);
+            f.silentStations.clear();
+            f.lateStations[3] = lateness;
+            // Frames lost in the silence may be taken for late ones at
+            // first, and the answer time learned too long, until they count
+            // as lost.
+            f.Serve(60s);
+            const qsizetype settled = f.recorder.calls.size();
+            f.Serve(60s);
+            for (const LogRecordSnapshot& record : f.recorder.records) {
+                if (record.pollFailed)
+                    continue;
+                const StationRecord& r = record.stationRecord;
+                EXPECT_EQ(r.dailyLogDemand, kDailyDemand) << what;
+                EXPECT_EQ(r.monthlyMaxDemand, kMonthlyDemand) << what;
+            }
+            const QStringList calls = f.recorder.calls.mid(settled);
+            // Late, a cycle takes its eight or so requests' answer times.
+            EXPECT_GE(calls.size(), lateness > 0ms ? 2 : 50) << what;
+            EXPECT_EQ(calls.filter(QStringLiteral("/E")).size(), 0) << what;
+            EXPECT_NEAR(f.app.m_lateAnswerMs[3], lateness.count(), 100) << what;
+        }
     }
 }
 
@@ -1387,15 +1432,16 @@ TEST(LateMeter, CostsTheLineItsOwnLatenessPerRequestAndTheOthersNoRecord)
         f.app.m_stationTable.Record(3, 0).demandView.kind = {1004, 1005};
         f.lateStations[3] = std::chrono::milliseconds(lateMs);
         f.StartLogging(2, 1);
-        // The first cycles teach the line the meter's answer time.
-        const int learningCycles = 2;
-        for (int step = 0; step < 40000 && f.recorder.calls.filter(QStringLiteral("3/0/")).size() < learningCycles; ++step)
+        // The first cycles teach the line the meter's answer time: its
+        // requests time out until their answers have come as strays.
+        const auto lateRecords = [&] { return f.recorder.calls.filter(QStringLiteral("3/0/ok")).size(); };
+        for (int step = 0; step < 40000 && lateRecords() < 2; ++step)
             f.Serve(50ms);
-        ASSERT_EQ(f.recorder.calls.filter(QStringLiteral("3/0/")).size(), learningCycles) << what;
+        ASSERT_EQ(lateRecords(), 2) << what;
         const std::size_t firstFrame = f.links.sent.size();
         const qsizetype firstRecord = f.recorder.calls.size();
         const auto start = f.Elapsed();
-        for (int step = 0; step < 40000 && f.recorder.calls.filter(QStringLiteral("3/0/")).size() < learningCycles + 3; ++step)
+        for (int step = 0; step < 40000 && lateRecords() < 5; ++step)
             f.Serve(50ms);
         const long spanMs = static_cast<long>((f.Elapsed() - start).count());
         // What the line allowed: each request to the late meter its answer
@@ -1419,7 +1465,10 @@ TEST(LateMeter, CostsTheLineItsOwnLatenessPerRequestAndTheOthersNoRecord)
         const QStringList records = f.recorder.calls.mid(firstRecord);
         for (const int station : {2, 4})
             EXPECT_GE(records.filter(QStringLiteral("%1/0/ok").arg(station)).size(), 3) << what << ", station " << station;
+        // Before the meter was learned, only its own polls failed.
         for (const QString& call : f.recorder.calls)
+            EXPECT_TRUE(call.endsWith(QStringLiteral("/ok")) || call.startsWith(QStringLiteral("3/"))) << what << ": " << call.toStdString();
+        for (const QString& call : records)
             EXPECT_TRUE(call.endsWith(QStringLiteral("/ok"))) << what << ": " << call.toStdString();
         for (const LogRecordSnapshot& record : f.recorder.records) {
             const StationRecord& r = record.stationRecord;
@@ -1432,10 +1481,10 @@ TEST(LateMeter, CostsTheLineItsOwnLatenessPerRequestAndTheOthersNoRecord)
     }
 }
 
-// A meter that stays silent is waited for through one hold, once; from then
-// on it is known to be silent, and each cycle's try costs one time-out and
-// at most the quiet guard, until it answers again.
-TEST(SilentMeter, CostsOneTimeOutACycleOnceItIsKnownToBeSilent)
+// A meter that falls silent costs the line its sends' time-outs, as the
+// time-outs and resends say, and nothing more: its first poll its two sends,
+// each after 1 to 2 s; then, known failed, one send a cycle.
+TEST(SilentMeter, CostsItsSendsTimeOutsAndNoHold)
 {
     ServedEngine f;
     f.app.m_timeoutSec = 1;
@@ -1451,17 +1500,162 @@ TEST(SilentMeter, CostsOneTimeOutACycleOnceItIsKnownToBeSilent)
     for (std::size_t i = 0; i + 1 < frames.size(); ++i)
         if (frames[i].text.starts_with("%03"))
             costs.push_back(frames[i + 1].atMs - frames[i].atMs);
-    ASSERT_GE(costs.size(), 6u);
-    // The first try: its sends, then the hold for a late answer.
-    const long windowMs = CPollingEngine::kAnswerWindowTimeOuts * 1000L;
-    EXPECT_GE(costs[1], windowMs) << "held for a late answer once";
-    for (std::size_t i = 2; i < costs.size(); ++i)
-        EXPECT_LE(costs[i], 2000 + CPollingEngine::kQuietGuardMs + 50) << "try " << i;
+    ASSERT_GE(costs.size(), 10u);
+    for (std::size_t i = 0; i < costs.size(); ++i)
+        EXPECT_LE(costs[i], 2000 + CPollingEngine::kQuietGuardMs + 50) << "send " << i;
+    const auto first = std::find_if(frames.begin(), frames.end(), [](const TimedFrame& t) { return t.text.starts_with("%03"); });
+    ASSERT_NE(first, frames.end());
+    EXPECT_EQ(first->text, (first + 1)->text) << "resent once";
     for (const int station : {2, 4})
         EXPECT_EQ(f.recorder.calls.filter(QStringLiteral("%1/0/E").arg(station)).size(), 0) << station;
     f.silentStations.clear();
     f.Serve(5s);
     EXPECT_EQ(f.app.m_stationTable.Record(3, 0).connState, ConnState::Connected);
+}
+
+// A fault of one frame or its answer on a line shared by three meters logged
+// every second: a lost frame, an answer cut before its CR, an answer naming
+// another station, a wrong block check. It costs the line its sends' time-
+// outs (each 1 to 2 s) and at most half a second more, never a hold, and the
+// other meters no record.
+TEST(FaultCost, AFaultCostsTheLineItsSendsTimeOutsAndNoMore)
+{
+    using Fault = ServedEngine::Fault;
+    struct Case {
+        const char* what;
+        Fault fault;
+        int retry;
+        int timedOutSends;  // sends of the request that end in their time-out
+    };
+    const Case cases[] = {
+        {"a lost frame", Fault::Lost, 0, 1},
+        {"a lost frame, resent", Fault::Lost, 1, 1},
+        {"an answer cut before its CR", Fault::CutBeforeCr, 0, 1},
+        {"an answer cut before its CR, resent", Fault::CutBeforeCr, 1, 1},
+        {"another station's number", Fault::OtherStation, 0, 1},
+        {"another station's number, resent", Fault::OtherStation, 1, 1},
+        // Read whole and refused: sent again at once, or failed at once.
+        {"a wrong block check", Fault::BadBlockCheck, 0, 0},
+        {"a wrong block check, resent", Fault::BadBlockCheck, 1, 0},
+    };
+    for (const Case& c : cases) {
+        for (const std::string hit : {"%03#RDD", "%03#MG"}) {
+            const std::string what = std::string(c.what) + " on " + hit;
+            ServedEngine f;
+            f.app.m_retryMax = c.retry;
+            for (const int station : {2, 3, 4})
+                f.AddStation(station, ST::QZ6C);
+            f.StartLogging(2, 1);
+            f.Serve(4s);
+            // The fault hits the station's next request of that command.
+            f.recorder.calls.clear();
+            f.faultPrefix = hit;
+            f.stationFaults[3] = {c.fault};
+            const std::vector<TimedFrame> after = ServeAndTime(f, 12s);
+            long extraMs = 0;
+            int toStation = 0;
+            for (std::size_t i = 0; i + 1 < after.size(); ++i) {
+                if (!after[i].text.starts_with("%03"))
+                    continue;
+                ++toStation;
+                extraMs += std::max(0L, after[i + 1].atMs - after[i].atMs - 50);
+            }
+            ASSERT_GT(toStation, 0) << what;
+            // With a resend, the answer to the next request of the form is
+            // held back until the lost send's answer could have followed it.
+            const long confirmMs = c.retry > 0 ? AnswerLedger::kMarginMs : 0;
+            EXPECT_LE(extraMs, c.timedOutSends * 2000L + CPollingEngine::kQuietGuardMs + 500 + confirmMs) << what;
+            for (const int station : {2, 4})
+                EXPECT_EQ(f.recorder.calls.filter(QStringLiteral("%1/0/E").arg(station)).size(), 0) << what;
+            EXPECT_EQ(f.app.m_lateAnswerMs[3], 0) << what;
+        }
+    }
+}
+
+// The example of the time-outs: TIMEOUT 1 and RETRY 2, a meter that never
+// answers gets its request three times, each after 1 to 2 s, and then it is
+// marked failed and its poll entry is dropped; no hold follows.
+TEST(FaultCost, ThreeSendsEachAfterItsTimeOutThenFailed)
+{
+    ServedEngine f;
+    f.app.m_retryMax = 2;
+    f.AddStation(7, ST::QZ6C);
+    f.app.m_stationTable.Record(7, 0).pollState = PS::ReadMonitorSet;
+    f.StartMonitor(7, 0, 3600);
+    f.app.m_pollQueue.Append(7, 0, PollTag::Monitor);
+    f.silent = true;
+    const std::vector<TimedFrame> frames = ServeAndTime(f, 8s);
+    ASSERT_EQ(Texts(frames), (std::vector<std::string>{"%07#MG", "%07#MG", "%07#MG"}));
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_GE(frames[i].atMs - frames[i - 1].atMs, 1000);
+        EXPECT_LE(frames[i].atMs - frames[i - 1].atMs, 2050);
+    }
+    EXPECT_EQ(f.app.m_stationTable.Record(7, 0).connState, ConnState::Failed);
+    EXPECT_TRUE(f.app.m_pollQueue.IsEmpty());
+}
+
+// A meter late on "#MG" only (2.5 s), among meters logged every second: once
+// learned, its "#MG" waits its answer time and is not resent, whatever its
+// prompt answers to the other commands; so it costs the line its lateness a
+// cycle, not more.
+TEST(LateMeter, LateOnOneCommandOnlyCostsItsLatenessACycle)
+{
+    ServedEngine f;
+    f.app.m_retryMax = 1;
+    for (const int station : {2, 3, 4})
+        f.AddStation(station, ST::QZ6C);
+    f.lateCommands[3] = {"MG", 2500ms};
+    f.StartLogging(2, 1);
+    f.Serve(20s);
+    f.recorder.calls.clear();
+    const std::vector<TimedFrame> frames = ServeAndTime(f, 30s);
+    long mgCost = 0;
+    int mgs = 0;
+    int resends = 0;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        if (frames[i].text != "%03#MG")
+            continue;
+        ++mgs;
+        mgCost += frames[i + 1].atMs - frames[i].atMs;
+        resends += frames[i + 1].text == frames[i].text ? 1 : 0;
+    }
+    ASSERT_GE(mgs, 5);
+    EXPECT_EQ(resends, 0);
+    EXPECT_LE(mgCost / mgs, 2500 + 150);
+    EXPECT_FALSE(f.recorder.calls.join(u' ').contains(QStringLiteral("/E")));
+    EXPECT_NEAR(f.app.m_lateAnswerMs[3], 2500, 100);
+}
+
+// A Set all to a meter that answers 2.5 s late, while the others are logged
+// every second: after each of its writes a poll has its turn, so the others
+// are still recorded during the transfer; every write is confirmed.
+TEST(LateMeter, ASetAllToItLetsTheOthersPollsTakeTurns)
+{
+    ServedEngine f;
+    for (const int station : {2, 3, 4})
+        f.AddStation(station, ST::QZ6C);
+    f.lateStations[3] = 2500ms;
+    f.StartLogging(2, 1);
+    f.Serve(30s);
+    ASSERT_NEAR(f.app.m_lateAnswerMs[3], 2500, 100);
+    constexpr int kWrites = 12;
+    for (int i = 0; i < kWrites; ++i)
+        ASSERT_TRUE(QueueSettingRequest(f.app, {3, 0, SI::Auto_off, i % 10, false}));
+    f.recorder.calls.clear();
+    int served = 0;
+    while (!f.app.m_settingQueue.IsEmpty() && served < 1200) {
+        f.Serve(50ms);
+        ++served;
+    }
+    EXPECT_TRUE(f.app.m_settingQueue.IsEmpty());
+    const int writes = static_cast<int>(std::count_if(f.links.sent.begin(), f.links.sent.end(),
+                                                      [](const auto& s) { return s.second.starts_with("%03#WDD"); }));
+    EXPECT_EQ(writes, kWrites) << "each write once, confirmed";
+    // A poll step had its turn after each write: a cycle of the three
+    // meters is six steps (two of them the late meter's own), so the others
+    // were recorded twice during the twelve writes.
+    for (const int station : {2, 4})
+        EXPECT_GE(f.recorder.calls.filter(QStringLiteral("%1/0/ok").arg(station)).size(), kWrites / 6) << station;
 }
 
 // A station that answers in time again waits the set time-out again: when
@@ -1477,7 +1671,7 @@ TEST(LateMeter, ThatAnswersInTimeAgainIsWaitedForTheSetTimeOut)
     f.Serve(20s);
     ASSERT_NEAR(f.app.m_lateAnswerMs[7], 3000, 100);
     f.lateStations.clear();
-    f.Serve(12s);
+    f.Serve(25s);
     EXPECT_EQ(f.app.m_lateAnswerMs[7], 0);
     f.silentStations = {7};
     const std::vector<TimedFrame> frames = ServeAndTime(f, 6s);

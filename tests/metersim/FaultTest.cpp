@@ -47,6 +47,7 @@ TEST_F(FaultTest, Faults_ChangeTheAnswerAsNamed)
         {FaultKind::BadBlockCheck, -1, {{0, "%01$RT9911" + QByteArray::number(0x06 ^ 0xFF, 16).toUpper() + "\r"}}},
     };
     for (const FaultCase& c : table) {
+        monotonicMs += 10'000;  // each case after the answers of the one before
         inject(fault(c.kind, c.value));
         const std::vector<Reply> replies = send(withCheck("%01#RT"));
         ASSERT_EQ(replies.size(), c.replies.size()) << Fault::kindName(c.kind).toStdString();
@@ -71,6 +72,37 @@ TEST_F(FaultTest, LostRequestsAreNotCarriedOutButLateOnesAre)
     ASSERT_EQ(late.size(), 1u);
     EXPECT_EQ(late[0].delayMs, 4000);
     EXPECT_EQ(data("%01#RDD0005100051"), "E803");
+}
+
+// A meter late with one answer carries the frames after it out in turn: their
+// answers wait for the late one and come in the order the frames came.
+TEST_F(FaultTest, LateAnswer_HoldsBackTheAnswersAfterIt)
+{
+    inject(fault(FaultKind::LateAnswer, -1, 2500));
+    monotonicMs = 1000;
+    ASSERT_EQ(send(withCheck("%01#RT")).at(0).delayMs, 2500);
+    monotonicMs = 2000;
+    EXPECT_EQ(send(withCheck("%01#RT")).at(0).delayMs, 1500) << "answered with the late one, after it";
+    monotonicMs = 3600;
+    EXPECT_EQ(send(withCheck("%01#RT")).at(0).delayMs, 0) << "the late answer is out: at once again";
+}
+
+// A converter that queues frames answers each the converter's time after
+// the answer before it, in the order the frames came; one that has caught up
+// answers the converter's time after the frame.
+TEST_F(FaultTest, QueueingConverter_AnswersInOrderEachAfterTheOneBefore)
+{
+    Fault queue = fault(FaultKind::QueueFrames, -1, 2000);
+    queue.count = kForever;
+    inject(queue);
+    const std::pair<qint64, int> frames[] = {{1000, 2000}, {1500, 3500}, {2000, 5000}, {9000, 2000}};
+    for (const auto& [arrivalMs, delayMs] : frames) {
+        monotonicMs = arrivalMs;
+        const std::vector<Reply> replies = send(withCheck("%01#RT"));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].delayMs, delayMs) << "frame at " << arrivalMs;
+        EXPECT_EQ(replies[0].bytes, answerOf("%01$RT9911"));
+    }
 }
 
 TEST_F(FaultTest, MonitorFaults_TouchTheSetAndItsLength)

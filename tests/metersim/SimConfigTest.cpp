@@ -109,7 +109,7 @@ TEST(SimConfig, EveryFaultKindCanBeGivenOnTheCommandLine)
         FaultKind::Silence,       FaultKind::LateAnswer, FaultKind::LateDuplicate, FaultKind::WrongStation,
         FaultKind::WrongEcho,     FaultKind::NoPercent,  FaultKind::ErrorAnswer,   FaultKind::WrongN,
         FaultKind::CutBeforeCr,   FaultKind::GarbageBeforePercent, FaultKind::SplitAnswer,
-        FaultKind::BadBlockCheck, FaultKind::ForgetMonitorSet,     FaultKind::CloseLink,
+        FaultKind::BadBlockCheck, FaultKind::ForgetMonitorSet,     FaultKind::CloseLink,     FaultKind::QueueFrames,
     };
     for (const FaultKind kind : kinds) {
         const QString name = Fault::kindName(kind);

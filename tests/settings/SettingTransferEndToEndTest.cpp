@@ -376,8 +376,9 @@ class SettingTransferLateReadAll : public ::testing::TestWithParam<ReadAllCase>
 
 // "Read all" of every item a QZ6C shows, and of a QZ5P's units, while the
 // meter's first answers come later than the time-out, most reads of one
-// length: each late answer is waited for and taken by the read it answers.
-// Every value shown is the one the meter holds for that item and unit.
+// length: a late answer is taken by the read whose send it answers, and one
+// that comes after its read ended is dropped. Every value shown is the one
+// the meter holds for that item and unit.
 TEST_P(SettingTransferLateReadAll, EveryValueShownIsTheMetersForItsItem)
 {
     const ReadAllCase& c = GetParam();
@@ -432,7 +433,7 @@ TEST_P(SettingTransferLateReadAll, EveryValueShownIsTheMetersForItsItem)
 INSTANTIATE_TEST_SUITE_P(
     , SettingTransferLateReadAll,
     ::testing::Values(ReadAllCase{"QZ6COnTcpTwoAndAHalfTimeOutsLateWithAResend", Model::QZ6C, true, 1, 2500},
-                      ReadAllCase{"QZ6COnAPtyOnePointTwoTimeOutsLateWithoutResends", Model::QZ6C, false, 0, 1200},
+                      ReadAllCase{"QZ6COnAPtyOnePointTwoTimeOutsLateWithAResend", Model::QZ6C, false, 1, 1200},
                       ReadAllCase{"QZ5POnAPtyOneAndAHalfTimeOutsLateWithAResend", Model::QZ5P, false, 1, 1500}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -182,16 +182,23 @@ TEST_F(SettingTransferTest, EveryWaitForAnInternalReadEnds)
         runner.Poll();
         EXPECT_EQ(ended, c.outcome) << c.what;
         EXPECT_EQ(runner.QueuedCount(), c.queuedAfter) << c.what;
+        // A read that failed names the writes it held back.
+        const bool failed = c.outcome == CSettingTransfer::Outcome::Failed;
+        ASSERT_EQ(runner.NotWritten().size(), failed ? 1u : 0u) << c.what;
+        if (failed) {
+            EXPECT_EQ(runner.NotWritten()[0].item, SI::Auto_off) << c.what;
+        }
     }
 }
 
 TEST_F(SettingTransferTest, AWaitGivesUpWhenTheQueueStandsStillPastTheEnginesLongestTry)
 {
-    // Each send of the request ahead and of the one waited for may wait a
-    // whole hold for a late answer (eleven time-outs of 2 s), and so may
-    // the last of each after it.
-    const auto hold = 2s * CPollingEngine::kAnswerWindowTimeOuts;
-    EXPECT_GE(transfer.Deadline(), 2 * hold * (2 + 1));
+    // Each send of the request ahead and of the one waited for may wait its
+    // time-out of 2 s and a second more, or a late station's answer time.
+    EXPECT_GE(transfer.Deadline(), 2 * 3s * (1 + 1));
+    app.m_lateAnswerMs[kStation] = 20000;
+    EXPECT_GE(transfer.Deadline(), 2 * 25s * (1 + 1)) << "a station that answers after 20 s";
+    app.m_lateAnswerMs[kStation] = 0;
     transfer.Start({TransferStep::AwaitRead(kStation, SI::Read_model_code),
                     TransferStep::Queue(Write(kStation, SI::Auto_off, 5))});
     now += transfer.Deadline() - 1s;

@@ -28,6 +28,7 @@ constexpr std::array kKindNames{
     KindName{FaultKind::BadBlockCheck, "bad-bcc"},
     KindName{FaultKind::ForgetMonitorSet, "forget-set"},
     KindName{FaultKind::CloseLink, "close-link"},
+    KindName{FaultKind::QueueFrames, "queue"},
 };
 
 constexpr QByteArrayView kMonitorGetEcho = "MG";

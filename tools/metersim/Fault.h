@@ -22,6 +22,7 @@ enum class FaultKind {
     BadBlockCheck,      // the answer's block check is wrong
     ForgetMonitorSet,   // the meter was power-cycled just before: its monitor set is gone
     CloseLink,          // the link is closed instead of answering
+    QueueFrames,        // a converter that keeps frames in order: each answered the delay after the one before
 };
 
 inline constexpr int kForever = -1;

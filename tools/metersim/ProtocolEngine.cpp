@@ -18,6 +18,7 @@ constexpr int kMonitorEntryLength = 1 + kRegisterDigits;
 // Fault defaults, where the fault does not say.
 constexpr int kDefaultLateMs = 2500;
 constexpr int kDefaultDuplicateMs = 1500;
+constexpr int kDefaultQueueMs = 2500;
 constexpr int kDefaultSplitPieces = 3;
 constexpr int kDefaultSplitGapMs = 30;
 constexpr int kDefaultErrorCode = 62;
@@ -142,7 +143,34 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
     if (answer.delayMs > 0)
         answering.busyUntilMs = monotonicMs + answer.delayMs;
     outcome.replies = deliver(answer, fault, addressed.front());
+    if (fault && fault->kind == FaultKind::QueueFrames)
+        queueReplies(answering, outcome.replies, fault->delayMs >= 0 ? fault->delayMs : kDefaultQueueMs, monotonicMs);
+    keepAnswerOrder(answering, outcome.replies, fault && fault->kind == FaultKind::LateAnswer, monotonicMs);
     return outcome;
+}
+
+// A meter carries its frames out one after another: while a late answer is
+// still owed, the answers to the frames after it wait for it.
+void ProtocolEngine::keepAnswerOrder(SimStation& station, std::vector<Reply>& replies, bool late, qint64 monotonicMs)
+{
+    for (Reply& reply : replies) {
+        const qint64 dueMs = monotonicMs + reply.delayMs;
+        if (dueMs < station.lateAnswerDueMs)
+            reply.delayMs = static_cast<int>(station.lateAnswerDueMs - monotonicMs);
+        if (late)
+            station.lateAnswerDueMs = std::max(station.lateAnswerDueMs, monotonicMs + reply.delayMs);
+    }
+}
+
+// The converter passes frames on one at a time: each is answered the
+// converter's time after the answer before it, or after its own arrival when
+// the converter was idle then.
+void ProtocolEngine::queueReplies(SimStation& station, std::vector<Reply>& replies, int periodMs, qint64 monotonicMs)
+{
+    const qint64 answerMs = std::max(station.queuedAnswerMs, monotonicMs) + periodMs;
+    station.queuedAnswerMs = answerMs;
+    for (Reply& reply : replies)
+        reply.delayMs += static_cast<int>(answerMs - monotonicMs);
 }
 
 // A frame to all stations: every meter behind the link that is not busy

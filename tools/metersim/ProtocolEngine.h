@@ -68,6 +68,8 @@ private:
     Answer registerMonitor(SimStation& station, QByteArrayView fields);
     Answer readMonitorSet(SimStation& station, QByteArrayView fields, qint64 clockMs);
     std::vector<Reply> deliver(Answer answer, const std::optional<Fault>& fault, int station);
+    static void queueReplies(SimStation& station, std::vector<Reply>& replies, int periodMs, qint64 monotonicMs);
+    static void keepAnswerOrder(SimStation& station, std::vector<Reply>& replies, bool late, qint64 monotonicMs);
 
     StationMap& m_stations;
     int m_badBlockChecks = 0;

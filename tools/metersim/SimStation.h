@@ -14,6 +14,8 @@ struct SimStation {
     FaultPlan faults;
     int badBlockChecks = 0;
     qint64 busyUntilMs = 0;   // monotonic time until which the meter answers nothing
+    qint64 queuedAnswerMs = 0; // monotonic time of the last answer a queueing converter gave
+    qint64 lateAnswerDueMs = 0; // monotonic time of the last late answer: none goes before it
 
     SimStation(const StationSpec& spec, uint64_t seed, qint64 clockMs)
         : image(spec, seed, clockMs)

@@ -1,0 +1,307 @@
+#include "comm/AnswerLedger.h"
+
+#include "comm/AnswerFit.h"
+#include "comm/CycleTiming.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr long kMsPerSecond = 1000;
+// The command letters stand after "%", the station and "#".
+constexpr std::size_t kCommandPos = 4;
+constexpr std::size_t kCommandChars = 2;
+// The commands whose answer times are kept apart; any other shares the last row.
+constexpr std::string_view kKeptCommands[] = {"RD", "WD", "MD", "MG", "RT"};
+// How much sooner than its fastest answer a station may still answer: the
+// passes and the reader see a line up to a tick late or early.
+constexpr long kSoonerToleranceMs = 100;
+
+}  // namespace
+
+long AnswerLedger::MarginOf(long answerMs)
+{
+    return std::max(kMarginMs, answerMs / 4);
+}
+
+std::size_t AnswerLedger::CommandIndex(std::string_view request)
+{
+    const std::string_view command = request.size() >= kCommandPos + kCommandChars
+                                          ? request.substr(kCommandPos, kCommandChars)
+                                          : std::string_view{};
+    const auto found = std::find(std::begin(kKeptCommands), std::end(kKeptCommands), command);
+    return static_cast<std::size_t>(found - std::begin(kKeptCommands));
+}
+
+static_assert(std::size(kKeptCommands) < 6, "a row for the other commands");
+
+void AnswerLedger::NoteSent(int station, int channel, std::string_view request, long requestId, const SystemTime& at)
+{
+    if (!StationTable::IsStation(station))
+        return;
+    std::deque<Send>& owed = StationOf(station).owed;
+    owed.push_back({++m_lastSendId, channel, std::string(request), requestId, at});
+    if (owed.size() > kMaxOwedSends)
+        owed.pop_front();
+}
+
+// An answer cannot come sooner after its frame than the station has ever
+// answered the command, or, to one it has not answered yet, any command.
+bool AnswerLedger::IsSoonerThanEver(const Station& s, const Send& own, long ownMs) const
+{
+    long fastest = s.timing[CommandIndex(own.request)].fastestMs;
+    return fastest >= 0 && ownMs + kSoonerToleranceMs < fastest;
+}
+
+// The station has answered the command at once, in time, every time of late
+// and the line came as soon: the older sends it fits were lost (a meter
+// that turns late on it just then is not told apart).
+bool AnswerLedger::IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const
+{
+    const Timing& t = s.timing[CommandIndex(own.request)];
+    return t.lateMs == 0 && t.inTimeStreak >= kInTimeAnswersToTrust && ownMs <= t.slowestInTimeMs + kSoonerToleranceMs;
+}
+
+// The station answers the command about that long after its frame: in its
+// learned answer time, or no later than it has answered in time so far (a
+// late meter may be back to answering at once).
+bool AnswerLedger::IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long timeoutMs) const
+{
+    const Timing& t = s.timing[CommandIndex(own.request)];
+    if (t.lateMs > 0 && std::abs(ownMs - t.lateMs) <= MarginOf(t.lateMs))
+        return true;
+    if (s.recentMs >= 0 && std::abs(ownMs - s.recentMs) <= MarginOf(s.recentMs))
+        return true;
+    // A station not heard yet answers within its time-out, if at all.
+    if (t.slowestInTimeMs < 0 && t.lateMs == 0 && s.recentMs < 0)
+        return ownMs <= timeoutMs;
+    return t.slowestInTimeMs >= 0 && ownMs <= t.slowestInTimeMs + kSoonerToleranceMs;
+}
+
+AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, const SystemTime& at, long requestId,
+                                          int timeoutSec)
+{
+    const std::optional<int> station = AnswerStation(line);
+    if (!station || !StationTable::IsStation(*station))
+        return Verdict::Unknown;
+    Station& s = StationOf(*station);
+    DropLost(s, at, timeoutSec);
+    std::vector<std::size_t> fits;  // owed sends on the channel that the line may answer, oldest first
+    for (std::size_t i = 0; i < s.owed.size(); ++i) {
+        const Send& send = s.owed[i];
+        if (send.channel == channel && CheckAnswerFit(line, send.request) == AnswerFit::Fits)
+            fits.push_back(i);
+    }
+    if (fits.empty())
+        return Verdict::Unknown;
+    const auto ofRequest = [&](std::size_t i) { return requestId >= 0 && s.owed[i].requestId == requestId; };
+    const auto own = std::find_if(fits.begin(), fits.end(), ofRequest);
+    // Two sends of one request that the line fits alike: which of them it
+    // answers is not known, nor therefore how long it took.
+    const bool measured = fits.size() == 1 || s.owed[fits[1]].requestId != s.owed[fits[0]].requestId;
+    if (own == fits.begin()) {
+        if (measured)
+            s.recentMs = MillisecondsSince(s.owed[fits.front()].sentAt, at);
+        Answered(*station, fits.front(), line, at, measured, timeoutSec);
+        return Verdict::Own;
+    }
+    if (own == fits.end()) {
+        Answered(*station, fits.front(), line, at, measured, timeoutSec);
+        return Verdict::Stray;
+    }
+    const Send& ownSend = s.owed[*own];
+    const long ownMs = MillisecondsSince(ownSend.sentAt, at);
+    if (IsSoonerThanEver(s, ownSend, ownMs)) {
+        Answered(*station, fits.front(), line, at, measured, timeoutSec);
+        return Verdict::Stray;
+    }
+    // An older send whose request was answered reached the meter, which
+    // answers it too: only sends of requests that got no answer at all are
+    // taken for lost at once.
+    const bool olderHeard = std::any_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].requestAnswered; });
+    if (!olderHeard && IsAsPromptAsAlways(s, ownSend, ownMs)) {
+        Answered(*station, *own, line, at, own + 1 == fits.end(), timeoutSec);
+        return Verdict::Own;
+    }
+    // Were it the answer of an older send, the request's own would follow it
+    // at the latest as long after it as the newest of those sends took.
+    const Send& newestOlder = s.owed[*(own - 1)];
+    const long olderMs = MillisecondsSince(newestOlder.sentAt, at);
+    const bool likely = IsAsLateAsNow(s, ownSend, MillisecondsSince(ownSend.sentAt, at), static_cast<long>(timeoutSec) * kMsPerSecond);
+    m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
+                            own + 1 == fits.end(), likely, olderMs + MarginOf(olderMs), olderMs};
+    return Verdict::Undecided;
+}
+
+void AnswerLedger::DropLost(Station& s, const SystemTime& now, int timeoutSec)
+{
+    const long longestMs = static_cast<long>(kLongestAnswerTimeOuts) * std::max(1, timeoutSec) * kMsPerSecond;
+    while (!s.owed.empty() && MillisecondsSince(s.owed.front().sentAt, now) > longestMs)
+        s.owed.pop_front();
+}
+
+void AnswerLedger::SettleAsStray(int timeoutSec)
+{
+    if (!m_undecided)
+        return;
+    const Undecided u = *std::exchange(m_undecided, std::nullopt);
+    StationOf(u.station).recentMs = u.newestOlderMs;
+    if (const std::optional<std::size_t> older = IndexOf(u.station, u.olderId))
+        Answered(u.station, *older, u.line, u.at, true, timeoutSec);
+}
+
+std::optional<std::size_t> AnswerLedger::IndexOf(int station, long id) const
+{
+    const std::deque<Send>& owed = StationOf(station).owed;
+    for (std::size_t i = 0; i < owed.size(); ++i)
+        if (owed[i].id == id)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<std::string> AnswerLedger::SettleAsOwnIfDue(const SystemTime& now, int timeoutSec)
+{
+    if (!m_undecided || MillisecondsSince(m_undecided->at, now) < m_undecided->waitMs)
+        return std::nullopt;
+    const Undecided u = *std::exchange(m_undecided, std::nullopt);
+    if (!u.ownLikely) {
+        // Not as the station answers now: an older send's answer, and the
+        // request's own send was lost or its answer is still to come.
+        if (const std::optional<std::size_t> older = IndexOf(u.station, u.olderId))
+            Answered(u.station, *older, u.line, u.at, false, timeoutSec);
+        return std::nullopt;
+    }
+    const std::optional<std::size_t> own = IndexOf(u.station, u.ownId);
+    if (!own)
+        return std::nullopt;  // its send answered otherwise meanwhile
+    Answered(u.station, *own, u.line, u.at, u.ownMeasured, timeoutSec);
+    return u.line;
+}
+
+void AnswerLedger::Answered(int station, std::size_t index, std::string_view line, const SystemTime& at, bool measured,
+                            int timeoutSec)
+{
+    Station& s = StationOf(station);
+    const Send send = s.owed[index];
+    // The older sends that the line fits would have been answered before
+    // it: they were lost. Those of other commands may still be answered, a
+    // meter late on one command answering the others at once meanwhile.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.owed.size(); ++i) {
+        const bool gone = i == index || (i < index && CheckAnswerFit(line, s.owed[i].request) == AnswerFit::Fits);
+        if (!gone)
+            s.owed[kept++] = s.owed[i];
+    }
+    s.owed.resize(kept);
+    for (Send& other : s.owed)
+        other.requestAnswered = other.requestAnswered || other.requestId == send.requestId;
+    if (measured)
+        Learn(s, send, MillisecondsSince(send.sentAt, at), timeoutSec);
+}
+
+void AnswerLedger::Learn(Station& s, const Send& send, long answerMs, int timeoutSec)
+{
+    Timing& t = s.timing[CommandIndex(send.request)];
+    if (t.fastestMs < 0 || answerMs < t.fastestMs)
+        t.fastestMs = answerMs;
+    if (answerMs > static_cast<long>(timeoutSec) * kMsPerSecond) {
+        t.lateMs = answerMs;
+        t.inTimeRun = 0;
+        t.inTimeStreak = 0;
+        t.answersSinceLate = -1;
+    } else {
+        t.slowestInTimeMs = std::max(t.slowestInTimeMs, answerMs);
+        ++t.inTimeStreak;
+        if (t.lateMs > 0 && ++t.inTimeRun >= kInTimeAnswersToForget)
+            t.lateMs = 0;
+    }
+    // A command that has not been answered late while the station answered
+    // others for a while (one not sent again) is forgotten too.
+    for (Timing& other : s.timing) {
+        if (++other.answersSinceLate >= kAnswersToForgetUnused)
+            other.lateMs = 0;
+        if (other.lateMs == 0)
+            other.inTimeRun = 0;
+    }
+}
+
+bool AnswerLedger::NoteUnreadableAnswer(std::string_view line, int station, int channel, long requestId)
+{
+    if (!StationTable::IsStation(station))
+        return true;
+    std::deque<Send>& owed = StationOf(station).owed;
+    // A line whose command letters still read answers a send of that
+    // command; one that shows none, the oldest send.
+    const std::string_view echo = line.size() >= kCommandPos + kCommandChars && line[kCommandPos - 1] == '$'
+                                      ? line.substr(kCommandPos, kCommandChars)
+                                      : std::string_view{};
+    const auto answers = [&](const Send& s) {
+        return s.channel == channel && (echo.empty() || s.request.substr(kCommandPos, kCommandChars) == echo);
+    };
+    auto oldest = std::find_if(owed.begin(), owed.end(), answers);
+    if (oldest == owed.end())
+        oldest = std::find_if(owed.begin(), owed.end(), [&](const Send& s) { return s.channel == channel; });
+    if (oldest == owed.end())
+        return true;
+    // Taking the oldest keeps any newer send owed: a later line is rather
+    // dropped as a stray than taken for a request it does not answer.
+    const bool own = oldest->requestId == requestId;
+    owed.erase(oldest);
+    return own;
+}
+
+bool AnswerLedger::Owes(int station, long requestId) const
+{
+    if (!StationTable::IsStation(station))
+        return false;
+    const std::deque<Send>& owed = StationOf(station).owed;
+    return std::any_of(owed.begin(), owed.end(), [&](const Send& s) { return s.requestId == requestId; });
+}
+
+void AnswerLedger::DropChannel(int channel)
+{
+    for (Station& s : m_stations)
+        std::erase_if(s.owed, [&](const Send& send) { return send.channel == channel; });
+    if (m_undecided && m_undecided->channel == channel)
+        m_undecided.reset();
+}
+
+int AnswerLedger::ChannelOwed() const
+{
+    for (const Station& s : m_stations)
+        if (!s.owed.empty())
+            return s.owed.back().channel;
+    return -1;
+}
+
+long AnswerLedger::WaitMs(int station, std::string_view request) const
+{
+    if (!StationTable::IsStation(station))
+        return 0;
+    const Timing& t = StationOf(station).timing[CommandIndex(request)];
+    // A command the station has not answered yet is waited for as long as
+    // the others it answers late.
+    const long lateMs = t.lateMs > 0 || t.slowestInTimeMs >= 0 ? t.lateMs : LongestAnswerMs(station);
+    return lateMs > 0 ? lateMs + MarginOf(lateMs) : 0;
+}
+
+long AnswerLedger::LongestAnswerMs(int station) const
+{
+    if (!StationTable::IsStation(station))
+        return 0;
+    long longest = 0;
+    for (const Timing& t : StationOf(station).timing)
+        longest = std::max(longest, t.lateMs);
+    return longest;
+}
+
+void AnswerLedger::ForgetLateness(int station, std::string_view request)
+{
+    if (!StationTable::IsStation(station))
+        return;
+    Timing& t = StationOf(station).timing[CommandIndex(request)];
+    t.lateMs = 0;
+    t.inTimeRun = 0;
+}

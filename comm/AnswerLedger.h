@@ -1,0 +1,170 @@
+#pragma once
+
+#include "model/StationTable.h"
+#include "model/SystemTime.h"
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Which send each answer line answers. Answers carry no register address,
+// so two requests of one station with the same command and length get
+// answers that look alike; but a meter answers the frames it got in the
+// order it got them. The ledger keeps every send whose answer has not come,
+// by station and oldest first, whether its request is still in flight or
+// ended (timed out, failed, cancelled), and places each line that comes:
+// the oldest send it fits answered it, and the sends of its form before that
+// one were lost. A line that answers a send of a request that ended is a stray: it
+// is dropped, never taken for another request, and it teaches the station's
+// answer time. The answer times are kept by station and command.
+//
+// When a line fits both an older send that is still owed and the request in
+// flight, and nothing tells them apart (an answer cannot come sooner after
+// its frame than the station has ever answered), the line waits undecided:
+// when another line of the station follows it within the newest older
+// send's answer time, the first was the oldest send's answer (the second is
+// then placed in turn, and is the request's own when the meter lost
+// nothing); when none does, it was the request's own and the older sends
+// were lost, provided it came as long after the request's send as the
+// station answers now (within the time-out as it has answered so far, or
+// its learned answer time); else it is dropped and the request runs on. A
+// line that was a stray costs no more wait than the request's own answer
+// takes anyway; one that was not costs that answer time once.
+class AnswerLedger
+{
+public:
+    // A station that answered late is waited for its answer time and the
+    // larger of this and a quarter of that time.
+    static constexpr long kMarginMs = 500;
+    // Answers in time in a row, to one command, after which a station's
+    // answer time to it is forgotten.
+    static constexpr int kInTimeAnswersToForget = 3;
+    // Answers in time in a row to a command after which a line that comes
+    // as soon after the request's send as those did is taken at once, though
+    // it would fit an older send too: that one was lost.
+    static constexpr int kInTimeAnswersToTrust = 3;
+    // Answers of the station to any command after which a command's answer
+    // time is forgotten unless it was measured late again meanwhile.
+    static constexpr int kAnswersToForgetUnused = 12;
+    // Sends kept unanswered for one station; the oldest go first.
+    static constexpr std::size_t kMaxOwedSends = 48;
+    // A send unanswered for this many time-outs counts as lost: a meter
+    // that answers later still is not told from one that lost frames while
+    // it was off, and its answers would be taken as the strays of sends lost
+    // long before.
+    static constexpr int kLongestAnswerTimeOuts = 25;
+
+    static long MarginOf(long answerMs);
+
+    enum class Verdict {
+        Own,        // answers the request in flight
+        Stray,      // answers a send of a request that ended: dropped
+        Unknown,    // answers no send that is owed
+        Undecided,  // held back until the next line of its station or its time
+    };
+
+    // A frame that awaits an answer went out; requestId tells the requests
+    // apart (a resend keeps its request's).
+    void NoteSent(int station, int channel, std::string_view request, long requestId, const SystemTime& at);
+
+    // A complete line came on the channel at `at`; requestId is the request
+    // in flight there (-1 for none). The time-out in seconds tells an answer
+    // in time from a late one.
+    Verdict Place(std::string_view line, int channel, const SystemTime& at, long requestId, int timeoutSec);
+
+    // The line held back undecided, while it is.
+    bool IsUndecided() const { return m_undecided.has_value(); }
+    int UndecidedStation() const { return m_undecided ? m_undecided->station : 0; }
+    int UndecidedChannel() const { return m_undecided ? m_undecided->channel : -1; }
+    // Another line of its station came: the one held back was a stray.
+    void SettleAsStray(int timeoutSec);
+    // No line followed it in its time: it answers the request in flight,
+    // and is handed back to be taken.
+    std::optional<std::string> SettleAsOwnIfDue(const SystemTime& now, int timeoutSec);
+    // The request in flight ended otherwise: what was held back goes.
+    void DropUndecided() { m_undecided.reset(); }
+
+    // A line came for the request in flight to the station that cannot be
+    // read (a wrong block check, another echo, two answers run together):
+    // it answered the station's oldest owed send on the channel of the
+    // command it echoes, if that reads. True when
+    // that send is the request's own.
+    bool NoteUnreadableAnswer(std::string_view line, int station, int channel, long requestId);
+    // Whether a send of the request still owes its answer.
+    bool Owes(int station, long requestId) const;
+    // Sends on a link that closed owe nothing any more.
+    void DropChannel(int channel);
+    // A channel on which answers are still owed, -1 for none.
+    int ChannelOwed() const;
+
+    // How long a request with this text waits for its answer: 0 for the
+    // time-out alone, else the station's answer time to the command (to a
+    // command it has not answered yet, its longest) and its margin.
+    long WaitMs(int station, std::string_view request) const;
+    // The longest answer time learned by any station to any command.
+    long LongestAnswerMs(int station) const;
+    // A station that let a request go unanswered with no word from it: its
+    // answer time to the command is learned again from its next answers.
+    void ForgetLateness(int station, std::string_view request);
+
+private:
+    struct Send {
+        long id = 0;
+        int channel = 0;
+        std::string request;  // the text, without block check and CR
+        long requestId = 0;
+        SystemTime sentAt;
+        bool requestAnswered = false;  // another send of its request was answered: the meter heard it
+    };
+    // What the ledger knows of a station's answers to one command.
+    struct Timing {
+        long fastestMs = -1;  // the fastest answer ever measured
+        long lateMs = 0;      // the answer time, while it is later than the time-out
+        int inTimeRun = 0;    // answers in time since it was last late
+        int answersSinceLate = 0;  // the station's answers to any command since
+        long slowestInTimeMs = -1;  // the slowest answer measured within the time-out
+        int inTimeStreak = 0;       // answers in time in a row, whatever was learned
+    };
+    static constexpr std::size_t kCommands = 6;
+    struct Station {
+        std::deque<Send> owed;
+        std::array<Timing, kCommands> timing{};
+        // How long after its newest frame the last line found a stray came:
+        // as long as the station's answers take now, when it lost nothing.
+        long recentMs = -1;
+    };
+    struct Undecided {
+        std::string line;
+        int station = 0;
+        int channel = 0;
+        SystemTime at;
+        long olderId = 0;            // the oldest older send it may answer
+        long ownId = 0;              // the request's own send it may answer
+        bool ownMeasured = false;    // that send is the request's only one it fits
+        bool ownLikely = false;      // as long after that send as the station answers now
+        long waitMs = 0;             // how long after it the request's own answer would follow
+        long newestOlderMs = 0;      // how long after the newest older send it came
+    };
+
+    static std::size_t CommandIndex(std::string_view request);
+    Station& StationOf(int station) { return m_stations[static_cast<std::size_t>(station)]; }
+    static void DropLost(Station& s, const SystemTime& now, int timeoutSec);
+    const Station& StationOf(int station) const { return m_stations[static_cast<std::size_t>(station)]; }
+    // The line answered owed[index]: the sends before it that it fits were lost.
+    void Answered(int station, std::size_t index, std::string_view line, const SystemTime& at, bool measured,
+                  int timeoutSec);
+    void Learn(Station& s, const Send& send, long answerMs, int timeoutSec);
+    bool IsSoonerThanEver(const Station& s, const Send& own, long ownMs) const;
+    bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long timeoutMs) const;
+    bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
+
+    // The position of the send among the station's owed ones, if it is owed still.
+    std::optional<std::size_t> IndexOf(int station, long id) const;
+
+    std::array<Station, StationTable::kLastStation + 1> m_stations{};
+    long m_lastSendId = 0;
+    std::optional<Undecided> m_undecided;
+};
