@@ -289,6 +289,8 @@ private:
     // undecided leaves the request waiting, a line that cannot be read
     // fails its attempt.
     bool IsOwnAnswer(const std::string& answer, const SystemTime& now);
+    // Bytes came after a line held back undecided: that line was a stray.
+    void SettleHeldLineIfFollowed();
     // How long since its last send the request in flight waits before the
     // send counts as unanswered: the time-out, or a late station's own
     // answer time to the command with its margin.

@@ -51,6 +51,7 @@ void CPollingEngine::DecodeResponse()
 {
     const SystemTime now = m_clock();
     std::string answer;
+    SettleHeldLineIfFollowed();
     if (std::optional<std::string> settled = m_ledger.SettleAsOwnIfDue(now, m_app.m_timeoutSec)) {
         // No line of the station followed the one held back: it is the request's own.
         answer = std::move(*settled);

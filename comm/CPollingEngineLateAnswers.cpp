@@ -1,5 +1,6 @@
 #include "comm/CPollingEngine.h"
 
+#include "comm/AnswerFields.h"
 #include "comm/AnswerFit.h"
 #include "comm/CycleTiming.h"
 #include "comm/ICommLinks.h"
@@ -53,11 +54,6 @@ bool CPollingEngine::IsOwnAnswer(const std::string& answer, const SystemTime& no
     const std::optional<int> station = AnswerStation(answer);
     if (station)
         NoteStationHeard(*station, at);
-    // Another line of the station (or one that names none) followed the
-    // one held back: that one answered an older send.
-    if (m_ledger.IsUndecided() && m_ledger.UndecidedChannel() == m_requestChannel
-        && (!station || *station == m_ledger.UndecidedStation()))
-        m_ledger.SettleAsStray(timeoutSec);
     const AnswerLedger::Verdict verdict = m_ledger.Place(answer, m_requestChannel, at, m_requestId, timeoutSec);
     const AnswerFit fit = CheckAnswerFit(answer, m_app.m_requestText);
     if (verdict == AnswerLedger::Verdict::Own || (verdict == AnswerLedger::Verdict::Unknown && fit == AnswerFit::Fits))
@@ -74,6 +70,19 @@ bool CPollingEngine::IsOwnAnswer(const std::string& answer, const SystemTime& no
     // A stray, another station's line, or one held back: the request waits on.
     DiscardAnswer();
     return false;
+}
+
+void CPollingEngine::SettleHeldLineIfFollowed()
+{
+    const std::string& bytes = m_app.m_responseText;
+    if (bytes.empty() || !m_ledger.IsUndecided() || m_ledger.UndecidedChannel() != m_requestChannel)
+        return;
+    // Bytes of the station (or bytes that name none yet) followed the line
+    // held back, a whole line or one whose CR may never come: the held one
+    // answered an older send, and these answer a later one.
+    const std::optional<int> station = DecimalAt(bytes, kAnswerStationPos, kAnswerStationDigits);
+    if (!station || *station == m_ledger.UndecidedStation())
+        m_ledger.SettleAsStray(m_app.m_timeoutSec);
 }
 
 void CPollingEngine::NoteStationHeard(int station, const SystemTime& now)

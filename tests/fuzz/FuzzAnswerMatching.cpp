@@ -148,7 +148,10 @@ private:
         // has been answered.
         const long arrivalMs = static_cast<long>(m_elapsed.count());
         long& lastAnswerMs = m_lastAnswerMs[station];
-        const long answerMs = queueing ? std::max(lastAnswerMs, arrivalMs) + queuePeriodMs + delayMs
+        // Behind a converter that queues frames the meter answers at once:
+        // the queue is the lateness.
+        const long jitterMs = delayMs - m_pace[station].lateMs;
+        const long answerMs = queueing ? std::max(lastAnswerMs, arrivalMs) + queuePeriodMs + jitterMs
                                        : std::max(lastAnswerMs, arrivalMs + delayMs);
         // An answer so late after its frame counts as lost with the engine.
         const long longestMs = AnswerLedger::kLongestAnswerTimeOuts * app.m_timeoutSec * 1000L;
