@@ -80,6 +80,22 @@ bool AnswerLedger::IsAsLateAsNow(const Station& s, const Send& own, long ownMs, 
     return t.slowestInTimeMs >= 0 && ownMs <= t.slowestInTimeMs + kSoonerToleranceMs;
 }
 
+// A command the station has not answered yet, the line in time after the
+// request's send: the request's own is the likelier when the line came
+// nearer the station's last answer time after it than after the newest
+// older send. Else a station that answered its other commands late, and
+// the first of this one at once, would have every answer to it dropped
+// while older sends of it are still owed, and each of its requests so
+// dropped leaves one more.
+bool AnswerLedger::IsNearerNowThanOlder(const Station& s, const Send& own, long ownMs, long olderMs,
+                                        long timeoutMs) const
+{
+    const Timing& t = s.timing[CommandIndex(own.request)];
+    if (t.fastestMs >= 0 || s.recentMs < 0 || ownMs > timeoutMs)
+        return false;
+    return std::abs(ownMs - s.recentMs) < std::abs(olderMs - s.recentMs);
+}
+
 AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, const SystemTime& at, long requestId,
                                           int timeoutSec)
 {
@@ -129,7 +145,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // at the latest as long after it as the newest of those sends took.
     const Send& newestOlder = s.owed[*(own - 1)];
     const long olderMs = MillisecondsSince(newestOlder.sentAt, at);
-    const bool likely = IsAsLateAsNow(s, ownSend, MillisecondsSince(ownSend.sentAt, at), static_cast<long>(timeoutSec) * kMsPerSecond);
+    const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
+    const bool likely = IsAsLateAsNow(s, ownSend, ownMs, timeoutMs) || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, olderMs + MarginOf(olderMs), olderMs};
     return Verdict::Undecided;

@@ -159,6 +159,7 @@ private:
     void Learn(Station& s, const Send& send, long answerMs, int timeoutSec);
     bool IsSoonerThanEver(const Station& s, const Send& own, long ownMs) const;
     bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long timeoutMs) const;
+    bool IsNearerNowThanOlder(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
 
     // The position of the send among the station's owed ones, if it is owed still.

@@ -51,13 +51,13 @@ void CPollingEngine::DecodeResponse()
 {
     const SystemTime now = m_clock();
     std::string answer;
-    SettleHeldLineIfFollowed();
     if (std::optional<std::string> settled = m_ledger.SettleAsOwnIfDue(now, m_app.m_timeoutSec)) {
         // No line of the station followed the one held back: it is the request's own.
         answer = std::move(*settled);
         m_app.m_responseText = answer;
         m_app.m_responseComplete = true;
     } else {
+        SettleHeldLineIfFollowed();
         if (!m_app.m_responseComplete)
             return;
         answer = m_app.m_responseText;

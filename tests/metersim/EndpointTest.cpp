@@ -1,8 +1,10 @@
+#include "tools/metersim/LinkOutbox.h"
 #include "tools/metersim/MeterSimulator.h"
 #include "tools/metersim/Wire.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTcpSocket>
@@ -93,6 +95,25 @@ QByteArray readLine(QTcpSocket& socket)
     while (!line.endsWith('\r') && socket.waitForReadyRead(kWaitMs))
         line += socket.readAll();
     return line;
+}
+
+// A reply held back behind a meter's late answer is counted from when its
+// frame came, the late one from when its own came: on a loaded machine the
+// two may round to times in the wrong order, and the line must still carry
+// them in the order the meter answers.
+TEST(LinkOutbox, AReplyHeldBehindALateOneGoesAfterItWhateverItsTime)
+{
+    QObject link;
+    QByteArray written;
+    LinkOutbox* outbox = LinkOutbox::of(&link, [&](const QByteArray& bytes) { written += bytes; }, [] {});
+    outbox->post(Reply{60, "late\r", false, false});
+    outbox->post(Reply{40, "held\r", false, true});
+    outbox->post(Reply{0, "other\r", false, false});
+    QElapsedTimer waited;
+    waited.start();
+    while (written.count('\r') < 3 && waited.elapsed() < kWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(written, QByteArray("other\rlate\rheld\r")) << "another meter's answer may go first";
 }
 
 TEST(Endpoint, Pty_AnswersThroughTheDeviceAndLogsTheFrame)

@@ -82,7 +82,9 @@ TEST_F(FaultTest, LateAnswer_HoldsBackTheAnswersAfterIt)
     monotonicMs = 1000;
     ASSERT_EQ(send(withCheck("%01#RT")).at(0).delayMs, 2500);
     monotonicMs = 2000;
-    EXPECT_EQ(send(withCheck("%01#RT")).at(0).delayMs, 1500) << "answered with the late one, after it";
+    const Reply held = send(withCheck("%01#RT")).at(0);
+    EXPECT_EQ(held.delayMs, 1500) << "answered with the late one, after it";
+    EXPECT_TRUE(held.afterOwed) << "and never before it on the link, however the clocks round";
     monotonicMs = 3600;
     EXPECT_EQ(send(withCheck("%01#RT")).at(0).delayMs, 0) << "the late answer is out: at once again";
 }

@@ -25,6 +25,11 @@ LinkOutbox* LinkOutbox::of(QObject* link, const Write& write, const Close& close
 void LinkOutbox::post(const Reply& reply)
 {
     Entry entry{m_clock.elapsed() + std::max(reply.delayMs, 0), reply.bytes, reply.closeLink};
+    // The delay was counted from when the frame came; the bytes before it
+    // were posted each after a wait of their own, so the two times may
+    // round apart by a loaded machine's lag.
+    if (reply.afterOwed && !m_entries.empty())
+        entry.dueMs = std::max(entry.dueMs, m_entries.back().dueMs);
     const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), entry.dueMs,
                                      [](qint64 due, const Entry& e) { return due < e.dueMs; });
     m_entries.insert(at, std::move(entry));

@@ -305,7 +305,7 @@ std::vector<Reply> paceOnWire(const WireTiming& wire, qsizetype requestBytes, st
         for (qsizetype i = 0; i < reply.bytes.size(); ++i) {
             const int dueMs = int((startUs + wire.bytesUs(i + 1) + kUsPerMs - 1) / kUsPerMs);
             if (paced.empty() || paced.back().closeLink || paced.back().delayMs != dueMs)
-                paced.push_back(Reply{dueMs, {}, false});
+                paced.push_back(Reply{dueMs, {}, false, reply.afterOwed});
             paced.back().bytes += reply.bytes[i];
         }
     }

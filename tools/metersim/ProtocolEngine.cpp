@@ -155,8 +155,10 @@ void ProtocolEngine::keepAnswerOrder(SimStation& station, std::vector<Reply>& re
 {
     for (Reply& reply : replies) {
         const qint64 dueMs = monotonicMs + reply.delayMs;
-        if (dueMs < station.lateAnswerDueMs)
+        if (station.lateAnswerDueMs > monotonicMs && dueMs <= station.lateAnswerDueMs) {
             reply.delayMs = static_cast<int>(station.lateAnswerDueMs - monotonicMs);
+            reply.afterOwed = true;
+        }
         if (late)
             station.lateAnswerDueMs = std::max(station.lateAnswerDueMs, monotonicMs + reply.delayMs);
     }

@@ -17,6 +17,9 @@ struct Reply {
     int delayMs = 0;
     QByteArray bytes;
     bool closeLink = false;   // close the link at that time instead of writing
+    // Held back behind a late answer of its meter: goes out no sooner than
+    // the bytes owed on the link before it, whatever the clocks' rounding.
+    bool afterOwed = false;
 };
 
 // What became of one request frame.
