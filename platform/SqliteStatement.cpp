@@ -152,6 +152,11 @@ bool SqliteStatement::IsNumber(int column) const
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
+bool SqliteStatement::IsText(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_TEXT;
+}
+
 double SqliteStatement::Double(int column) const
 {
     return sqlite3_column_double(m_statement, column);

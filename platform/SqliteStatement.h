@@ -44,6 +44,7 @@ public:
     // blob as stored, the bytes the database compares (valid until the next
     // step).
     bool IsNumber(int column) const;
+    bool IsText(int column) const;
     double Double(int column) const;
     QByteArrayView Bytes(int column) const;
 

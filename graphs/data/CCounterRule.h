@@ -28,11 +28,13 @@ struct CounterReading {
 // Read as a wrap, each of these becomes up to a whole range of use, raises
 // alarms and spoils months of totals, while a wrap read as a reset loses
 // one step's use. So a drop is a wrap only where the use measured around it
-// (CCounterSpans: an hour of readings or more on either side) could have
-// made the increase across the top in the time between the two readings,
-// at up to kUseFactor times that use and a few last digits more, however
-// long that time. Where no use was measured on either side, a drop is a
-// reset.
+// (CCounterSpans: an hour of readings or more on either side, or the step
+// just before or just after it) could have made the increase across the
+// top in the time between the two readings, at up to kUseFactor times that
+// use and a few last digits more, however long that time. Where no use was
+// measured on either side, a drop is a reset: a batch that wraps the
+// counter inside one step between quiet ones reads just like a meter
+// exchanged or preset down near the top, and is lost with that step.
 //
 // A rise is use, but for a preset up that no load on the meter could have
 // made: a rise across nearly the whole range, or one larger than the meter

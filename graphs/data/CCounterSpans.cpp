@@ -70,6 +70,7 @@ CCounterSpans::Walked CCounterSpans::WalkBack(std::size_t end) const
     while (i <= end && !m_rule.Rises(m_readings[i - 1].value, m_readings[i].value))
         ++i;
     walked.use = {};
+    walked.firstAfterRun = i + 1;
     for (++i; i <= end; ++i)
         if (KindOf(i) == StepKind::Measures)
             AddStep(walked.use, i);
@@ -113,6 +114,21 @@ std::optional<double> CCounterSpans::StepRate(std::size_t i) const
     const double rise = m_readings[i].value - m_readings[i - 1].value - CCounterRule::kToleranceDigits * m_rule.Digit();
     const double rate = rise / (m_readings[i].time - m_readings[i - 1].time);
     return std::isfinite(rate) ? std::optional(std::max(rate, 0.0)) : std::nullopt;
+}
+
+std::optional<double> CCounterSpans::StepRateBefore(std::size_t end) const
+{
+    const Walked walked = WalkBack(end);
+    if (walked.drop && end < walked.firstAfterRun)
+        return std::nullopt;
+    return StepRate(end);
+}
+
+std::optional<double> CCounterSpans::StepRateAfter(std::size_t start, double ceiling) const
+{
+    if (start + 1 >= m_readings.size() || m_rule.IsNotBelow(m_readings[start + 1].value, ceiling))
+        return std::nullopt;
+    return StepRate(start + 1);
 }
 
 std::optional<std::size_t> CCounterSpans::FirstReadingBefore(std::size_t end) const

@@ -42,6 +42,12 @@ public:
     // its readings' rounding left out; none for a step that measures
     // nothing (a drop, a preset up, no time).
     std::optional<double> StepRate(std::size_t i) const;
+    // The same for the last step up to reading `end`, none where it belongs
+    // to a run of low readings after a drop or ends one (a span leaves those
+    // out); and for the first step from reading `start`, none where it
+    // comes back to `ceiling`.
+    std::optional<double> StepRateBefore(std::size_t end) const;
+    std::optional<double> StepRateAfter(std::size_t start, double ceiling) const;
 
     // The first reading that the span ending at `end` needs; none when the
     // span would reach further back than the first of the readings.
@@ -72,6 +78,7 @@ private:
         Use use;
         std::optional<std::size_t> drop;  // the step at which the span stopped
         std::size_t first = 0;            // the first step taken
+        std::size_t firstAfterRun = 0;    // after a drop, the first step past its run
     };
     Walked WalkBack(std::size_t end) const;
     Walked WalkForward(std::size_t start, double ceiling) const;

@@ -96,17 +96,27 @@ std::optional<double> CCounterWalk::Rise(std::size_t from, std::size_t since, st
 }
 
 // A batch that runs for a little longer than the step may be all the use
-// around it: the spans beside it take in quiet steps too. Its steps on
-// either side show it whole, where one preset up beside a reset cannot.
+// around it: the spans beside it take in quiet steps too, and leave out
+// their largest step. The step just before the drop or just after it shows
+// such a batch at its rate, on either side: a batch logged hourly between
+// quiet hours lies across the drop and one step beside it, the other step
+// quiet. That step's use counts as use in the walk too, so it may tell a
+// wrap, as the spans' use does. A step that no load could make (a preset up
+// across the range, or beyond the meter's rating) measures nothing here,
+// nor does one of a run of low readings, the step that ends such a run
+// (it may come back from false readings) or a step back up to the level
+// the drop came from. One that a load could make beside a reset near the
+// top may make that reset a wrap of up to kUseFactor times its rate over
+// the drop's time, as it would were it a batch.
 std::optional<double> CCounterWalk::RateAround(std::size_t before, std::size_t after, double ceiling) const
 {
     std::optional<double> rate = m_spans.RateBefore(before);
     if (const std::optional<double> later = m_spans.RateAfter(after, ceiling))
         rate = std::max(rate.value_or(0.0), *later);
-    const std::optional<double> stepBefore = m_spans.StepRate(before);
-    const std::optional<double> stepAfter = m_spans.StepRate(after + 1);
-    if (stepBefore && stepAfter)
-        rate = std::max(rate.value_or(0.0), std::min(*stepBefore, *stepAfter));
+    const std::optional<double> stepBefore = m_spans.StepRateBefore(before);
+    const std::optional<double> stepAfter = m_spans.StepRateAfter(after, ceiling);
+    if (stepBefore || stepAfter)
+        rate = std::max({rate.value_or(0.0), stepBefore.value_or(0.0), stepAfter.value_or(0.0)});
     return rate;
 }
 

@@ -21,6 +21,10 @@
 
 namespace {
 
+// Larger than any measurement database of 99 meters and their units; SQLite
+// caps it at the most its build allows.
+constexpr qint64 kMappedBytes = qint64(2) << 30;
+
 const QString kTerminal = QStringLiteral("TERMINAL");
 const QString kConn = QStringLiteral("CONN");
 const QString kGroup = QStringLiteral("GROUP");
@@ -101,9 +105,20 @@ int CGraphConfig::OpenDatabase()
 
 // The graph side's reads run on the thread that owns the store (the window
 // thread, or the worker of a batch export with a store of its own).
+//
+// The graph side reads whole rings of Daily rows, far more pages than
+// SQLite's own cache holds: mapped, it reads them where the system keeps
+// them instead of having the system copy each page into that cache again
+// on every read. SQLite maps no more than the file holds and still reads
+// what the WAL holds from the WAL. The price: a read error of the disk
+// under a mapped page ends the program instead of failing one query, as
+// it would end any program that maps its files.
 int CGraphConfig::OpenConnection() const
 {
-    return m_pDatabase->Open(LogConnectionString(m_workFolder), CAdoConnection::Threads::One);
+    const int opened = m_pDatabase->Open(LogConnectionString(m_workFolder), CAdoConnection::Threads::One);
+    if (opened == 1)
+        (void)m_pDatabase->Execute(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedBytes));
+    return opened;
 }
 
 void CGraphConfig::CloseDatabase()

@@ -334,6 +334,12 @@ bool CGraphQueries::TableLiesWithin(int table, const QString& from, const QStrin
 // of finding each through the index. The rows are then put in time order,
 // as the query by MeasTime gives them; their times must be MeasTimes of
 // one length for that, as the recorder writes them, else none.
+//
+// The range is compared here rather than by SQL, as SQL's BETWEEN compares
+// texts (byte by byte, then by length), and passes over every time that is
+// no text as BETWEEN does beside bounds that are texts: the table lies
+// within the range, so SQL would only compare a month's times twice each,
+// and a row the recorder writes meanwhile is still compared.
 std::optional<std::vector<CounterReading>> CGraphQueries::ScannedReadings(int table, int column, const QString& from,
                                                                          const QString& to, size_t room,
                                                                          bool* endHasRow) const
@@ -342,12 +348,17 @@ std::optional<std::vector<CounterReading>> CGraphQueries::ScannedReadings(int ta
     std::vector<CounterReading> readings;
     readings.reserve(room);
     bool inOrder = true;
+    const QByteArray first = TimeKey(from);
+    const QByteArray last = TimeKey(to);
     CWallClockReader clock(CWallClockReader::Rows::Daily);
-    ReadRows(QStringLiteral("SELECT MeasTime, %2 FROM %1 NOT INDEXED WHERE MeasTime BETWEEN ? AND ?")
-                 .arg(Daily(table), Value(column)),
-             {from, to}, [&](const SqliteStatement& row) {
-                 const std::optional<double> reading = MeasReading(row, 1);
+    ReadRows(QStringLiteral("SELECT MeasTime, %2 FROM %1 NOT INDEXED").arg(Daily(table), Value(column)), {},
+             [&](const SqliteStatement& row) {
+                 if (!row.IsText(0))
+                     return;
                  const QByteArrayView time = row.Bytes(0);
+                 if (time < first || last < time)
+                     return;
+                 const std::optional<double> reading = MeasReading(row, 1);
                  const double seconds = clock.Seconds(time);
                  if (time.size() != kMeasTimeLength || !std::isfinite(seconds))
                      inOrder = false;

@@ -203,6 +203,22 @@ TEST(CounterRule, ADropIsAWrapOnlyWhenTheUseAroundCouldHaveMadeIt)
          60.0 + 9.99},
         {"a drop after a drop is a wrap seen from the reading before both",
          Join(hourTo(9999998.0, 1), Join({{60, 9500000.0}}, hourFrom(120, 1.0, 1))), 60.0 + 2.99 + 60.0},
+        // Hourly: a batch of 25 kWh a second in the step before the drop,
+        // quiet hours on either side.
+        {"a wrap inside a batch that the step before it measures",
+         {{-14400, 9900000.0}, {-10800, 9900001.0}, {-7200, 9900002.0}, {-3600, 9900003.0}, {0, 9990000.0},
+          {3600, 45000.0}, {7200, 45001.0}, {10800, 45002.0}, {14400, 45003.0}},
+         3.0 + 89997.0 + 54999.99 + 3.0},
+        // Neither the step back up from a false reading nor the step back
+        // up to the level the drop came from measures use around a drop.
+        {"the step back up from a false reading, then a reset, hourly",
+         {{-18000, 9989990.0}, {-14400, 9989991.0}, {-10800, 9700000.0}, {-7200, 9989995.0}, {-3600, 45000.0},
+          {0, 45001.0}, {3600, 45002.0}},
+         1.0 + 4.0 + 2.0},
+        {"a false reading, then back up to the level before it, daily",
+         {{-259200, 8999985.0}, {-172800, 8999990.0}, {-86400, 8999995.0}, {0, 9000000.0}, {86400, 500000.0},
+          {172800, 9000010.0}, {259200, 9000015.0}},
+         15.0 + 10.0 + 5.0},
         {"times not known: no use measured, a reset", {{NAN, 9999949.0}, {NAN, 9999950.0}, {NAN, 0.0}}, 1.0},
         {"a difference beyond every double measures nothing", {{0, -1.7e308}, {60, 1.7e308}}, kNothing},
         {"finite steps that add up beyond every double", {{0, 0.0}, {60, 1.7e308}, {120, 1.0}, {180, 1.6e308}},

@@ -665,6 +665,17 @@ std::vector<LoggedCounter> PlantCounters()
     countWrap.Readings(24, 600).Gap(8 * kHour).Readings(24, 600);
     add("a QZ3T count at 25 Hz every 10 min, wrapping inside 8 h off", ST::QZ3T, GI::CountValue, countWrap, 0);
 
+    // A count logged hourly that wraps inside a batch of 90 000 counts from
+    // 10:30 to 11:30 between quiet hours (72 counts an hour): the step
+    // before the drop measures the batch, the step after it is quiet.
+    Profile quietAndBatch;
+    quietAndBatch.Add({0, 3 * kDay, 0.02, 0.02});
+    quietAndBatch.Add({kDay + 10.5 * kHour, kHour, 25, 25});
+    Log batchWrap(ST::QZ3T, GI::CountValue, 950000.0, quietAndBatch);
+    batchWrap.Readings(3 * 24, 3600);
+    add("a QZ3T count hourly, wrapping inside a batch of 90 000 counts between quiet hours", ST::QZ3T,
+        GI::CountValue, batchWrap, 0);
+
     // Presets up no load on a QZ6D could make: 10 000 kWh in an hour, 50 000
     // in a day.
     Log presets(ST::QZ6D, GI::ActiveEnergy, 1000.0, jobs(twoJobs));
