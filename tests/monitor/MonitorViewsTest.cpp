@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
@@ -802,14 +803,16 @@ TEST(OneStationMonitor, AStationWhoseLineDropsGoesBlankAndComesBackByItselfAsThe
 // The monitor on a meter that answers later than the time-out: the
 // connection-status window names it below the cells with its answer time,
 // and forgets it as soon as the monitor stops, though no station's state
-// changes then.
+// changes then. The meter is late by more than the time-out and the second
+// it may round up to, and its answer time is shown as measured, which a
+// loaded machine may lengthen a little.
 TEST(ConnectionStatus, NamesALateMeterWhileAJobRunsAndForgetsItWhenTheJobStops)
 {
     MeterRig rig;
     rig.app.m_timeoutSec = 1;
     rig.AddMeter(7, Model::QZ6C);
     rig.UseTcp();
-    rig.MakeLate(7, 1500);
+    rig.MakeLate(7, 2500);
     rig.Start();
     QWidget owner;
     QPointer<CountingConnMonitor> status = new CountingConnMonitor(rig.app, &owner, &rig.registry);
@@ -819,12 +822,15 @@ TEST(ConnectionStatus, NamesALateMeterWhileAJobRunsAndForgetsItWhenTheJobStops)
     view->OnStartStop();
     const auto lateLine = [&] {
         for (const QLabel* label : status->findChildren<QLabel*>())
-            if (label->isVisible() && label->text().contains(QString::fromUtf8("局番07は1.5秒後")))
+            if (label->isVisible() && label->text().contains(QString::fromUtf8("局番07は")))
                 return label->text();
         return QString();
     };
     ASSERT_TRUE(SpinUntil([&] { return !lateLine().isEmpty(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(lateLine().contains(QString::fromUtf8("タイムアウト（1秒）"))) << lateLine().toStdString();
+    const QRegularExpression answerTime(QString::fromUtf8("局番07は([0-9.]+)秒後"));
+    const double shownSec = answerTime.match(lateLine()).captured(1).toDouble();
+    EXPECT_TRUE(shownSec >= 2.5 && shownSec < 4.0) << lateLine().toStdString();
     EXPECT_GT(status->height(), templateSize.height());
     ASSERT_TRUE(SpinUntil([&] { return MonitorShowsItsStation(*view, rig); }, std::chrono::seconds(30)));
     view->OnStartStop();
