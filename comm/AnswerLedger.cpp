@@ -146,7 +146,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     const Send& newestOlder = s.owed[*(own - 1)];
     const long olderMs = MillisecondsSince(newestOlder.sentAt, at);
     const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
-    const bool likely = IsAsLateAsNow(s, ownSend, ownMs, timeoutMs) || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
+    const bool likely = IsAsLateAsNow(s, ownSend, ownMs, timeoutMs)
+                        || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, olderMs + MarginOf(olderMs), olderMs};
     return Verdict::Undecided;
