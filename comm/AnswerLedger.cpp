@@ -226,23 +226,19 @@ void AnswerLedger::Learn(Station& s, const Send& send, long answerMs, int timeou
         t.fastestMs = answerMs;
     if (answerMs > static_cast<long>(timeoutSec) * kMsPerSecond) {
         t.lateMs = answerMs;
-        t.inTimeRun = 0;
         t.inTimeStreak = 0;
         t.answersSinceLate = -1;
     } else {
         t.slowestInTimeMs = std::max(t.slowestInTimeMs, answerMs);
-        ++t.inTimeStreak;
-        if (t.lateMs > 0 && ++t.inTimeRun >= kInTimeAnswersToForget)
+        // The streak began when it was last measured late.
+        if (++t.inTimeStreak >= kInTimeAnswersToForget)
             t.lateMs = 0;
     }
     // A command that has not been answered late while the station answered
     // others for a while (one not sent again) is forgotten too.
-    for (Timing& other : s.timing) {
+    for (Timing& other : s.timing)
         if (++other.answersSinceLate >= kAnswersToForgetUnused)
             other.lateMs = 0;
-        if (other.lateMs == 0)
-            other.inTimeRun = 0;
-    }
 }
 
 bool AnswerLedger::NoteUnreadableAnswer(std::string_view line, int station, int channel, long requestId)
@@ -321,5 +317,4 @@ void AnswerLedger::ForgetLateness(int station, std::string_view request)
         return;
     Timing& t = StationOf(station).timing[CommandIndex(request)];
     t.lateMs = 0;
-    t.inTimeRun = 0;
 }

@@ -123,7 +123,6 @@ private:
     struct Timing {
         long fastestMs = -1;  // the fastest answer ever measured
         long lateMs = 0;      // the answer time, while it is later than the time-out
-        int inTimeRun = 0;    // answers in time since it was last late
         int answersSinceLate = 0;  // the station's answers to any command since
         long slowestInTimeMs = -1;  // the slowest answer measured within the time-out
         int inTimeStreak = 0;       // answers in time in a row, whatever was learned

@@ -63,9 +63,6 @@ public:
     // A monitored station that does not answer is tried again at least this
     // often, whatever the monitor's interval.
     static constexpr long kFailedRetryMs = 5000;
-    // A station that answered after its time-out waits so much longer than
-    // its answer took, or a quarter of that when it is more.
-    static constexpr long kAnswerMarginMs = AnswerLedger::kMarginMs;
     // A frame goes out only once the line has been quiet this long after
     // bytes that answered nothing.
     static constexpr long kQuietGuardMs = 100;

@@ -1402,7 +1402,7 @@ TEST(LateAnswer, ALostFrameCostsTheLineOnlyTheWaitForTheOtherSendsAnswer)
     frames.resize(3);
     ASSERT_EQ(Texts(frames), (std::vector<std::string>{"%07#MG", "%07#MG", "%08#RDD0006600066"}));
     const long spread = frames[1].atMs - frames[0].atMs;
-    EXPECT_LE(frames[2].atMs - frames[1].atMs, spread + CPollingEngine::kAnswerMarginMs + 150);
+    EXPECT_LE(frames[2].atMs - frames[1].atMs, spread + AnswerLedger::kMarginMs + 150);
     EXPECT_EQ(f.app.m_lateAnswerMs[7], 0);
 }
 
