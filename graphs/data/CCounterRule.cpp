@@ -80,14 +80,8 @@ const ModelCounters& Model(int type)
 CCounterRule CCounterRule::ForTerminal(int stationType, int item)
 {
     CCounterRule rule;
-    if (!IsKnownStationType(stationType)) {
-        if (item == GraphItem::CountValue)
-            return ForAnyCount();
-        constexpr double kUnknownDigit = 0.01;
-        rule.m_rounding = kUnknownDigit / 2;
-        rule.m_tolerance = kToleranceDigits * kUnknownDigit;
-        return rule;
-    }
+    if (!IsKnownStationType(stationType))
+        return item == GraphItem::CountValue ? ForAnyCount() : ForAnyEnergy();
     const ModelCounters& model = Model(stationType);
     if (item == GraphItem::CountValue) {
         rule.AddScale({model.countTop, kCountDigit});

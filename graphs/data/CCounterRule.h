@@ -86,8 +86,9 @@ public:
     // The counter of a station type's GraphItem, to its model's top at its
     // model's rating: a QZ2E's count to 99999999, every other count to
     // 999999; a QZ6D's energy to 99999.9, every other model's to
-    // 9999999.99. A counter of a type the program does not know never wraps
-    // and has no rating.
+    // 9999999.99. A counter of a type the program does not know (a corrupt
+    // setting) is taken as one of a CSV file that names no model: no meter
+    // counts beyond the largest range, nor faster than the largest rating.
     static CCounterRule ForTerminal(int stationType, int item);
     // An energy or a count of a CSV file that does not say which model
     // logged it: it may count to either range, at the largest rating of

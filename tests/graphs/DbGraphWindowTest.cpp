@@ -411,8 +411,8 @@ TEST_F(DbGraphWindowTest, SavingWritesAWorkbookWithTheGraphsSheet)
     EXPECT_TRUE(found);
 }
 
-// Hostile rows that no recorder writes: finite readings whose difference,
-// or whose uses added up, lie beyond every double. The screen and the
+// Hostile rows that no recorder writes: finite readings whose difference
+// lies beyond every double. The screen and the
 // workbook leave the same slots empty, the increase and the running total
 // alike; nothing is drawn as "inf" or a full-height bar.
 TEST_F(DbGraphWindowTest, HostileRowsLeaveTheSameSlotsEmptyOnScreenAndInTheWorkbook)
@@ -426,7 +426,7 @@ TEST_F(DbGraphWindowTest, HostileRowsLeaveTheSameSlotsEmptyOnScreenAndInTheWorkb
     };
     // A QZ6C shows no value above 9 999 999.99: such a row is no reading,
     // and the slots go across it to the next reading. A counter of a model
-    // the program does not know has no largest value.
+    // the program does not know counts to the largest range of any model.
     constexpr int kUnknownModel = 7;
     const Case cases[] = {
         // The rise from -1.7e308 to 5 crosses the whole range: a preset.
@@ -434,7 +434,8 @@ TEST_F(DbGraphWindowTest, HostileRowsLeaveTheSameSlotsEmptyOnScreenAndInTheWorkb
         // The low reading is a false one, and counting goes on from 101 to
         // 102 across the row beyond the range.
         {"a false reading far below the others", StationType::QZ6C, {100, 101, -1.7e308, 1.7e308, 102, 103}, {1}, -1},
-        {"uses that add up beyond every double", kUnknownModel, {0, 1.7e308, 1.0, 1.6e308, 1.6e308}, {1}, 2},
+        {"rows beyond every model's range beside a counter of no model known", kUnknownModel,
+         {0, 1.7e308, 1.0, 1.6e308, 1.6e308, 2.0}, {3}, -1},
     };
     SetDbGraphReportWriter(&WriteDbGraphReport);
     CExcelReport excel;
