@@ -104,6 +104,7 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
         return Verdict::Unknown;
     Station& s = StationOf(*station);
     DropLost(s, at, timeoutSec);
+    const std::optional<SystemTime> lineBefore = std::exchange(s.lastLineAt, at);
     std::vector<std::size_t> fits;  // owed sends on the channel that the line may answer, oldest first
     for (std::size_t i = 0; i < s.owed.size(); ++i) {
         const Send& send = s.owed[i];
@@ -148,9 +149,27 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
     const bool likely = IsAsLateAsNow(s, ownSend, ownMs, timeoutMs)
                         || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
+    const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
-                            own + 1 == fits.end(), likely, olderMs + MarginOf(olderMs), olderMs};
+                            own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs};
     return Verdict::Undecided;
+}
+
+// How long after a line the next one would come were it the answer of the
+// oldest send it fits: the newer sends' answers follow at the latest as long
+// after it as the newest older send took. Behind a converter that queues
+// frames they come one after the other at its pace, later each than the one
+// before: when the line before came while that oldest send was owed, the
+// meter was working through a queue, and the next follows at least as long
+// after this one.
+long AnswerLedger::FollowingLineMs(const Send& oldest, const std::optional<SystemTime>& lineBefore,
+                                   const SystemTime& at, long olderMs)
+{
+    if (!lineBefore)
+        return olderMs;
+    const long beforeMs = MillisecondsSince(oldest.sentAt, *lineBefore);
+    const long lineMs = MillisecondsSince(oldest.sentAt, at);
+    return beforeMs < lineMs ? std::max(olderMs, lineMs - beforeMs) : olderMs;
 }
 
 void AnswerLedger::DropLost(Station& s, const SystemTime& now, int timeoutSec)

@@ -134,6 +134,8 @@ private:
         // How long after its newest frame the last line found a stray came:
         // as long as the station's answers take now, when it lost nothing.
         long recentMs = -1;
+        // When its last complete line came, if one did.
+        std::optional<SystemTime> lastLineAt;
     };
     struct Undecided {
         std::string line;
@@ -160,6 +162,8 @@ private:
     bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long timeoutMs) const;
     bool IsNearerNowThanOlder(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
+    static long FollowingLineMs(const Send& oldest, const std::optional<SystemTime>& lineBefore,
+                                const SystemTime& at, long olderMs);
 
     // The position of the send among the station's owed ones, if it is owed still.
     std::optional<std::size_t> IndexOf(int station, long id) const;
