@@ -55,6 +55,14 @@ bool AnswerLedger::IsSoonerThanEver(const Station& s, const Send& own, long ownM
     return fastest >= 0 && ownMs + kSoonerToleranceMs < fastest;
 }
 
+// Later after the older send than the station has ever answered the
+// command, by more than the margin of that answer time.
+bool AnswerLedger::IsLaterThanEver(const Station& s, const Send& older, long olderMs)
+{
+    const long slowest = s.timing[CommandIndex(older.request)].slowestMs;
+    return slowest >= 0 && olderMs > slowest + MarginOf(slowest);
+}
+
 // The station has answered the command at once, in time, every time of late
 // and the line came as soon: the older sends it fits were lost (a meter
 // that turns late on it just then is not told apart).
@@ -125,33 +133,39 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
         return Verdict::Own;
     }
     if (own == fits.end()) {
-        Answered(*station, fits.front(), line, at, measured, timeoutSec);
+        Answered(*station, fits.front(), line, at, measured, timeoutSec, fits.size() == 1);
         return Verdict::Stray;
     }
     const Send& ownSend = s.owed[*own];
     const long ownMs = MillisecondsSince(ownSend.sentAt, at);
-    if (IsSoonerThanEver(s, ownSend, ownMs)) {
-        Answered(*station, fits.front(), line, at, measured, timeoutSec);
+    const Send& newestOlder = s.owed[*(own - 1)];
+    const long olderMs = MillisecondsSince(newestOlder.sentAt, at);
+    // Sooner after the request's send than the station ever answered, and
+    // later after the older one: its pace changed either way. A meter back
+    // to answering at once is the likelier; were it late by that much, the
+    // request's own answer follows.
+    const bool soonerThanEver = IsSoonerThanEver(s, ownSend, ownMs);
+    const bool paceChanged = soonerThanEver && IsLaterThanEver(s, newestOlder, olderMs);
+    if (soonerThanEver && !paceChanged) {
+        Answered(*station, fits.front(), line, at, measured, timeoutSec, false);
         return Verdict::Stray;
     }
     // An older send whose request was answered reached the meter, which
     // answers it too: only sends of requests that got no answer at all are
     // taken for lost at once.
     const bool olderHeard = std::any_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].requestAnswered; });
-    if (!olderHeard && IsAsPromptAsAlways(s, ownSend, ownMs)) {
+    if (!paceChanged && !olderHeard && IsAsPromptAsAlways(s, ownSend, ownMs)) {
         Answered(*station, *own, line, at, own + 1 == fits.end(), timeoutSec);
         return Verdict::Own;
     }
     // Were it the answer of an older send, the request's own would follow it
     // at the latest as long after it as the newest of those sends took.
-    const Send& newestOlder = s.owed[*(own - 1)];
-    const long olderMs = MillisecondsSince(newestOlder.sentAt, at);
     const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
-    const bool likely = IsAsLateAsNow(s, ownSend, ownMs, timeoutMs)
+    const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, timeoutMs)
                         || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
-                            own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs};
+                            own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};
     return Verdict::Undecided;
 }
 
@@ -184,9 +198,12 @@ void AnswerLedger::SettleAsStray(int timeoutSec)
     if (!m_undecided)
         return;
     const Undecided u = *std::exchange(m_undecided, std::nullopt);
-    StationOf(u.station).recentMs = u.newestOlderMs;
+    // A meter whose pace changed may answer later than its sends come: the
+    // time after the newest older send tells nothing of it.
+    if (!u.paceChanged)
+        StationOf(u.station).recentMs = u.newestOlderMs;
     if (const std::optional<std::size_t> older = IndexOf(u.station, u.olderId))
-        Answered(u.station, *older, u.line, u.at, true, timeoutSec);
+        Answered(u.station, *older, u.line, u.at, true, timeoutSec, false);
 }
 
 std::optional<std::size_t> AnswerLedger::IndexOf(int station, long id) const
@@ -218,7 +235,7 @@ std::optional<std::string> AnswerLedger::SettleAsOwnIfDue(const SystemTime& now,
 }
 
 void AnswerLedger::Answered(int station, std::size_t index, std::string_view line, const SystemTime& at, bool measured,
-                            int timeoutSec)
+                            int timeoutSec, bool widensSlowest)
 {
     Station& s = StationOf(station);
     const Send send = s.owed[index];
@@ -235,14 +252,16 @@ void AnswerLedger::Answered(int station, std::size_t index, std::string_view lin
     for (Send& other : s.owed)
         other.requestAnswered = other.requestAnswered || other.requestId == send.requestId;
     if (measured)
-        Learn(s, send, MillisecondsSince(send.sentAt, at), timeoutSec);
+        Learn(s, send, MillisecondsSince(send.sentAt, at), timeoutSec, widensSlowest);
 }
 
-void AnswerLedger::Learn(Station& s, const Send& send, long answerMs, int timeoutSec)
+void AnswerLedger::Learn(Station& s, const Send& send, long answerMs, int timeoutSec, bool widensSlowest)
 {
     Timing& t = s.timing[CommandIndex(send.request)];
     if (t.fastestMs < 0 || answerMs < t.fastestMs)
         t.fastestMs = answerMs;
+    if (widensSlowest)
+        t.slowestMs = std::max(t.slowestMs, answerMs);
     if (answerMs > static_cast<long>(timeoutSec) * kMsPerSecond) {
         t.lateMs = answerMs;
         t.inTimeStreak = 0;

@@ -122,6 +122,7 @@ private:
     // What the ledger knows of a station's answers to one command.
     struct Timing {
         long fastestMs = -1;  // the fastest answer ever measured
+        long slowestMs = -1;  // the slowest answer ever measured
         long lateMs = 0;      // the answer time, while it is later than the time-out
         int answersSinceLate = 0;  // the station's answers to any command since
         long slowestInTimeMs = -1;  // the slowest answer measured within the time-out
@@ -148,17 +149,23 @@ private:
         bool ownLikely = false;      // as long after that send as the station answers now
         long waitMs = 0;             // how long after it the request's own answer would follow
         long newestOlderMs = 0;      // how long after the newest older send it came
+        bool paceChanged = false;    // sooner after its send than ever, later after the older
     };
 
     static std::size_t CommandIndex(std::string_view request);
     Station& StationOf(int station) { return m_stations[static_cast<std::size_t>(station)]; }
     static void DropLost(Station& s, const SystemTime& now, int timeoutSec);
     const Station& StationOf(int station) const { return m_stations[static_cast<std::size_t>(station)]; }
-    // The line answered owed[index]: the sends before it that it fits were lost.
+    // The line answered owed[index]: the sends before it that it fits were
+    // lost. A line that fitted older sends too measured only the longest it
+    // may have taken, which widens not the slowest answer time: taught as
+    // that, a meter back to answering at once would seem later each time its
+    // answer is taken for the one before.
     void Answered(int station, std::size_t index, std::string_view line, const SystemTime& at, bool measured,
-                  int timeoutSec);
-    void Learn(Station& s, const Send& send, long answerMs, int timeoutSec);
+                  int timeoutSec, bool widensSlowest = true);
+    void Learn(Station& s, const Send& send, long answerMs, int timeoutSec, bool widensSlowest);
     bool IsSoonerThanEver(const Station& s, const Send& own, long ownMs) const;
+    static bool IsLaterThanEver(const Station& s, const Send& older, long olderMs);
     bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long timeoutMs) const;
     bool IsNearerNowThanOlder(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
