@@ -265,7 +265,7 @@ std::size_t CCounterReads::FirstCount(std::span<const CounterReading> readings)
 
 double CCounterReads::OldestDaily() const
 {
-    return m_queries.OldestReadingTime(m_table, m_dailyColumn).value_or(HUGE_VAL);
+    return m_queries.OldestReadingTime(m_table, m_dailyColumn, m_rule).value_or(HUGE_VAL);
 }
 
 const std::vector<CCounterReads::DayReading>& CCounterReads::DayReadings() const

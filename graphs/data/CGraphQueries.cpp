@@ -105,6 +105,15 @@ QByteArray TimeKey(const QString& text)
     return text.toUtf8();
 }
 
+// The time of a row's MeasTime (column 0). SQL orders a time that is no
+// text apart from every text, before or after them all, whatever its bytes
+// say: a row asked for before or after a time would bring its bytes' time
+// into the middle of a range it was not read with.
+double RowSeconds(CWallClockReader& clock, const SqliteStatement& row)
+{
+    return row.IsText(0) ? clock.Seconds(row.Bytes(0)) : std::numeric_limits<double>::quiet_NaN();
+}
+
 } // namespace
 
 CGraphQueries::CGraphQueries(CAdoConnection* connection, Reads reads)
@@ -271,7 +280,7 @@ std::vector<CounterReading> CGraphQueries::TimedReadings(const QString& sql, con
     CWallClockReader clock(rows);
     ReadRows(sql, params, [&](const SqliteStatement& row) {
         if (const std::optional<double> reading = MeasReading(row, 1))
-            readings.push_back({clock.Seconds(row.Bytes(0)), *reading});
+            readings.push_back({RowSeconds(clock, row), *reading});
     });
     return readings;
 }
@@ -423,19 +432,29 @@ std::vector<CounterReading> CGraphQueries::KeptCounterReadingsAfter(int table, i
     return CounterReadingsBeside(table, column, after, count, false, true);
 }
 
-std::optional<double> CGraphQueries::OldestReadingTime(int table, int column) const
+// A row whose value the rule takes for no reading, or whose time does not
+// read, begins nothing: the Monthly rows stand in up to the first reading
+// the walk is given, whichever way the Daily table's start is found.
+std::optional<double> CGraphQueries::OldestReadingTime(int table, int column, const CCounterRule& rule) const
 {
-    const std::pair key{table, column};
+    const std::tuple key{table, column, rule.Top(), rule.Digit()};
     if (const auto known = m_oldestTimes.find(key); known != m_oldestTimes.end())
         return known->second;
     std::optional<double> oldest;
-    if (MeasurementSchema::IsUnitNumber(table) && IsDailyColumn(column)) {
-        const std::vector<CounterReading> first =
-            TimedReadings(QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE %3 ORDER BY %4 LIMIT 1")
-                              .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
-                          {}, CWallClockReader::Rows::Daily);
-        if (!first.empty())
-            oldest = first.front().time;
+    if (m_connection && m_connection->IsOpen() && MeasurementSchema::IsUnitNumber(table) && IsDailyColumn(column)) {
+        CWallClockReader clock(CWallClockReader::Rows::Daily);
+        (void)m_connection->ReadRows(
+            QStringLiteral("SELECT MeasTime, %2 FROM %1 WHERE %3 ORDER BY %4")
+                .arg(Daily(table), Value(column), ReadingCondition(Value(column)), ReadingOrder("ASC")),
+            {}, [&](const SqliteStatement& row) {
+                std::vector<CounterReading> reading;
+                if (const std::optional<double> value = MeasReading(row, 1))
+                    reading.push_back({RowSeconds(clock, row), *value});
+                rule.KeepReadings(reading);
+                if (!reading.empty())
+                    oldest = reading.front().time;
+                return !oldest;
+            });
     }
     m_oldestTimes.emplace(key, oldest);
     return oldest;

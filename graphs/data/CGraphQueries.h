@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,9 +73,10 @@ public:
                                                           size_t count) const;
     std::vector<CounterReading> KeptCounterReadingsAfter(int table, int column, const QString& after,
                                                          size_t count) const;
-    // The time of the oldest reading of the column; none without a reading.
-    // Asked once per table and column.
-    std::optional<double> OldestReadingTime(int table, int column) const;
+    // The time of the oldest reading of the column that the rule keeps
+    // (CCounterRule::KeepReadings); none without one. Asked once per table,
+    // column and range of the rule.
+    std::optional<double> OldestReadingTime(int table, int column, const CCounterRule& rule) const;
     // The last reading of each day of a station's Monthly column, in day
     // order, at the day's midnight. Read once per station and column.
     const std::vector<CounterReading>& MonthlyDayReadings(int station, int column) const;
@@ -153,6 +155,6 @@ private:
     std::unique_ptr<CGraphRowCache> m_rows;
     // What a counter's walk asks for again and again, by table (station)
     // and column: kept for the object's life, as the rows are.
-    mutable std::map<std::pair<int, int>, std::optional<double>> m_oldestTimes;
+    mutable std::map<std::tuple<int, int, double, double>, std::optional<double>> m_oldestTimes;
     mutable std::map<std::pair<int, int>, std::vector<CounterReading>> m_monthlyDays;
 };

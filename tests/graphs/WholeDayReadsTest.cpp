@@ -392,6 +392,49 @@ TEST(WholeDayReads, ADailyRowWhoseTimeIsNotTheRecordersFormIsNoReading)
     }
 }
 
+// The Daily table begins at its first reading, not at a row before it that
+// holds none (a value above the counter's top, a time that does not read),
+// so the Monthly day before it still stands in. And a MeasTime that is no
+// text is no time: the database sorts it after every text time, so a month
+// would be closed by a row whose bytes read as a time within it. Either way
+// the month's walk gives each day what the day read alone gives.
+TEST(WholeDayReads, TheDailyTableBeginsAtItsFirstReadingAndATimeThatIsNoTextIsNone)
+{
+    const QDate before = kDay.addDays(-1);
+    struct Case {
+        const char* what;
+        QVariant time;
+        double kWh;
+        QDate day;
+        double use;
+    };
+    const Case cases[] = {
+        {"a value above the top first", At(before, 720), 2e7, before, 50},
+        {"a time that does not read first", QString(), 5, before, 50},
+        {"a blob time within the month", At(kDay.addDays(1), 270).toUtf8(), 170, kDay.addDays(1), kMissingValue},
+    };
+    const CCounterRule rule = CCounterRule::ForTerminal(StationType::QZ6C, GraphItem::ActiveEnergy);
+    for (const Case& c : cases) {
+        GraphDatabaseFixture f;
+        f.monthly(8, MeasTime::FromDate(before), {{1, 100}});
+        f.insert(MeasurementSchema::DailyTableName(8),
+                 {QStringLiteral("IndexID"), QStringLiteral("MeasTime"), QStringLiteral("MeasValue2")},
+                 {f.nextSlot(8), c.time, c.kWh});
+        f.energy(8, At(kDay, 240), 150);
+        f.energy(8, At(kDay, 300), 160);
+        for (const auto reads : {CGraphQueries::Reads::PerSlot, CGraphQueries::Reads::WholeDays}) {
+            const CGraphQueries queries(f.config->m_pDatabase.get(), reads);
+            const CCounterReads counter(queries, rule, 8, 2, 1);
+            const std::vector<double> walked =
+                rule.IncreasesByDay(counter.DaysRange(before, kDay.addDays(2)), WallClockSeconds(before), 4);
+            for (qint64 d = 0; d < 4; ++d)
+                EXPECT_EQ(walked[size_t(d)], rule.IncreaseOver(counter.DayRange(before.addDays(d))))
+                    << c.what << ", day " << d;
+            EXPECT_EQ(walked[size_t(before.daysTo(c.day))], c.use) << c.what;
+        }
+    }
+}
+
 // A month that holds a whole ring reads the ring's rows without the MeasTime
 // index and puts them in time order, as the query by MeasTime does: where
 // the ring wrapped, and rows of one time in the order they were written.
