@@ -23,9 +23,12 @@
 //
 // When a line fits both an older send that is still owed and the request in
 // flight, and nothing tells them apart (an answer cannot come sooner after
-// its frame than the station has ever answered), the line waits undecided:
+// its frame than the station has ever answered, unless it came later after
+// the older send than the station ever answered too: then its pace changed,
+// and the line waits as likely the request's own), the line waits undecided:
 // when another line of the station follows it within the newest older
-// send's answer time, the first was the oldest send's answer (the second is
+// send's answer time (or, behind a queue, the time the line before it took
+// to come), the first was the oldest send's answer (the second is
 // then placed in turn, and is the request's own when the meter lost
 // nothing); when none does, it was the request's own and the older sends
 // were lost, provided it came as long after the request's send as the
