@@ -161,8 +161,13 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // Were it the answer of an older send, the request's own would follow it
     // at the latest as long after it as the newest of those sends took.
     const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
-    const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, timeoutMs)
-                        || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
+    // A late meter that lost the request's own frame answers the older send
+    // at its learned time after that send: nearer it than the request's own.
+    const long lateMs = s.timing[CommandIndex(ownSend.request)].lateMs;
+    const bool olderNearerLate = lateMs > 0 && std::abs(olderMs - lateMs) < std::abs(ownMs - lateMs);
+    const bool likely = paceChanged
+                        || (!olderNearerLate && (IsAsLateAsNow(s, ownSend, ownMs, timeoutMs)
+                                                 || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs)));
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};
