@@ -74,10 +74,14 @@ bool AnswerLedger::IsAsPromptAsAlways(const Station& s, const Send& own, long ow
 
 // The station answers the command about that long after its frame: in its
 // learned answer time, or no later than it has answered in time so far (a
-// late meter may be back to answering at once).
-bool AnswerLedger::IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long timeoutMs) const
+// late meter may be back to answering at once). A late meter that lost the
+// request's own frame answers the older send at its learned time after
+// that send: nearer it than the request's own.
+bool AnswerLedger::IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const
 {
     const Timing& t = s.timing[CommandIndex(own.request)];
+    if (t.lateMs > 0 && std::abs(olderMs - t.lateMs) < std::abs(ownMs - t.lateMs))
+        return false;
     if (t.lateMs > 0 && std::abs(ownMs - t.lateMs) <= MarginOf(t.lateMs))
         return true;
     if (s.recentMs >= 0 && std::abs(ownMs - s.recentMs) <= MarginOf(s.recentMs))
@@ -161,13 +165,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // Were it the answer of an older send, the request's own would follow it
     // at the latest as long after it as the newest of those sends took.
     const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
-    // A late meter that lost the request's own frame answers the older send
-    // at its learned time after that send: nearer it than the request's own.
-    const long lateMs = s.timing[CommandIndex(ownSend.request)].lateMs;
-    const bool olderNearerLate = lateMs > 0 && std::abs(olderMs - lateMs) < std::abs(ownMs - lateMs);
-    const bool likely = paceChanged
-                        || (!olderNearerLate && (IsAsLateAsNow(s, ownSend, ownMs, timeoutMs)
-                                                 || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs)));
+    const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)
+                        || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};

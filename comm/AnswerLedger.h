@@ -171,7 +171,7 @@ private:
     void Learn(Station& s, const Send& send, long answerMs, int timeoutSec, bool widensSlowest);
     bool IsSoonerThanEver(const Station& s, const Send& own, long ownMs) const;
     static bool IsLaterThanEver(const Station& s, const Send& older, long olderMs);
-    bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long timeoutMs) const;
+    bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsNearerNowThanOlder(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
     static long FollowingLineMs(const Send& oldest, const std::optional<SystemTime>& lineBefore,
