@@ -33,6 +33,7 @@ class Handle
 public:
     Handle(const QString& path, int flags)
     {
+        CAdoConnection::PrepareLibrary();
         m_result = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (m_result == SQLITE_OK)
             sqlite3_busy_timeout(m_db, CAdoConnection::kBusyTimeoutMs);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace {
 
 constexpr auto kDataSourceKey = "data source";
@@ -51,6 +53,14 @@ void CAdoConnection::NoteStatementFailure()
     m_lastFailureBusy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+void CAdoConnection::PrepareLibrary()
+{
+    static std::once_flag prepared;
+    // Fails harmlessly when SQLite was started already: the statistics
+    // then stay on, which costs speed, not results.
+    std::call_once(prepared, [] { (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 int CAdoConnection::Open(const QString& connectionString, Threads threads)
 {
     if (m_state == 1)
@@ -58,6 +68,7 @@ int CAdoConnection::Open(const QString& connectionString, Threads threads)
     m_dataSource = DataSourceOf(connectionString);
     if (m_dataSource.isEmpty())
         return Fail(QStringLiteral("the connection names no data source"));
+    PrepareLibrary();
     sqlite3* db = nullptr;
     const int opened =
         sqlite3_open_v2(m_dataSource.toUtf8().constData(), &db,

@@ -30,6 +30,14 @@ public:
     // How long a statement waits for another connection's lock.
     static constexpr int kBusyTimeoutMs = 2000;
 
+    // Sets SQLite up for this program before its first use; every open
+    // calls it, and so must any other code that opens a database itself.
+    // SQLite's own memory statistics are off: they take one lock of the
+    // whole process for every allocation, so that connections reading on
+    // several threads at once (the graph pages) waited on each other, 7
+    // opens at once taking 20 times as long as one.
+    static void PrepareLibrary();
+
     CAdoConnection() = default;
     ~CAdoConnection();
     CAdoConnection(const CAdoConnection&) = delete;

@@ -130,19 +130,28 @@ void CGraphConfig::CloseDatabase()
 std::unique_ptr<CGraphConfig> CGraphConfig::CloneSettings() const
 {
     auto copy = std::make_unique<CGraphConfig>(m_app, m_clock);
-    copy->m_workFolder = m_workFolder;
-    copy->m_terminals = m_terminals;
-    copy->m_logInterval = m_logInterval;
-    copy->m_logging = m_logging;
-    copy->m_groups = m_groups;
-    copy->m_csvChannels = m_csvChannels;
-    copy->m_stationFolder = m_stationFolder;
-    copy->m_groupFolder = m_groupFolder;
-    copy->m_stationFileName = m_stationFileName;
-    copy->m_groupFileName = m_groupFileName;
-    copy->m_groupSubfolders = m_groupSubfolders;
-    copy->m_wholeDayReads = m_wholeDayReads;
+    copy->TakeSettingsOf(*this);
     return copy;
+}
+
+void CGraphConfig::TakeSettingsOf(const CGraphConfig& other)
+{
+    m_clock = other.m_clock;
+    // A connection to another folder's database is opened anew at the next read.
+    if (m_workFolder != other.m_workFolder)
+        m_pDatabase->Close();
+    m_workFolder = other.m_workFolder;
+    m_terminals = other.m_terminals;
+    m_logInterval = other.m_logInterval;
+    m_logging = other.m_logging;
+    m_groups = other.m_groups;
+    m_csvChannels = other.m_csvChannels;
+    m_stationFolder = other.m_stationFolder;
+    m_groupFolder = other.m_groupFolder;
+    m_stationFileName = other.m_stationFileName;
+    m_groupFileName = other.m_groupFileName;
+    m_groupSubfolders = other.m_groupSubfolders;
+    m_wholeDayReads = other.m_wholeDayReads;
 }
 
 // A database that could not be opened (not made yet, or being re-created)

@@ -70,6 +70,15 @@ public:
     // closed until opened: for a worker thread that reads series while this
     // store serves the windows.
     std::unique_ptr<CGraphConfig> CloneSettings() const;
+    // The settings (and the clock) of another store of the same model, this
+    // store's connection kept as it is: a worker's store brought up to date.
+    void TakeSettingsOf(const CGraphConfig& other);
+    // Whether the connection is to be open: OpenDatabase was called and
+    // CloseDatabase has not been since.
+    bool DatabaseWanted() const { return m_databaseWanted; }
+    // Wants the connection without opening it here: the first read opens
+    // it, on the thread that reads.
+    void MarkDatabaseWanted() { m_databaseWanted = true; }
 
     // --- Settings (Terminal.ini) -------------------------------------------
     QString SettingsFilePath() const;

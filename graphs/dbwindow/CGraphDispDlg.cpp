@@ -338,8 +338,7 @@ void CGraphDispDlg::LayoutCharts(bool rebuild)
         if (QWidget* chart = ChartWidget(k))
             chart->hide();
     if (rebuild)
-        for (int k = 0; k < placed; ++k)
-            BuildChart(k, first + k);
+        BuildCharts(first, placed);
     MoveSelectionFrame();
     LoadOptionControls(SelectedGraph());
 }
@@ -395,7 +394,24 @@ void CGraphDispDlg::BuildChart(int position, int graph)
     if (!m_config || graph < 0 || graph >= m_graphCount)
         return;
     const DbGraphSpec spec = SpecOf(graph);
-    const DbGraphData data = FetchDbGraph(*m_config, spec);
+    ShowChartData(position, graph, spec, FetchDbGraph(*m_config, spec));
+}
+
+void CGraphDispDlg::BuildCharts(int first, int count)
+{
+    count = std::min(count, m_graphCount - first);
+    if (!m_config || first < 0 || count <= 0)
+        return;
+    std::vector<DbGraphSpec> specs;
+    for (int k = 0; k < count; ++k)
+        specs.push_back(SpecOf(first + k));
+    const std::vector<DbGraphData> data = m_pageReader.Fetch(*m_config, specs);
+    for (int k = 0; k < count; ++k)
+        ShowChartData(k, first + k, specs[size_t(k)], data[size_t(k)]);
+}
+
+void CGraphDispDlg::ShowChartData(int position, int graph, const DbGraphSpec& spec, const DbGraphData& data)
+{
     m_lastBuiltTerminal = spec.number;
     GraphSlot& slot = m_slots[size_t(graph)];
     if (m_kind == GraphKind::Demand) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/dbwindow/CDbChartBuilder.h"
+#include "graphs/dbwindow/CDbPageReader.h"
 #include "graphs/dbwindow/DbGraphData.h"
 #include "graphs/dbwindow/DbGraphReport.h"
 #include "graphs/dbwindow/GraphSlot.h"
@@ -147,6 +148,10 @@ private:
     void SetFrameTitle();
     void EnableKindButtons();
     void BuildChart(int position, int graph);
+    // The charts at positions 0..count-1 of graphs first..first+count-1,
+    // their data read side by side.
+    void BuildCharts(int first, int count);
+    void ShowChartData(int position, int graph, const DbGraphSpec& spec, const DbGraphData& data);
     void RebuildChart(int position, int graph);
     DbGraphSpec SpecOf(int graph) const;
     void ApplyOptionView(const DbOptionView& view);
@@ -175,6 +180,7 @@ private:
     int m_item = 0;
     std::array<unsigned, kOptionColumns> m_pens = kDefaultPens;
     std::array<CPlotrix, kChartsPerPage> m_charts;
+    CDbPageReader m_pageReader;
     int m_page = 0;
     int m_selected = 0;
     int m_enlarged = 0;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "graphs/dbwindow/DbGraphData.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class CGraphConfig;
+
+// Reads the graphs of a page side by side. A page of nine monthly group
+// graphs steps through every member's month of Daily rows: read one after
+// another on the window's thread, that is most of what the user waits for
+// as the page opens. The window's thread reads with the window's store;
+// each further thread with a store of its own (the window's settings, a
+// connection of its own, kept from page to page so that it is opened once).
+// What is read is the same as FetchDbGraph reads graph by graph.
+class CDbPageReader
+{
+public:
+    // threads: how many read at once, the window's thread included; 0 for
+    // as many as the processors this program may run on.
+    explicit CDbPageReader(int threads = 0);
+    ~CDbPageReader();
+    CDbPageReader(const CDbPageReader&) = delete;
+    CDbPageReader& operator=(const CDbPageReader&) = delete;
+
+    // The data of every graph of specs, in their order. Returns once all
+    // are read; the stores of the other threads follow config's settings
+    // and whether its connection is wanted.
+    std::vector<DbGraphData> Fetch(const CGraphConfig& config, std::span<const DbGraphSpec> specs);
+
+private:
+    void PrepareStores(const CGraphConfig& config, int count);
+
+    int m_threads;
+    std::vector<std::unique_ptr<CGraphConfig>> m_stores;
+};
