@@ -21,6 +21,8 @@
 // "uncached" the database file is first put out of the system's cache (its
 // pages written and dropped), as it is after a reboot or once other files
 // have pushed it out, so that the open and the build read it from the disk.
+// The graph menu, from which the user opens the page, is drawn first as in
+// the program, and the program's memory rules are set as it sets them.
 
 #include "BenchTiming.h"
 #include "YearOfRows.h"
@@ -28,10 +30,13 @@
 #include "graphs/data/CGraphConfig.h"
 #include "graphs/data/GraphCodes.h"
 #include "graphs/dbwindow/CGraphDispDlg.h"
+#include "graphs/menu/CGraphMenuDlg.h"
+#include "graphs/setup/IGraphFrame.h"
 #include "model/COrdovaApp.h"
 #include "model/DatabaseFiles.h"
 #include "platform/CControlHost.h"
 #include "platform/DialogResources.h"
+#include "platform/ProcessMemory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -96,6 +101,18 @@ bool DropFromCache(const QString& path)
     return dropped;
 }
 
+// The program's frame as far as the graph menu asks it: no windows.
+class NoGraphFrame : public IGraphFrame
+{
+public:
+    QWidget* ShowGraphWindow() override { return nullptr; }
+    QWidget* ShowCsvGraphWindow() override { return nullptr; }
+    QWidget* GraphWindow() const override { return nullptr; }
+    QWidget* CsvGraphWindow() const override { return nullptr; }
+    void CloseGraphWindows() override {}
+    void ShowStatusNote(const QString&) override {}
+};
+
 GraphRequest RequestOf(const Page& page)
 {
     GraphRequest request;
@@ -116,6 +133,8 @@ using BenchTiming::Report;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program starts.
+    KeepFreedMemoryForReuse();
     QApplication qapp(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const Page* page = FindPage(argc > 2 ? argv[2] : kPages[0].name);
@@ -140,6 +159,15 @@ int main(int argc, char** argv)
         config.m_terminals[size_t(s)].m_connected = 1;
     }
     RegisterCustomControlFactory(&CControlHost::CreateControl);
+    // The page is opened from the graph menu, which the program has drawn
+    // by then.
+    NoGraphFrame frame;
+    CGraphMenuDlg menu(app, frame);
+    menu.Create();
+    menu.m_timer.stop();
+    menu.show();
+    QImage menuImage(menu.size(), QImage::Format_ARGB32_Premultiplied);
+    menu.render(&menuImage);
     CGraphDispDlg window;
     window.resize(kWindowSize);
     window.show();

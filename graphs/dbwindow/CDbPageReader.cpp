@@ -1,15 +1,22 @@
 #include "graphs/dbwindow/CDbPageReader.h"
 
 #include "graphs/data/CGraphConfig.h"
-
-#include <QThread>
+#include "platform/IdleProcessors.h"
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
+namespace {
+
+// On a machine busy with other work a page is still read on two threads:
+// the other work shares the processors with each of them.
+constexpr int kLeastThreads = 2;
+
+} // namespace
+
 CDbPageReader::CDbPageReader(int threads)
-    : m_threads(threads > 0 ? threads : std::max(QThread::idealThreadCount(), 1))
+    : m_threads(threads)
 {
 }
 
@@ -34,7 +41,8 @@ void CDbPageReader::PrepareStores(const CGraphConfig& config, int count)
 std::vector<DbGraphData> CDbPageReader::Fetch(const CGraphConfig& config, std::span<const DbGraphSpec> specs)
 {
     std::vector<DbGraphData> data(specs.size());
-    const int helpers = std::min(m_threads, int(specs.size())) - 1;
+    const int readers = m_threads > 0 ? m_threads : std::max(IdleProcessors(), kLeastThreads);
+    const int helpers = std::min(readers, int(specs.size())) - 1;
     if (helpers <= 0) {
         for (size_t i = 0; i < specs.size(); ++i)
             data[i] = FetchDbGraph(config, specs[i]);

@@ -19,7 +19,7 @@ class CDbPageReader
 {
 public:
     // threads: how many read at once, the window's thread included; 0 for
-    // as many as the processors this program may run on.
+    // as many as there are idle processors when a page is read (at least 2).
     explicit CDbPageReader(int threads = 0);
     ~CDbPageReader();
     CDbPageReader(const CDbPageReader&) = delete;
