@@ -27,6 +27,10 @@ CDbPageReader::~CDbPageReader() = default;
 // threads at once.
 void CDbPageReader::PrepareStores(const CGraphConfig& config, int count)
 {
+    // Stores made for another window's store may serve another model.
+    if (&config != m_source)
+        m_stores.clear();
+    m_source = &config;
     while (int(m_stores.size()) < count)
         m_stores.push_back(config.CloneSettings());
     for (const std::unique_ptr<CGraphConfig>& store : m_stores) {

@@ -34,5 +34,6 @@ private:
     void PrepareStores(const CGraphConfig& config, int count);
 
     int m_threads;
+    const CGraphConfig* m_source = nullptr;  // the store the others copy
     std::vector<std::unique_ptr<CGraphConfig>> m_stores;
 };
