@@ -56,10 +56,16 @@ bool AnswerLedger::IsSoonerThanEver(const Station& s, const Send& own, long ownM
 }
 
 // Later after the older send than the station has ever answered the
-// command, by more than the margin of that answer time.
+// command, by more than the margin of that answer time. A learned late time
+// counts as an answer time too: it is the longest that the answers it was
+// learned from may have taken. Without it a meter whose late answers all
+// fitted several sends would have no slowest time, and once back to
+// answering at once, each of its answers would be dropped as the answer to
+// the send before, teaching it later each time.
 bool AnswerLedger::IsLaterThanEver(const Station& s, const Send& older, long olderMs)
 {
-    const long slowest = s.timing[CommandIndex(older.request)].slowestMs;
+    const Timing& t = s.timing[CommandIndex(older.request)];
+    const long slowest = t.lateMs > 0 ? std::max(t.slowestMs, t.lateMs) : t.slowestMs;
     return slowest >= 0 && olderMs > slowest + MarginOf(slowest);
 }
 
