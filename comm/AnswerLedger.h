@@ -35,9 +35,8 @@
 // station answers now (within the time-out as it has answered so far, or
 // its learned answer time, and nearer that time after the request's send
 // than after the newest older one); else it is dropped and the request
-// runs on. A
-// line that was a stray costs no more wait than the request's own answer
-// takes anyway; one that was not costs that answer time once.
+// runs on. A line that was a stray costs no more wait than the request's
+// own answer takes anyway; one that was not costs that answer time once.
 class AnswerLedger
 {
 public:

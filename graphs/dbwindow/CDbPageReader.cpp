@@ -35,10 +35,10 @@ void CDbPageReader::PrepareStores(const CGraphConfig& config, int count)
         m_stores.push_back(config.CloneSettings());
     for (const std::unique_ptr<CGraphConfig>& store : m_stores) {
         store->TakeSettingsOf(config);
-        if (!config.DatabaseWanted())
-            store->CloseDatabase();
-        else if (!store->DatabaseWanted())
+        if (config.DatabaseWanted())
             store->MarkDatabaseWanted();
+        else
+            store->CloseDatabase();
     }
 }
 
