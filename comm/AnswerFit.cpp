@@ -64,7 +64,9 @@ std::optional<int> AnswerStation(std::string_view answer)
     return DecimalAt(line, kAnswerStationPos, kAnswerStationDigits);
 }
 
-AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
+namespace {
+
+AnswerFit CheckFit(std::string_view answer, std::string_view request, bool checkEcho)
 {
     const std::optional<int> station = AnswerStation(answer);
     if (!station)
@@ -75,8 +77,20 @@ AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
     const char status = line[kAnswerStatusPos];
     if (status != kNormalAnswer && status != kErrorAnswer)
         return AnswerFit::Garbled;
-    if (status == kNormalAnswer
+    if (checkEcho && status == kNormalAnswer
         && TextAt(line, kAnswerEchoPos, kAnswerEchoChars) != TextAt(request, kCommandPos, kCommandChars))
         return AnswerFit::Garbled;
     return HasLength(line, request) ? AnswerFit::Fits : AnswerFit::Garbled;
+}
+
+}  // namespace
+
+AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
+{
+    return CheckFit(answer, request, true);
+}
+
+AnswerFit CheckAnswerFitButEcho(std::string_view answer, std::string_view request)
+{
+    return CheckFit(answer, request, false);
 }

@@ -22,6 +22,10 @@ enum class AnswerFit {
     Garbled,
 };
 AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request);
+// The same, whatever command the answer echoes: a meter that echoes
+// another command to the request is told from a late answer to a request
+// of that command by its length.
+AnswerFit CheckAnswerFitButEcho(std::string_view answer, std::string_view request);
 
 // The station that a complete answer line names, when the line came whole
 // (a sound block check) and names one by number; nothing otherwise.

@@ -1,5 +1,6 @@
 #include "comm/AnswerLedger.h"
 
+#include "comm/AnswerFields.h"
 #include "comm/AnswerFit.h"
 #include "comm/CycleTiming.h"
 
@@ -143,9 +144,14 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
         return Verdict::Own;
     }
     if (own == fits.end()) {
+        if (s.owed[fits.front()].linkSilent)
+            NoteChannelHeard(channel);
         Answered(*station, fits.front(), line, at, measured, timeoutSec, fits.size() == 1);
         return Verdict::Stray;
     }
+    const bool olderOnSilentLink = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].linkSilent; });
+    if (olderOnSilentLink && HasAnswered(s))
+        return PlaceAfterSilence(s, *station, fits, own, line, at, timeoutSec);
     const Send& ownSend = s.owed[*own];
     const long ownMs = MillisecondsSince(ownSend.sentAt, at);
     const Send& newestOlder = s.owed[*(own - 1)];
@@ -177,6 +183,50 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};
     return Verdict::Undecided;
+}
+
+bool AnswerLedger::HasAnswered(const Station& s)
+{
+    return std::any_of(s.timing.begin(), s.timing.end(), [](const Timing& t) { return t.fastestMs >= 0; });
+}
+
+// A link that seemed dead and is heard again most likely lost the frames
+// sent meanwhile, and its meters answer as they did: holding the line for
+// the answers of those frames would cost every station the time since its
+// last frame. But a meter that came back late answers them all the same,
+// and its line then comes later after the request's send than it answers
+// now: that line is the oldest send's, and the link carried the frames. A
+// station not heard yet has no pace to tell them by: its line is held as
+// any other.
+AnswerLedger::Verdict AnswerLedger::PlaceAfterSilence(Station& s, int station, const std::vector<std::size_t>& fits,
+                                                      std::vector<std::size_t>::const_iterator own,
+                                                      std::string_view line, const SystemTime& at, int timeoutSec)
+{
+    const Send& ownSend = s.owed[*own];
+    const long ownMs = MillisecondsSince(ownSend.sentAt, at);
+    const long olderMs = MillisecondsSince(s.owed[*(own - 1)].sentAt, at);
+    const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
+    if (IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)) {
+        Answered(station, *own, line, at, own + 1 == fits.end(), timeoutSec);
+        return Verdict::Own;
+    }
+    NoteChannelHeard(ownSend.channel);
+    Answered(station, fits.front(), line, at, true, timeoutSec, fits.size() == 1);
+    return Verdict::Stray;
+}
+
+void AnswerLedger::NoteChannelSilent(int channel)
+{
+    for (Station& s : m_stations)
+        for (Send& send : s.owed)
+            send.linkSilent = send.linkSilent || send.channel == channel;
+}
+
+void AnswerLedger::NoteChannelHeard(int channel)
+{
+    for (Station& s : m_stations)
+        for (Send& send : s.owed)
+            send.linkSilent = send.linkSilent && send.channel != channel;
 }
 
 // How long after a line the next one would come were it the answer of the
@@ -291,11 +341,22 @@ void AnswerLedger::Learn(Station& s, const Send& send, long answerMs, int timeou
 
 bool AnswerLedger::NoteUnreadableAnswer(std::string_view line, int station, int channel, long requestId)
 {
+    // The station's digits, where they still read, tell whose line it was:
+    // another station's says nothing of the request's sends.
+    const std::optional<int> named = DecimalAt(line, kAnswerStationPos, kAnswerStationDigits);
+    const bool ofRequestStation = !named || !StationTable::IsStation(*named) || *named == station;
+    if (!ofRequestStation)
+        station = *named;
     if (!StationTable::IsStation(station))
         return true;
     std::deque<Send>& owed = StationOf(station).owed;
     // A line whose command letters still read answers a send of that
-    // command; one that shows none, the oldest send.
+    // command; one that shows none, the oldest send. A line that echoes a
+    // command owed no more is the request's own with a wrong echo when it
+    // has the length of that answer; else it may answer a send counted as
+    // lost or answered: the request fails as for a wrong echo, but its send
+    // stays owed, so that its answer, should it come, is taken for no other
+    // request. It never takes an older send of another command.
     const std::string_view echo = line.size() >= kCommandPos + kCommandChars && line[kCommandPos - 1] == '$'
                                       ? line.substr(kCommandPos, kCommandChars)
                                       : std::string_view{};
@@ -303,13 +364,22 @@ bool AnswerLedger::NoteUnreadableAnswer(std::string_view line, int station, int 
         return s.channel == channel && (echo.empty() || s.request.substr(kCommandPos, kCommandChars) == echo);
     };
     auto oldest = std::find_if(owed.begin(), owed.end(), answers);
+    if (oldest == owed.end() && !echo.empty()) {
+        oldest = std::find_if(owed.begin(), owed.end(), [&](const Send& s) { return s.requestId == requestId; });
+        if (oldest == owed.end())
+            return owed.empty() && ofRequestStation;
+        if (CheckAnswerFitButEcho(line, oldest->request) != AnswerFit::Fits) {
+            oldest->answerRefused = true;
+            return true;
+        }
+    }
     if (oldest == owed.end())
-        oldest = std::find_if(owed.begin(), owed.end(), [&](const Send& s) { return s.channel == channel; });
-    if (oldest == owed.end())
-        return true;
+        return ofRequestStation;
     // Taking the oldest keeps any newer send owed: a later line is rather
     // dropped as a stray than taken for a request it does not answer.
     const bool own = oldest->requestId == requestId;
+    if (oldest->linkSilent)
+        NoteChannelHeard(channel);
     owed.erase(oldest);
     return own;
 }
@@ -319,7 +389,8 @@ bool AnswerLedger::Owes(int station, long requestId) const
     if (!StationTable::IsStation(station))
         return false;
     const std::deque<Send>& owed = StationOf(station).owed;
-    return std::any_of(owed.begin(), owed.end(), [&](const Send& s) { return s.requestId == requestId; });
+    return std::any_of(owed.begin(), owed.end(),
+                       [&](const Send& s) { return s.requestId == requestId && !s.answerRefused; });
 }
 
 void AnswerLedger::DropChannel(int channel)

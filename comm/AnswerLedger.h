@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Which send each answer line answers. Answers carry no register address,
 // so two requests of one station with the same command and length get
@@ -97,10 +98,17 @@ public:
     // command it echoes, if that reads. True when
     // that send is the request's own.
     bool NoteUnreadableAnswer(std::string_view line, int station, int channel, long requestId);
-    // Whether a send of the request still owes its answer.
+    // Whether a send of the request still owes its answer that the request
+    // waits for.
     bool Owes(int station, long requestId) const;
     // Sends on a link that closed owe nothing any more.
     void DropChannel(int channel);
+    // The link seems dead: the sends on it most likely never reached a
+    // meter. A line that fits one of them and the request in flight, as
+    // soon after the request's send as the station answers now, is the
+    // request's own at once; any other line of the station shows that the
+    // link carried its frames after all, and they are owed as before.
+    void NoteChannelSilent(int channel);
     // A channel on which answers are still owed, -1 for none.
     int ChannelOwed() const;
 
@@ -122,6 +130,8 @@ private:
         long requestId = 0;
         SystemTime sentAt;
         bool requestAnswered = false;  // another send of its request was answered: the meter heard it
+        bool linkSilent = false;       // went out on a link that seemed dead
+        bool answerRefused = false;    // a line of another command failed its request
     };
     // What the ledger knows of a station's answers to one command.
     struct Timing {
@@ -173,6 +183,13 @@ private:
     bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsNearerNowThanOlder(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
+    // A line that fits the request's own send, and older ones only on a link
+    // that seemed dead: the verdict, and the line placed.
+    Verdict PlaceAfterSilence(Station& s, int station, const std::vector<std::size_t>& fits,
+                              std::vector<std::size_t>::const_iterator own, std::string_view line,
+                              const SystemTime& at, int timeoutSec);
+    void NoteChannelHeard(int channel);
+    static bool HasAnswered(const Station& s);
     static long FollowingLineMs(const Send& oldest, const std::optional<SystemTime>& lineBefore,
                                 const SystemTime& at, long olderMs);
 

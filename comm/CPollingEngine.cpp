@@ -654,8 +654,7 @@ void CPollingEngine::NoteSilentPoll(int station, const SystemTime& now)
     if (!link.silent)
         return;
     link.probeFailed = now;
-    // A dead line carried none of the frames: none is answered later.
-    m_ledger.DropChannel(channel);
+    m_ledger.NoteChannelSilent(channel);
 }
 
 void CPollingEngine::NoteLinkHeard(int channel)
