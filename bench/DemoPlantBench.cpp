@@ -6,7 +6,9 @@
 //
 //     bench_demo_plant [seconds per part] [silent station]
 //
-// The run is cut into parts of equal length (20 s by default):
+// The run is cut into parts of equal length (40 s by default: a part of
+// 20 s holds six or seven records of a unit, and where its edges fall in
+// the cycle moves the count by one):
 //
 //   1 all answer
 //   2 one meter silent
@@ -30,11 +32,15 @@
 //   each request that went unanswered, beyond the pass it was sent in;
 // - the allowance of a part is its time over its allowed cycle: at least
 //   the 1 s interval, at least the pass bound, and while a meter is silent
-//   the pass bound plus one TIMEOUT a cycle (what a failed station may
-//   cost, whichever views want it); a unit's share is its good records
-//   against the sum of the allowances (goal: at least 95 % for every unit
-//   that answers); nothing is allowed while the line is down, nor for the
-//   silent meter while it is silent;
+//   the pass bound plus what the time-outs price a failed station, whichever
+//   views want it: one send a cycle that times out after TIMEOUT to
+//   TIMEOUT + 1 s (whole seconds are compared: half a second more on
+//   average), and once, as it falls silent, RETRY sends more before it is
+//   marked failed; a unit's share is its good records against the sum of the
+//   allowances (goal: at least 95 % for every unit that answers); nothing is
+//   allowed while the line is down, nor for the silent meter while it is
+//   silent. The share against a stricter allowance, one TIMEOUT a cycle and
+//   nothing at the onset, is shown beside it;
 // - a return is the time from the meter's (or the line's) return to its
 //   first good record, against two allowed cycles;
 // - the setting read's latency is the time from the hand-over to the first
@@ -76,7 +82,7 @@ using Clock = std::chrono::steady_clock;
 using BenchTiming::Seconds;
 constexpr double kPassSeconds = 0.050;
 constexpr double kIntervalSeconds = 1.0;
-constexpr int kDefaultPartSeconds = 20;
+constexpr int kDefaultPartSeconds = 40;
 constexpr int kDefaultSilentStation = 3;
 constexpr int kTimeoutSec = kDemoTimeoutSec;
 constexpr int kRetries = kDemoRetries;
@@ -86,6 +92,9 @@ constexpr int kSettingItems = 15;
 constexpr int kLastItemCode = 1000;
 constexpr auto kSettingDelay = std::chrono::seconds(2);
 constexpr double kShareGoal = 0.95;
+// A time-out compared in whole seconds ends TIMEOUT to TIMEOUT + 1 s after
+// its send: this much later than TIMEOUT on average.
+constexpr double kWholeSecondsMeanSlack = 0.5;
 
 // The stations of demo/metersim.conf.
 constexpr const auto& kPlant = kDemoPlant;
@@ -206,6 +215,7 @@ struct PartFigures {
     double silentCost = 0;  // measured, per cycle
     double allowedCycle = 0;
     double allowed = 0;     // cycles the part allows
+    double allowedOneTimeout = 0;  // cycles it allows at one TIMEOUT a cycle for a silent meter
 };
 
 // The first setting items a model offers, in code order.
@@ -344,8 +354,13 @@ int main(int argc, char** argv)
         if (p == 0)
             firstPassBound = f.passBound;
         f.silentCost = f.cycles > 0 ? UnansweredWait(within, silent, f.to) / f.cycles : 0.0;
-        f.allowedCycle = std::max(kIntervalSeconds, f.passBound + (MeterSilentIn(part) ? kTimeoutSec : 0.0));
-        f.allowed = part == Part::LineDown ? 0.0 : Seconds(f.to - f.from) / f.allowedCycle;
+        const double silentSend = MeterSilentIn(part) ? kTimeoutSec + kWholeSecondsMeanSlack : 0.0;
+        const double onset = kRetries * silentSend;
+        f.allowedCycle = std::max(kIntervalSeconds, f.passBound + silentSend);
+        f.allowed = part == Part::LineDown ? 0.0 : std::max(0.0, Seconds(f.to - f.from) - onset) / f.allowedCycle;
+        const double oneTimeoutCycle =
+            std::max(kIntervalSeconds, f.passBound + (MeterSilentIn(part) ? kTimeoutSec : 0.0));
+        f.allowedOneTimeout = part == Part::LineDown ? 0.0 : Seconds(f.to - f.from) / oneTimeoutCycle;
         if (part == Part::AllAnswer || part == Part::Settings)
             healthyCycle = std::max(healthyCycle, f.allowedCycle);
         std::printf("| %s | %d | %d | %d (%d) | %.1f | %.2f s | %s | %s |\n", kParts[p].name, f.frames, f.cycles,
@@ -353,29 +368,40 @@ int main(int argc, char** argv)
                     MeterSilentIn(part) ? Time(f.silentCost).c_str() : "-",
                     part == Part::LineDown ? "-" : Time(f.allowedCycle).c_str());
     }
-    std::printf("\nsilent meter's cost: %s a cycle alone, %s a cycle while monitored too (goal: one TIMEOUT, %d s, "
-                "whichever views want it)\n",
-                Time(parts[1].silentCost).c_str(), Time(parts[3].silentCost).c_str(), kTimeoutSec);
+    const auto pricedCost = [&](const PartFigures& f) -> std::optional<double> {
+        if (f.cycles == 0)
+            return std::nullopt;
+        return (kRetries + f.cycles) * (kTimeoutSec + kWholeSecondsMeanSlack) / f.cycles;
+    };
+    std::printf("\nsilent meter's cost: %s a cycle alone, %s a cycle while monitored too (the time-outs price it at "
+                "%s and %s, whichever views want it; one TIMEOUT is %d s)\n",
+                Time(parts[1].silentCost).c_str(), Time(parts[3].silentCost).c_str(),
+                Time(pricedCost(parts[1])).c_str(), Time(pricedCost(parts[3])).c_str(), kTimeoutSec);
 
     const std::map<Unit, std::vector<NotingRecorder::Noted>> records = recorder.Records();
     const Clock::time_point start = parts.front().from;
     const Clock::time_point end = parts.back().to;
     const double minutes = Seconds(end - start) / 60.0;
-    std::printf("\n| station | unit | good records per minute | allowed per minute | share | goal |\n"
-                "|---|---|---|---|---|---|\n");
+    std::printf("\n| station | unit | good records per minute | allowed per minute | share | goal | share at one "
+                "TIMEOUT a cycle |\n|---|---|---|---|---|---|---|\n");
     bool sharesMet = true;
     for (const auto& [unit, noted] : records) {
         const bool isSilent = unit.first == silent;
         double allowed = 0;
-        for (int p = 0; p < kPartCount; ++p)
-            if (!(isSilent && MeterSilentIn(kParts[p].part)))
+        double allowedOneTimeout = 0;
+        for (int p = 0; p < kPartCount; ++p) {
+            if (!(isSilent && MeterSilentIn(kParts[p].part))) {
                 allowed += parts[size_t(p)].allowed;
+                allowedOneTimeout += parts[size_t(p)].allowedOneTimeout;
+            }
+        }
         const int good = GoodRecordsBetween(noted, start, end);
         const double share = allowed > 0 ? good / allowed : 0.0;
         sharesMet = sharesMet && (isSilent || share >= kShareGoal);
-        std::printf("| %d%s | %d | %.1f | %.1f | %.1f %% | %s |\n", unit.first, isSilent ? " (silent)" : "",
+        const double shareOneTimeout = allowedOneTimeout > 0 ? good / allowedOneTimeout : 0.0;
+        std::printf("| %d%s | %d | %.1f | %.1f | %.1f %% | %s | %.1f %% |\n", unit.first, isSilent ? " (silent)" : "",
                     unit.second, good / minutes, allowed / minutes, 100.0 * share,
-                    isSilent ? "-" : share >= kShareGoal ? "95 %, met" : "95 %, missed");
+                    isSilent ? "-" : share >= kShareGoal ? "95 %, met" : "95 %, missed", 100.0 * shareOneTimeout);
     }
 
     const double twoCycles = 2 * healthyCycle;

@@ -44,7 +44,7 @@ run "$build/bin/bench_db_graph_page" 10 monthly
 run "$build/bin/bench_db_graph_page" 10 monthly-groups
 run "$build/bin/bench_db_graph_page" 10 monthly-groups uncached
 run "$build/bin/bench_alarm_check" 20
-run "$build/bin/bench_demo_plant" 20 3
+run "$build/bin/bench_demo_plant" 40 3
 run "$build/bin/bench_late_meter" 30 5
 run "$build/bin/bench_polling_cycle" idle 30
 run python3 bench/idle_program.py "$build" --seconds 30
