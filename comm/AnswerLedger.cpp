@@ -211,7 +211,9 @@ AnswerLedger::Verdict AnswerLedger::PlaceAfterSilence(Station& s, int station, c
         return Verdict::Own;
     }
     NoteChannelHeard(ownSend.channel);
-    Answered(station, fits.front(), line, at, true, timeoutSec, fits.size() == 1);
+    // Two sends of one request that it fits alike: which it answers is not known.
+    const bool measured = s.owed[fits[1]].requestId != s.owed[fits[0]].requestId;
+    Answered(station, fits.front(), line, at, measured, timeoutSec, false);
     return Verdict::Stray;
 }
 

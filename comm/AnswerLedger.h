@@ -94,9 +94,9 @@ public:
 
     // A line came for the request in flight to the station that cannot be
     // read (a wrong block check, another echo, two answers run together):
-    // it answered the station's oldest owed send on the channel of the
-    // command it echoes, if that reads. True when
-    // that send is the request's own.
+    // it answered the oldest owed send on the channel of the station its
+    // digits name (the request's, when they do not read) and of the command
+    // it echoes, if that reads. True when the request failed by it.
     bool NoteUnreadableAnswer(std::string_view line, int station, int channel, long requestId);
     // Whether a send of the request still owes its answer that the request
     // waits for.
