@@ -1,0 +1,112 @@
+// The answer ledger alone: which send a line is placed with after a link
+// seemed dead, and which send a line that cannot be read takes.
+
+#include "PollingTestKit.h"
+
+#include "comm/AnswerLedger.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Verdict = AnswerLedger::Verdict;
+
+constexpr int kStation = 3;
+constexpr int kChannel = 0;
+constexpr int kTimeoutSec = 1;
+const std::string kRates = "%03#RDD0005000055";
+const std::string kMonitor = "%03#MG";
+
+SystemTime At(std::chrono::milliseconds ms)
+{
+    return SystemTime::FromTimePoint(std::chrono::system_clock::time_point{} + 1000h + ms);
+}
+
+std::string RatesAnswer()
+{
+    std::string words;
+    for (int reg = 0; reg < 6; ++reg)
+        words += Word(100);
+    return Answer(kStation, "RD", words);
+}
+
+// The station has answered its rates read at once a few times.
+void AnswerPromptly(AnswerLedger& ledger, long& request, std::chrono::milliseconds& now)
+{
+    for (int i = 0; i < 3; ++i) {
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+        now += 100ms;
+        ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own);
+        now += 900ms;
+    }
+}
+
+}  // namespace
+
+// Sends that went out while the link seemed dead most likely never reached
+// the meter: a line as soon after the request's send as the station answers
+// is the request's own at once. A meter that came back late answers them
+// all the same: its line, later after the request's send than it answers,
+// is the oldest send's and is taken for no request.
+TEST(AnswerLedger, AfterADeadSeemingLinkALineIsTheRequestsOwnOnlyAtTheStationsPace)
+{
+    for (const bool late : {false, true}) {
+        AnswerLedger ledger;
+        long request = 0;
+        auto now = 0ms;
+        AnswerPromptly(ledger, request, now);
+        for (int i = 0; i < 4; ++i) {
+            ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+            ledger.NoteChannelSilent(kChannel);
+            now += 2s;
+        }
+        const long firstSilent = request - 3;
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+        now += late ? 700ms : 100ms;
+        const Verdict verdict = ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec);
+        EXPECT_EQ(verdict, late ? Verdict::Stray : Verdict::Own) << late;
+        // A late meter's line showed the link carried the frames: the sends
+        // after the oldest are owed still; a prompt one's took them as lost.
+        EXPECT_EQ(ledger.Owes(kStation, firstSilent + 1), late) << late;
+        EXPECT_EQ(ledger.Owes(kStation, request), late) << late;
+    }
+}
+
+// A line that cannot be read, on a station owed an older "#MG" send and the
+// request's own: an "RD" line of a read no longer owed fails the request but
+// takes neither send, so the older send's answer, should it come, is taken
+// for no other request; one with the length of the request's answer is its
+// own with a wrong echo; one whose digits name another station takes nothing.
+TEST(AnswerLedger, AnUnreadableLineTakesNoOlderSendOfAnotherCommand)
+{
+    const std::string monitorAnswer = Answer(kStation, "MG", MonitorData(std::string(64, '1')));
+    const std::string wrongEcho = Answer(kStation, "RD", MonitorData(std::string(64, '1')));
+    std::string otherStation = Answer(4, "MG", MonitorData(std::string(64, '1')));
+    otherStation[otherStation.size() - 2] ^= 1;
+    struct Case {
+        const char* what;
+        std::string line;
+        bool failsRequest;
+        bool olderOwed;
+        bool ownOwed;
+    };
+    const Case cases[] = {
+        {"a late rates answer", RatesAnswer(), true, true, false},
+        {"the request's answer with a wrong echo", wrongEcho, true, true, false},
+        {"another station's, its block check spoiled", otherStation, false, true, true},
+    };
+    for (const Case& c : cases) {
+        AnswerLedger ledger;
+        ledger.NoteSent(kStation, kChannel, kMonitor, 1, At(0ms));
+        ledger.NoteSent(kStation, kChannel, kMonitor, 2, At(2s));
+        EXPECT_EQ(ledger.NoteUnreadableAnswer(c.line, kStation, kChannel, 2), c.failsRequest) << c.what;
+        EXPECT_EQ(ledger.Owes(kStation, 1), c.olderOwed) << c.what;
+        EXPECT_EQ(ledger.Owes(kStation, 2), c.ownOwed) << c.what;
+        // The older send's answer still comes: it answers that send.
+        ledger.NoteSent(kStation, kChannel, kMonitor, 3, At(3s));
+        EXPECT_NE(ledger.Place(monitorAnswer, kChannel, At(3s + 50ms), 3, kTimeoutSec), Verdict::Own) << c.what;
+    }
+}
