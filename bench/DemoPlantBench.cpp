@@ -95,6 +95,8 @@ constexpr double kShareGoal = 0.95;
 // A time-out compared in whole seconds ends TIMEOUT to TIMEOUT + 1 s after
 // its send: this much later than TIMEOUT on average.
 constexpr double kWholeSecondsMeanSlack = 0.5;
+// What a send to a silent meter costs the line on average.
+constexpr double kSilentSendSeconds = kTimeoutSec + kWholeSecondsMeanSlack;
 
 // The stations of demo/metersim.conf.
 constexpr const auto& kPlant = kDemoPlant;
@@ -354,7 +356,7 @@ int main(int argc, char** argv)
         if (p == 0)
             firstPassBound = f.passBound;
         f.silentCost = f.cycles > 0 ? UnansweredWait(within, silent, f.to) / f.cycles : 0.0;
-        const double silentSend = MeterSilentIn(part) ? kTimeoutSec + kWholeSecondsMeanSlack : 0.0;
+        const double silentSend = MeterSilentIn(part) ? kSilentSendSeconds : 0.0;
         const double onset = kRetries * silentSend;
         f.allowedCycle = std::max(kIntervalSeconds, f.passBound + silentSend);
         f.allowed = part == Part::LineDown ? 0.0 : std::max(0.0, Seconds(f.to - f.from) - onset) / f.allowedCycle;
@@ -371,7 +373,7 @@ int main(int argc, char** argv)
     const auto pricedCost = [&](const PartFigures& f) -> std::optional<double> {
         if (f.cycles == 0)
             return std::nullopt;
-        return (kRetries + f.cycles) * (kTimeoutSec + kWholeSecondsMeanSlack) / f.cycles;
+        return (kRetries + f.cycles) * kSilentSendSeconds / f.cycles;
     };
     std::printf("\nsilent meter's cost: %s a cycle alone, %s a cycle while monitored too (the time-outs price it at "
                 "%s and %s, whichever views want it; one TIMEOUT is %d s)\n",

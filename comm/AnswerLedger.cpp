@@ -149,13 +149,29 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
         Answered(*station, fits.front(), line, at, measured, timeoutSec, fits.size() == 1);
         return Verdict::Stray;
     }
-    const bool olderOnSilentLink = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].linkSilent; });
-    if (olderOnSilentLink && HasAnswered(s))
-        return PlaceAfterSilence(s, *station, fits, own, line, at, timeoutSec);
     const Send& ownSend = s.owed[*own];
     const long ownMs = MillisecondsSince(ownSend.sentAt, at);
     const Send& newestOlder = s.owed[*(own - 1)];
     const long olderMs = MillisecondsSince(newestOlder.sentAt, at);
+    const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
+    // A link that seemed dead and is heard again most likely lost the frames
+    // sent meanwhile, and its meters answer as they did: holding the line for
+    // the answers of those frames would cost every station the time since
+    // its last frame. But a meter that came back late answers them all the
+    // same, and its line then comes later after the request's send than it
+    // answers now: that line is the oldest send's, and the link carried the
+    // frames. A station not heard yet has no pace to tell them by: its line
+    // is held as any other.
+    const bool olderOnSilentLink = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].linkSilent; });
+    if (olderOnSilentLink && HasAnswered(s)) {
+        if (IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)) {
+            Answered(*station, *own, line, at, own + 1 == fits.end(), timeoutSec);
+            return Verdict::Own;
+        }
+        NoteChannelHeard(channel);
+        Answered(*station, fits.front(), line, at, measured, timeoutSec, false);
+        return Verdict::Stray;
+    }
     // Sooner after the request's send than the station ever answered, and
     // later after the older one: its pace changed either way. A meter back
     // to answering at once is the likelier; were it late by that much, the
@@ -176,7 +192,6 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     }
     // Were it the answer of an older send, the request's own would follow it
     // at the latest as long after it as the newest of those sends took.
-    const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
     const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)
                         || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
@@ -188,33 +203,6 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
 bool AnswerLedger::HasAnswered(const Station& s)
 {
     return std::any_of(s.timing.begin(), s.timing.end(), [](const Timing& t) { return t.fastestMs >= 0; });
-}
-
-// A link that seemed dead and is heard again most likely lost the frames
-// sent meanwhile, and its meters answer as they did: holding the line for
-// the answers of those frames would cost every station the time since its
-// last frame. But a meter that came back late answers them all the same,
-// and its line then comes later after the request's send than it answers
-// now: that line is the oldest send's, and the link carried the frames. A
-// station not heard yet has no pace to tell them by: its line is held as
-// any other.
-AnswerLedger::Verdict AnswerLedger::PlaceAfterSilence(Station& s, int station, const std::vector<std::size_t>& fits,
-                                                      std::vector<std::size_t>::const_iterator own,
-                                                      std::string_view line, const SystemTime& at, int timeoutSec)
-{
-    const Send& ownSend = s.owed[*own];
-    const long ownMs = MillisecondsSince(ownSend.sentAt, at);
-    const long olderMs = MillisecondsSince(s.owed[*(own - 1)].sentAt, at);
-    const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
-    if (IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)) {
-        Answered(station, *own, line, at, own + 1 == fits.end(), timeoutSec);
-        return Verdict::Own;
-    }
-    NoteChannelHeard(ownSend.channel);
-    // Two sends of one request that it fits alike: which it answers is not known.
-    const bool measured = s.owed[fits[1]].requestId != s.owed[fits[0]].requestId;
-    Answered(station, fits.front(), line, at, measured, timeoutSec, false);
-    return Verdict::Stray;
 }
 
 void AnswerLedger::NoteChannelSilent(int channel)

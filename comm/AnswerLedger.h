@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 // Which send each answer line answers. Answers carry no register address,
 // so two requests of one station with the same command and length get
@@ -183,11 +182,6 @@ private:
     bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsNearerNowThanOlder(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
-    // A line that fits the request's own send, and older ones only on a link
-    // that seemed dead: the verdict, and the line placed.
-    Verdict PlaceAfterSilence(Station& s, int station, const std::vector<std::size_t>& fits,
-                              std::vector<std::size_t>::const_iterator own, std::string_view line,
-                              const SystemTime& at, int timeoutSec);
     void NoteChannelHeard(int channel);
     static bool HasAnswered(const Station& s);
     static long FollowingLineMs(const Send& oldest, const std::optional<SystemTime>& lineBefore,
