@@ -594,6 +594,8 @@ void CMainFrame::ShowGraphMenu()
     RaiseDialogsAboveProgramWindows();
     menu->LoadGraphSettings();
     menu->m_pConfig->OpenDatabase();
+    // While the user chooses a graph, so that its page is read at once.
+    menu->m_pConfig->OpenPageReaders();
 }
 
 void CMainFrame::OpenView(ViewKind kind)

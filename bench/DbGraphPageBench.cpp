@@ -28,6 +28,7 @@
 #include "YearOfRows.h"
 
 #include "graphs/data/CGraphConfig.h"
+#include "graphs/data/CReaderStores.h"
 #include "graphs/data/GraphCodes.h"
 #include "graphs/dbwindow/CGraphDispDlg.h"
 #include "graphs/menu/CGraphMenuDlg.h"
@@ -176,10 +177,20 @@ int main(int argc, char** argv)
 
     if (uncached && !DropFromCache(LogDatabasePath(work)))
         std::printf("note: the database file could not be put out of the cache\n");
+    // The graph menu opens the database and has the page's readers opened
+    // in the background; the user then chooses the page, which takes longer
+    // than their opening (timed apart), so the page is opened once they are.
     int openResult = 0;
-    const BenchTiming::Timing databaseOpen = BenchTiming::Measure(1, [&] { openResult = config.OpenDatabase(); });
+    const auto openStart = std::chrono::steady_clock::now();
+    const BenchTiming::Timing databaseOpen = BenchTiming::Measure(1, [&] {
+        openResult = config.OpenDatabase();
+        config.OpenPageReaders();
+    });
     if (openResult != 1)
         return 1;
+    config.PageReaders().WaitOpened();
+    const double readersReady =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStart).count();
     BenchTiming::Timing openedCpu;
     const BenchTiming::Timing opened =
         BenchTiming::Measure(1, [&] { window.InitGraphs(&config, nullptr, request); }, &openedCpu);
@@ -194,6 +205,7 @@ int main(int argc, char** argv)
                                       : QByteArray(page->title);
     BenchTiming::PrintHeader(title.constData());
     Report("the database's open (cold)", databaseOpen, 0);
+    Report("the page's readers opened, in the background (cold)", {readersReady, readersReady, readersReady}, 0);
     Report("build when the window opens (cold)", opened, 0);
     Report("first paint after it (cold)", firstPaint, 0);
     Report("the two, as the user meets the page (cold)", {openedAndPainted, openedAndPainted, openedAndPainted},

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with the sanitizers and runs every test.
-# The polling engine's tests also run under ThreadSanitizer; the full suite
+# The polling engine's tests and those of other work shared by threads
+# also run under ThreadSanitizer; the full suite
 # runs last, so the output ends with its summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,10 +23,10 @@ python3 scripts/check-layers.py
 if [ -f tests/comm/CMakeLists.txt ]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $lines_only -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 $lines_only -DNDEBUG" -DORDOVA_TSAN=ON -DORDOVA_SANITIZE=OFF >/dev/null
-  # Only the engine's tests: the user interface is not built a second time.
+  # Only these tests: the user interface is not built a second time.
   ninja -C build-tsan -j "$jobs" ordova_engine_tests
-  echo "== polling engine under ThreadSanitizer"
-  ctest --test-dir build-tsan -L engine -j "$jobs" --output-on-failure
+  echo "== polling engine and threaded reads under ThreadSanitizer"
+  ctest --test-dir build-tsan -L "engine|threads" -j "$jobs" --output-on-failure
 fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$lines_only" "-DCMAKE_C_FLAGS_DEBUG=$lines_only" \

@@ -8,6 +8,7 @@
 #include "graphs/data/CGraphQueries.h"
 #include "graphs/data/GraphFolders.h"
 #include "graphs/data/GraphNames.h"
+#include "graphs/data/CReaderStores.h"
 #include "model/CodeSpaces.h"
 #include "platform/CLocaleNumber.h"
 #include "platform/CPrivateProfile.h"
@@ -85,6 +86,7 @@ CGraphConfig::CGraphConfig(COrdovaApp& app, Clock clock)
     , m_workFolder(app.WorkFolder())
     , m_app(app)
     , m_clock(std::move(clock))
+    , m_pageReaders(std::make_unique<CReaderStores>())
 {
 }
 
@@ -125,6 +127,12 @@ void CGraphConfig::CloseDatabase()
 {
     m_databaseWanted = false;
     m_pDatabase->Close();
+    m_pageReaders->Close();
+}
+
+void CGraphConfig::OpenPageReaders()
+{
+    m_pageReaders->Prepare(*this, CReaderStores::DefaultCount());
 }
 
 std::unique_ptr<CGraphConfig> CGraphConfig::CloneSettings() const

@@ -21,6 +21,7 @@
 class CAdoConnection;
 class CGraphQueries;
 class CPrivateProfile;
+class CReaderStores;
 
 // The graph side's settings and its reader of the measurement database.
 //
@@ -79,6 +80,12 @@ public:
     // Wants the connection without opening it here: the first read opens
     // it, on the thread that reads.
     void MarkDatabaseWanted() { m_databaseWanted = true; }
+    // The stores that read a page's graphs beside this one; CloseDatabase
+    // closes their connections too.
+    CReaderStores& PageReaders() { return *m_pageReaders; }
+    // Has the page readers' connections opened in the background (the
+    // graph menu, as it opens the database).
+    void OpenPageReaders();
 
     // --- Settings (Terminal.ini) -------------------------------------------
     QString SettingsFilePath() const;
@@ -235,4 +242,5 @@ private:
     Clock m_clock;
     bool m_databaseWanted = false;
     bool m_wholeDayReads = true;
+    std::unique_ptr<CReaderStores> m_pageReaders;
 };

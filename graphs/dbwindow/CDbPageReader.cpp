@@ -1,6 +1,7 @@
 #include "graphs/dbwindow/CDbPageReader.h"
 
 #include "graphs/data/CGraphConfig.h"
+#include "graphs/data/CReaderStores.h"
 #include "platform/IdleProcessors.h"
 
 #include <algorithm>
@@ -20,39 +21,22 @@ CDbPageReader::CDbPageReader(int threads)
 {
 }
 
-CDbPageReader::~CDbPageReader() = default;
-
-// A store opens its connection on the thread that first reads with it
-// (reads try again while it is wanted and closed); it is never used by two
-// threads at once.
-void CDbPageReader::PrepareStores(const CGraphConfig& config, int count)
-{
-    // Stores made for another window's store may serve another model.
-    if (&config != m_source)
-        m_stores.clear();
-    m_source = &config;
-    while (int(m_stores.size()) < count)
-        m_stores.push_back(config.CloneSettings());
-    for (const std::unique_ptr<CGraphConfig>& store : m_stores) {
-        store->TakeSettingsOf(config);
-        if (config.DatabaseWanted())
-            store->MarkDatabaseWanted();
-        else
-            store->CloseDatabase();
-    }
-}
-
-std::vector<DbGraphData> CDbPageReader::Fetch(const CGraphConfig& config, std::span<const DbGraphSpec> specs)
+// A reader whose connection is open costs a thread and its statements: on
+// a busy machine each such thread gets its share of the processors, so the
+// readers the graph menu opened are all used. Further ones are opened only
+// for idle processors, as each opening costs more than it saves there.
+std::vector<DbGraphData> CDbPageReader::Fetch(CGraphConfig& config, std::span<const DbGraphSpec> specs)
 {
     std::vector<DbGraphData> data(specs.size());
-    const int readers = m_threads > 0 ? m_threads : std::max(IdleProcessors(), kLeastThreads);
+    CReaderStores& stores = config.PageReaders();
+    const int readers = m_threads > 0 ? m_threads : std::max({IdleProcessors(), kLeastThreads, stores.Count() + 1});
     const int helpers = std::min(readers, int(specs.size())) - 1;
     if (helpers <= 0) {
         for (size_t i = 0; i < specs.size(); ++i)
             data[i] = FetchDbGraph(config, specs[i]);
         return data;
     }
-    PrepareStores(config, helpers);
+    stores.Prepare(config, helpers);
     std::atomic<size_t> next{0};
     const auto readTurns = [&](const CGraphConfig& store) {
         for (size_t i = next++; i < specs.size(); i = next++)
@@ -61,7 +45,7 @@ std::vector<DbGraphData> CDbPageReader::Fetch(const CGraphConfig& config, std::s
     std::vector<std::thread> threads;
     threads.reserve(size_t(helpers));
     for (int h = 0; h < helpers; ++h)
-        threads.emplace_back(readTurns, std::cref(*m_stores[size_t(h)]));
+        threads.emplace_back([&, h] { readTurns(stores.Ready(h, config)); });
     readTurns(config);
     for (std::thread& thread : threads)
         thread.join();

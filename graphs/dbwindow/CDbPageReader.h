@@ -2,7 +2,6 @@
 
 #include "graphs/dbwindow/DbGraphData.h"
 
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -12,28 +11,22 @@ class CGraphConfig;
 // graphs steps through every member's month of Daily rows: read one after
 // another on the window's thread, that is most of what the user waits for
 // as the page opens. The window's thread reads with the window's store;
-// each further thread with a store of its own (the window's settings, a
+// each further thread with one of the store's page readers (its settings, a
 // connection of its own, kept from page to page so that it is opened once).
 // What is read is the same as FetchDbGraph reads graph by graph.
 class CDbPageReader
 {
 public:
     // threads: how many read at once, the window's thread included; 0 for
-    // as many as there are idle processors when a page is read (at least 2).
+    // as many as there are idle processors when a page is read (at least
+    // 2), or as the store has page readers opened, whichever is more.
     explicit CDbPageReader(int threads = 0);
-    ~CDbPageReader();
-    CDbPageReader(const CDbPageReader&) = delete;
-    CDbPageReader& operator=(const CDbPageReader&) = delete;
 
     // The data of every graph of specs, in their order. Returns once all
-    // are read; the stores of the other threads follow config's settings
-    // and whether its connection is wanted.
-    std::vector<DbGraphData> Fetch(const CGraphConfig& config, std::span<const DbGraphSpec> specs);
+    // are read; the page readers follow config's settings and whether its
+    // connection is wanted.
+    std::vector<DbGraphData> Fetch(CGraphConfig& config, std::span<const DbGraphSpec> specs);
 
 private:
-    void PrepareStores(const CGraphConfig& config, int count);
-
     int m_threads;
-    const CGraphConfig* m_source = nullptr;  // the store the others copy
-    std::vector<std::unique_ptr<CGraphConfig>> m_stores;
 };

@@ -1,8 +1,9 @@
 // A page's graphs read side by side give what reading them one by one on
 // the window's thread gives, and the helpers' stores follow the window's.
 
-#include "DbGraphFixture.h"
+#include "DbGraphRowsFixture.h"
 
+#include "graphs/data/CReaderStores.h"
 #include "graphs/dbwindow/CDbPageReader.h"
 #include "graphs/dbwindow/DbGraphData.h"
 
@@ -47,7 +48,7 @@ void ExpectSameData(const DbGraphData& read, const DbGraphData& expected)
     EXPECT_EQ(read.secondDate, expected.secondDate);
 }
 
-class DbPageReaderTest : public ::testing::Test, public DbGraphFixture
+class DbPageReaderTest : public ::testing::Test, public DbGraphRowsFixture
 {
 protected:
     void SetUp() override
@@ -121,6 +122,30 @@ TEST_F(DbPageReaderTest, TheHelpersFollowTheWindowsSettingsAndConnection)
     EXPECT_EQ(closed[0].series[0], std::vector<double>(size_t(kHalfHourSlots), kMissingValue));
     ASSERT_EQ(config->OpenDatabase(), 1);
     ExpectAsReadOneByOne(reader, "opened again");
+}
+
+// The graph menu has the readers opened as it opens the database; they
+// read the page as the window's store does, and a database made again (the
+// window's connection closed, the file replaced, opened again) is read anew
+// on every thread, not the file that was replaced.
+TEST_F(DbPageReaderTest, TheReadersOpenedWithTheMenuReadWhatTheWindowReads)
+{
+    config->OpenPageReaders();
+    CDbPageReader reader;
+    ExpectAsReadOneByOne(reader, "opened with the menu");
+    EXPECT_GE(config->PageReaders().Count(), CReaderStores::DefaultCount());
+
+    config->CloseDatabase();
+    writer.Close();
+    const QString db = folder.file(QStringLiteral("db/Ordova.mdb"));
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QFile::copy(TemplatePath(), db));
+    ASSERT_EQ(writer.Open(LogConnectionString(workFolder())), 1);
+    energyDay(5, kDay, 5000, 7);
+    ASSERT_EQ(config->OpenDatabase(), 1);
+    ExpectAsReadOneByOne(reader, "the database made again");
+    const DbGraphData daily = reader.Fetch(*config, Page())[0];
+    EXPECT_EQ(daily.series[0][0], 7);
 }
 
 } // namespace
