@@ -23,6 +23,8 @@
 // have pushed it out, so that the open and the build read it from the disk.
 // The graph menu, from which the user opens the page, is drawn first as in
 // the program, and the program's memory rules are set as it sets them.
+// As the menu does, the bench opens the page's readers with the database and
+// opens the page once they are open (timed apart).
 
 #include "BenchTiming.h"
 #include "YearOfRows.h"
