@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with the sanitizers and runs every test.
 # The polling engine's tests and those of other work shared by threads
-# also run under ThreadSanitizer; the full suite
-# runs last, so the output ends with its summary.
+# also run under ThreadSanitizer; the full suite runs last, so the output
+# ends with its summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
