@@ -183,16 +183,14 @@ int main(int argc, char** argv)
     // in the background; the user then chooses the page, which takes longer
     // than their opening (timed apart), so the page is opened once they are.
     int openResult = 0;
-    const auto openStart = std::chrono::steady_clock::now();
     const BenchTiming::Timing databaseOpen = BenchTiming::Measure(1, [&] {
         openResult = config.OpenDatabase();
         config.OpenPageReaders();
     });
     if (openResult != 1)
         return 1;
-    config.PageReaders().WaitOpened();
     const double readersReady =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStart).count();
+        databaseOpen.first + BenchTiming::Measure(1, [&] { config.PageReaders().WaitOpened(); }).first;
     BenchTiming::Timing openedCpu;
     const BenchTiming::Timing opened =
         BenchTiming::Measure(1, [&] { window.InitGraphs(&config, nullptr, request); }, &openedCpu);

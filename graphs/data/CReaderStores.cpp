@@ -42,44 +42,42 @@ int CReaderStores::DefaultCount()
 // each opening takes for every piece of memory it adds.
 void CReaderStores::Prepare(const CGraphConfig& source, int count)
 {
-    const size_t made = m_stores.size();
+    const size_t made = m_readers.size();
     while (Count() < count)
-        m_stores.push_back(source.CloneSettings());
-    m_openings.resize(m_stores.size());
-    if (!source.DatabaseWanted() || made == m_stores.size())
+        m_readers.push_back({source.CloneSettings(), {}});
+    if (!source.DatabaseWanted() || made == m_readers.size())
         return;
     std::vector<CGraphConfig*> added;
-    for (size_t i = made; i < m_stores.size(); ++i)
-        added.push_back(m_stores[i].get());
+    for (size_t i = made; i < m_readers.size(); ++i)
+        added.push_back(m_readers[i].store.get());
     const std::shared_future<void> opened = std::async(std::launch::async, [added] { OpenSideBySide(added); }).share();
-    for (size_t i = made; i < m_stores.size(); ++i)
-        m_openings[i] = opened;
+    for (size_t i = made; i < m_readers.size(); ++i)
+        m_readers[i].opening = opened;
 }
 
 const CGraphConfig& CReaderStores::Ready(int i, const CGraphConfig& source)
 {
-    const std::shared_future<void>& opening = m_openings[size_t(i)];
-    if (opening.valid())
-        opening.wait();
-    CGraphConfig& store = *m_stores[size_t(i)];
-    store.TakeSettingsOf(source);
+    Reader& reader = m_readers[size_t(i)];
+    if (reader.opening.valid())
+        reader.opening.wait();
+    reader.store->TakeSettingsOf(source);
     if (source.DatabaseWanted())
-        store.MarkDatabaseWanted();
+        reader.store->MarkDatabaseWanted();
     else
-        store.CloseDatabase();
-    return store;
+        reader.store->CloseDatabase();
+    return *reader.store;
 }
 
 void CReaderStores::WaitOpened()
 {
-    for (const std::shared_future<void>& opening : m_openings)
-        if (opening.valid())
-            opening.wait();
+    for (const Reader& reader : m_readers)
+        if (reader.opening.valid())
+            reader.opening.wait();
 }
 
 void CReaderStores::Close()
 {
     WaitOpened();
-    for (const std::unique_ptr<CGraphConfig>& store : m_stores)
-        store->CloseDatabase();
+    for (const Reader& reader : m_readers)
+        reader.store->CloseDatabase();
 }

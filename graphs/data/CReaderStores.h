@@ -28,7 +28,7 @@ public:
     // Makes the count up to count: each new store copies source's settings
     // and, when source wants its connection, opens its own in the background.
     void Prepare(const CGraphConfig& source, int count);
-    int Count() const { return int(m_stores.size()); }
+    int Count() const { return int(m_readers.size()); }
 
     // Store i once its opening has ended, brought up to source's settings
     // and to whether source wants its connection. Called on the thread that
@@ -41,7 +41,9 @@ public:
     void Close();
 
 private:
-    std::vector<std::unique_ptr<CGraphConfig>> m_stores;
-    // Each store's opening; stores opened together share one.
-    std::vector<std::shared_future<void>> m_openings;
+    struct Reader {
+        std::unique_ptr<CGraphConfig> store;
+        std::shared_future<void> opening;  // readers opened together share one
+    };
+    std::vector<Reader> m_readers;
 };

@@ -137,15 +137,32 @@ TEST_F(DbPageReaderTest, TheReadersOpenedWithTheMenuReadWhatTheWindowReads)
 
     config->CloseDatabase();
     writer.Close();
-    const QString db = folder.file(QStringLiteral("db/Ordova.mdb"));
-    ASSERT_TRUE(QFile::remove(db));
-    ASSERT_TRUE(QFile::copy(TemplatePath(), db));
-    ASSERT_EQ(writer.Open(LogConnectionString(workFolder())), 1);
+    ASSERT_TRUE(QFile::remove(LogDatabasePath(workFolder())));
+    makeDatabase();
     energyDay(5, kDay, 5000, 7);
     ASSERT_EQ(config->OpenDatabase(), 1);
     ExpectAsReadOneByOne(reader, "the database made again");
     const DbGraphData daily = reader.Fetch(*config, Page())[0];
     EXPECT_EQ(daily.series[0][0], 7);
+}
+
+// The menu opened before the recorder has made the database: the readers'
+// openings fail in the background, and once the file is there every
+// thread reads it, as the window's store does.
+TEST_F(DbPageReaderTest, ReadersOpenedBeforeTheDatabaseIsMadeReadItOnceItIs)
+{
+    config->CloseDatabase();
+    writer.Close();
+    ASSERT_TRUE(QFile::remove(LogDatabasePath(workFolder())));
+    EXPECT_NE(config->OpenDatabase(), 1);
+    config->OpenPageReaders();
+    config->PageReaders().WaitOpened();
+
+    makeDatabase();
+    energyDay(5, kDay, 5000, 7);
+    CDbPageReader reader(3);
+    ExpectAsReadOneByOne(reader, "the database made after the menu opened");
+    EXPECT_EQ(reader.Fetch(*config, Page())[0].series[0][0], 7);
 }
 
 } // namespace

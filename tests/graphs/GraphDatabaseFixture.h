@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,12 +26,17 @@ struct GraphDatabaseFixture : GraphSettingsFixture
 
     GraphDatabaseFixture()
     {
-        QString error;
-        const QString db = folder.file(QStringLiteral("db/Ordova.mdb"));
-        QDir().mkpath(folder.file(QStringLiteral("db")));
+        makeDatabase();
+        EXPECT_EQ(config->OpenDatabase(), 1);
+    }
+
+    // The database file made from the template, with the writer open on it.
+    void makeDatabase()
+    {
+        const QString db = LogDatabasePath(workFolder());
+        QDir().mkpath(QFileInfo(db).path());
         EXPECT_TRUE(QFile::copy(TemplatePath(), db)) << "template " << TemplatePath().toStdString();
         EXPECT_EQ(writer.Open(LogConnectionString(workFolder())), 1) << writer.LastError().toStdString();
-        EXPECT_EQ(config->OpenDatabase(), 1);
     }
 
     // One template for the whole test program: making the schema of every
