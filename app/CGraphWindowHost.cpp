@@ -2,6 +2,7 @@
 
 #include "app/CChildFrmDlg.h"
 #include "app/MdiFrames.h"
+#include "graphs/setup/GraphWindowDrawing.h"
 #include "graphs/setup/GraphWindowFactories.h"
 #include "platform/CResources.h"
 
@@ -63,6 +64,14 @@ QWidget* CGraphWindowHost::ShowGraphChild(GraphWindowKind kind, int titleString,
     frame->setWindowTitle(LoadResString(titleString));
     ActivateSubWindow(frame);
     return dialog;
+}
+
+void CGraphWindowHost::DrawGraphWindowAhead() const
+{
+    if (m_pGraphDlg || !m_place.area)
+        return;
+    DrawGraphWindowOnce(GraphWindowKind::Database,
+                        m_place.area->size() - QSize(kGraphFrameMargin, kGraphFrameMargin));
 }
 
 void CGraphWindowHost::CloseGraphWindows()

@@ -34,6 +34,11 @@ public:
     void CloseGraphWindows() override;
     void ShowStatusNote(const QString& text) override;
 
+    // Draws a database graph window once where no one sees it, at the size
+    // its frame would give it, unless one is there: the page the user opens
+    // next is drawn without the process's first-drawing costs.
+    void DrawGraphWindowAhead() const;
+
     // The title string of a graph window's frame; 0 for any other.
     int GraphTitleOf(const QMdiSubWindow* frame) const;
     // The frame of the graph window with that title, or nullptr.

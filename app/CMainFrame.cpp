@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 
@@ -596,6 +597,8 @@ void CMainFrame::ShowGraphMenu()
     menu->m_pConfig->OpenDatabase();
     // While the user chooses a graph, so that its page is read at once.
     menu->m_pConfig->OpenPageReaders();
+    // And drawn at once: once the menu itself has been drawn.
+    QTimer::singleShot(kDrawGraphWindowAheadMs, menu, [this] { DrawGraphWindowAhead(); });
 }
 
 void CMainFrame::OpenView(ViewKind kind)

@@ -54,6 +54,9 @@ public:
     static constexpr int kStatusTimer = 500;
     static constexpr int kSettingTimer = 502;
     static constexpr int kSettingTimerMs = 500;
+    // How long after the graph menu opens a graph window is drawn ahead:
+    // the menu has been drawn by then, and the user has not chosen yet.
+    static constexpr int kDrawGraphWindowAheadMs = 250;
 
     // Resources of the frame.
     static constexpr int kMainMenu = 128;

@@ -24,7 +24,9 @@
 // The graph menu, from which the user opens the page, is drawn first as in
 // the program, and the program's memory rules are set as it sets them.
 // As the menu does, the bench opens the page's readers with the database and
-// opens the page once they are open (timed apart).
+// opens the page once they are open (timed apart). As the program does once
+// the menu is drawn, it draws a graph window ahead where no one sees it
+// (timed apart; with NOAHEAD=1 in the environment it does not, as before).
 
 #include "BenchTiming.h"
 #include "YearOfRows.h"
@@ -34,6 +36,8 @@
 #include "graphs/data/GraphCodes.h"
 #include "graphs/dbwindow/CGraphDispDlg.h"
 #include "graphs/menu/CGraphMenuDlg.h"
+#include "graphs/setup/GraphWindowDrawing.h"
+#include "graphs/setup/GraphWindowFactories.h"
 #include "graphs/setup/IGraphFrame.h"
 #include "model/COrdovaApp.h"
 #include "model/DatabaseFiles.h"
@@ -171,6 +175,12 @@ int main(int argc, char** argv)
     menu.show();
     QImage menuImage(menu.size(), QImage::Format_ARGB32_Premultiplied);
     menu.render(&menuImage);
+    // Once the menu is drawn, the program draws a graph window ahead, where
+    // no one sees it (NOAHEAD leaves it out, as before).
+    RegisterGraphWindowFactory(GraphWindowKind::Database, [](QWidget* frame) { return new CGraphDispDlg(frame); });
+    if (!std::getenv("NOAHEAD"))
+        std::printf("graph window drawn ahead in %.2f ms\n",
+                    BenchTiming::Measure(1, [&] { DrawGraphWindowOnce(GraphWindowKind::Database, kWindowSize); }).first);
     CGraphDispDlg window;
     window.resize(kWindowSize);
     window.show();

@@ -5,6 +5,7 @@
 #include "model/FrameExtensions.h"
 #include "app/GraphCommands.h"
 #include "app/CsvGraphWindow.h"
+#include "app/DbGraphWindow.h"
 #include "graphs/csvwindow/CGraphCsvDlg.h"
 #include "graphs/csvwindow/CsvGraphReport.h"
 #include "graphs/menu/CGraphMenuDlg.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <functional>
@@ -67,7 +69,92 @@ QStringList WindowMenuEntries(const CMainFrame& frame)
     return texts;
 }
 
+// A graph window that notes how it was drawn and whether it was shown.
+struct DrawnWindowNotes {
+    int made = 0;
+    int paints = 0;
+    QSize paintedAt;
+    bool shown = false;
+    QPointer<QWidget> last;
+};
+
+class DrawnWindow : public QWidget
+{
+public:
+    DrawnWindow(QWidget* parent, DrawnWindowNotes& notes) : QWidget(parent), m_notes(notes) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++m_notes.paints;
+        m_notes.paintedAt = size();
+    }
+    void showEvent(QShowEvent*) override { m_notes.shown = true; }
+
+private:
+    DrawnWindowNotes& m_notes;
+};
+
+// Counts the windows of the system made, and the widgets painted, while it
+// watches.
+class SystemWindowWatch : public QObject
+{
+public:
+    int systemWindows = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PlatformSurface || (event->type() == QEvent::Show && watched->isWindowType()))
+            ++systemWindows;
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
+
+TEST_F(GraphWindowsFrame, TheGraphMenuHasAGraphWindowDrawnAheadWhereNoOneSeesItUnlessOneIsThere)
+{
+    CMainFrame& frame = *m_frame;
+    DrawnWindowNotes notes;
+    RegisterGraphWindowFactory(GraphWindowKind::Database, [&notes](QWidget* parent) {
+        ++notes.made;
+        notes.last = new DrawnWindow(parent, notes);
+        return notes.last.data();
+    });
+
+    frame.OnCommand(kGraphMenuCommand);
+    ASSERT_TRUE(QTest::qWaitFor([&notes] { return notes.made == 1 && !notes.last; }));
+    EXPECT_EQ(notes.paints, 1);
+    const int margin = CGraphWindowHost::kGraphFrameMargin;
+    EXPECT_EQ(notes.paintedAt, frame.MdiArea()->size() - QSize(margin, margin));
+    EXPECT_FALSE(notes.shown);
+    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(frame.GraphWindow());
+
+    // The window the user opens is made anew; while it is there, none is
+    // drawn ahead.
+    ASSERT_NE(frame.ShowGraphWindow(), nullptr);
+    EXPECT_EQ(notes.made, 2);
+    frame.DrawGraphWindowAhead();
+    EXPECT_EQ(notes.made, 2);
+}
+
+// The window the program registers, drawn ahead, never gets a window of
+// the system's: nothing flashes on the screen.
+TEST_F(GraphWindowsFrame, TheDatabaseGraphWindowIsDrawnAheadWithoutAWindowOfTheSystem)
+{
+    RegisterDatabaseGraphWindow();
+    SystemWindowWatch watch;
+    qApp->installEventFilter(&watch);
+    m_frame->DrawGraphWindowAhead();
+    qApp->removeEventFilter(&watch);
+    EXPECT_GT(watch.paints, 0);
+    EXPECT_EQ(watch.systemWindows, 0);
+}
 
 TEST_F(GraphWindowsFrame, TheGraphMenuCommandOpensOneMenuWindowThatFollowsTheLogging)
 {
