@@ -42,10 +42,20 @@ void AnswerLedger::NoteSent(int station, int channel, std::string_view request, 
 {
     if (!StationTable::IsStation(station))
         return;
-    std::deque<Send>& owed = StationOf(station).owed;
+    Station& s = StationOf(station);
+    std::deque<Send>& owed = s.owed;
     owed.push_back({++m_lastSendId, channel, std::string(request), requestId, at});
+    if (m_undecided && m_undecided->checkWanted && m_undecided->station == station
+        && m_undecided->ownRequestId == requestId) {
+        m_undecided->checkWanted = false;
+        m_undecided->checkId = m_lastSendId;
+        owed.back().check = true;
+    }
     if (owed.size() > kMaxOwedSends)
         owed.pop_front();
+    s.sent.push_back({m_lastSendId, at, std::string(request)});
+    if (s.sent.size() > kMaxOwedSends)
+        s.sent.pop_front();
 }
 
 // An answer cannot come sooner after its frame than the station has ever
@@ -124,6 +134,10 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     Station& s = StationOf(*station);
     DropLost(s, at, timeoutSec);
     const std::optional<SystemTime> lineBefore = std::exchange(s.lastLineAt, at);
+    if (m_undecided && m_undecided->checkId != 0 && m_undecided->station == *station
+        && m_undecided->channel == channel)
+        if (const std::optional<Verdict> verdict = PlaceAfterCheck(s, *station, line, at, timeoutSec))
+            return *verdict;
     std::vector<std::size_t> fits;  // owed sends on the channel that the line may answer, oldest first
     for (std::size_t i = 0; i < s.owed.size(); ++i) {
         const Send& send = s.owed[i];
@@ -165,6 +179,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     const bool olderOnSilentLink = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].linkSilent; });
     if (olderOnSilentLink && HasAnswered(s)) {
         if (IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)) {
+            if (const std::optional<Verdict> checked = Check(line, *station, channel, at, fits, own, ownMs))
+                return *checked;
             Answered(*station, *own, line, at, own + 1 == fits.end(), timeoutSec);
             return Verdict::Own;
         }
@@ -187,6 +203,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // taken for lost at once.
     const bool olderHeard = std::any_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].requestAnswered; });
     if (!paceChanged && !olderHeard && IsAsPromptAsAlways(s, ownSend, ownMs)) {
+        if (const std::optional<Verdict> checked = Check(line, *station, channel, at, fits, own, ownMs))
+            return *checked;
         Answered(*station, *own, line, at, own + 1 == fits.end(), timeoutSec);
         return Verdict::Own;
     }
@@ -194,10 +212,92 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // at the latest as long after it as the newest of those sends took.
     const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)
                         || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
+    if (likely)
+        if (const std::optional<Verdict> checked = Check(line, *station, channel, at, fits, own, ownMs))
+            return *checked;
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};
     return Verdict::Undecided;
+}
+
+long AnswerLedger::CheckWindowMs(const Station& s, std::string_view line, std::size_t from, std::size_t to) const
+{
+    long window = -1;
+    for (std::size_t i = from; i < to; ++i) {
+        const Send& older = s.owed[i];
+        if (CheckAnswerFit(line, older.request) != AnswerFit::Fits)
+            continue;
+        const auto next = std::find_if(s.sent.begin(), s.sent.end(), [&](const Sent& sent) {
+            return sent.id > older.id && CheckAnswerFit(line, sent.request) == AnswerFit::Fits;
+        });
+        if (next == s.sent.end())
+            continue;
+        const long spacing = MillisecondsSince(older.sentAt, next->at);
+        window = window < 0 ? spacing : std::min(window, spacing);
+    }
+    return window - kCheckSpreadMs;
+}
+
+std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, int station, int channel,
+                                                         const SystemTime& at, const std::vector<std::size_t>& fits,
+                                                         std::vector<std::size_t>::const_iterator own, long ownMs)
+{
+    const Station& s = StationOf(station);
+    const Send& ownSend = s.owed[*own];
+    const bool checked = std::any_of(s.owed.begin(), s.owed.end(), [&](const Send& send) {
+        return send.check && send.requestId == ownSend.requestId;
+    });
+    if (checked)
+        return Verdict::Dropped;
+    // The check's answer comes about as long after it as this line came
+    // after the request's send. Too short a window for it: a line that
+    // fits older sends whose requests were answered is placed by the
+    // station's pace; one that may answer a send of a request that never
+    // got an answer is not taken.
+    const long windowMs = CheckWindowMs(s, line, fits.front(), *own);
+    if (windowMs <= ownMs + kSoonerToleranceMs) {
+        const bool olderAnswered = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].requestAnswered; });
+        return olderAnswered ? std::nullopt : std::optional<Verdict>(Verdict::Dropped);
+    }
+    Undecided held;
+    held.line = std::string(line);
+    held.station = station;
+    held.channel = channel;
+    held.at = at;
+    held.olderId = s.owed[fits.front()].id;
+    held.ownId = ownSend.id;
+    // Its answer comes about as long after it as the held line after the
+    // request's send: the line is held for it no longer than that and a
+    // margin, nor than the window.
+    held.waitMs = std::min(windowMs, ownMs + MarginOf(ownMs));
+    held.checkWanted = true;
+    held.ownRequestId = ownSend.requestId;
+    held.checkWindowMs = windowMs;
+    held.heldOwnMs = ownMs;
+    m_undecided = std::move(held);
+    return Verdict::Undecided;
+}
+
+std::optional<AnswerLedger::Verdict> AnswerLedger::PlaceAfterCheck(Station& s, int station, std::string_view line,
+                                                                   const SystemTime& at, int timeoutSec)
+{
+    const Undecided held = *std::exchange(m_undecided, std::nullopt);
+    if (const std::optional<std::size_t> check = IndexOf(station, held.checkId)) {
+        const Send& sent = s.owed[*check];
+        const long checkMs = MillisecondsSince(sent.sentAt, at);
+        if (MillisecondsSince(held.at, at) < held.checkWindowMs && CheckAnswerFit(line, sent.request) == AnswerFit::Fits
+            && checkMs + kCheckSpreadMs >= held.heldOwnMs) {
+            s.recentMs = checkMs;
+            Answered(station, *check, line, at, true, timeoutSec);
+            return Verdict::Own;
+        }
+    }
+    // Another line of the meter came first: the one held back answered an
+    // older send, and this one is placed as any other.
+    if (const std::optional<std::size_t> older = IndexOf(station, held.olderId))
+        Answered(station, *older, held.line, held.at, false, timeoutSec, false);
+    return std::nullopt;
 }
 
 bool AnswerLedger::HasAnswered(const Station& s)
@@ -270,6 +370,10 @@ std::optional<std::string> AnswerLedger::SettleAsOwnIfDue(const SystemTime& now,
     if (!m_undecided || MillisecondsSince(m_undecided->at, now) < m_undecided->waitMs)
         return std::nullopt;
     const Undecided u = *std::exchange(m_undecided, std::nullopt);
+    // No answer proved the check within its window: the line held back
+    // is not taken, nor learned from; the request waits on.
+    if (u.checkWanted || u.checkId != 0)
+        return std::nullopt;
     if (!u.ownLikely) {
         // Not as the station answers now: an older send's answer, and the
         // request's own send was lost or its answer is still to come.

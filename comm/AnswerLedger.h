@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Which send each answer line answers. Answers carry no register address,
 // so two requests of one station with the same command and length get
@@ -37,6 +38,15 @@
 // than after the newest older one); else it is dropped and the request
 // runs on. A line that was a stray costs no more wait than the request's
 // own answer takes anyway; one that was not costs that answer time once.
+//
+// Where those rules would take the line for the request's own by its
+// timing alone, it is checked instead: the request's frame goes again at
+// once. Were the line an older send's answer, the meter's next line would
+// answer a later send, no sooner after the line than the sends were apart;
+// the check's answer comes sooner, and is taken. Any other line, or none
+// within that time, and the line held back is not taken (nor is any such
+// line again for the request); the request waits on. A check costs one
+// answer time more after a lost frame or an outage, never a wrong value.
 class AnswerLedger
 {
 public:
@@ -61,6 +71,11 @@ public:
     // long before.
     static constexpr int kLongestAnswerTimeOuts = 25;
 
+    // How much a meter's answers may spread, each after its own frame:
+    // a check's answer that came this much sooner after the held line than
+    // the next older send could have been answered is still the check's.
+    static constexpr long kCheckSpreadMs = 200;
+
     static long MarginOf(long answerMs);
 
     enum class Verdict {
@@ -68,6 +83,7 @@ public:
         Stray,      // answers a send of a request that ended: dropped
         Unknown,    // answers no send that is owed
         Undecided,  // held back until the next line of its station or its time
+        Dropped,    // fits an older send and the request's own alike, and no check can tell
     };
 
     // A frame that awaits an answer went out; requestId tells the requests
@@ -81,6 +97,15 @@ public:
 
     // The line held back undecided, while it is.
     bool IsUndecided() const { return m_undecided.has_value(); }
+    // The line held back fits an older send and the request's own alike,
+    // and would be taken for the request's own: the request's frame is to
+    // go again at once. Its answer comes sooner after the held line than
+    // any later answer of the meter could, were the held line an older
+    // send's answer; then it is taken, else the held line is dropped.
+    bool WantsCheck() const { return m_undecided && m_undecided->checkWanted; }
+    // The check went out: a line that follows the held one is placed, for
+    // it may be the check's answer.
+    bool IsChecking() const { return m_undecided && m_undecided->checkId != 0; }
     int UndecidedStation() const { return m_undecided ? m_undecided->station : 0; }
     int UndecidedChannel() const { return m_undecided ? m_undecided->channel : -1; }
     // Another line of its station came: the one held back was a stray.
@@ -131,6 +156,7 @@ private:
         bool requestAnswered = false;  // another send of its request was answered: the meter heard it
         bool linkSilent = false;       // went out on a link that seemed dead
         bool answerRefused = false;    // a line of another command failed its request
+        bool check = false;            // went again to tell an answer from an older send's
     };
     // What the ledger knows of a station's answers to one command.
     struct Timing {
@@ -142,8 +168,14 @@ private:
         int inTimeStreak = 0;       // answers in time in a row, whatever was learned
     };
     static constexpr std::size_t kCommands = 6;
+    struct Sent {
+        long id = 0;
+        SystemTime at;
+        std::string request;
+    };
     struct Station {
         std::deque<Send> owed;
+        std::deque<Sent> sent;  // its latest sends, answered or not, oldest first
         std::array<Timing, kCommands> timing{};
         // How long after its newest frame the last line found a stray came:
         // as long as the station's answers take now, when it lost nothing.
@@ -163,6 +195,11 @@ private:
         long waitMs = 0;             // how long after it the request's own answer would follow
         long newestOlderMs = 0;      // how long after the newest older send it came
         bool paceChanged = false;    // sooner after its send than ever, later after the older
+        bool checkWanted = false;    // the request's frame is to go again at once
+        long ownRequestId = 0;       // the request in flight
+        long checkId = 0;            // the send that went again
+        long checkWindowMs = 0;      // how long after the line its answer proves the check
+        long heldOwnMs = 0;          // how long after the request's send the held line came
     };
 
     static std::size_t CommandIndex(std::string_view request);
@@ -186,6 +223,28 @@ private:
     static bool HasAnswered(const Station& s);
     static long FollowingLineMs(const Send& oldest, const std::optional<SystemTime>& lineBefore,
                                 const SystemTime& at, long olderMs);
+
+    // How soon after a line that answered one of the older sends owed[from,
+    // to) the meter's next line of its form could come at the least: the
+    // shortest time from one of them to the station's next send that the
+    // line fits too, less the spread. (A line of another form between shows
+    // the held line was an older send's.)
+    long CheckWindowMs(const Station& s, std::string_view line, std::size_t from, std::size_t to) const;
+    // Holds the line back while the request's frame goes again
+    // (Undecided). A request checked already takes no such line (Dropped).
+    // None when no check can tell, the meter answering slower than the
+    // window: the line is then placed by the station's pace alone.
+    std::optional<Verdict> Check(std::string_view line, int station, int channel, const SystemTime& at,
+                                 const std::vector<std::size_t>& fits, std::vector<std::size_t>::const_iterator own,
+                                 long ownMs);
+    // A line of the station after the check went out: the check's answer,
+    // when it came within the window, and about as long after the check as
+    // the held line after the request's send (were the held line an older
+    // send's answer, a meter that changed its pace meanwhile might answer
+    // the next older send right after it). Else the held line was an older
+    // send's.
+    std::optional<Verdict> PlaceAfterCheck(Station& s, int station, std::string_view line, const SystemTime& at,
+                                           int timeoutSec);
 
     // The position of the send among the station's owed ones, if it is owed still.
     std::optional<std::size_t> IndexOf(int station, long id) const;

@@ -96,6 +96,7 @@ void CPollingEngine::ScheduleRequests()
     if (m_app.m_awaitingAnswer && m_app.m_responseComplete) {
         // The decoder took the answer: the request is over.
         m_app.m_retryCount = 0;
+        m_app.m_checkSends = 0;
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
     }
@@ -772,9 +773,12 @@ void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
     if (!m_app.m_awaitingAnswer)
         return;
     // A line held back undecided is waited for its time: the request's own
-    // answer may be that line.
-    if (m_ledger.IsUndecided())
+    // answer may be that line, or the check's that goes now.
+    if (m_ledger.IsUndecided()) {
+        if (m_ledger.WantsCheck())
+            SendCheck(now);
         return;
+    }
     // A line that could not be taken answered one send; another send's
     // answer may still come, and is waited for.
     if (refused && m_ledger.Owes(m_requestStation, m_requestId))
@@ -844,8 +848,24 @@ void CPollingEngine::FailRequestInFlight(const SystemTime& now)
     if (!m_heardSinceSend)
         m_ledger.ForgetLateness(m_requestStation, m_app.m_requestText);
     m_app.m_retryCount = 0;
+    m_app.m_checkSends = 0;
     m_app.m_requestTime = now;
     m_app.m_awaitingAnswer = false;
+}
+
+// The frame goes again at once, beside the resends: the answer it gets
+// tells whether the line held back was the request's own or an older
+// send's. It waits for quiet as a resend does.
+void CPollingEngine::SendCheck(const SystemTime& now)
+{
+    if (m_requestChannel < 0 || !m_links.IsOpen(m_requestChannel)) {
+        m_ledger.DropUndecided();
+        return;
+    }
+    if (!IsLineQuiet(m_requestChannel, now))
+        return;
+    ++m_app.m_checkSends;
+    Send(m_requestInFlight, now, true);
 }
 
 // A station that failed is tried once a cycle; resending to it would hold

@@ -163,6 +163,7 @@ private:
     // The request in flight timed out: it is sent again while it has
     // resends left (true), or it fails.
     bool SendAgain(const SystemTime& now);
+    void SendCheck(const SystemTime& now);
     void FailRequestInFlight(const SystemTime& now);
 
     // Decoder branches.

@@ -77,6 +77,9 @@ void CPollingEngine::SettleHeldLineIfFollowed()
     const std::string& bytes = m_app.m_responseText;
     if (bytes.empty() || !m_ledger.IsUndecided() || m_ledger.UndecidedChannel() != m_requestChannel)
         return;
+    // After a check went out, the line that follows is placed: it may be the check's answer.
+    if (m_ledger.IsChecking())
+        return;
     // Bytes of the station (or bytes that name none yet) followed the line
     // held back, a whole line or one whose CR may never come: the held one
     // answered an older send, and these answer a later one.

@@ -134,6 +134,7 @@ bool CPollingEngine::DropStoppedPolls()
     // belongs to no view that stopped.
     if (cancel && m_app.m_awaitingAnswer && m_app.m_requestKind == RequestKind::PollStep) {
         m_app.m_retryCount = 0;
+        m_app.m_checkSends = 0;
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
         m_app.m_responseText.clear();

@@ -33,15 +33,31 @@ std::string RatesAnswer()
     return Answer(kStation, "RD", words);
 }
 
-// The station has answered its rates read at once a few times.
-void AnswerPromptly(AnswerLedger& ledger, long& request, std::chrono::milliseconds& now)
-{
-    for (int i = 0; i < 3; ++i) {
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-        now += 100ms;
-        ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own);
-        now += 900ms;
+// A ledger whose station has answered its rates read at once a few times.
+struct PromptStation {
+    AnswerLedger ledger;
+    long request = 0;
+    std::chrono::milliseconds now{0};
+
+    PromptStation()
+    {
+        for (int i = 0; i < 3; ++i) {
+            ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+            now += 100ms;
+            EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own);
+            now += 900ms;
+        }
     }
+};
+
+// The line that comes now fits an older send and the request's own alike:
+// it is held back while the request's frame goes again.
+void HoldForCheck(AnswerLedger& ledger, long request, std::chrono::milliseconds now)
+{
+    ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Undecided);
+    ASSERT_TRUE(ledger.WantsCheck());
+    ledger.NoteSent(kStation, kChannel, kRates, request, At(now));
+    EXPECT_TRUE(ledger.IsChecking());
 }
 
 }  // namespace
@@ -54,10 +70,8 @@ void AnswerPromptly(AnswerLedger& ledger, long& request, std::chrono::millisecon
 TEST(AnswerLedger, AfterADeadSeemingLinkALineIsTheRequestsOwnOnlyAtTheStationsPace)
 {
     for (const bool late : {false, true}) {
-        AnswerLedger ledger;
-        long request = 0;
-        auto now = 0ms;
-        AnswerPromptly(ledger, request, now);
+        PromptStation station;
+        auto& [ledger, request, now] = station;
         for (int i = 0; i < 4; ++i) {
             ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
             ledger.NoteChannelSilent(kChannel);
@@ -66,12 +80,49 @@ TEST(AnswerLedger, AfterADeadSeemingLinkALineIsTheRequestsOwnOnlyAtTheStationsPa
         const long firstSilent = request - 3;
         ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
         now += late ? 700ms : 100ms;
+        if (!late) {
+            // The prompt line is checked: the check's answer is taken.
+            HoldForCheck(ledger, request, now);
+            now += 100ms;
+        }
         const Verdict verdict = ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec);
         EXPECT_EQ(verdict, late ? Verdict::Stray : Verdict::Own) << late;
         // A late meter's line showed the link carried the frames: the sends
         // after the oldest are owed still; a prompt one's took them as lost.
         EXPECT_EQ(ledger.Owes(kStation, firstSilent + 1), late) << late;
         EXPECT_EQ(ledger.Owes(kStation, request), late) << late;
+    }
+}
+
+// A prompt station lost a frame: the next request's line fits that send and
+// its own alike. Its frame goes again at once; the check's answer, sooner
+// after the held line than the meter could answer the next send were the
+// held line the lost send's late answer, is taken. When no line comes in
+// that time (or another one does), the held line is not taken, nor is any
+// later line of that request that fits an older send as well.
+TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
+{
+    for (const bool answered : {true, false}) {
+        PromptStation station;
+        auto& [ledger, request, now] = station;
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+        const long lost = request;
+        now += 2s;
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+        now += 100ms;
+        HoldForCheck(ledger, request, now);
+        if (answered) {
+            now += 100ms;
+            EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own);
+            EXPECT_FALSE(ledger.Owes(kStation, lost));
+            EXPECT_FALSE(ledger.Owes(kStation, request));
+            continue;
+        }
+        now += 2s;
+        EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now), kTimeoutSec), std::nullopt);
+        EXPECT_FALSE(ledger.IsUndecided());
+        EXPECT_TRUE(ledger.Owes(kStation, lost));
+        EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
     }
 }
 

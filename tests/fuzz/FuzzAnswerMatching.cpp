@@ -133,8 +133,9 @@ private:
         const std::string text = frame.substr(0, frame.size() - 3);
         const int number = static_cast<int>(m_frames.size());
         const int station = std::atoi(text.substr(1, 2).c_str());
-        // A resend follows its time-out at once: the retry count tells it.
-        const bool resend = app.m_retryCount > 0 && !m_frames.empty() && m_lastText == text;
+        // A resend follows its time-out, or a line it checks, at once: the
+        // counts tell it.
+        const bool resend = (app.m_retryCount > 0 || app.m_checkSends > 0) && !m_frames.empty() && m_lastText == text;
         m_frames.push_back({station, text.substr(4, 2), resend ? m_request : ++m_request});
         m_lastText = text;
         std::string answer = NumberedAnswer(text, number);
