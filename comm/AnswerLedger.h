@@ -71,9 +71,11 @@ public:
     // long before.
     static constexpr int kLongestAnswerTimeOuts = 25;
 
-    // How much a meter's answers may spread, each after its own frame:
-    // a check's answer that came this much sooner after the held line than
-    // the next older send could have been answered is still the check's.
+    // How much a meter's answer time may differ from one frame to the
+    // next. A check's answer is taken only sooner after the held line than
+    // the meter could answer the next older send by this much, and only
+    // when it came at most this much sooner after the check than the held
+    // line after the request's send.
     static constexpr long kCheckSpreadMs = 200;
 
     static long MarginOf(long answerMs);
