@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QMdiArea>
+#include <QRect>
 #include <QStatusBar>
 
 void CGraphWindowHost::HostGraphWindows(Place place)
@@ -48,7 +49,7 @@ QWidget* CGraphWindowHost::ShowGraphChild(GraphWindowKind kind, int titleString,
         child->SetDialog(window);
         child->setWindowIcon(QIcon(icon));
         area->addSubWindow(child);
-        child->setGeometry(0, 0, area->width() - kGraphFrameMargin, area->height() - kGraphFrameMargin);
+        child->setGeometry(QRect(QPoint(0, 0), GraphFrameSize()));
         frame = child;
         dialog = window;
         // Listed in the Window menu while it exists, as the views are: the
@@ -70,8 +71,12 @@ void CGraphWindowHost::DrawGraphWindowAhead() const
 {
     if (m_pGraphDlg || !m_place.area)
         return;
-    DrawGraphWindowOnce(GraphWindowKind::Database,
-                        m_place.area->size() - QSize(kGraphFrameMargin, kGraphFrameMargin));
+    DrawGraphWindowOnce(GraphWindowKind::Database, GraphFrameSize());
+}
+
+QSize CGraphWindowHost::GraphFrameSize() const
+{
+    return m_place.area->size() - QSize(kGraphFrameMargin, kGraphFrameMargin);
 }
 
 void CGraphWindowHost::CloseGraphWindows()

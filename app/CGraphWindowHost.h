@@ -3,6 +3,7 @@
 #include "graphs/setup/IGraphFrame.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -62,6 +63,8 @@ protected:
     void HostGraphWindows(Place place);
 
 private:
+    // The size a graph window's frame is given in the work area.
+    QSize GraphFrameSize() const;
     QWidget* ShowGraphChild(GraphWindowKind kind, int titleString, const QString& icon, QPointer<CChildFrmDlg>& frame,
                             QPointer<QWidget>& dialog);
 

@@ -178,12 +178,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // is held as any other.
     const bool olderOnSilentLink = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].linkSilent; });
     if (olderOnSilentLink && HasAnswered(s)) {
-        if (IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)) {
-            if (const std::optional<Verdict> checked = Check(line, *station, channel, at, fits, own, ownMs))
-                return *checked;
-            Answered(*station, *own, line, at, own + 1 == fits.end(), timeoutSec);
-            return Verdict::Own;
-        }
+        if (IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs))
+            return TakeAsOwnUnlessChecked(line, *station, channel, at, fits, own, ownMs, timeoutSec);
         NoteChannelHeard(channel);
         Answered(*station, fits.front(), line, at, measured, timeoutSec, false);
         return Verdict::Stray;
@@ -202,12 +198,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // answers it too: only sends of requests that got no answer at all are
     // taken for lost at once.
     const bool olderHeard = std::any_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].requestAnswered; });
-    if (!paceChanged && !olderHeard && IsAsPromptAsAlways(s, ownSend, ownMs)) {
-        if (const std::optional<Verdict> checked = Check(line, *station, channel, at, fits, own, ownMs))
-            return *checked;
-        Answered(*station, *own, line, at, own + 1 == fits.end(), timeoutSec);
-        return Verdict::Own;
-    }
+    if (!paceChanged && !olderHeard && IsAsPromptAsAlways(s, ownSend, ownMs))
+        return TakeAsOwnUnlessChecked(line, *station, channel, at, fits, own, ownMs, timeoutSec);
     // Were it the answer of an older send, the request's own would follow it
     // at the latest as long after it as the newest of those sends took.
     const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)
@@ -277,6 +269,17 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, 
     held.heldOwnMs = ownMs;
     m_undecided = std::move(held);
     return Verdict::Undecided;
+}
+
+AnswerLedger::Verdict AnswerLedger::TakeAsOwnUnlessChecked(std::string_view line, int station, int channel,
+                                                           const SystemTime& at, const std::vector<std::size_t>& fits,
+                                                           std::vector<std::size_t>::const_iterator own, long ownMs,
+                                                           int timeoutSec)
+{
+    if (const std::optional<Verdict> checked = Check(line, station, channel, at, fits, own, ownMs))
+        return *checked;
+    Answered(station, *own, line, at, own + 1 == fits.end(), timeoutSec);
+    return Verdict::Own;
 }
 
 std::optional<AnswerLedger::Verdict> AnswerLedger::PlaceAfterCheck(Station& s, int station, std::string_view line,

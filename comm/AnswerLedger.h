@@ -239,6 +239,11 @@ private:
     std::optional<Verdict> Check(std::string_view line, int station, int channel, const SystemTime& at,
                                  const std::vector<std::size_t>& fits, std::vector<std::size_t>::const_iterator own,
                                  long ownMs);
+    // The line is the request's own by its timing: it is checked, or, when
+    // no check can tell, taken.
+    Verdict TakeAsOwnUnlessChecked(std::string_view line, int station, int channel, const SystemTime& at,
+                                   const std::vector<std::size_t>& fits, std::vector<std::size_t>::const_iterator own,
+                                   long ownMs, int timeoutSec);
     // A line of the station after the check went out: the check's answer,
     // when it came within the window, and about as long after the check as
     // the held line after the request's send (were the held line an older
