@@ -191,6 +191,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     const bool soonerThanEver = IsSoonerThanEver(s, ownSend, ownMs);
     const bool paceChanged = soonerThanEver && IsLaterThanEver(s, newestOlder, olderMs);
     if (soonerThanEver && !paceChanged) {
+        if (ownMs < timeoutMs && CheckCanTell(line, *station, channel, at, fits, own, ownMs))
+            return Verdict::Undecided;
         Answered(*station, fits.front(), line, at, measured, timeoutSec, false);
         return Verdict::Stray;
     }
@@ -207,6 +209,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     if (likely)
         if (const std::optional<Verdict> checked = Check(line, *station, channel, at, fits, own, ownMs))
             return *checked;
+    if (!likely && ownMs < timeoutMs && CheckCanTell(line, *station, channel, at, fits, own, ownMs))
+        return Verdict::Undecided;
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};
@@ -269,6 +273,13 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, 
     held.heldOwnMs = ownMs;
     m_undecided = std::move(held);
     return Verdict::Undecided;
+}
+
+bool AnswerLedger::CheckCanTell(std::string_view line, int station, int channel, const SystemTime& at,
+                                const std::vector<std::size_t>& fits, std::vector<std::size_t>::const_iterator own,
+                                long ownMs)
+{
+    return Check(line, station, channel, at, fits, own, ownMs) == Verdict::Undecided;
 }
 
 AnswerLedger::Verdict AnswerLedger::TakeAsOwnUnlessChecked(std::string_view line, int station, int channel,

@@ -239,6 +239,15 @@ private:
     std::optional<Verdict> Check(std::string_view line, int station, int channel, const SystemTime& at,
                                  const std::vector<std::size_t>& fits, std::vector<std::size_t>::const_iterator own,
                                  long ownMs);
+    // A line in time after the request's send that the station's pace
+    // would place as an older send's, or leave undecided: a meter back to
+    // answering at once after an outage, whose late answers taught it a
+    // long answer time. Until the older sends count as lost its every line
+    // would fit them, and each request would wait out that time, learning
+    // it again. It is checked where a check can tell (true); else it is
+    // placed as before.
+    bool CheckCanTell(std::string_view line, int station, int channel, const SystemTime& at,
+                      const std::vector<std::size_t>& fits, std::vector<std::size_t>::const_iterator own, long ownMs);
     // The line is the request's own by its timing: it is checked, or, when
     // no check can tell, taken.
     Verdict TakeAsOwnUnlessChecked(std::string_view line, int station, int channel, const SystemTime& at,

@@ -60,6 +60,30 @@ void HoldForCheck(AnswerLedger& ledger, long request, std::chrono::milliseconds 
     EXPECT_TRUE(ledger.IsChecking());
 }
 
+// A send whose frame the meter lost, the next request's send `apart` after
+// it, and that request's line 100 ms later, held for a check. The lost
+// send's id.
+long LoseASendAndHoldTheNext(AnswerLedger& ledger, long& request, std::chrono::milliseconds& now,
+                             std::chrono::milliseconds apart)
+{
+    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+    const long lost = request;
+    now += apart;
+    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+    now += 100ms;
+    HoldForCheck(ledger, request, now);
+    return lost;
+}
+
+// The check's answer comes at once after it: it is the request's own, and
+// the older send was lost.
+void ExpectTheChecksAnswerTaken(AnswerLedger& ledger, long request, long lost, std::chrono::milliseconds now)
+{
+    EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
+    EXPECT_FALSE(ledger.Owes(kStation, lost));
+    EXPECT_FALSE(ledger.Owes(kStation, request));
+}
+
 }  // namespace
 
 // Sends that went out while the link seemed dead most likely never reached
@@ -105,17 +129,9 @@ TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
     for (const bool answered : {true, false}) {
         PromptStation station;
         auto& [ledger, request, now] = station;
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-        const long lost = request;
-        now += 2s;
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-        now += 100ms;
-        HoldForCheck(ledger, request, now);
+        const long lost = LoseASendAndHoldTheNext(ledger, request, now, 2s);
         if (answered) {
-            now += 100ms;
-            EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own);
-            EXPECT_FALSE(ledger.Owes(kStation, lost));
-            EXPECT_FALSE(ledger.Owes(kStation, request));
+            ExpectTheChecksAnswerTaken(ledger, request, lost, now);
             continue;
         }
         now += 2s;
@@ -123,6 +139,35 @@ TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
         EXPECT_FALSE(ledger.IsUndecided());
         EXPECT_TRUE(ledger.Owes(kStation, lost));
         EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
+    }
+}
+
+// A meter that answered 5 s late at TIMEOUT 1 and then lost a frame: its
+// next line comes 100 ms after the request's send, sooner than it ever
+// answered, and 5.1 s after the lost send, as late as it answers. By its
+// pace that is the lost send's answer, and the request would wait out the
+// late time again, as would every request while a send of the late time
+// is owed. The line is checked instead: a meter back to answering at once
+// answers the check as soon, and that answer is taken; a meter still late
+// sends nothing within the window, and neither line is taken.
+TEST(AnswerLedger, AMeterBackToAnsweringAtOnceAfterAnsweringLateIsChecked)
+{
+    for (const bool backAtOnce : {true, false}) {
+        AnswerLedger ledger;
+        long request = 0;
+        std::chrono::milliseconds now{0};
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+        now += 5s;
+        ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), -1, kTimeoutSec), Verdict::Stray);
+        now += 1s;
+        const long lost = LoseASendAndHoldTheNext(ledger, request, now, 5s);
+        if (backAtOnce) {
+            ExpectTheChecksAnswerTaken(ledger, request, lost, now);
+            continue;
+        }
+        now += 5s;
+        EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now), kTimeoutSec), std::nullopt);
+        EXPECT_TRUE(ledger.Owes(kStation, request));
     }
 }
 
