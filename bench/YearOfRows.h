@@ -4,12 +4,14 @@
 // database: the rings of the Daily tables hold the newest rows of each
 // meter, the Monthly ring, shared by all meters, the newest rows of the
 // days (wrapped as often as the year fills it), and the IndexID table the
-// next slot of every ring. Shared by the benchmarks of the graph side.
+// next slot of every ring, and the summaries of the hours the rings hold
+// whole. Shared by the benchmarks of the graph side.
 
 #include "model/DatabaseFiles.h"
 #include "model/MeasurementSchema.h"
 #include "platform/CAdoConnection.h"
 #include "platform/MeasTime.h"
+#include "recorder/HourSummaries.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -73,6 +75,7 @@ inline bool SetNextSlot(CAdoConnection& db, int typeId, qint64 written, int ring
 inline bool FillStation(CAdoConnection& db, int station, QDate firstDay, QDate lastDay, std::vector<double>& dayEnergy)
 {
     constexpr int kRecordsPerDay = 24 * 3600 / kIntervalSeconds;
+    constexpr int kRecordsPerHour = 3600 / kIntervalSeconds;
     const qint64 records = (firstDay.daysTo(lastDay) + 1) * kRecordsPerDay;
     const qint64 firstKept = records - MeasurementSchema::kStationRingSize;
     const QStringList dailyColumns{QStringLiteral("IndexID"), QStringLiteral("MeasTime"), QStringLiteral("MeasValue1"),
@@ -93,6 +96,12 @@ inline bool FillStation(CAdoConnection& db, int station, QDate firstDay, QDate l
             const QString time = MeasTime::FromDateTime(midnight.addSecs(qint64(r) * kIntervalSeconds));
             const SqlParams values{slot, time, row.power, row.energy, row.power * 2.2, row.power * 2.2, 200.0, 200.0};
             if (!Insert(db, MeasurementSchema::DailyTableName(station), dailyColumns, values))
+                return false;
+            // The first record of an hour closes the hour before, as the
+            // recorder summarises it.
+            const QDateTime hourBefore = midnight.addSecs(qint64(r - kRecordsPerHour) * kIntervalSeconds);
+            if (r % kRecordsPerHour == 0 && k > firstKept
+                && !HourSummaries::WriteHour(db, station, MeasTime::FromDateTime(hourBefore), time))
                 return false;
         }
         dayEnergy.push_back(row.energy);

@@ -91,6 +91,14 @@ std::vector<SchemaPart> SchemaParts()
         {QStringLiteral("Monthly_StationNo_MeasTime"), 0,
          QStringLiteral("CREATE INDEX IF NOT EXISTS Monthly_StationNo_MeasTime ON Monthly (StationNo, MeasTime)")},
         {QString(), kMonthlyTypeId, RingRow(kMonthlyTypeId)},
+        {QStringLiteral("HourSummary"), 0,
+         QStringLiteral("CREATE TABLE IF NOT EXISTS HourSummary (TableNo INTEGER NOT NULL, Col INTEGER NOT NULL, "
+                        "Hour TEXT NOT NULL, FirstTime TEXT NOT NULL, FirstValue REAL NOT NULL, "
+                        "ClosingTime TEXT NOT NULL, ClosingValue REAL NOT NULL, HighestRate REAL NOT NULL, "
+                        "PRIMARY KEY (TableNo, Col, Hour)) WITHOUT ROWID")},
+        {QStringLiteral("HourSummary_TableNo_ClosingTime"), 0,
+         QStringLiteral("CREATE INDEX IF NOT EXISTS HourSummary_TableNo_ClosingTime ON HourSummary (TableNo, "
+                        "ClosingTime)")},
     };
     for (const int n : UnitNumbers()) {
         const QString table = DailyTableName(n);

@@ -22,6 +22,16 @@ class CAdoConnection;
 //             MeasValue1..MeasValue7. Index Monthly_StationNo_MeasTime.
 //   IndexID   one row per ring: TypeID (n, or 100 for Monthly), NextID (the
 //             slot the ring's next row takes).
+//   HourSummary  what the recorder keeps of a whole hour of a Daily column
+//             once the hour has ended, where its values never went down:
+//             TableNo (n), Col (k), Hour ("YYYY-MM-DD HH:00:00"), FirstTime
+//             and FirstValue (the hour's first row), ClosingTime and
+//             ClosingValue (the next row, which closes the hour),
+//             HighestRate (the largest rise per second of one row to the
+//             next). Key (TableNo, Col, Hour), the rows kept in its order:
+//             a month of one column's hours lies together. Index
+//             HourSummary_TableNo_ClosingTime: a row written finds the
+//             summaries it changes.
 namespace MeasurementSchema {
 
 inline constexpr int kStationRingSize = 8760;   // rings of the meters, TypeID 1..99
@@ -36,6 +46,7 @@ inline constexpr int kLastUnit = 7;
 
 inline constexpr auto kMonthlyTable = "Monthly";
 inline constexpr auto kIndexTable = "IndexID";
+inline constexpr auto kHourSummaryTable = "HourSummary";
 
 // Whether n names a logged unit: 1..99, or 101..799 except the hundreds.
 bool IsUnitNumber(int n);

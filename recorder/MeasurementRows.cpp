@@ -4,6 +4,7 @@
 #include "platform/CAdoConnection.h"
 #include "platform/MeasTime.h"
 #include "model/MeasurementSchema.h"
+#include "recorder/HourSummaries.h"
 
 #include <algorithm>
 #include <vector>
@@ -240,10 +241,19 @@ bool WriteRecordRows(CAdoConnection& db, int currency, int n, int rowKind, const
         return slot && UpdateMonthlyRow(db, currency, *slot, n, rowKind, record, day);
     };
     const std::optional<int> daily = GetNextIndexId(db, n);
-    bool written = daily && InsertDailyRow(db, currency, *daily, n, rowKind, record, time);
-    // The first record of a new day closes the previous day's row with its values.
+    const QString rowTime = MeasTime::OfRecord(time);
+    bool written = daily && InsertDailyRow(db, currency, *daily, n, rowKind, record, time)
+                   && HourSummaries::ForgetChangedHours(db, n, rowTime);
+    // The first record of a new day closes the previous day's row with its
+    // values.
     if (written && lastMonthlyTime != 0 && !MeasTime::IsSameDay(time, lastMonthlyTime))
         written = monthly(lastMonthlyTime);
+    // The first record of a new hour closes the hour before. An hour left
+    // without its summary costs its graphs no more than the reading of its
+    // rows, never the record.
+    const QString lastHour = lastMonthlyTime != 0 ? HourSummaries::HourOf(MeasTime::OfRecord(lastMonthlyTime)) : QString();
+    if (written && !lastHour.isEmpty() && lastHour != HourSummaries::HourOf(rowTime))
+        (void)HourSummaries::WriteHour(db, n, lastHour, rowTime);
     written = written && monthly(time);
     if (!written) {
         db.RollbackTrans();

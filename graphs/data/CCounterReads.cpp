@@ -17,6 +17,7 @@ constexpr std::size_t kLargestFirstCount = 8192;
 constexpr std::size_t kGrowth = 4;
 
 constexpr double kSecondsPerDay = 86400;
+constexpr qint64 kSecondsPerHour = 3600;
 // A Monthly row's reading was taken after the midnight that begins the day
 // of the next row, never at it: the range of the day before ends there.
 constexpr double kAfterMidnight = 1;
@@ -84,9 +85,100 @@ CCounterRule::Range CCounterReads::DaysRange(QDate firstDay, QDate lastDay) cons
 {
     const QString from = DailyTimeText(firstDay, 0);
     const QString to = DayEndText(lastDay);
+    if (std::optional<CCounterRule::Range> summarised = SummarisedRange(from, to))
+        return std::move(*summarised);
+    return DaysAround(DailyReadings(from, to), from, to);
+}
+
+std::vector<CounterReading> CCounterReads::DailyReadings(const QString& from, const QString& to) const
+{
     bool endHasRow = false;
     std::vector<CounterReading> daily = m_queries.CounterReadings(m_table, m_dailyColumn, from, to, &endHasRow);
     m_rule.KeepReadings(daily);
+    return daily;
+}
+
+// Between two summarised hours there is nothing to ask for.
+void CCounterReads::AppendDailyReadings(std::vector<CounterReading>& readings, const QString& from,
+                                        const QString& to) const
+{
+    if (from > to)
+        return;
+    std::vector<CounterReading> rows = m_queries.CounterReadingsBetween(m_table, m_dailyColumn, from, to);
+    m_rule.KeepReadings(rows);
+    readings.insert(readings.end(), rows.begin(), rows.end());
+}
+
+// An hour the recorder summarised counts whole, step by step, as the rule
+// judges it (CCounterRule::CountsEveryStepWhole): its first reading alone
+// stands for it, and the walk's one step from there to the reading that
+// closes it counts what its steps would. So a month reads a row an hour
+// where the Daily table still holds the whole hour. Where the walk could
+// judge a step by the readings around it (a drop anywhere in what it
+// walks), or a summary does not meet the readings around it, the days are
+// read row by row.
+std::optional<CCounterRule::Range> CCounterReads::SummarisedRange(const QString& from, const QString& to) const
+{
+    std::vector<CGraphQueries::SummarisedHour> hours = m_queries.SummarisedHours(m_table, m_dailyColumn, from, to);
+    if (hours.empty())
+        return std::nullopt;
+    const double oldest = OldestDaily();
+    std::vector<CounterReading> daily;
+    std::vector<std::pair<CounterReading, CounterReading>> stands;  // an hour's first reading and its closing one
+    QString next = from;
+    for (const CGraphQueries::SummarisedHour& hour : hours) {
+        std::vector<CounterReading> ends{hour.first, hour.closing};
+        m_rule.KeepReadings(ends);
+        if (!(oldest < hour.start) || ends.size() != 2
+            || !m_rule.CountsEveryStepWhole(hour.first.value, hour.closing.value, hour.highestRate))
+            continue;
+        // The rows before the hour, its first second left out.
+        AppendDailyReadings(daily, next, WallClockText(qint64(hour.start) - 1));
+        daily.push_back(ends[0]);
+        stands.emplace_back(ends[0], ends[1]);
+        next = WallClockText(qint64(hour.start) + kSecondsPerHour);
+    }
+    if (stands.empty())
+        return std::nullopt;
+    AppendDailyReadings(daily, next, to);
+    CCounterRule::Range range = DaysAround(std::move(daily), from, to);
+    if (!MeetsSummaries(range.All(), stands) || !NeverDrops(range.All()))
+        return std::nullopt;
+    return range;
+}
+
+// Each summarised hour's first reading is followed by the one that closed
+// the hour when it was summarised.
+bool CCounterReads::MeetsSummaries(std::span<const CounterReading> readings,
+                                   std::span<const std::pair<CounterReading, CounterReading>> stands)
+{
+    std::size_t j = 0;
+    for (const auto& [first, closing] : stands) {
+        while (j < readings.size() && readings[j].time < first.time)
+            ++j;
+        if (j + 1 >= readings.size() || readings[j].time != first.time || readings[j].value != first.value
+            || readings[j + 1].time != closing.time || readings[j + 1].value != closing.value)
+            return false;
+    }
+    return true;
+}
+
+// No reading lies a rounding or more below one before it: the walk meets no
+// drop, and judges no step by the readings around it.
+bool CCounterReads::NeverDrops(std::span<const CounterReading> readings) const
+{
+    double highest = -HUGE_VAL;
+    for (const CounterReading& reading : readings) {
+        if (!m_rule.IsNotBelow(reading.value, highest))
+            return false;
+        highest = std::max(highest, reading.value);
+    }
+    return true;
+}
+
+CCounterRule::Range CCounterReads::DaysAround(std::vector<CounterReading> daily, const QString& from,
+                                              const QString& to) const
+{
     // A Daily reading before the day puts no Monthly reading into it.
     if (!daily.empty())
         if (std::optional<CCounterRule::Range> rising = Rising(from, to, daily, true))

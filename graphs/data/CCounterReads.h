@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CGraphQueries;
@@ -56,6 +57,19 @@ public:
 private:
     // A Monthly row's reading where the walk places it.
     using DayReading = CounterReading;
+
+    // The Daily table's readings of [from, to], as the rule keeps them.
+    std::vector<CounterReading> DailyReadings(const QString& from, const QString& to) const;
+    void AppendDailyReadings(std::vector<CounterReading>& readings, const QString& from, const QString& to) const;
+    // The readings of [from, to] with the hours that the recorder
+    // summarised read as their first reading alone; none where the walk
+    // might judge them otherwise.
+    std::optional<CCounterRule::Range> SummarisedRange(const QString& from, const QString& to) const;
+    static bool MeetsSummaries(std::span<const CounterReading> readings,
+                               std::span<const std::pair<CounterReading, CounterReading>> stands);
+    bool NeverDrops(std::span<const CounterReading> readings) const;
+    // DaysRange from the Daily readings of its days [from, to].
+    CCounterRule::Range DaysAround(std::vector<CounterReading> daily, const QString& from, const QString& to) const;
 
     // The range with the one reading before it, when that is all the walk
     // needs (the readings moved into it); none otherwise, the readings left

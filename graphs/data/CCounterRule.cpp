@@ -211,6 +211,20 @@ bool CCounterRule::IsPresetUp(const CounterReading& from, const CounterReading& 
     return JumpsAcrossRange(from.value, to.value) || !CouldCount(to.value - from.value, to.time - from.time);
 }
 
+// Two readings' rounding and the rounding below the reading counted from
+// come on top of the rise the rate allows; the reading age and the
+// tolerance of MostCounted must hold them.
+bool CCounterRule::CountsEveryStepWhole(double first, double closing, double highestRate) const
+{
+    const std::optional<double> from = Reading(first);
+    const std::optional<double> to = Reading(closing);
+    if (!from || !to || *to < *from || !(highestRate >= 0))
+        return false;
+    if (!(highestRate <= m_perSecond) || 3 * m_rounding > m_perSecond * kReadingAge + m_tolerance)
+        return false;
+    return !JumpsAcrossRange(*from - m_rounding, *to);
+}
+
 // The digits are an amount, not a rate: whatever the logging interval, two
 // readings' rounding adds no more than that.
 bool CCounterRule::FitsUse(double use, double elapsed, double rate) const

@@ -132,6 +132,14 @@ public:
     // A rise no load on the meter could have made: across nearly the whole
     // range, or more than it counts at its rating over the step's time.
     bool IsPresetUp(const CounterReading& from, const CounterReading& to) const;
+    // Readings that never went down, from `first` to `closing`, each step
+    // rising at most highestRate per second (an hour the recorder
+    // summarised): whether every step of them counts whole, and all of them
+    // taken as one step too. Each step's rise, its readings rounded to the
+    // last digit and counted from up to a rounding below, is then no preset
+    // up: no more than the meter counts at its rating over its time, nor one
+    // across the range. Their use is then the rise from first to closing.
+    bool CountsEveryStepWhole(double first, double closing, double highestRate) const;
     // What a drop from `from` to `to` would have used had the counter
     // wrapped: none when the counter cannot wrap there, or where two ranges
     // may hold `from`.

@@ -307,8 +307,24 @@ std::vector<CounterReading> CGraphQueries::CounterReadings(int table, int column
         if (std::optional<std::vector<CounterReading>> scanned = ScannedReadings(table, column, from, to, room, endHasRow))
             return std::move(*scanned);
     }
-    // The rows that hold no reading are passed over here rather than by the
-    // query: a month's rows then go through it as fast as SQLite steps them.
+    return CounterReadingsOfRows(table, column, from, to, room, endHasRow);
+}
+
+std::vector<CounterReading> CGraphQueries::CounterReadingsBetween(int table, int column, const QString& from,
+                                                                  const QString& to) const
+{
+    bool endHasRow = false;
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return {};
+    return CounterReadingsOfRows(table, column, from, to, 0, &endHasRow);
+}
+
+// The rows that hold no reading are passed over here rather than by the
+// query: a month's rows then go through it as fast as SQLite steps them.
+std::vector<CounterReading> CGraphQueries::CounterReadingsOfRows(int table, int column, const QString& from,
+                                                                 const QString& to, size_t room,
+                                                                 bool* endHasRow) const
+{
     std::vector<CounterReading> readings;
     readings.reserve(room);
     const QByteArray end = TimeKey(to);
@@ -462,6 +478,29 @@ std::optional<double> CGraphQueries::OldestReadingTime(int table, int column, co
 
 // Rows of one day after the first are the day's later values: the last one
 // counts, as the day's last reading does (MeasReadings.h).
+std::vector<CGraphQueries::SummarisedHour> CGraphQueries::SummarisedHours(int table, int column, const QString& from,
+                                                                          const QString& to) const
+{
+    std::vector<SummarisedHour> hours;
+    if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
+        return hours;
+    CWallClockReader clock(CWallClockReader::Rows::Daily);
+    ReadRows(QStringLiteral("SELECT Hour, FirstTime, FirstValue, ClosingTime, ClosingValue, HighestRate FROM %1 "
+                            "WHERE TableNo = ? AND Col = ? AND Hour BETWEEN ? AND ? ORDER BY Hour")
+                 .arg(QLatin1String(MeasurementSchema::kHourSummaryTable)),
+             {table, column, from, to}, [&](const SqliteStatement& row) {
+                 for (const int text : {0, 1, 3})
+                     if (!row.IsText(text))
+                         return;
+                 for (const int number : {2, 4, 5})
+                     if (!row.IsNumber(number))
+                         return;
+                 hours.push_back({clock.Seconds(row.Bytes(0)), {clock.Seconds(row.Bytes(1)), row.Double(2)},
+                                  {clock.Seconds(row.Bytes(3)), row.Double(4)}, row.Double(5)});
+             });
+    return hours;
+}
+
 const std::vector<CounterReading>& CGraphQueries::MonthlyDayReadings(int station, int column) const
 {
     const std::pair key{station, column};

@@ -77,6 +77,21 @@ public:
     // (CCounterRule::KeepReadings); none without one. Asked once per table,
     // column and range of the rule.
     std::optional<double> OldestReadingTime(int table, int column, const CCounterRule& rule) const;
+    // The readings of Daily<table> column of [from, to] read from its rows
+    // now, kept rows or none: a few rows between summarised hours are not
+    // worth their whole day.
+    std::vector<CounterReading> CounterReadingsBetween(int table, int column, const QString& from,
+                                                       const QString& to) const;
+    // The recorder's summaries of the hours of Daily<table> column that
+    // start from `from` to `to` (MeasTimes), in time order; none in a
+    // database that has no such table.
+    struct SummarisedHour {
+        double start = 0;  // the hour's first second
+        CounterReading first;
+        CounterReading closing;
+        double highestRate = 0;
+    };
+    std::vector<SummarisedHour> SummarisedHours(int table, int column, const QString& from, const QString& to) const;
     // The last reading of each day of a station's Monthly column, in day
     // order, at the day's midnight. Read once per station and column.
     const std::vector<CounterReading>& MonthlyDayReadings(int station, int column) const;
@@ -123,6 +138,8 @@ private:
                                         bool first) const;
     std::vector<CounterReading> TimedReadings(const QString& sql, const SqlParams& params,
                                               CWallClockReader::Rows rows) const;
+    std::vector<CounterReading> CounterReadingsOfRows(int table, int column, const QString& from, const QString& to,
+                                                      size_t room, bool* endHasRow) const;
     // Whether every MeasTime of Daily<table> is a text within [from, to].
     bool TableLiesWithin(int table, const QString& from, const QString& to) const;
     // The readings of [from, to] read from the table's rows without its

@@ -3,9 +3,10 @@
 // Monthly, with values of every storage class (near the top of each range
 // and in jumps of any size among them), times of any bytes, and possibly no
 // index on MeasTime. Whatever the rows, the slots read one query each and
-// read from whole days give the same results, and a month's days from one
+// read from whole days give the same results, a month's days from one
 // walk give what each day's walk gives, for energies and for the counts of
-// every range.
+// every range, and the hours the recorder summarised give the month what
+// their rows give.
 
 #include "FuzzInput.h"
 
@@ -18,6 +19,8 @@
 #include "model/MeasurementSchema.h"
 #include "platform/CAdoConnection.h"
 #include "platform/MeasTime.h"
+#include "platform/SqliteStatement.h"
+#include "recorder/HourSummaries.h"
 
 #include <QDate>
 #include <QDir>
@@ -116,6 +119,7 @@ public:
     {
         Execute(QStringLiteral("DELETE FROM Daily5"));
         Execute(QStringLiteral("DELETE FROM Monthly"));
+        Execute(QStringLiteral("DELETE FROM HourSummary"));
         Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS Daily5_MeasTime ON Daily5 (MeasTime)"));
         Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS Monthly_StationNo_MeasTime ON Monthly (StationNo, MeasTime)"));
     }
@@ -247,6 +251,98 @@ void ExpectTheDaysOfOneWalk(const CGraphQueries& queries, const CCounterRule& ru
     }
 }
 
+// The days around kDay of a column by its rule, read from whole days.
+std::vector<double> DaysAround(CAdoConnection& connection, const CCounterRule& rule, int column)
+{
+    const CGraphQueries queries(&connection, CGraphQueries::Reads::WholeDays);
+    const QDate first = kDay.addDays(-1);
+    const QDate last = kDay.addDays(1);
+    return rule.IncreasesByDay(CCounterReads(queries, rule, kTable, column, column == 2 ? 1 : 5).DaysRange(first, last),
+                               WallClockSeconds(first), size_t(first.daysTo(last) + 1));
+}
+
+// The first row time from `from` on, as the recorder's closing row.
+QString ClosingTime(CAdoConnection& connection, const QString& from)
+{
+    QString closing;
+    (void)connection.ReadRows(QStringLiteral("SELECT MeasTime FROM Daily5 WHERE MeasTime >= ? ORDER BY MeasTime, rowid "
+                                             "LIMIT 1"),
+                              {from}, [&](const SqliteStatement& row) {
+                                  if (row.IsText(0))
+                                      closing = QString::fromLatin1(row.Bytes(0));
+                                  return false;
+                              });
+    return closing;
+}
+
+// The next reading of a counter logged through kDay: mostly a rise at the
+// input's rate, now and then standing still, a rise below the last digit, a
+// jump of any size (a preset up, or not), a drop (a reset, or a wrap near the
+// top) or no number.
+QVariant NextReading(FuzzInput& in, double& reading, double top)
+{
+    const std::uint8_t b = in.Byte();
+    switch (b % 128) {
+    case 0: break;
+    case 1: reading += 0.001; break;
+    case 2: reading += double(in.Word()) * (1 + in.Byte() % 64); break;
+    case 3: reading = double(in.Byte()); break;
+    case 4: return QVariant();
+    default: reading += (b >> 4) % 8 * 0.05; break;
+    }
+    if (reading > top)
+        reading -= top;
+    return reading;
+}
+
+// A counter logged from the last hour before kDay to the first hours after
+// it: the recorder's summaries of the hours the ring holds whole give each
+// of the three days what their rows give, to the last digits.
+void ExpectTheSummaryToGiveWhatTheRowsGive(Database& db, FuzzInput& in)
+{
+    db.Reset();
+    const int step = 1 + in.Byte() % 30;
+    constexpr double kEnergyTop = 9999999.99;
+    constexpr double kCountTop = 999999;
+    double energy = in.Byte() % 4 == 0 ? kEnergyTop - in.Word() / 10.0 : in.Word() / 10.0;
+    double count = in.Byte() % 4 == 0 ? kCountTop - in.Word() : double(in.Word());
+    int id = 1;
+    for (int minute = kMinutesPerDay - 60; minute < 2 * kMinutesPerDay + 180; minute += step) {
+        const QString time = DailyTimeText(kDay.addDays(minute / kMinutesPerDay - 1), minute % kMinutesPerDay);
+        db.Execute(QStringLiteral("INSERT INTO Daily5 (IndexID, MeasTime, MeasValue2, MeasValue10) VALUES (?, ?, ?, ?)"),
+                   {id++, time, NextReading(in, energy, kEnergyTop), NextReading(in, count, kCountTop)});
+    }
+    struct Column {
+        const CCounterRule& rule;
+        int column;
+    };
+    const Column columns[] = {{kEnergyRule, 2}, {kCountRule, 10}, {kSmallCountRule, 10}};
+    std::vector<std::vector<double>> rows;
+    for (const Column& c : columns)
+        rows.push_back(DaysAround(db.Connection(), c.rule, c.column));
+    for (int hour = -1; hour < 2 * 24 + 3; ++hour) {
+        const QDateTime start(kDay, QTime(0, 0));
+        const QString from = MeasTime::FromDateTime(start.addSecs(hour * 3600));
+        const QString closing = ClosingTime(db.Connection(), MeasTime::FromDateTime(start.addSecs((hour + 1) * 3600)));
+        if (!closing.isEmpty() && !HourSummaries::WriteHour(db.Connection(), kTable, from, closing))
+            std::abort();
+    }
+    for (std::size_t c = 0; c < std::size(columns); ++c) {
+        const std::vector<double> summarised = DaysAround(db.Connection(), columns[c].rule, columns[c].column);
+        for (std::size_t d = 0; d < rows[c].size(); ++d) {
+            const double a = summarised[d];
+            const double b = rows[c][d];
+            const bool same = a == b || (std::isfinite(a) && std::isfinite(b)
+                                         && std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)));
+            if (!same) {
+                std::fprintf(stderr, "column %d, day %zu: summarised %.17g, the rows %.17g\n", columns[c].column, d,
+                             a, b);
+                std::abort();
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -290,5 +386,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
+    // The same bytes once more, read as a logged counter.
+    FuzzInput counter(data, size);
+    ExpectTheSummaryToGiveWhatTheRowsGive(db, counter);
     return 0;
 }

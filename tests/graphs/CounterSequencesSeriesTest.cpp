@@ -21,6 +21,8 @@
 #include "graphs/setup/BatchSheetData.h"
 #include "model/MeasurementSchema.h"
 #include "platform/CodePage.h"
+#include "platform/MeasTime.h"
+#include "platform/SqliteStatement.h"
 #include "recorder/LogLayout.h"
 #include "recorder/LogRecordText.h"
 #include "recorder/MeasurementRows.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -696,6 +699,83 @@ TEST(PlantUseSeries, EveryConsumerCountsEveryDaysRealUseAndNoPresetUp)
         ExpectEveryConsumerMeasuresTheSame(f, int(k) + 1, f.counters[k]);
     ExpectGroupSumsOfTheMembers(f);
     ExpectTheDemandAndNoAlarm(f);
+}
+
+// Every plant counter's month, with the hours the recorder summarised read
+// from their summaries, against the same month read row by row once the
+// summaries are gone: the same to the last digits.
+std::vector<std::vector<double>> Months(LoggedCounters& f)
+{
+    std::vector<std::vector<double>> months;
+    for (size_t k = 0; k < f.counters.size(); ++k)
+        months.push_back(f.MonthDays(int(k) + 1, f.counters[k]));
+    return months;
+}
+
+long long SummaryRows(LoggedCounters& f, const QString& where = QStringLiteral("1"))
+{
+    long long count = -1;
+    (void)f.writer.ReadRows(QStringLiteral("SELECT COUNT(*) FROM HourSummary WHERE %1").arg(where), {},
+                            [&](const SqliteStatement& row) {
+                                count = static_cast<long long>(row.Double(0));
+                                return false;
+                            });
+    return count;
+}
+
+void ExpectTheMonthsOfTheRows(LoggedCounters& f, const std::vector<std::vector<double>>& summarised)
+{
+    ASSERT_EQ(f.writer.Execute(QStringLiteral("DELETE FROM HourSummary")), 1);
+    f.config->CloseDatabase();
+    ASSERT_EQ(f.config->OpenDatabase(), 1);
+    const std::vector<std::vector<double>> rows = Months(f);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        ASSERT_EQ(summarised[k].size(), rows[k].size()) << f.counters[k].what;
+        for (size_t d = 0; d < rows[k].size(); ++d)
+            EXPECT_NEAR(UseOrNothing(summarised[k][d]), UseOrNothing(rows[k][d]), 1e-9 * std::max(1.0, std::abs(rows[k][d])))
+                << f.counters[k].what << ", day " << d;
+    }
+}
+
+TEST(PlantUseSeries, SummarisedDaysGiveTheMonthTheirRowsGive)
+{
+    LoggedCounters f(PlantCounters());
+    EXPECT_GT(SummaryRows(f), 0);
+    ExpectTheMonthsOfTheRows(f, Months(f));
+}
+
+long long RowsReadFor(LoggedCounters& f, const std::function<void()>& read)
+{
+    const long long before = f.config->m_pDatabase->RowsRead();
+    read();
+    return f.config->m_pDatabase->RowsRead() - before;
+}
+
+// A steady month reads a row a summarised hour, not its rows. Then the
+// clock is set back into a summarised hour: the record written there makes
+// that hour's summary go, and the month is the one its rows give.
+TEST(PlantUseSeries, ARowWrittenIntoASummarisedHourMakesItsSummaryGo)
+{
+    using PlantUse::kDay;
+    PlantUse::Profile steady;
+    steady.Add({0, 6 * kDay, 100.0 / PlantUse::kHour, 100.0 / PlantUse::kHour});
+    PlantUse::Log log(ST::QZ6D, GI::ActiveEnergy, 1000.0, steady);
+    log.Readings(5 * 1440, 60);
+    LoggedCounters f({PlantCounter("QZ6D at 100 kW every minute", ST::QZ6D, GI::ActiveEnergy, log, 0)});
+    const LoggedCounter& c = f.counters.front();
+    const QDateTime noon(DayOf(c.times.front()).addDays(2), QTime(12, 0));
+    const QString hour = QStringLiteral("Hour = '%1'").arg(MeasTime::FromDateTime(noon));
+    ASSERT_GT(SummaryRows(f, hour), 0);
+    // The first hour (the ring holds nothing before it) and the newest (not
+    // closed yet) are read row by row; every hour between, a row each.
+    const long long summarised = RowsReadFor(f, [&] { (void)Months(f); });
+    EXPECT_LT(summarised * 10, c.readings.size()) << "rows read for the month";
+    const qint64 setBack = noon.addSecs(30).toSecsSinceEpoch();
+    ASSERT_TRUE(WriteRecordRows(f.writer, 0, 1, 0, RecordWith(c.stationType, c.item, 5.0), setBack, c.times.back()));
+    EXPECT_EQ(SummaryRows(f, hour), 0);
+    f.config->CloseDatabase();
+    ASSERT_EQ(f.config->OpenDatabase(), 1);
+    ExpectTheMonthsOfTheRows(f, Months(f));
 }
 
 // A QZ6D logged every minute at 420 kW round the clock on weekdays and 20 kW

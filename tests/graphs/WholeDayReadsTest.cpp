@@ -71,7 +71,9 @@ struct SeriesCall {
 // around some of them once.
 constexpr int kRisingDayQueries = 3;
 constexpr int kCounterDayQueries = 4;
-constexpr int kCounterMonthQueries = 6;
+// A month asks for the recorder's hour summaries first (these rows, written
+// here, have none).
+constexpr int kCounterMonthQueries = 7;
 
 const SeriesCall kCalls[] = {
     {"daily energy, half hours", false,

@@ -82,8 +82,8 @@ TEST_F(DatabaseFolder, TemplateHoldsEveryTableIndexAndRing)
     CAdoConnection db;
     ASSERT_EQ(db.Open(path), 1);
     const QStringList tables = Column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    EXPECT_EQ(tables.size(), 99 * 8 + 2);
-    for (const char* name : {"IndexID", "Monthly", "Daily1", "Daily99", "Daily101", "Daily799", "Daily508"})
+    EXPECT_EQ(tables.size(), 99 * 8 + 3);
+    for (const char* name : {"IndexID", "Monthly", "HourSummary", "Daily1", "Daily99", "Daily101", "Daily799", "Daily508"})
         EXPECT_TRUE(tables.contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(tables.contains(QStringLiteral("Daily100")));
 
@@ -98,6 +98,11 @@ TEST_F(DatabaseFolder, TemplateHoldsEveryTableIndexAndRing)
     } plans[] = {
         {"SELECT MeasValue1 FROM Daily5 WHERE MeasTime BETWEEN '2024-05-01' AND '2024-05-02'", "Daily5_MeasTime"},
         {"SELECT * FROM Monthly WHERE StationNo = 5 AND MeasTime = '2024-05-01'", "Monthly_StationNo_MeasTime"},
+        {"SELECT * FROM HourSummary WHERE TableNo = 5 AND Col = 2 AND Hour BETWEEN '2024-05-01' AND '2024-05-31'",
+         "PRIMARY KEY"},
+        {"DELETE FROM HourSummary WHERE TableNo = 5 AND Hour <= '2024-05-01 10:00:00' AND ClosingTime >= "
+         "'2024-05-01 10:00:30'",
+         "HourSummary_TableNo_ClosingTime"},
     };
     for (const auto& p : plans) {
         const RecordsetPtr detail = db.OpenStatic(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(p.query));
