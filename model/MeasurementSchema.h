@@ -23,7 +23,8 @@ class CAdoConnection;
 //   IndexID   one row per ring: TypeID (n, or 100 for Monthly), NextID (the
 //             slot the ring's next row takes).
 //   HourSummary  what the recorder keeps of a whole hour of a Daily column
-//             once the hour has ended, where its values never went down:
+//             once the hour has ended, where the hour holds a dozen rows or
+//             more and the column's values never went down:
 //             TableNo (n), Col (k), Hour ("YYYY-MM-DD HH:00:00"), FirstTime
 //             and FirstValue (the hour's first row), ClosingTime and
 //             ClosingValue (the next row, which closes the hour),

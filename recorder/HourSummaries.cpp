@@ -20,6 +20,10 @@ constexpr int kTimeColumn = 0;
 constexpr double kSecondsPerDay = 86400;
 // "YYYY-MM-DD HH:MM:SS": the recorder's form of a Daily row's time.
 constexpr qsizetype kRecordTimeLength = 19;
+// The rows an hour holds at the least, its closing one left out, for its
+// summary to spare a graph more than it stores: logging every five minutes
+// or faster. Slower logging reads as few rows without one.
+constexpr int kFewestRows = 12;
 
 // A row time in the recorder's form as seconds on the wall clock (every day
 // 86 400 s, as the graph side counts them); none for any other text.
@@ -45,6 +49,7 @@ public:
             m_whole = false;
             return;
         }
+        m_anyValue = m_anyValue || *value != 0;
         if (m_rows++ == 0) {
             m_first = *value;
         } else {
@@ -61,14 +66,16 @@ public:
         m_lastSeconds = seconds;
     }
     void Spoil() { m_whole = false; }
-    // The hour's row and its closing one, at least.
-    bool IsWhole() const { return m_whole && m_rows >= 2; }
+    // A column of nothing but 0 (one a unit of its kind leaves empty) is no
+    // counter worth summarising.
+    bool IsWhole() const { return m_whole && m_anyValue; }
     double First() const { return m_first; }
     double Last() const { return m_last; }
     double HighestRate() const { return m_highestRate; }
 
 private:
     bool m_whole = true;
+    bool m_anyValue = false;
     int m_rows = 0;
     double m_first = 0;
     double m_last = 0;
@@ -87,6 +94,18 @@ bool HoldsRowBefore(CAdoConnection& db, int n, const QString& time)
                           return false;
                       });
     return found;
+}
+
+// The rows from `from` to just before `to`, counted by the index alone.
+int CountRows(CAdoConnection& db, int n, const QString& from, const QString& to)
+{
+    int count = 0;
+    (void)db.ReadRows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MeasTime >= ? AND MeasTime < ?").arg(DailyTableName(n)),
+                      {from, to}, [&](const SqliteStatement& row) {
+                          count = int(row.Double(0));
+                          return false;
+                      });
+    return count;
 }
 
 // The ring's oldest row time; empty for an empty ring.
@@ -121,13 +140,15 @@ QString HourOf(const QString& measTime)
 
 bool WriteHour(CAdoConnection& db, int n, const QString& hourStart, const QString& closingTime)
 {
+    if (closingTime <= hourStart || CountRows(db, n, hourStart, closingTime) < kFewestRows)
+        return true;
     const QString oldest = OldestTime(db, n);
     if (!oldest.isEmpty()
         && db.Execute(QStringLiteral("DELETE FROM %1 WHERE TableNo = ? AND Hour < ?").arg(QLatin1String(kHourSummaryTable)),
                       {n, HourOf(oldest)})
                != 1)
         return false;
-    if (closingTime <= hourStart || !HoldsRowBefore(db, n, hourStart))
+    if (!HoldsRowBefore(db, n, hourStart))
         return true;
     std::array<ColumnRun, kDailyValues> runs;
     QByteArray firstTime;

@@ -301,7 +301,7 @@ QVariant NextReading(FuzzInput& in, double& reading, double top)
 void ExpectTheSummaryToGiveWhatTheRowsGive(Database& db, FuzzInput& in)
 {
     db.Reset();
-    const int step = 1 + in.Byte() % 30;
+    const int step = 1 + in.Byte() % 5;
     constexpr double kEnergyTop = 9999999.99;
     constexpr double kCountTop = 999999;
     double energy = in.Byte() % 4 == 0 ? kEnergyTop - in.Word() / 10.0 : in.Word() / 10.0;

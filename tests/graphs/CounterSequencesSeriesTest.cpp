@@ -737,7 +737,7 @@ void ExpectTheMonthsOfTheRows(LoggedCounters& f, const std::vector<std::vector<d
     }
 }
 
-TEST(PlantUseSeries, SummarisedDaysGiveTheMonthTheirRowsGive)
+TEST(PlantUseSeries, SummarisedHoursGiveTheMonthTheirRowsGive)
 {
     LoggedCounters f(PlantCounters());
     EXPECT_GT(SummaryRows(f), 0);
