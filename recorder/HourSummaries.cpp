@@ -100,8 +100,9 @@ bool HoldsRowBefore(CAdoConnection& db, int n, const QString& time)
 int CountRows(CAdoConnection& db, int n, const QString& from, const QString& to)
 {
     int count = 0;
-    (void)db.ReadRows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MeasTime >= ? AND MeasTime < ?").arg(DailyTableName(n)),
-                      {from, to}, [&](const SqliteStatement& row) {
+    (void)db.ReadRows(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MeasTime >= ? AND MeasTime < ?").arg(DailyTableName(n)),
+        {from, to}, [&](const SqliteStatement& row) {
                           count = int(row.Double(0));
                           return false;
                       });
@@ -144,8 +145,9 @@ bool WriteHour(CAdoConnection& db, int n, const QString& hourStart, const QStrin
         return true;
     const QString oldest = OldestTime(db, n);
     if (!oldest.isEmpty()
-        && db.Execute(QStringLiteral("DELETE FROM %1 WHERE TableNo = ? AND Hour < ?").arg(QLatin1String(kHourSummaryTable)),
-                      {n, HourOf(oldest)})
+        && db.Execute(
+               QStringLiteral("DELETE FROM %1 WHERE TableNo = ? AND Hour < ?").arg(QLatin1String(kHourSummaryTable)),
+               {n, HourOf(oldest)})
                != 1)
         return false;
     if (!HoldsRowBefore(db, n, hourStart))
@@ -187,8 +189,8 @@ bool WriteHour(CAdoConnection& db, int n, const QString& hourStart, const QStrin
     }
     if (rows.isEmpty())
         return true;
-    return db.Execute(QStringLiteral("INSERT OR REPLACE INTO %1 (TableNo, Col, Hour, FirstTime, FirstValue, ClosingTime, "
-                                     "ClosingValue, HighestRate) VALUES %2")
+    return db.Execute(QStringLiteral("INSERT OR REPLACE INTO %1 (TableNo, Col, Hour, FirstTime, FirstValue, "
+                                     "ClosingTime, ClosingValue, HighestRate) VALUES %2")
                           .arg(QLatin1String(kHourSummaryTable), rows.join(u',')),
                       values)
            == 1;

@@ -16,8 +16,9 @@ class CAdoConnection;
 // The recorder writes an hour's summary when the first row of a later hour
 // closes it, from the rows the table holds then, and only for an hour the
 // ring holds whole and that holds a dozen rows or more (logging every five
-// minutes or faster): a summary of fewer would store more than it spares. A row written into a summarised hour (the clock was
-// set back) makes its summary go.
+// minutes or faster): a summary of fewer would store more than it spares.
+// A row written into a summarised hour (the clock was set back) makes its
+// summary go.
 namespace HourSummaries {
 
 // The hour ("YYYY-MM-DD HH:00:00") that a Daily row's MeasTime lies in.

@@ -251,7 +251,8 @@ bool WriteRecordRows(CAdoConnection& db, int currency, int n, int rowKind, const
     // The first record of a new hour closes the hour before. An hour left
     // without its summary costs its graphs no more than the reading of its
     // rows, never the record.
-    const QString lastHour = lastMonthlyTime != 0 ? HourSummaries::HourOf(MeasTime::OfRecord(lastMonthlyTime)) : QString();
+    const QString lastHour =
+        lastMonthlyTime != 0 ? HourSummaries::HourOf(MeasTime::OfRecord(lastMonthlyTime)) : QString();
     if (written && !lastHour.isEmpty() && lastHour != HourSummaries::HourOf(rowTime))
         (void)HourSummaries::WriteHour(db, n, lastHour, rowTime);
     written = written && monthly(time);

@@ -309,7 +309,8 @@ void ExpectTheSummaryToGiveWhatTheRowsGive(Database& db, FuzzInput& in)
     int id = 1;
     for (int minute = kMinutesPerDay - 60; minute < 2 * kMinutesPerDay + 180; minute += step) {
         const QString time = DailyTimeText(kDay.addDays(minute / kMinutesPerDay - 1), minute % kMinutesPerDay);
-        db.Execute(QStringLiteral("INSERT INTO Daily5 (IndexID, MeasTime, MeasValue2, MeasValue10) VALUES (?, ?, ?, ?)"),
+        db.Execute(QStringLiteral("INSERT INTO Daily5 (IndexID, MeasTime, MeasValue2, MeasValue10) "
+                                  "VALUES (?, ?, ?, ?)"),
                    {id++, time, NextReading(in, energy, kEnergyTop), NextReading(in, count, kCountTop)});
     }
     struct Column {

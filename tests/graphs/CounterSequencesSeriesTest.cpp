@@ -732,7 +732,8 @@ void ExpectTheMonthsOfTheRows(LoggedCounters& f, const std::vector<std::vector<d
     for (size_t k = 0; k < rows.size(); ++k) {
         ASSERT_EQ(summarised[k].size(), rows[k].size()) << f.counters[k].what;
         for (size_t d = 0; d < rows[k].size(); ++d)
-            EXPECT_NEAR(UseOrNothing(summarised[k][d]), UseOrNothing(rows[k][d]), 1e-9 * std::max(1.0, std::abs(rows[k][d])))
+            EXPECT_NEAR(UseOrNothing(summarised[k][d]), UseOrNothing(rows[k][d]),
+                        1e-9 * std::max(1.0, std::abs(rows[k][d])))
                 << f.counters[k].what << ", day " << d;
     }
 }

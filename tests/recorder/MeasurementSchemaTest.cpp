@@ -83,7 +83,8 @@ TEST_F(DatabaseFolder, TemplateHoldsEveryTableIndexAndRing)
     ASSERT_EQ(db.Open(path), 1);
     const QStringList tables = Column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
     EXPECT_EQ(tables.size(), 99 * 8 + 3);
-    for (const char* name : {"IndexID", "Monthly", "HourSummary", "Daily1", "Daily99", "Daily101", "Daily799", "Daily508"})
+    for (const char* name :
+         {"IndexID", "Monthly", "HourSummary", "Daily1", "Daily99", "Daily101", "Daily799", "Daily508"})
         EXPECT_TRUE(tables.contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(tables.contains(QStringLiteral("Daily100")));
 
