@@ -75,13 +75,21 @@ long LoseASendAndHoldTheNext(AnswerLedger& ledger, long& request, std::chrono::m
     return lost;
 }
 
-// The check's answer comes at once after it: it is the request's own, and
-// the older send was lost.
-void ExpectTheChecksAnswerTaken(AnswerLedger& ledger, long request, long lost, std::chrono::milliseconds now)
+// The check's answer comes at once after it (`answered`): it is the
+// request's own, and the older send was lost. Or no line comes for `wait`,
+// and the held line is not taken. Whether the answer came.
+bool ExpectTheCheck(AnswerLedger& ledger, long request, long lost, std::chrono::milliseconds& now, bool answered,
+                    std::chrono::milliseconds wait)
 {
-    EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
-    EXPECT_FALSE(ledger.Owes(kStation, lost));
-    EXPECT_FALSE(ledger.Owes(kStation, request));
+    if (answered) {
+        EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
+        EXPECT_FALSE(ledger.Owes(kStation, lost));
+        EXPECT_FALSE(ledger.Owes(kStation, request));
+        return true;
+    }
+    now += wait;
+    EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now), kTimeoutSec), std::nullopt);
+    return false;
 }
 
 }  // namespace
@@ -130,12 +138,8 @@ TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
         PromptStation station;
         auto& [ledger, request, now] = station;
         const long lost = LoseASendAndHoldTheNext(ledger, request, now, 2s);
-        if (answered) {
-            ExpectTheChecksAnswerTaken(ledger, request, lost, now);
+        if (ExpectTheCheck(ledger, request, lost, now, answered, 2s))
             continue;
-        }
-        now += 2s;
-        EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now), kTimeoutSec), std::nullopt);
         EXPECT_FALSE(ledger.IsUndecided());
         EXPECT_TRUE(ledger.Owes(kStation, lost));
         EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
@@ -161,12 +165,8 @@ TEST(AnswerLedger, AMeterBackToAnsweringAtOnceAfterAnsweringLateIsChecked)
         ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), -1, kTimeoutSec), Verdict::Stray);
         now += 1s;
         const long lost = LoseASendAndHoldTheNext(ledger, request, now, 5s);
-        if (backAtOnce) {
-            ExpectTheChecksAnswerTaken(ledger, request, lost, now);
+        if (ExpectTheCheck(ledger, request, lost, now, backAtOnce, 5s))
             continue;
-        }
-        now += 5s;
-        EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now), kTimeoutSec), std::nullopt);
         EXPECT_TRUE(ledger.Owes(kStation, request));
     }
 }
