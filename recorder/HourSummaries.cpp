@@ -103,9 +103,9 @@ int CountRows(CAdoConnection& db, int n, const QString& from, const QString& to)
     (void)db.ReadRows(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MeasTime >= ? AND MeasTime < ?").arg(DailyTableName(n)),
         {from, to}, [&](const SqliteStatement& row) {
-                          count = int(row.Double(0));
-                          return false;
-                      });
+            count = int(row.Double(0));
+            return false;
+        });
     return count;
 }
 
