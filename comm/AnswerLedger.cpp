@@ -66,6 +66,17 @@ bool AnswerLedger::IsSoonerThanEver(const Station& s, const Send& own, long ownM
     return fastest >= 0 && ownMs + kSoonerToleranceMs < fastest;
 }
 
+// No later after the request's send than the station's fastest answer to
+// the command: a meter back to answering at once. A line later than that,
+// yet not as late as the station answers now, says nothing by its timing:
+// the meter's pace may have changed after the older send's answer as well
+// as before the request's, and a check could not tell them apart.
+bool AnswerLedger::IsNoLaterThanEver(const Station& s, const Send& own, long ownMs)
+{
+    const long fastest = s.timing[CommandIndex(own.request)].fastestMs;
+    return fastest >= 0 && ownMs <= fastest + kSoonerToleranceMs;
+}
+
 // Later after the older send than the station has ever answered the
 // command, by more than the margin of that answer time. A learned late time
 // counts as an answer time too: it is the longest that the answers it was
@@ -89,15 +100,32 @@ bool AnswerLedger::IsAsPromptAsAlways(const Station& s, const Send& own, long ow
     return t.lateMs == 0 && t.inTimeStreak >= kInTimeAnswersToTrust && ownMs <= t.slowestInTimeMs + kSoonerToleranceMs;
 }
 
+// How long after the older send it fits, of those before the request's
+// own, the line came, for the one nearest the command's learned answer time.
+long AnswerLedger::OlderNearestLateMs(const Station& s, const std::vector<std::size_t>& fits,
+                                      std::vector<std::size_t>::const_iterator own, const SystemTime& at) const
+{
+    const long lateMs = s.timing[CommandIndex(s.owed[*own].request)].lateMs;
+    long nearestMs = MillisecondsSince(s.owed[*(own - 1)].sentAt, at);
+    for (auto it = fits.begin(); it != own; ++it) {
+        const long olderMs = MillisecondsSince(s.owed[*it].sentAt, at);
+        if (std::abs(olderMs - lateMs) < std::abs(nearestMs - lateMs))
+            nearestMs = olderMs;
+    }
+    return nearestMs;
+}
+
 // The station answers the command about that long after its frame: in its
 // learned answer time, or no later than it has answered in time so far (a
 // late meter may be back to answering at once). A late meter that lost the
-// request's own frame answers the older send at its learned time after
-// that send: nearer it than the request's own.
-bool AnswerLedger::IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const
+// request's own frame answers an older send at its learned time after that
+// send: nearer it than the request's own, and within its margin. (A line
+// far from that time after every send says nothing of which it answers.)
+bool AnswerLedger::IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long olderAtLateMs, long timeoutMs) const
 {
     const Timing& t = s.timing[CommandIndex(own.request)];
-    if (t.lateMs > 0 && std::abs(olderMs - t.lateMs) < std::abs(ownMs - t.lateMs))
+    const long olderOffMs = std::abs(olderAtLateMs - t.lateMs);
+    if (t.lateMs > 0 && olderOffMs <= MarginOf(t.lateMs) && olderOffMs < std::abs(ownMs - t.lateMs))
         return false;
     if (t.lateMs > 0 && std::abs(ownMs - t.lateMs) <= MarginOf(t.lateMs))
         return true;
@@ -134,6 +162,7 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     Station& s = StationOf(*station);
     DropLost(s, at, timeoutSec);
     const std::optional<SystemTime> lineBefore = std::exchange(s.lastLineAt, at);
+    s.formLineBefore = std::exchange(s.lastLineOf[CommandIndex(line)], at);
     if (m_undecided && m_undecided->checkId != 0 && m_undecided->station == *station
         && m_undecided->channel == channel)
         if (const std::optional<Verdict> verdict = PlaceAfterCheck(s, *station, line, at, timeoutSec))
@@ -168,6 +197,7 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     const Send& newestOlder = s.owed[*(own - 1)];
     const long olderMs = MillisecondsSince(newestOlder.sentAt, at);
     const long timeoutMs = static_cast<long>(timeoutSec) * kMsPerSecond;
+    const long olderAtLateMs = OlderNearestLateMs(s, fits, own, at);
     // A link that seemed dead and is heard again most likely lost the frames
     // sent meanwhile, and its meters answer as they did: holding the line for
     // the answers of those frames would cost every station the time since
@@ -178,7 +208,7 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // is held as any other.
     const bool olderOnSilentLink = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].linkSilent; });
     if (olderOnSilentLink && HasAnswered(s)) {
-        if (IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs))
+        if (IsAsLateAsNow(s, ownSend, ownMs, olderAtLateMs, timeoutMs))
             return TakeAsOwnUnlessChecked(line, *station, channel, at, fits, own, ownMs, timeoutSec);
         NoteChannelHeard(channel);
         Answered(*station, fits.front(), line, at, measured, timeoutSec, false);
@@ -204,12 +234,13 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
         return TakeAsOwnUnlessChecked(line, *station, channel, at, fits, own, ownMs, timeoutSec);
     // Were it the answer of an older send, the request's own would follow it
     // at the latest as long after it as the newest of those sends took.
-    const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, olderMs, timeoutMs)
+    const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, olderAtLateMs, timeoutMs)
                         || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
     if (likely)
         if (const std::optional<Verdict> checked = Check(line, *station, channel, at, fits, own, ownMs))
             return *checked;
-    if (!likely && ownMs < timeoutMs && CheckCanTell(line, *station, channel, at, fits, own, ownMs))
+    if (!likely && ownMs < timeoutMs && IsNoLaterThanEver(s, ownSend, ownMs)
+        && CheckCanTell(line, *station, channel, at, fits, own, ownMs))
         return Verdict::Undecided;
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
@@ -251,7 +282,12 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, 
     // fits older sends whose requests were answered is placed by the
     // station's pace; one that may answer a send of a request that never
     // got an answer is not taken.
-    const long windowMs = CheckWindowMs(s, line, fits.front(), *own);
+    long windowMs = CheckWindowMs(s, line, fits.front(), *own);
+    // A meter working through frames that waited answers them one right
+    // after the other: its next line may follow this one as soon as this
+    // one followed the line of its form before.
+    if (s.formLineBefore)
+        windowMs = std::min(windowMs, MillisecondsSince(*s.formLineBefore, at) - kCheckSpreadMs);
     if (windowMs <= ownMs + kSoonerToleranceMs) {
         const bool olderAnswered = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].requestAnswered; });
         return olderAnswered ? std::nullopt : std::optional<Verdict>(Verdict::Dropped);
@@ -490,6 +526,27 @@ bool AnswerLedger::NoteUnreadableAnswer(std::string_view line, int station, int 
         NoteChannelHeard(channel);
     owed.erase(oldest);
     return own;
+}
+
+void AnswerLedger::NoteCutAnswer(std::string_view bytes, int channel)
+{
+    const std::optional<int> station = DecimalAt(bytes, kAnswerStationPos, kAnswerStationDigits);
+    if (!station || !StationTable::IsStation(*station) || bytes.size() < kCommandPos + kCommandChars
+        || bytes[kCommandPos - 1] != kNormalAnswer)
+        return;
+    const std::string_view echo = bytes.substr(kCommandPos, kCommandChars);
+    std::deque<Send>& owed = StationOf(*station).owed;
+    const auto oldest = std::find_if(owed.begin(), owed.end(), [&](const Send& s) {
+        return s.channel == channel && s.request.substr(kCommandPos, kCommandChars) == echo;
+    });
+    if (oldest == owed.end())
+        return;
+    if (oldest->linkSilent)
+        NoteChannelHeard(channel);
+    const long requestId = oldest->requestId;
+    owed.erase(oldest);
+    for (Send& other : owed)
+        other.requestAnswered = other.requestAnswered || other.requestId == requestId;
 }
 
 bool AnswerLedger::Owes(int station, long requestId) const

@@ -124,6 +124,13 @@ public:
     // digits name (the request's, when they do not read) and of the command
     // it echoes, if that reads. True when the request failed by it.
     bool NoteUnreadableAnswer(std::string_view line, int station, int channel, long requestId);
+    // Bytes of an answer on the channel whose CR never came, given up: the
+    // meter answered a send, and only its line was cut. A meter answers in
+    // the order it was asked, so the oldest owed send of the station they
+    // name and the command they echo was answered by them, or lost before
+    // the one they answer: it owes nothing any more. Bytes that name no
+    // station or echo no command say nothing.
+    void NoteCutAnswer(std::string_view bytes, int channel);
     // Whether a send of the request still owes its answer that the request
     // waits for.
     bool Owes(int station, long requestId) const;
@@ -184,6 +191,10 @@ private:
         long recentMs = -1;
         // When its last complete line came, if one did.
         std::optional<SystemTime> lastLineAt;
+        // When its last line of each command came, and the one before the
+        // line being placed.
+        std::array<std::optional<SystemTime>, kCommands> lastLineOf{};
+        std::optional<SystemTime> formLineBefore;
     };
     struct Undecided {
         std::string line;
@@ -218,7 +229,10 @@ private:
     void Learn(Station& s, const Send& send, long answerMs, int timeoutSec, bool widensSlowest);
     bool IsSoonerThanEver(const Station& s, const Send& own, long ownMs) const;
     static bool IsLaterThanEver(const Station& s, const Send& older, long olderMs);
-    bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
+    static bool IsNoLaterThanEver(const Station& s, const Send& own, long ownMs);
+    long OlderNearestLateMs(const Station& s, const std::vector<std::size_t>& fits,
+                            std::vector<std::size_t>::const_iterator own, const SystemTime& at) const;
+    bool IsAsLateAsNow(const Station& s, const Send& own, long ownMs, long olderAtLateMs, long timeoutMs) const;
     bool IsNearerNowThanOlder(const Station& s, const Send& own, long ownMs, long olderMs, long timeoutMs) const;
     bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
     void NoteChannelHeard(int channel);

@@ -668,8 +668,7 @@ void CPollingEngine::NoteLinkHeard(int channel)
 void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now, bool resend)
 {
     // Whatever arrived before this request is no answer to it.
-    m_app.m_responseText.clear();
-    m_app.m_responseComplete = false;
+    GiveUpPartialAnswer();
     bool written = false;
     if (request.channel >= 0 && m_links.IsOpen(request.channel)) {
         m_links.DiscardInput(request.channel);
@@ -721,9 +720,19 @@ int CPollingEngine::ChannelToRead() const
 
 void CPollingEngine::TakeAnswerBytes(const std::string& bytes, int result)
 {
-    // The bytes of a failed read are dropped.
-    if (result != 0 || bytes.empty())
+    if (bytes.empty())
         return;
+    // The bytes of a failed read are a line the link gave up on, its CR
+    // never come: they are dropped, and the line they end with them.
+    if (result != 0) {
+        if (!m_app.m_awaitingAnswer) {
+            GiveUpStrayLine(ChannelToRead(), bytes);
+        } else if (!m_app.m_responseComplete) {
+            m_app.m_responseText += bytes;
+            GiveUpPartialAnswer();
+        }
+        return;
+    }
     if (!m_app.m_awaitingAnswer) {
         TakeStrayBytes(ChannelToRead(), bytes, m_clock());
         return;
@@ -862,6 +871,10 @@ void CPollingEngine::SendCheck(const SystemTime& now)
         m_ledger.DropUndecided();
         return;
     }
+    // A line that came after the held one tells already, as the check's
+    // answer would: it is read for the request, and settles the held line.
+    if (m_links.HoldsPartialLine(m_requestChannel) || m_links.WaitForInput(m_requestChannel, 0))
+        return;
     if (!IsLineQuiet(m_requestChannel, now))
         return;
     ++m_app.m_checkSends;

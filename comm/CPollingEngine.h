@@ -279,6 +279,12 @@ private:
     void DrainStrays(int channel, const SystemTime& now);
     // Bytes came on the link that no request waits for: it is not quiet.
     void NoteStrayBytes(int channel, const SystemTime& now);
+    // The bytes of an answer whose CR has not come are given up: the ledger
+    // counts the send they answer as answered.
+    void GiveUpPartialAnswer();
+    // So are those of a line that came with no request waiting, and the
+    // bytes that end it.
+    void GiveUpStrayLine(int channel, const std::string& bytes);
     // Bytes that came on the channel with no request waiting there; each
     // whole line is placed with the sends that still owe their answers.
     void TakeStrayBytes(int channel, const std::string& bytes, const SystemTime& now);

@@ -139,9 +139,9 @@ void CPollingEngine::DrainStrays(int channel, const SystemTime& now)
             break;
         }
         if (result != 0) {
-            // The bytes of a failed read are dropped, and the line they began.
+            // The bytes of a failed read are dropped, and the line they end.
             NoteStrayBytes(channel, now);
-            m_strayLine[static_cast<std::size_t>(channel)].clear();
+            GiveUpStrayLine(channel, bytes);
             continue;
         }
         TakeStrayBytes(channel, bytes, now);
@@ -158,6 +158,25 @@ void CPollingEngine::NoteStrayBytes(int channel, const SystemTime& now)
     m_linkSilence[static_cast<std::size_t>(channel)] = LinkSilence{};
 }
 
+void CPollingEngine::GiveUpPartialAnswer()
+{
+    std::string& bytes = m_app.m_responseText;
+    if (!m_app.m_responseComplete && !bytes.empty())
+        m_ledger.NoteCutAnswer(bytes, m_requestChannel);
+    bytes.clear();
+    m_app.m_responseComplete = false;
+}
+
+void CPollingEngine::GiveUpStrayLine(int channel, const std::string& bytes)
+{
+    if (channel < 0 || channel >= kLinkCount)
+        return;
+    std::string& line = m_strayLine[static_cast<std::size_t>(channel)];
+    line += bytes;
+    m_ledger.NoteCutAnswer(line, channel);
+    line.clear();
+}
+
 void CPollingEngine::TakeStrayBytes(int channel, const std::string& bytes, const SystemTime& now)
 {
     if (channel < 0 || channel >= kLinkCount || bytes.empty())
@@ -165,7 +184,7 @@ void CPollingEngine::TakeStrayBytes(int channel, const std::string& bytes, const
     const auto index = static_cast<std::size_t>(channel);
     // A line whose rest did not follow within the guard never ends.
     if (!m_strayAt[index].IsZero() && MillisecondsSince(m_strayAt[index], now) >= kQuietGuardMs)
-        m_strayLine[index].clear();
+        GiveUpStrayLine(channel, {});
     NoteStrayBytes(channel, now);
     std::string& line = m_strayLine[index];
     // Longer than any answer: what came is no line of a meter.

@@ -136,8 +136,7 @@ bool CPollingEngine::DropStoppedPolls()
         m_app.m_retryCount = 0;
         m_app.m_checkSends = 0;
         m_app.m_awaitingAnswer = false;
-        m_app.m_responseComplete = false;
-        m_app.m_responseText.clear();
+        GiveUpPartialAnswer();
         // Its sends still owe their answers: they come as strays.
         m_ledger.DropUndecided();
     }

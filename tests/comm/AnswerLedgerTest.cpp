@@ -1,5 +1,6 @@
 // The answer ledger alone: which send a line is placed with after a link
-// seemed dead, and which send a line that cannot be read takes.
+// seemed dead, when a line is checked, and which send a line that cannot be
+// read, or one cut short, takes.
 
 #include "PollingTestKit.h"
 
@@ -90,6 +91,18 @@ bool ExpectTheCheck(AnswerLedger& ledger, long request, long lost, std::chrono::
     now += wait;
     EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now), kTimeoutSec), std::nullopt);
     return false;
+}
+
+// A prompt station whose meter was off for a while: `lost` sends 2 s
+// apart got nothing. Then the next request's send.
+void LoseSendsThenSend(PromptStation& station, int lost)
+{
+    auto& [ledger, request, now] = station;
+    for (int i = 0; i < lost; ++i) {
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+        now += 2s;
+    }
+    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
 }
 
 }  // namespace
@@ -204,5 +217,73 @@ TEST(AnswerLedger, AnUnreadableLineTakesNoOlderSendOfAnotherCommand)
         // The older send's answer still comes: it answers that send.
         ledger.NoteSent(kStation, kChannel, kMonitor, 3, At(3s));
         EXPECT_NE(ledger.Place(monitorAnswer, kChannel, At(3s + 50ms), 3, kTimeoutSec), Verdict::Own) << c.what;
+    }
+}
+
+// A line later after the request's send than the meter ever answered, yet
+// within the time-out, after sends that got nothing: the request's own at a
+// new pace, or an older send's answer at the pace the meter came back with.
+// A check cannot tell them apart, for the meter's next line may then follow
+// as soon as the check's answer would. Nor can it when lines of the form
+// come one right after the other, as from a meter working through frames
+// that waited. Neither the line nor the one that follows is taken.
+TEST(AnswerLedger, ALineNoCheckCanTellIsNotChecked)
+{
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds lineAfterSend;
+        std::chrono::milliseconds sinceLineOfItsForm;  // 0 for none since the send
+    };
+    const Case cases[] = {
+        {"later than ever", 850ms, 0ms},
+        {"at once, right after another line", 100ms, 50ms},
+    };
+    for (const Case& c : cases) {
+        PromptStation station;
+        auto& [ledger, request, now] = station;
+        LoseSendsThenSend(station, 6);
+        if (c.sinceLineOfItsForm > 0ms) {
+            ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + c.lineAfterSend - c.sinceLineOfItsForm),
+                                   request, kTimeoutSec),
+                      Verdict::Undecided)
+                << c.what;
+            ledger.SettleAsStray(kTimeoutSec);
+        }
+        now += c.lineAfterSend;
+        EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own) << c.what;
+        EXPECT_FALSE(ledger.WantsCheck()) << c.what;
+        ledger.SettleAsStray(kTimeoutSec);
+        now += 880ms;
+        EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own) << c.what;
+    }
+}
+
+// Bytes of an answer whose CR never came: the meter answered the oldest send
+// of its station and command, and the next request's line, fitting no older
+// send, is taken at once. Bytes of another station's answer, or that echo no
+// command, take nothing: the line fits the older send as well, and is checked.
+TEST(AnswerLedger, ACutAnswerAnswersTheOldestSendOfItsStationAndCommand)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"its own answer, cut", RatesAnswer().substr(0, 12), true},
+        {"another station's answer, cut", Answer(4, "RD", Word(100)).substr(0, 12), false},
+        {"bytes that echo no command", "%03$", false},
+    };
+    for (const Case& c : cases) {
+        PromptStation station;
+        auto& [ledger, request, now] = station;
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+        const long cut = request;
+        ledger.NoteCutAnswer(c.bytes, kChannel);
+        EXPECT_EQ(ledger.Owes(kStation, cut), !c.answers) << c.what;
+        now += 2s;
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+        const Verdict verdict = ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec);
+        EXPECT_EQ(verdict, c.answers ? Verdict::Own : Verdict::Undecided) << c.what;
     }
 }
