@@ -67,14 +67,19 @@ bool AnswerLedger::IsSoonerThanEver(const Station& s, const Send& own, long ownM
 }
 
 // No later after the request's send than the station's fastest answer to
-// the command: a meter back to answering at once. A line later than that,
-// yet not as late as the station answers now, says nothing by its timing:
-// the meter's pace may have changed after the older send's answer as well
-// as before the request's, and a check could not tell them apart.
+// the command (to one it has not answered yet, to any command): a meter
+// back to answering at once. A line later than that, yet not as late as
+// the station answers now, says nothing by its timing: the meter's pace
+// may have changed after the older send's answer as well as before the
+// request's, and a check could not tell them apart.
 bool AnswerLedger::IsNoLaterThanEver(const Station& s, const Send& own, long ownMs)
 {
-    const long fastest = s.timing[CommandIndex(own.request)].fastestMs;
-    return fastest >= 0 && ownMs <= fastest + kSoonerToleranceMs;
+    long fastest = s.timing[CommandIndex(own.request)].fastestMs;
+    if (fastest < 0)
+        for (const Timing& t : s.timing)
+            if (t.fastestMs >= 0 && (fastest < 0 || t.fastestMs < fastest))
+                fastest = t.fastestMs;
+    return fastest < 0 || ownMs <= fastest + kSoonerToleranceMs;
 }
 
 // Later after the older send than the station has ever answered the
