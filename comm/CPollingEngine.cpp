@@ -728,7 +728,9 @@ void CPollingEngine::TakeAnswerBytes(const std::string& bytes, int result)
         if (!m_app.m_awaitingAnswer) {
             GiveUpStrayLine(ChannelToRead(), bytes);
         } else if (!m_app.m_responseComplete) {
+            // Bytes that followed a line held back settle it, cut or not.
             m_app.m_responseText += bytes;
+            SettleHeldLineIfFollowed();
             GiveUpPartialAnswer();
         }
         return;

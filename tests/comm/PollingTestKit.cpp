@@ -47,7 +47,8 @@ int FakeLinks::ReadLine(int channel, std::string& bytes)
         return 0;
     bytes += lines.front();
     lines.pop_front();
-    return 0;
+    // A real link hands out a line whose CR never came as a failed read.
+    return cutLinesFail && !bytes.empty() && bytes.back() != '\r' ? 1 : 0;
 }
 
 void FakeLinks::DiscardInput(int channel)

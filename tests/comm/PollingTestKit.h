@@ -69,6 +69,9 @@ public:
 
     // When set, every frame written gets this meter's answer at once.
     TinyMeter* meter = nullptr;
+    // When set, a line without its CR is handed out as a failed read, as a
+    // real link does once nothing more came; else as bytes still arriving.
+    bool cutLinesFail = false;
 
     // Frames sent, without block check and CR.
     std::vector<std::string> SentTexts() const;

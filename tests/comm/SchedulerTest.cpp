@@ -1526,12 +1526,14 @@ TEST(FaultCost, AFaultCostsTheLineItsSendsTimeOutsAndNoMore)
         Fault fault;
         int retry;
         int timedOutSends;  // sends of the request that end in their time-out
+        bool cutLineFails = false;  // the link hands the cut answer out as a failed read
     };
     const Case cases[] = {
         {"a lost frame", Fault::Lost, 0, 1},
         {"a lost frame, resent", Fault::Lost, 1, 1},
         {"an answer cut before its CR", Fault::CutBeforeCr, 0, 1},
         {"an answer cut before its CR, resent", Fault::CutBeforeCr, 1, 1},
+        {"an answer cut before its CR, given up by the link, resent", Fault::CutBeforeCr, 1, 1, true},
         {"another station's number", Fault::OtherStation, 0, 1},
         {"another station's number, resent", Fault::OtherStation, 1, 1},
         // Read whole and refused: sent again at once, or failed at once.
@@ -1543,6 +1545,7 @@ TEST(FaultCost, AFaultCostsTheLineItsSendsTimeOutsAndNoMore)
             const std::string what = std::string(c.what) + " on " + hit;
             ServedEngine f;
             f.app.m_retryMax = c.retry;
+            f.links.cutLinesFail = c.cutLineFails;
             for (const int station : {2, 3, 4})
                 f.AddStation(station, ST::QZ6C);
             f.StartLogging(2, 1);
@@ -1563,7 +1566,8 @@ TEST(FaultCost, AFaultCostsTheLineItsSendsTimeOutsAndNoMore)
             ASSERT_GT(toStation, 0) << what;
             // With a resend, the answer to the next request of the form is
             // held back until the lost send's answer could have followed it.
-            const long confirmMs = c.retry > 0 ? AnswerLedger::kMarginMs : 0;
+            // A cut answer's send was answered: nothing is held for it.
+            const long confirmMs = c.retry > 0 && c.fault != Fault::CutBeforeCr ? AnswerLedger::kMarginMs : 0;
             EXPECT_LE(extraMs, c.timedOutSends * 2000L + CPollingEngine::kQuietGuardMs + 500 + confirmMs) << what;
             for (const int station : {2, 4})
                 EXPECT_EQ(f.recorder.calls.filter(QStringLiteral("%1/0/E").arg(station)).size(), 0) << what;
