@@ -188,6 +188,8 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     if (own == fits.begin()) {
         if (measured)
             s.recentMs = MillisecondsSince(s.owed[fits.front()].sentAt, at);
+        else
+            LearnPaceChangeOverSends(s, fits, at);
         Answered(*station, fits.front(), line, at, measured, timeoutSec);
         return Verdict::Own;
     }
@@ -342,7 +344,7 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::PlaceAfterCheck(Station& s, i
         const Send& sent = s.owed[*check];
         const long checkMs = MillisecondsSince(sent.sentAt, at);
         if (MillisecondsSince(held.at, at) < held.checkWindowMs && CheckAnswerFit(line, sent.request) == AnswerFit::Fits
-            && checkMs + kCheckSpreadMs >= held.heldOwnMs) {
+            && std::abs(checkMs - held.heldOwnMs) <= kCheckSpreadMs) {
             s.recentMs = checkMs;
             Answered(station, *check, line, at, true, timeoutSec);
             return Verdict::Own;
@@ -353,6 +355,28 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::PlaceAfterCheck(Station& s, i
     if (const std::optional<std::size_t> older = IndexOf(station, held.olderId))
         Answered(station, *older, held.line, held.at, false, timeoutSec, false);
     return std::nullopt;
+}
+
+// A line of the request in flight that fits several of its sends: sooner
+// after the newest than the station ever answered, and later after each
+// older one. Its pace changed either way; a meter back to answering at once
+// is the likelier, and its answer time then is the fastest it has shown.
+// Else its every later line would be sooner than ever, and the older sends
+// still owed would have each taken for theirs.
+void AnswerLedger::LearnPaceChangeOverSends(Station& s, const std::vector<std::size_t>& fits, const SystemTime& at)
+{
+    const long requestId = s.owed[fits.front()].requestId;
+    auto newest = fits.begin();
+    while (newest + 1 != fits.end() && s.owed[*(newest + 1)].requestId == requestId)
+        ++newest;
+    const Send& newestSend = s.owed[*newest];
+    const long newestMs = MillisecondsSince(newestSend.sentAt, at);
+    if (!IsSoonerThanEver(s, newestSend, newestMs))
+        return;
+    for (auto it = fits.begin(); it != newest; ++it)
+        if (!IsLaterThanEver(s, s.owed[*it], MillisecondsSince(s.owed[*it].sentAt, at)))
+            return;
+    s.timing[CommandIndex(newestSend.request)].fastestMs = newestMs;
 }
 
 bool AnswerLedger::HasAnswered(const Station& s)

@@ -74,7 +74,7 @@ public:
     // How much a meter's answer time may differ from one frame to the
     // next. A check's answer is taken only sooner after the held line than
     // the meter could answer the next older send by this much, and only
-    // when it came at most this much sooner after the check than the held
+    // when it came within this much as long after the check as the held
     // line after the request's send.
     static constexpr long kCheckSpreadMs = 200;
 
@@ -227,6 +227,7 @@ private:
     void Answered(int station, std::size_t index, std::string_view line, const SystemTime& at, bool measured,
                   int timeoutSec, bool widensSlowest = true);
     void Learn(Station& s, const Send& send, long answerMs, int timeoutSec, bool widensSlowest);
+    void LearnPaceChangeOverSends(Station& s, const std::vector<std::size_t>& fits, const SystemTime& at);
     bool IsSoonerThanEver(const Station& s, const Send& own, long ownMs) const;
     static bool IsLaterThanEver(const Station& s, const Send& older, long olderMs);
     static bool IsNoLaterThanEver(const Station& s, const Send& own, long ownMs);

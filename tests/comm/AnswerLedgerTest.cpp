@@ -159,6 +159,21 @@ TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
     }
 }
 
+// The check's answer comes about as long after it as the held line came
+// after the request's send. A line much later than that, though sooner
+// than an older send's answer could follow at the meter's old pace, is a
+// meter back from an outage at another pace working through older sends:
+// it is not taken.
+TEST(AnswerLedger, ALineAtAnotherPaceThanTheHeldOneIsNoCheckAnswer)
+{
+    PromptStation station;
+    auto& [ledger, request, now] = station;
+    LoseSendsThenSend(station, 2);
+    now += 100ms;
+    HoldForCheck(ledger, request, now);
+    EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now + 500ms), request, kTimeoutSec), Verdict::Own);
+}
+
 // A meter that answered 5 s late at TIMEOUT 1 and then lost a frame: its
 // next line comes 100 ms after the request's send, sooner than it ever
 // answered, and 5.1 s after the lost send, as late as it answers. By its
