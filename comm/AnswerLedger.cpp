@@ -165,12 +165,21 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     if (!station || !StationTable::IsStation(*station))
         return Verdict::Unknown;
     Station& s = StationOf(*station);
+    const Verdict verdict = PlaceOnStation(s, *station, line, channel, at, requestId, timeoutSec);
+    // Noted once the line is placed: a check looks back to the line of its
+    // form before it.
+    s.lastLineOf[CommandIndex(line)] = at;
+    return verdict;
+}
+
+AnswerLedger::Verdict AnswerLedger::PlaceOnStation(Station& s, int station, std::string_view line, int channel,
+                                                   const SystemTime& at, long requestId, int timeoutSec)
+{
     DropLost(s, at, timeoutSec);
     const std::optional<SystemTime> lineBefore = std::exchange(s.lastLineAt, at);
-    s.formLineBefore = std::exchange(s.lastLineOf[CommandIndex(line)], at);
-    if (m_undecided && m_undecided->checkId != 0 && m_undecided->station == *station
+    if (m_undecided && m_undecided->checkId != 0 && m_undecided->station == station
         && m_undecided->channel == channel)
-        if (const std::optional<Verdict> verdict = PlaceAfterCheck(s, *station, line, at, timeoutSec))
+        if (const std::optional<Verdict> verdict = PlaceAfterCheck(s, station, line, at, timeoutSec))
             return *verdict;
     std::vector<std::size_t> fits;  // owed sends on the channel that the line may answer, oldest first
     for (std::size_t i = 0; i < s.owed.size(); ++i) {
@@ -190,13 +199,13 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
             s.recentMs = MillisecondsSince(s.owed[fits.front()].sentAt, at);
         else
             LearnPaceChangeOverSends(s, fits, at);
-        Answered(*station, fits.front(), line, at, measured, timeoutSec);
+        Answered(station, fits.front(), line, at, measured, timeoutSec);
         return Verdict::Own;
     }
     if (own == fits.end()) {
         if (s.owed[fits.front()].linkSilent)
             NoteChannelHeard(channel);
-        Answered(*station, fits.front(), line, at, measured, timeoutSec, fits.size() == 1);
+        Answered(station, fits.front(), line, at, measured, timeoutSec, fits.size() == 1);
         return Verdict::Stray;
     }
     const Send& ownSend = s.owed[*own];
@@ -216,9 +225,9 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     const bool olderOnSilentLink = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].linkSilent; });
     if (olderOnSilentLink && HasAnswered(s)) {
         if (IsAsLateAsNow(s, ownSend, ownMs, olderAtLateMs, timeoutMs))
-            return TakeAsOwnUnlessChecked(line, *station, channel, at, fits, own, ownMs, timeoutSec);
+            return TakeAsOwnUnlessChecked(line, station, channel, at, fits, own, ownMs, timeoutSec);
         NoteChannelHeard(channel);
-        Answered(*station, fits.front(), line, at, measured, timeoutSec, false);
+        Answered(station, fits.front(), line, at, measured, timeoutSec, false);
         return Verdict::Stray;
     }
     // Sooner after the request's send than the station ever answered, and
@@ -228,9 +237,9 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     const bool soonerThanEver = IsSoonerThanEver(s, ownSend, ownMs);
     const bool paceChanged = soonerThanEver && IsLaterThanEver(s, newestOlder, olderMs);
     if (soonerThanEver && !paceChanged) {
-        if (ownMs < timeoutMs && CheckCanTell(line, *station, channel, at, fits, own, ownMs))
+        if (ownMs < timeoutMs && CheckCanTell(line, station, channel, at, fits, own, ownMs))
             return Verdict::Undecided;
-        Answered(*station, fits.front(), line, at, measured, timeoutSec, false);
+        Answered(station, fits.front(), line, at, measured, timeoutSec, false);
         return Verdict::Stray;
     }
     // An older send whose request was answered reached the meter, which
@@ -238,19 +247,19 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     // taken for lost at once.
     const bool olderHeard = std::any_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].requestAnswered; });
     if (!paceChanged && !olderHeard && IsAsPromptAsAlways(s, ownSend, ownMs))
-        return TakeAsOwnUnlessChecked(line, *station, channel, at, fits, own, ownMs, timeoutSec);
+        return TakeAsOwnUnlessChecked(line, station, channel, at, fits, own, ownMs, timeoutSec);
     // Were it the answer of an older send, the request's own would follow it
     // at the latest as long after it as the newest of those sends took.
     const bool likely = paceChanged || IsAsLateAsNow(s, ownSend, ownMs, olderAtLateMs, timeoutMs)
                         || IsNearerNowThanOlder(s, ownSend, ownMs, olderMs, timeoutMs);
     if (likely)
-        if (const std::optional<Verdict> checked = Check(line, *station, channel, at, fits, own, ownMs))
+        if (const std::optional<Verdict> checked = Check(line, station, channel, at, fits, own, ownMs))
             return *checked;
     if (!likely && ownMs < timeoutMs && IsNoLaterThanEver(s, ownSend, ownMs)
-        && CheckCanTell(line, *station, channel, at, fits, own, ownMs))
+        && CheckCanTell(line, station, channel, at, fits, own, ownMs))
         return Verdict::Undecided;
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
-    m_undecided = Undecided{std::string(line), *station, channel, at, s.owed[fits.front()].id, ownSend.id,
+    m_undecided = Undecided{std::string(line), station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};
     return Verdict::Undecided;
 }
@@ -293,8 +302,8 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, 
     // A meter working through frames that waited answers them one right
     // after the other: its next line may follow this one as soon as this
     // one followed the line of its form before.
-    if (s.formLineBefore)
-        windowMs = std::min(windowMs, MillisecondsSince(*s.formLineBefore, at) - kCheckSpreadMs);
+    if (const std::optional<SystemTime>& formLineBefore = s.lastLineOf[CommandIndex(line)])
+        windowMs = std::min(windowMs, MillisecondsSince(*formLineBefore, at) - kCheckSpreadMs);
     if (windowMs <= ownMs + kSoonerToleranceMs) {
         const bool olderAnswered = std::all_of(fits.begin(), own, [&](std::size_t i) { return s.owed[i].requestAnswered; });
         return olderAnswered ? std::nullopt : std::optional<Verdict>(Verdict::Dropped);
@@ -482,10 +491,15 @@ void AnswerLedger::Answered(int station, std::size_t index, std::string_view lin
             s.owed[kept++] = s.owed[i];
     }
     s.owed.resize(kept);
-    for (Send& other : s.owed)
-        other.requestAnswered = other.requestAnswered || other.requestId == send.requestId;
+    MarkRequestAnswered(s.owed, send.requestId);
     if (measured)
         Learn(s, send, MillisecondsSince(send.sentAt, at), timeoutSec, widensSlowest);
+}
+
+void AnswerLedger::MarkRequestAnswered(std::deque<Send>& owed, long requestId)
+{
+    for (Send& other : owed)
+        other.requestAnswered = other.requestAnswered || other.requestId == requestId;
 }
 
 void AnswerLedger::Learn(Station& s, const Send& send, long answerMs, int timeoutSec, bool widensSlowest)
@@ -574,8 +588,7 @@ void AnswerLedger::NoteCutAnswer(std::string_view bytes, int channel)
         NoteChannelHeard(channel);
     const long requestId = oldest->requestId;
     owed.erase(oldest);
-    for (Send& other : owed)
-        other.requestAnswered = other.requestAnswered || other.requestId == requestId;
+    MarkRequestAnswered(owed, requestId);
 }
 
 bool AnswerLedger::Owes(int station, long requestId) const

@@ -191,10 +191,8 @@ private:
         long recentMs = -1;
         // When its last complete line came, if one did.
         std::optional<SystemTime> lastLineAt;
-        // When its last line of each command came, and the one before the
-        // line being placed.
+        // When its last line of each command came.
         std::array<std::optional<SystemTime>, kCommands> lastLineOf{};
-        std::optional<SystemTime> formLineBefore;
     };
     struct Undecided {
         std::string line;
@@ -226,6 +224,10 @@ private:
     // answer is taken for the one before.
     void Answered(int station, std::size_t index, std::string_view line, const SystemTime& at, bool measured,
                   int timeoutSec, bool widensSlowest = true);
+    Verdict PlaceOnStation(Station& s, int station, std::string_view line, int channel, const SystemTime& at,
+                           long requestId, int timeoutSec);
+    // Another send of the request was answered: the meter heard it.
+    static void MarkRequestAnswered(std::deque<Send>& owed, long requestId);
     void Learn(Station& s, const Send& send, long answerMs, int timeoutSec, bool widensSlowest);
     void LearnPaceChangeOverSends(Station& s, const std::vector<std::size_t>& fits, const SystemTime& at);
     bool IsSoonerThanEver(const Station& s, const Send& own, long ownMs) const;
