@@ -323,6 +323,7 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, 
     held.ownRequestId = ownSend.requestId;
     held.checkWindowMs = windowMs;
     held.heldOwnMs = ownMs;
+    held.olderTeaches = own - fits.begin() == 1 && IsSoonerThanEver(s, ownSend, ownMs);
     m_undecided = std::move(held);
     return Verdict::Undecided;
 }
@@ -361,9 +362,14 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::PlaceAfterCheck(Station& s, i
     }
     // Another line of the meter came first: the one held back answered an
     // older send, and this one is placed as any other.
-    if (const std::optional<std::size_t> older = IndexOf(station, held.olderId))
-        Answered(station, *older, held.line, held.at, false, timeoutSec, false);
+    PlaceHeldAsOlder(held, timeoutSec);
     return std::nullopt;
+}
+
+void AnswerLedger::PlaceHeldAsOlder(const Undecided& held, int timeoutSec)
+{
+    if (const std::optional<std::size_t> older = IndexOf(held.station, held.olderId))
+        Answered(held.station, *older, held.line, held.at, held.olderTeaches, timeoutSec, false);
 }
 
 // A line of the request in flight that fits several of its sends: sooner
@@ -459,9 +465,17 @@ std::optional<std::string> AnswerLedger::SettleAsOwnIfDue(const SystemTime& now,
         return std::nullopt;
     const Undecided u = *std::exchange(m_undecided, std::nullopt);
     // No answer proved the check within its window: the line held back
-    // is not taken, nor learned from; the request waits on.
-    if (u.checkWanted || u.checkId != 0)
+    // is not taken; the request waits on. A line that answered the older
+    // send by its timing too is placed with it, and teaches its time: a
+    // meter late by more than the sends are apart answers every check too
+    // late for it to tell, and its every line would be checked again, none
+    // taken. Any other line is not learned from, for the check's frame
+    // may have been lost.
+    if (u.checkWanted || u.checkId != 0) {
+        if (u.checkId != 0 && u.olderTeaches)
+            PlaceHeldAsOlder(u, timeoutSec);
         return std::nullopt;
+    }
     if (!u.ownLikely) {
         // Not as the station answers now: an older send's answer, and the
         // request's own send was lost or its answer is still to come.

@@ -45,7 +45,9 @@
 // answer a later send, no sooner after the line than the sends were apart;
 // the check's answer comes sooner, and is taken. Any other line, or none
 // within that time, and the line held back is not taken (nor is any such
-// line again for the request); the request waits on. A check costs one
+// line again for the request); the request waits on. When none came and the
+// line was sooner after the request's send than the station ever answered,
+// it answered the older send, and teaches that time. A check costs one
 // answer time more after a lost frame or an outage, never a wrong value.
 class AnswerLedger
 {
@@ -211,6 +213,10 @@ private:
         long checkId = 0;            // the send that went again
         long checkWindowMs = 0;      // how long after the line its answer proves the check
         long heldOwnMs = 0;          // how long after the request's send the held line came
+        // The line fits one older send only, and came sooner after the
+        // request's send than the station ever answered: a failed check
+        // makes it that send's answer, and its time after it is learned.
+        bool olderTeaches = false;
     };
 
     static std::size_t CommandIndex(std::string_view request);
@@ -278,6 +284,8 @@ private:
     // send's.
     std::optional<Verdict> PlaceAfterCheck(Station& s, int station, std::string_view line, const SystemTime& at,
                                            int timeoutSec);
+    // The check failed: the line held back answered its older send.
+    void PlaceHeldAsOlder(const Undecided& held, int timeoutSec);
 
     // The position of the send among the station's owed ones, if it is owed still.
     std::optional<std::size_t> IndexOf(int station, long id) const;

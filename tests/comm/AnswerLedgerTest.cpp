@@ -159,6 +159,28 @@ TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
     }
 }
 
+// A station that answers in 900 ms lost a frame: the next request's line
+// comes 100 ms after its send, sooner than the station ever answered, and
+// 2.1 s after the lost send. No answer to the check comes: the line was the
+// lost send's, and its time is learned, so that the meter's next line, the
+// request's, is taken, and its next requests wait for it. (A line as soon as
+// the station answers teaches nothing when its check goes unanswered, for
+// the check's frame may have been lost: see above.)
+TEST(AnswerLedger, ALineSoonerThanEverWhoseCheckGoesUnansweredTeachesTheLostSendsTime)
+{
+    AnswerLedger ledger;
+    long request = 0;
+    std::chrono::milliseconds now{0};
+    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
+    ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 900ms), request, kTimeoutSec), Verdict::Own);
+    now += 1s;
+    const long lost = LoseASendAndHoldTheNext(ledger, request, now, 2s);
+    ExpectTheCheck(ledger, request, lost, now, false, 2s);
+    EXPECT_FALSE(ledger.Owes(kStation, lost));
+    EXPECT_EQ(ledger.WaitMs(kStation, kRates), 2100 + AnswerLedger::MarginOf(2100));
+    EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
+}
+
 // The check's answer comes about as long after it as the held line came
 // after the request's send. A line much later than that, though sooner
 // than an older send's answer could follow at the meter's old pace, is a
