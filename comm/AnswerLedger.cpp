@@ -324,6 +324,7 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, 
     held.checkWindowMs = windowMs;
     held.heldOwnMs = ownMs;
     held.olderTeaches = own - fits.begin() == 1 && IsSoonerThanEver(s, ownSend, ownMs);
+    held.checksLeft = own - fits.begin() == 1 ? 1 : 2;
     m_undecided = std::move(held);
     return Verdict::Undecided;
 }
@@ -355,6 +356,8 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::PlaceAfterCheck(Station& s, i
         const long checkMs = MillisecondsSince(sent.sentAt, at);
         if (MillisecondsSince(held.at, at) < held.checkWindowMs && CheckAnswerFit(line, sent.request) == AnswerFit::Fits
             && std::abs(checkMs - held.heldOwnMs) <= kCheckSpreadMs) {
+            if (held.checksLeft > 1)
+                return CheckAgain(s, held, line, at, timeoutSec);
             s.recentMs = checkMs;
             Answered(station, *check, line, at, true, timeoutSec);
             return Verdict::Own;
@@ -364,6 +367,29 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::PlaceAfterCheck(Station& s, i
     // older send, and this one is placed as any other.
     PlaceHeldAsOlder(held, timeoutSec);
     return std::nullopt;
+}
+
+AnswerLedger::Verdict AnswerLedger::CheckAgain(Station& s, const Undecided& held, std::string_view line,
+                                               const SystemTime& at, int timeoutSec)
+{
+    // Were the check's answer an older send's, the line held back answered
+    // the oldest: it owes nothing either way, the request's own answer
+    // having come if it did not.
+    if (const std::optional<std::size_t> older = IndexOf(held.station, held.olderId))
+        Answered(held.station, *older, held.line, held.at, false, timeoutSec, false);
+    const auto older = std::find_if(s.owed.begin(), s.owed.end(), [&](const Send& send) {
+        return send.id < held.ownId && send.channel == held.channel && CheckAnswerFit(line, send.request) == AnswerFit::Fits;
+    });
+    Undecided again = held;
+    again.line = std::string(line);
+    again.at = at;
+    again.olderId = older == s.owed.end() ? 0 : older->id;
+    again.olderTeaches = false;
+    again.checkWanted = true;
+    again.checkId = 0;
+    again.checksLeft = held.checksLeft - 1;
+    m_undecided = std::move(again);
+    return Verdict::Undecided;
 }
 
 void AnswerLedger::PlaceHeldAsOlder(const Undecided& held, int timeoutSec)

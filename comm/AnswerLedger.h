@@ -47,8 +47,9 @@
 // within that time, and the line held back is not taken (nor is any such
 // line again for the request); the request waits on. When none came and the
 // line was sooner after the request's send than the station ever answered,
-// it answered the older send, and teaches that time. A check costs one
-// answer time more after a lost frame or an outage, never a wrong value.
+// it answered the older send, and teaches that time. A line that fits
+// several older sends, after an outage, is checked twice. A check costs one
+// answer time more after a lost frame, two after an outage.
 class AnswerLedger
 {
 public:
@@ -217,6 +218,9 @@ private:
         // request's send than the station ever answered: a failed check
         // makes it that send's answer, and its time after it is learned.
         bool olderTeaches = false;
+        // Checks still to be answered before the line is taken: a line that
+        // fits several older sends is checked twice (see PlaceAfterCheck).
+        int checksLeft = 1;
     };
 
     static std::size_t CommandIndex(std::string_view request);
@@ -281,9 +285,16 @@ private:
     // the held line after the request's send (were the held line an older
     // send's answer, a meter that changed its pace meanwhile might answer
     // the next older send right after it). Else the held line was an older
-    // send's.
+    // send's. After an outage several older sends are owed, and a meter
+    // back at another pace may work through them one right after the
+    // other: one of their answers may come at the check's time, but not
+    // two in a row at the checks' times. Such a line is checked again.
     std::optional<Verdict> PlaceAfterCheck(Station& s, int station, std::string_view line, const SystemTime& at,
                                            int timeoutSec);
+    // The check's answer came, and the line fitted several older sends: the
+    // request's frame goes again, the check's answer held back in its turn.
+    Verdict CheckAgain(Station& s, const Undecided& held, std::string_view line, const SystemTime& at,
+                       int timeoutSec);
     // The check failed: the line held back answered its older send.
     void PlaceHeldAsOlder(const Undecided& held, int timeoutSec);
 

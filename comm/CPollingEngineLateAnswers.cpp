@@ -30,9 +30,9 @@ long CPollingEngine::LongestRequestMs(int timeoutSec, int retryMax, long answerM
     const long lateWait = answerMs > 0 ? answerMs + AnswerLedger::MarginOf(answerMs) : 0;
     const long sendWait = std::max(timeoutWait, lateWait) + kQuietGuardMs;
     const long sends = static_cast<long>(kMemoryInitRounds) * (std::max(0, retryMax) + 1);
-    // A line of the station held back undecided waits at most one answer
-    // time more.
-    return (sends + 1) * sendWait;
+    // A line of the station held back undecided waits at most two answer
+    // times more: it may be checked twice.
+    return (sends + 2) * sendWait;
 }
 
 bool CPollingEngine::HasTimedOut(const SystemTime& now) const

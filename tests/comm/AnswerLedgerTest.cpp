@@ -126,9 +126,12 @@ TEST(AnswerLedger, AfterADeadSeemingLinkALineIsTheRequestsOwnOnlyAtTheStationsPa
         ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
         now += late ? 700ms : 100ms;
         if (!late) {
-            // The prompt line is checked: the check's answer is taken.
-            HoldForCheck(ledger, request, now);
-            now += 100ms;
+            // The prompt line is checked, twice, for it fits several older
+            // sends: the second check's answer is taken.
+            for (int check = 0; check < 2; ++check) {
+                HoldForCheck(ledger, request, now);
+                now += 100ms;
+            }
         }
         const Verdict verdict = ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec);
         EXPECT_EQ(verdict, late ? Verdict::Stray : Verdict::Own) << late;
@@ -194,6 +197,27 @@ TEST(AnswerLedger, ALineAtAnotherPaceThanTheHeldOneIsNoCheckAnswer)
     now += 100ms;
     HoldForCheck(ledger, request, now);
     EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now + 500ms), request, kTimeoutSec), Verdict::Own);
+}
+
+// A meter off for a while, back at another pace, may work through the
+// older sends one right after the other: one of their answers may come as
+// soon after the check as the held line after the request's send. A line
+// that fits several older sends is taken only when a second check is
+// answered as soon in turn. A line at another time then answers the third
+// older send, and is not taken.
+TEST(AnswerLedger, ALineThatFitsSeveralOlderSendsIsTakenWhenTwoChecksAreAnsweredInTurn)
+{
+    for (const bool inTurn : {true, false}) {
+        PromptStation station;
+        auto& [ledger, request, now] = station;
+        LoseSendsThenSend(station, 3);
+        now += 100ms;
+        HoldForCheck(ledger, request, now);
+        now += 100ms;
+        HoldForCheck(ledger, request, now);
+        now += inTurn ? 100ms : 900ms;
+        EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec) == Verdict::Own, inTurn);
+    }
 }
 
 // A meter that answered 5 s late at TIMEOUT 1 and then lost a frame: its
