@@ -402,8 +402,10 @@ void AnswerLedger::PlaceHeldAsOlder(const Undecided& held, int timeoutSec)
 // after the newest than the station ever answered, and later after each
 // older one. Its pace changed either way; a meter back to answering at once
 // is the likelier, and its answer time then is the fastest it has shown.
-// Else its every later line would be sooner than ever, and the older sends
-// still owed would have each taken for theirs.
+// So too when it came as soon after the newest as the station's last line
+// after its newest frame: that is the pace it answers at now. Else its
+// every later line would be sooner than ever, and the older sends still
+// owed would have each taken for theirs.
 void AnswerLedger::LearnPaceChangeOverSends(Station& s, const std::vector<std::size_t>& fits, const SystemTime& at)
 {
     const long requestId = s.owed[fits.front()].requestId;
@@ -414,7 +416,8 @@ void AnswerLedger::LearnPaceChangeOverSends(Station& s, const std::vector<std::s
     const long newestMs = MillisecondsSince(newestSend.sentAt, at);
     if (!IsSoonerThanEver(s, newestSend, newestMs))
         return;
-    for (auto it = fits.begin(); it != newest; ++it)
+    const bool asSoonAsLastLine = s.recentMs >= 0 && std::abs(newestMs - s.recentMs) <= kSoonerToleranceMs;
+    for (auto it = fits.begin(); it != newest && !asSoonAsLastLine; ++it)
         if (!IsLaterThanEver(s, s.owed[*it], MillisecondsSince(s.owed[*it].sentAt, at)))
             return;
     s.timing[CommandIndex(newestSend.request)].fastestMs = newestMs;

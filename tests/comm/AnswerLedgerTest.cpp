@@ -245,6 +245,33 @@ TEST(AnswerLedger, AMeterBackToAnsweringAtOnceAfterAnsweringLateIsChecked)
     }
 }
 
+// A meter that answered its rates read 7 s late only, back to answering at
+// once: its "#MG" answer came 50 ms after its frame, and the rates request,
+// sent twice, got a line 50 ms after the second send (and 1.05 s after the
+// first, no later than ever). Which send it answered cannot be told, but the
+// meter answers as soon as its last line showed: that is its pace now.
+// Else the second send, still owed, would take the next request's line,
+// "sooner than ever" after its own send, and so on for every request.
+TEST(AnswerLedger, ALineAsSoonAfterTheNewestSendAsTheStationsLastTeachesItsPace)
+{
+    for (const bool asSoonAsLast : {true, false}) {
+        AnswerLedger ledger;
+        long request = 0;
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(0ms));
+        ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(7s), request, kTimeoutSec), Verdict::Own);
+        const std::string monitorAnswer = Answer(kStation, "MG", MonitorData(std::string(64, '1')));
+        ledger.NoteSent(kStation, kChannel, kMonitor, ++request, At(8s));
+        const auto monitorMs = asSoonAsLast ? 50ms : 600ms;
+        ASSERT_EQ(ledger.Place(monitorAnswer, kChannel, At(8s + monitorMs), request, kTimeoutSec), Verdict::Own);
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(9s));
+        ledger.NoteSent(kStation, kChannel, kRates, request, At(10s));
+        ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(10s + 50ms), request, kTimeoutSec), Verdict::Own);
+        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(10s + 100ms));
+        const Verdict verdict = ledger.Place(RatesAnswer(), kChannel, At(10s + 150ms), request, kTimeoutSec);
+        EXPECT_EQ(verdict != Verdict::Stray, asSoonAsLast);
+    }
+}
+
 // A line that cannot be read, on a station owed an older "#MG" send and the
 // request's own: an "RD" line of a read no longer owed fails the request but
 // takes neither send, so the older send's answer, should it come, is taken
