@@ -323,7 +323,7 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, 
     held.ownRequestId = ownSend.requestId;
     held.checkWindowMs = windowMs;
     held.heldOwnMs = ownMs;
-    held.olderTeaches = own - fits.begin() == 1 && IsSoonerThanEver(s, ownSend, ownMs);
+    held.olderTeaches = own - fits.begin() == 1;
     held.checksLeft = own - fits.begin() == 1 ? 1 : 2;
     m_undecided = std::move(held);
     return Verdict::Undecided;
@@ -494,12 +494,12 @@ std::optional<std::string> AnswerLedger::SettleAsOwnIfDue(const SystemTime& now,
         return std::nullopt;
     const Undecided u = *std::exchange(m_undecided, std::nullopt);
     // No answer proved the check within its window: the line held back
-    // is not taken; the request waits on. A line that answered the older
-    // send by its timing too is placed with it, and teaches its time: a
-    // meter late by more than the sends are apart answers every check too
-    // late for it to tell, and its every line would be checked again, none
-    // taken. Any other line is not learned from, for the check's frame
-    // may have been lost.
+    // is not taken; the request waits on. A line that fits one older send
+    // only is placed with it, and teaches its time: a meter late by about
+    // as long as its sends are apart answers every check too late for it
+    // to tell, and its every line would be checked again, none taken. (A
+    // check's frame that was lost teaches a time too long, until the
+    // station answers in time again.)
     if (u.checkWanted || u.checkId != 0) {
         if (u.checkId != 0 && u.olderTeaches)
             PlaceHeldAsOlder(u, timeoutSec);

@@ -46,8 +46,8 @@
 // the check's answer comes sooner, and is taken. Any other line, or none
 // within that time, and the line held back is not taken (nor is any such
 // line again for the request); the request waits on. When none came and the
-// line was sooner after the request's send than the station ever answered,
-// it answered the older send, and teaches that time. A line that fits
+// line fitted one older send only, it answered that send, and teaches that
+// time. A line that fits
 // several older sends, after an outage, is checked twice. A check costs one
 // answer time more after a lost frame, two after an outage.
 class AnswerLedger
@@ -214,9 +214,8 @@ private:
         long checkId = 0;            // the send that went again
         long checkWindowMs = 0;      // how long after the line its answer proves the check
         long heldOwnMs = 0;          // how long after the request's send the held line came
-        // The line fits one older send only, and came sooner after the
-        // request's send than the station ever answered: a failed check
-        // makes it that send's answer, and its time after it is learned.
+        // The line fits one older send only: a failed check makes it that
+        // send's answer, and its time after it is learned.
         bool olderTeaches = false;
         // Checks still to be answered before the line is taken: a line that
         // fits several older sends is checked twice (see PlaceAfterCheck).

@@ -146,8 +146,11 @@ TEST(AnswerLedger, AfterADeadSeemingLinkALineIsTheRequestsOwnOnlyAtTheStationsPa
 // its own alike. Its frame goes again at once; the check's answer, sooner
 // after the held line than the meter could answer the next send were the
 // held line the lost send's late answer, is taken. When no line comes in
-// that time (or another one does), the held line is not taken, nor is any
-// later line of that request that fits an older send as well.
+// that time, the held line is not taken: it answered the lost send, 2.1 s
+// late, and teaches that time, so that the meter's next line, the
+// request's own (it answers in order), is taken, and its next requests wait
+// for it. (A meter late by about its requests' spacing would else have its
+// every line checked, and none taken.)
 TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
 {
     for (const bool answered : {true, false}) {
@@ -157,31 +160,10 @@ TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
         if (ExpectTheCheck(ledger, request, lost, now, answered, 2s))
             continue;
         EXPECT_FALSE(ledger.IsUndecided());
-        EXPECT_TRUE(ledger.Owes(kStation, lost));
-        EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
+        EXPECT_FALSE(ledger.Owes(kStation, lost));
+        EXPECT_EQ(ledger.WaitMs(kStation, kRates), 2100 + AnswerLedger::MarginOf(2100));
+        EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
     }
-}
-
-// A station that answers in 900 ms lost a frame: the next request's line
-// comes 100 ms after its send, sooner than the station ever answered, and
-// 2.1 s after the lost send. No answer to the check comes: the line was the
-// lost send's, and its time is learned, so that the meter's next line, the
-// request's, is taken, and its next requests wait for it. (A line as soon as
-// the station answers teaches nothing when its check goes unanswered, for
-// the check's frame may have been lost: see above.)
-TEST(AnswerLedger, ALineSoonerThanEverWhoseCheckGoesUnansweredTeachesTheLostSendsTime)
-{
-    AnswerLedger ledger;
-    long request = 0;
-    std::chrono::milliseconds now{0};
-    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-    ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 900ms), request, kTimeoutSec), Verdict::Own);
-    now += 1s;
-    const long lost = LoseASendAndHoldTheNext(ledger, request, now, 2s);
-    ExpectTheCheck(ledger, request, lost, now, false, 2s);
-    EXPECT_FALSE(ledger.Owes(kStation, lost));
-    EXPECT_EQ(ledger.WaitMs(kStation, kRates), 2100 + AnswerLedger::MarginOf(2100));
-    EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
 }
 
 // The check's answer comes about as long after it as the held line came
