@@ -377,13 +377,15 @@ AnswerLedger::Verdict AnswerLedger::CheckAgain(Station& s, const Undecided& held
     // having come if it did not.
     if (const std::optional<std::size_t> older = IndexOf(held.station, held.olderId))
         Answered(held.station, *older, held.line, held.at, false, timeoutSec, false);
-    const auto older = std::find_if(s.owed.begin(), s.owed.end(), [&](const Send& send) {
+    // The check's answer is held in its turn, as the next older send's it
+    // may be.
+    const auto nextOlder = std::find_if(s.owed.begin(), s.owed.end(), [&](const Send& send) {
         return send.id < held.ownId && send.channel == held.channel && CheckAnswerFit(line, send.request) == AnswerFit::Fits;
     });
     Undecided again = held;
     again.line = std::string(line);
     again.at = at;
-    again.olderId = older == s.owed.end() ? 0 : older->id;
+    again.olderId = nextOlder == s.owed.end() ? 0 : nextOlder->id;
     again.olderTeaches = false;
     again.checkWanted = true;
     again.checkId = 0;

@@ -47,9 +47,9 @@
 // within that time, and the line held back is not taken (nor is any such
 // line again for the request); the request waits on. When none came and the
 // line fitted one older send only, it answered that send, and teaches that
-// time. A line that fits
-// several older sends, after an outage, is checked twice. A check costs one
-// answer time more after a lost frame, two after an outage.
+// time. A line that fits several older sends, after an outage, is checked
+// twice. A check costs one answer time more after a lost frame, two after
+// an outage.
 class AnswerLedger
 {
 public:
