@@ -323,8 +323,8 @@ std::optional<AnswerLedger::Verdict> AnswerLedger::Check(std::string_view line, 
     held.ownRequestId = ownSend.requestId;
     held.checkWindowMs = windowMs;
     held.heldOwnMs = ownMs;
-    held.olderTeaches = own - fits.begin() == 1;
     held.checksLeft = own - fits.begin() == 1 ? 1 : 2;
+    held.olderTeaches = held.checksLeft == 1;
     m_undecided = std::move(held);
     return Verdict::Undecided;
 }
@@ -374,9 +374,8 @@ AnswerLedger::Verdict AnswerLedger::CheckAgain(Station& s, const Undecided& held
 {
     // Were the check's answer an older send's, the line held back answered
     // the oldest: it owes nothing either way, the request's own answer
-    // having come if it did not.
-    if (const std::optional<std::size_t> older = IndexOf(held.station, held.olderId))
-        Answered(held.station, *older, held.line, held.at, false, timeoutSec, false);
+    // having come if it did not. (A line checked twice teaches nothing.)
+    PlaceHeldAsOlder(held, timeoutSec);
     // The check's answer is held in its turn, as the next older send's it
     // may be.
     const auto nextOlder = std::find_if(s.owed.begin(), s.owed.end(), [&](const Send& send) {
@@ -419,9 +418,11 @@ void AnswerLedger::LearnPaceChangeOverSends(Station& s, const std::vector<std::s
     if (!IsSoonerThanEver(s, newestSend, newestMs))
         return;
     const bool asSoonAsLastLine = s.recentMs >= 0 && std::abs(newestMs - s.recentMs) <= kSoonerToleranceMs;
-    for (auto it = fits.begin(); it != newest && !asSoonAsLastLine; ++it)
-        if (!IsLaterThanEver(s, s.owed[*it], MillisecondsSince(s.owed[*it].sentAt, at)))
-            return;
+    const bool laterThanEverAfterOlder = std::all_of(fits.begin(), newest, [&](std::size_t i) {
+        return IsLaterThanEver(s, s.owed[i], MillisecondsSince(s.owed[i].sentAt, at));
+    });
+    if (!asSoonAsLastLine && !laterThanEverAfterOlder)
+        return;
     s.timing[CommandIndex(newestSend.request)].fastestMs = newestMs;
 }
 
