@@ -205,7 +205,7 @@ AnswerLedger::Verdict AnswerLedger::PlaceOnStation(Station& s, int station, std:
     if (own == fits.end()) {
         if (s.owed[fits.front()].linkSilent)
             NoteChannelHeard(channel);
-        Answered(station, fits.front(), line, at, measured, timeoutSec, fits.size() == 1);
+        AnsweredStray(station, fits.front(), line, at, measured, timeoutSec, requestId, fits.size() == 1);
         return Verdict::Stray;
     }
     const Send& ownSend = s.owed[*own];
@@ -227,7 +227,7 @@ AnswerLedger::Verdict AnswerLedger::PlaceOnStation(Station& s, int station, std:
         if (IsAsLateAsNow(s, ownSend, ownMs, olderAtLateMs, timeoutMs))
             return TakeAsOwnUnlessChecked(line, station, channel, at, fits, own, ownMs, timeoutSec);
         NoteChannelHeard(channel);
-        Answered(station, fits.front(), line, at, measured, timeoutSec, false);
+        AnsweredStray(station, fits.front(), line, at, measured, timeoutSec, requestId, false);
         return Verdict::Stray;
     }
     // Sooner after the request's send than the station ever answered, and
@@ -239,7 +239,7 @@ AnswerLedger::Verdict AnswerLedger::PlaceOnStation(Station& s, int station, std:
     if (soonerThanEver && !paceChanged) {
         if (ownMs < timeoutMs && CheckCanTell(line, station, channel, at, fits, own, ownMs))
             return Verdict::Undecided;
-        Answered(station, fits.front(), line, at, measured, timeoutSec, false);
+        AnsweredStray(station, fits.front(), line, at, measured, timeoutSec, requestId, false);
         return Verdict::Stray;
     }
     // An older send whose request was answered reached the meter, which
@@ -261,6 +261,7 @@ AnswerLedger::Verdict AnswerLedger::PlaceOnStation(Station& s, int station, std:
     const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};
+    m_undecided->ownRequestId = ownSend.requestId;
     return Verdict::Undecided;
 }
 
@@ -479,7 +480,50 @@ void AnswerLedger::SettleAsStray(int timeoutSec)
     if (!u.paceChanged)
         StationOf(u.station).recentMs = u.newestOlderMs;
     if (const std::optional<std::size_t> older = IndexOf(u.station, u.olderId))
-        Answered(u.station, *older, u.line, u.at, true, timeoutSec, false);
+        AnsweredStray(u.station, *older, u.line, u.at, true, timeoutSec, u.ownRequestId, false);
+}
+
+void AnswerLedger::AnsweredStray(int station, std::size_t index, std::string_view line, const SystemTime& at,
+                                 bool measured, int timeoutSec, long inFlightId, bool widensSlowest)
+{
+    Station& s = StationOf(station);
+    const std::optional<long> leastMs = measured ? LeastAnswerMs(s, index, line, at, inFlightId) : std::nullopt;
+    const Send send = s.owed[index];
+    Answered(station, index, line, at, measured && !leastMs, timeoutSec, widensSlowest);
+    if (leastMs)
+        LearnLateAtLeast(s, send, *leastMs, timeoutSec);
+}
+
+// A line that fits newer sends too, sent before it came, may answer any of
+// them: after an outage the meter lost the frames it missed, and answers the
+// first it got. Its time after the oldest is only the longest it may have
+// taken, after the newest the least. The request in flight, when the line
+// was not taken for it, is left out.
+std::optional<long> AnswerLedger::LeastAnswerMs(const Station& s, std::size_t index, std::string_view line,
+                                                const SystemTime& at, long inFlightId) const
+{
+    for (std::size_t i = s.owed.size(); i-- > index + 1;) {
+        const Send& newer = s.owed[i];
+        const long newerMs = MillisecondsSince(newer.sentAt, at);
+        if (newer.requestId != inFlightId && newer.channel == s.owed[index].channel && newerMs >= 0
+            && CheckAnswerFit(line, newer.request) == AnswerFit::Fits)
+            return newerMs;
+    }
+    return std::nullopt;
+}
+
+// The station took at least that long: late, if that is past the time-out,
+// and waited for no longer than that. A longer wait, the longest it may have
+// taken after an outage, would hold the line for the whole outage; were it
+// later still, its next request times out and its answer teaches the time.
+void AnswerLedger::LearnLateAtLeast(Station& s, const Send& send, long leastMs, int timeoutSec)
+{
+    if (leastMs <= static_cast<long>(timeoutSec) * kMsPerSecond)
+        return;
+    Timing& t = s.timing[CommandIndex(send.request)];
+    t.lateMs = std::max(t.lateMs, leastMs);
+    t.inTimeStreak = 0;
+    t.answersSinceLate = -1;
 }
 
 std::optional<std::size_t> AnswerLedger::IndexOf(int station, long id) const
@@ -511,8 +555,16 @@ std::optional<std::string> AnswerLedger::SettleAsOwnIfDue(const SystemTime& now,
     if (!u.ownLikely) {
         // Not as the station answers now: an older send's answer, and the
         // request's own send was lost or its answer is still to come.
-        if (const std::optional<std::size_t> older = IndexOf(u.station, u.olderId))
+        // Whichever send it answered, it took at least as long as since the
+        // newest.
+        Station& s = StationOf(u.station);
+        if (const std::optional<std::size_t> older = IndexOf(u.station, u.olderId)) {
+            const Send send = s.owed[*older];
+            const std::optional<long> leastMs = LeastAnswerMs(s, *older, u.line, u.at, -1);
             Answered(u.station, *older, u.line, u.at, false, timeoutSec);
+            if (leastMs)
+                LearnLateAtLeast(s, send, *leastMs, timeoutSec);
+        }
         return std::nullopt;
     }
     const std::optional<std::size_t> own = IndexOf(u.station, u.ownId);

@@ -233,6 +233,13 @@ private:
     // answer is taken for the one before.
     void Answered(int station, std::size_t index, std::string_view line, const SystemTime& at, bool measured,
                   int timeoutSec, bool widensSlowest = true);
+    // As Answered, for a line that answers no request in flight; what it
+    // teaches allows for the sends after owed[index] it may answer instead.
+    void AnsweredStray(int station, std::size_t index, std::string_view line, const SystemTime& at, bool measured,
+                       int timeoutSec, long inFlightId, bool widensSlowest);
+    std::optional<long> LeastAnswerMs(const Station& s, std::size_t index, std::string_view line,
+                                      const SystemTime& at, long inFlightId) const;
+    static void LearnLateAtLeast(Station& s, const Send& send, long leastMs, int timeoutSec);
     Verdict PlaceOnStation(Station& s, int station, std::string_view line, int channel, const SystemTime& at,
                            long requestId, int timeoutSec);
     // Another send of the request was answered: the meter heard it.

@@ -1203,6 +1203,14 @@ void PutDemandEntry(TinyMeter& meter, int station, int first, int hundredths)
     regs[first + 4] = 0;
 }
 
+// A QZ2E whose log records carry its daily entry and monthly maximum.
+void LogDemandEntries(ServedEngine& f, int station)
+{
+    PutDemandEntry(f.meter, station, kDailyEntry, 11111);
+    PutDemandEntry(f.meter, station, kMonthlyEntry, 22222);
+    f.app.m_stationTable.Record(station, 0).demandView.kind = {1004, 1005};
+}
+
 // A meter late by some time-outs, at a time-out and a number of resends.
 struct LatenessCase {
     int timeoutSec;
@@ -1349,9 +1357,7 @@ TEST(StrayAnswer, IsNeverTakenForAnotherRequestAndTeachesTheAnswerTime)
             ServedEngine f;
             f.app.m_retryMax = retry;
             f.AddStation(3, ST::QZ2E);
-            PutDemandEntry(f.meter, 3, kDailyEntry, 11111);
-            PutDemandEntry(f.meter, 3, kMonthlyEntry, 22222);
-            f.app.m_stationTable.Record(3, 0).demandView.kind = {1004, 1005};
+            LogDemandEntries(f, 3);
             f.StartLogging(3, 1);
             f.Serve(5s);
             f.silentStations = {3};
@@ -1427,9 +1433,7 @@ TEST(LateMeter, CostsTheLineItsOwnLatenessPerRequestAndTheOthersNoRecord)
         f.app.m_retryMax = c.retry;
         for (const int station : {2, 3, 4})
             f.AddStation(station, station == 3 ? ST::QZ2E : ST::QZ6C);
-        PutDemandEntry(f.meter, 3, kDailyEntry, 11111);
-        PutDemandEntry(f.meter, 3, kMonthlyEntry, 22222);
-        f.app.m_stationTable.Record(3, 0).demandView.kind = {1004, 1005};
+        LogDemandEntries(f, 3);
         f.lateStations[3] = std::chrono::milliseconds(lateMs);
         f.StartLogging(2, 1);
         // The first cycles teach the line the meter's answer time: its
@@ -1511,6 +1515,49 @@ TEST(SilentMeter, CostsItsSendsTimeOutsAndNoHold)
     f.silentStations.clear();
     f.Serve(5s);
     EXPECT_EQ(f.app.m_stationTable.Record(3, 0).connState, ConnState::Connected);
+}
+
+// A meter switched off for a while, then back late: while it was off it was
+// tried once a cycle, and its first late lines fit every one of those tries.
+// A frame to it holds the line for its answer time and the wait for an
+// older try's answer that might follow, whatever the outage's length, never
+// for the age of the first try; it is recorded again, with its own values.
+TEST(SilentMeter, BackLateHoldsTheLineForItsAnswerTimeNotForTheOutage)
+{
+    for (const auto outage : {30s, 45s}) {
+        for (const long lateMs : {2600L, 3500L, 5000L}) {
+            const std::string what = std::to_string(outage.count()) + " s off, then " + std::to_string(lateMs) + " ms late";
+            ServedEngine f;
+            f.app.m_timeoutSec = 2;
+            f.app.m_retryMax = 1;
+            for (const int station : {2, 3, 4})
+                f.AddStation(station, station == 3 ? ST::QZ2E : ST::QZ6C);
+            LogDemandEntries(f, 3);
+            f.StartLogging(2, 1);
+            f.Serve(4s);
+            f.silentStations = {3};
+            f.Serve(outage);
+            f.silentStations.clear();
+            f.lateStations[3] = std::chrono::milliseconds(lateMs);
+            f.recorder.calls.clear();
+            f.recorder.records.clear();
+            const std::vector<TimedFrame> frames = ServeAndTime(f, 150s);
+            long longestHoldMs = 0;
+            for (std::size_t i = 0; i + 1 < frames.size(); ++i)
+                if (frames[i].text.starts_with("%03"))
+                    longestHoldMs = std::max(longestHoldMs, frames[i + 1].atMs - frames[i].atMs);
+            EXPECT_LE(longestHoldMs, 3 * (lateMs + AnswerLedger::MarginOf(lateMs))) << what;
+            EXPECT_GE(f.recorder.calls.filter(QStringLiteral("3/0/ok")).size(), 1) << what;
+            EXPECT_NEAR(f.app.m_lateAnswerMs[3], lateMs, 100) << what;
+            for (const LogRecordSnapshot& record : f.recorder.records) {
+                const StationRecord& r = record.stationRecord;
+                if (record.station != 3 || record.pollFailed)
+                    continue;
+                EXPECT_EQ(r.dailyLogDemand, kDailyDemand) << what;
+                EXPECT_EQ(r.monthlyMaxDemand, kMonthlyDemand) << what;
+            }
+        }
+    }
 }
 
 // A fault of one frame or its answer on a line shared by three meters logged
