@@ -494,20 +494,20 @@ void AnswerLedger::AnsweredStray(int station, std::size_t index, std::string_vie
         LearnLateAtLeast(s, send, *leastMs, timeoutSec);
 }
 
-// A line that fits newer sends too, sent before it came, may answer any of
-// them: after an outage the meter lost the frames it missed, and answers the
-// first it got. Its time after the oldest is only the longest it may have
-// taken, after the newest the least. The request in flight, when the line
-// was not taken for it, is left out.
+// A line that fits newer sends too, of other requests that never got an
+// answer, may answer any of them: after an outage the meter lost the frames
+// it missed, and answers the first it got. Its time after the oldest is
+// only the longest it may have taken, after the newest the least. The
+// request in flight, when the line was not taken for it, is left out.
 std::optional<long> AnswerLedger::LeastAnswerMs(const Station& s, std::size_t index, std::string_view line,
                                                 const SystemTime& at, long inFlightId) const
 {
+    const Send& placed = s.owed[index];
     for (std::size_t i = s.owed.size(); i-- > index + 1;) {
         const Send& newer = s.owed[i];
-        const long newerMs = MillisecondsSince(newer.sentAt, at);
-        if (newer.requestId != inFlightId && newer.channel == s.owed[index].channel && newerMs >= 0
-            && CheckAnswerFit(line, newer.request) == AnswerFit::Fits)
-            return newerMs;
+        if (newer.requestId != placed.requestId && newer.requestId != inFlightId && !newer.requestAnswered
+            && newer.channel == placed.channel && CheckAnswerFit(line, newer.request) == AnswerFit::Fits)
+            return MillisecondsSince(newer.sentAt, at);
     }
     return std::nullopt;
 }
@@ -555,15 +555,15 @@ std::optional<std::string> AnswerLedger::SettleAsOwnIfDue(const SystemTime& now,
     if (!u.ownLikely) {
         // Not as the station answers now: an older send's answer, and the
         // request's own send was lost or its answer is still to come.
-        // Whichever send it answered, it took at least as long as since the
-        // newest.
+        // Whichever send it answered, the meter took at least as long as
+        // since the request's own.
         Station& s = StationOf(u.station);
+        const std::optional<std::size_t> own = IndexOf(u.station, u.ownId);
+        const long leastMs = own ? MillisecondsSince(s.owed[*own].sentAt, u.at) : u.newestOlderMs;
         if (const std::optional<std::size_t> older = IndexOf(u.station, u.olderId)) {
             const Send send = s.owed[*older];
-            const std::optional<long> leastMs = LeastAnswerMs(s, *older, u.line, u.at, -1);
             Answered(u.station, *older, u.line, u.at, false, timeoutSec);
-            if (leastMs)
-                LearnLateAtLeast(s, send, *leastMs, timeoutSec);
+            LearnLateAtLeast(s, send, leastMs, timeoutSec);
         }
         return std::nullopt;
     }
