@@ -513,9 +513,10 @@ std::optional<long> AnswerLedger::LeastAnswerMs(const Station& s, std::size_t in
 }
 
 // The station took at least that long: late, if that is past the time-out,
-// and waited for no longer than that. A longer wait, the longest it may have
-// taken after an outage, would hold the line for the whole outage; were it
-// later still, its next request times out and its answer teaches the time.
+// its requests wait that and a margin (or the longer time it was measured
+// at). Waiting the longest it may have taken would hold the line for a whole
+// outage; were it later still, its next request times out, and the answer
+// teaches the time.
 void AnswerLedger::LearnLateAtLeast(Station& s, const Send& send, long leastMs, int timeoutSec)
 {
     if (leastMs <= static_cast<long>(timeoutSec) * kMsPerSecond)

@@ -20,7 +20,9 @@
 // the oldest send it fits answered it, and the sends of its form before that
 // one were lost. A line that answers a send of a request that ended is a stray: it
 // is dropped, never taken for another request, and it teaches the station's
-// answer time. The answer times are kept by station and command.
+// answer time (only the least it took, when it fits newer sends of other
+// requests that got no answer: after an outage it may answer any of them).
+// The answer times are kept by station and command.
 //
 // When a line fits both an older send that is still owed and the request in
 // flight, and nothing tells them apart (an answer cannot come sooner after
