@@ -258,7 +258,7 @@ AnswerLedger::Verdict AnswerLedger::PlaceOnStation(Station& s, int station, std:
     if (!likely && ownMs < timeoutMs && IsNoLaterThanEver(s, ownSend, ownMs)
         && CheckCanTell(line, station, channel, at, fits, own, ownMs))
         return Verdict::Undecided;
-    const long followMs = FollowingLineMs(s.owed[fits.front()], lineBefore, at, olderMs);
+    const long followMs = FollowingLineMs(s, s.owed[fits.front()], lineBefore, at, olderMs);
     m_undecided = Undecided{std::string(line), station, channel, at, s.owed[fits.front()].id, ownSend.id,
                             own + 1 == fits.end(), likely, followMs + MarginOf(followMs), olderMs, paceChanged};
     m_undecided->ownRequestId = ownSend.requestId;
@@ -452,15 +452,29 @@ void AnswerLedger::NoteChannelHeard(int channel)
 // frames they come one after the other at its pace, later each than the one
 // before: when the line before came while that oldest send was owed, the
 // meter was working through a queue, and the next follows at least as long
-// after this one.
-long AnswerLedger::FollowingLineMs(const Send& oldest, const std::optional<SystemTime>& lineBefore,
+// after this one. A queue's pace is no slower than the station has answered
+// a frame, though: lines that far apart came either side of an outage.
+long AnswerLedger::FollowingLineMs(const Station& s, const Send& oldest, const std::optional<SystemTime>& lineBefore,
                                    const SystemTime& at, long olderMs)
 {
     if (!lineBefore)
         return olderMs;
     const long beforeMs = MillisecondsSince(oldest.sentAt, *lineBefore);
     const long lineMs = MillisecondsSince(oldest.sentAt, at);
-    return beforeMs < lineMs ? std::max(olderMs, lineMs - beforeMs) : olderMs;
+    if (beforeMs < 0 || beforeMs >= lineMs)
+        return olderMs;
+    long paceMs = lineMs - beforeMs;
+    if (const long slowestMs = SlowestAnswerMs(s); slowestMs >= 0)
+        paceMs = std::min(paceMs, slowestMs);
+    return std::max(olderMs, paceMs);
+}
+
+long AnswerLedger::SlowestAnswerMs(const Station& s)
+{
+    long slowest = -1;
+    for (const Timing& t : s.timing)
+        slowest = std::max({slowest, t.slowestMs, t.lateMs});
+    return slowest;
 }
 
 void AnswerLedger::DropLost(Station& s, const SystemTime& now, int timeoutSec)

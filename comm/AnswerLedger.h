@@ -258,8 +258,11 @@ private:
     bool IsAsPromptAsAlways(const Station& s, const Send& own, long ownMs) const;
     void NoteChannelHeard(int channel);
     static bool HasAnswered(const Station& s);
-    static long FollowingLineMs(const Send& oldest, const std::optional<SystemTime>& lineBefore,
+    static long FollowingLineMs(const Station& s, const Send& oldest, const std::optional<SystemTime>& lineBefore,
                                 const SystemTime& at, long olderMs);
+    // The slowest the station has been measured to answer any command; -1
+    // before its first measured answer.
+    static long SlowestAnswerMs(const Station& s);
 
     // How soon after a line that answered one of the older sends owed[from,
     // to) the meter's next line of its form could come at the least: the

@@ -254,6 +254,32 @@ TEST(AnswerLedger, ALineAsSoonAfterTheNewestSendAsTheStationsLastTeachesItsPace)
     }
 }
 
+// A line of another command came while a rates read was still owed, then
+// the meter was off for twenty seconds, then back: its first line, held
+// while nothing can tell whose it is, is not held for the outage as if the
+// meter were working through a queue at one line every twenty seconds: it
+// has never answered that slowly. It is held as long as the newest older send
+// took, and a margin.
+TEST(AnswerLedger, ALineAfterAnOutageIsNotHeldForTheOutage)
+{
+    PromptStation station;
+    auto& [ledger, request, now] = station;
+    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));  // lost
+    now += 1s;
+    ledger.NoteSent(kStation, kChannel, kMonitor, ++request, At(now));
+    now += 100ms;
+    const std::string monitorAnswer = Answer(kStation, "MG", MonitorData(std::string(64, '1')));
+    ASSERT_EQ(ledger.Place(monitorAnswer, kChannel, At(now), request, kTimeoutSec), Verdict::Own);
+    LoseSendsThenSend(station, 10);
+    now += 850ms;
+    ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Undecided);
+    ASSERT_FALSE(ledger.WantsCheck());
+    const auto newestOlderMs = 2850ms;
+    const auto heldMs = newestOlderMs + std::chrono::milliseconds(AnswerLedger::MarginOf(newestOlderMs.count()));
+    EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now + heldMs), kTimeoutSec), std::nullopt);
+    EXPECT_FALSE(ledger.IsUndecided());
+}
+
 // A line that cannot be read, on a station owed an older "#MG" send and the
 // request's own: an "RD" line of a read no longer owed fails the request but
 // takes neither send, so the older send's answer, should it come, is taken
