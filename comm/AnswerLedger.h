@@ -260,8 +260,8 @@ private:
     static bool HasAnswered(const Station& s);
     static long FollowingLineMs(const Station& s, const Send& oldest, const std::optional<SystemTime>& lineBefore,
                                 const SystemTime& at, long olderMs);
-    // The slowest the station has been measured to answer any command; -1
-    // before its first measured answer.
+    // The slowest the station has answered any command, measured or
+    // learned late; -1 before its first measured answer.
     static long SlowestAnswerMs(const Station& s);
 
     // How soon after a line that answered one of the older sends owed[from,
