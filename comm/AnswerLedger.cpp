@@ -502,10 +502,9 @@ void AnswerLedger::AnsweredStray(int station, std::size_t index, std::string_vie
 {
     Station& s = StationOf(station);
     const std::optional<long> leastMs = measured ? LeastAnswerMs(s, index, line, at, inFlightId) : std::nullopt;
-    const Send send = s.owed[index];
-    Answered(station, index, line, at, measured && !leastMs, timeoutSec, widensSlowest);
     if (leastMs)
-        LearnLateAtLeast(s, send, *leastMs, timeoutSec);
+        LearnLateAtLeast(s, s.owed[index], *leastMs, timeoutSec);
+    Answered(station, index, line, at, measured && !leastMs, timeoutSec, widensSlowest);
 }
 
 // A line that fits newer sends too, of other requests that never got an
@@ -567,22 +566,20 @@ std::optional<std::string> AnswerLedger::SettleAsOwnIfDue(const SystemTime& now,
             PlaceHeldAsOlder(u, timeoutSec);
         return std::nullopt;
     }
+    const std::optional<std::size_t> own = IndexOf(u.station, u.ownId);
     if (!u.ownLikely) {
         // Not as the station answers now: an older send's answer, and the
         // request's own send was lost or its answer is still to come.
         // Whichever send it answered, the meter took at least as long as
         // since the request's own.
         Station& s = StationOf(u.station);
-        const std::optional<std::size_t> own = IndexOf(u.station, u.ownId);
         const long leastMs = own ? MillisecondsSince(s.owed[*own].sentAt, u.at) : u.newestOlderMs;
         if (const std::optional<std::size_t> older = IndexOf(u.station, u.olderId)) {
-            const Send send = s.owed[*older];
+            LearnLateAtLeast(s, s.owed[*older], leastMs, timeoutSec);
             Answered(u.station, *older, u.line, u.at, false, timeoutSec);
-            LearnLateAtLeast(s, send, leastMs, timeoutSec);
         }
         return std::nullopt;
     }
-    const std::optional<std::size_t> own = IndexOf(u.station, u.ownId);
     if (!own)
         return std::nullopt;  // its send answered otherwise meanwhile
     Answered(u.station, *own, u.line, u.at, u.ownMeasured, timeoutSec);

@@ -34,6 +34,11 @@ std::string RatesAnswer()
     return Answer(kStation, "RD", words);
 }
 
+std::string MonitorAnswer()
+{
+    return Answer(kStation, "MG", MonitorData(std::string(64, '1')));
+}
+
 // A ledger whose station has answered its rates read at once a few times.
 struct PromptStation {
     AnswerLedger ledger;
@@ -241,10 +246,9 @@ TEST(AnswerLedger, ALineAsSoonAfterTheNewestSendAsTheStationsLastTeachesItsPace)
         long request = 0;
         ledger.NoteSent(kStation, kChannel, kRates, ++request, At(0ms));
         ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(7s), request, kTimeoutSec), Verdict::Own);
-        const std::string monitorAnswer = Answer(kStation, "MG", MonitorData(std::string(64, '1')));
         ledger.NoteSent(kStation, kChannel, kMonitor, ++request, At(8s));
         const auto monitorMs = asSoonAsLast ? 50ms : 600ms;
-        ASSERT_EQ(ledger.Place(monitorAnswer, kChannel, At(8s + monitorMs), request, kTimeoutSec), Verdict::Own);
+        ASSERT_EQ(ledger.Place(MonitorAnswer(), kChannel, At(8s + monitorMs), request, kTimeoutSec), Verdict::Own);
         ledger.NoteSent(kStation, kChannel, kRates, ++request, At(9s));
         ledger.NoteSent(kStation, kChannel, kRates, request, At(10s));
         ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(10s + 50ms), request, kTimeoutSec), Verdict::Own);
@@ -268,8 +272,7 @@ TEST(AnswerLedger, ALineAfterAnOutageIsNotHeldForTheOutage)
     now += 1s;
     ledger.NoteSent(kStation, kChannel, kMonitor, ++request, At(now));
     now += 100ms;
-    const std::string monitorAnswer = Answer(kStation, "MG", MonitorData(std::string(64, '1')));
-    ASSERT_EQ(ledger.Place(monitorAnswer, kChannel, At(now), request, kTimeoutSec), Verdict::Own);
+    ASSERT_EQ(ledger.Place(MonitorAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own);
     LoseSendsThenSend(station, 10);
     now += 850ms;
     ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Undecided);
@@ -287,7 +290,6 @@ TEST(AnswerLedger, ALineAfterAnOutageIsNotHeldForTheOutage)
 // own with a wrong echo; one whose digits name another station takes nothing.
 TEST(AnswerLedger, AnUnreadableLineTakesNoOlderSendOfAnotherCommand)
 {
-    const std::string monitorAnswer = Answer(kStation, "MG", MonitorData(std::string(64, '1')));
     const std::string wrongEcho = Answer(kStation, "RD", MonitorData(std::string(64, '1')));
     std::string otherStation = Answer(4, "MG", MonitorData(std::string(64, '1')));
     otherStation[otherStation.size() - 2] ^= 1;
@@ -312,7 +314,7 @@ TEST(AnswerLedger, AnUnreadableLineTakesNoOlderSendOfAnotherCommand)
         EXPECT_EQ(ledger.Owes(kStation, 2), c.ownOwed) << c.what;
         // The older send's answer still comes: it answers that send.
         ledger.NoteSent(kStation, kChannel, kMonitor, 3, At(3s));
-        EXPECT_NE(ledger.Place(monitorAnswer, kChannel, At(3s + 50ms), 3, kTimeoutSec), Verdict::Own) << c.what;
+        EXPECT_NE(ledger.Place(MonitorAnswer(), kChannel, At(3s + 50ms), 3, kTimeoutSec), Verdict::Own) << c.what;
     }
 }
 
