@@ -85,6 +85,27 @@ AnswerFit CheckFit(std::string_view answer, std::string_view request, bool check
 
 }  // namespace
 
+bool HasAnswerShape(std::string_view answer, std::string_view request, AnswerPart passedOver)
+{
+    if (answer.empty() || answer.back() != kTerminator)
+        return false;
+    const std::string_view line = answer.substr(0, answer.size() - 1);
+    if (static_cast<int>(line.size()) < kAnswerDataPos + kBlockCheckChars)
+        return false;
+    if (passedOver != AnswerPart::BlockCheck && !IsBlockCheckSound(answer))
+        return false;
+    if (passedOver != AnswerPart::Station
+        && DecimalAt(line, kAnswerStationPos, kAnswerStationDigits) != DecimalAt(request, kStationPos, kStationDigits))
+        return false;
+    const char status = line[kAnswerStatusPos];
+    if (status != kNormalAnswer && status != kErrorAnswer)
+        return false;
+    if (passedOver != AnswerPart::Echo && status == kNormalAnswer
+        && TextAt(line, kAnswerEchoPos, kAnswerEchoChars) != TextAt(request, kCommandPos, kCommandChars))
+        return false;
+    return HasLength(line, request);
+}
+
 AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request)
 {
     return CheckFit(answer, request, true);

@@ -44,10 +44,10 @@ int CChannelLinks::ReadLine(int channel, std::string& bytes)
     return result;
 }
 
-bool CChannelLinks::HoldsPartialLine(int channel) const
+std::string CChannelLinks::PartialLine(int channel) const
 {
     const CCommChannel* link = Channel(channel);
-    return link && link->HoldsPartialLine();
+    return link ? link->PartialLine() : std::string();
 }
 
 void CChannelLinks::DiscardInput(int channel)

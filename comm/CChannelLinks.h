@@ -16,7 +16,7 @@ public:
     int Open(int channel) override;
     int Write(int channel, const std::string& frame) override;
     int ReadLine(int channel, std::string& bytes) override;
-    bool HoldsPartialLine(int channel) const override;
+    std::string PartialLine(int channel) const override;
     void DiscardInput(int channel) override;
     bool WaitForInput(int channel, std::uint32_t timeoutMs) override;
 

@@ -96,14 +96,10 @@ void CPollingEngine::ScheduleRequests()
     if (m_app.m_awaitingAnswer && m_app.m_responseComplete) {
         // The decoder took the answer: the request is over.
         m_app.m_retryCount = 0;
-        m_app.m_checkSends = 0;
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
     }
     CheckResponseTimeout(now);
-    // A line is held back only for the request in flight.
-    if (!m_app.m_awaitingAnswer)
-        m_ledger.DropUndecided();
     if (DropStoppedPolls()) {
         MarkPollBusy(false);
         DropPollHead();
@@ -479,7 +475,7 @@ void CPollingEngine::SendDeviceLogRequest(const SystemTime& now)
     }
     if (const std::optional<ZenalinkRequest> request = BuildDeviceLogRequest(m_app, station)) {
         if (CanSend(*request, now))
-            Send(*request, now);
+            SendOrBringInStep(*request, now);
     } else {
         queue.PopHead();  // no record left to read
     }
@@ -523,7 +519,7 @@ bool CPollingEngine::SendSettingRequest(const SystemTime& now)
     }
     if (!CanSend(*request, now))
         return true;
-    Send(*request, now);
+    SendOrBringInStep(*request, now);
     if (!request->awaitAnswer)
         queue.PopHead(SettingRequestQueue::End::Unanswered);  // a broadcast that no meter answers
     return false;
@@ -556,7 +552,7 @@ void CPollingEngine::SendPollStep(const SystemTime& now)
             return;
         if (const std::optional<ZenalinkRequest> request = PreparePollStep(m_app, head.station, head.unit)) {
             if (CanSend(*request, now))
-                Send(*request, now);
+                SendOrBringInStep(*request, now);
             return;
         }
         if (record.pollState == state)
@@ -652,10 +648,8 @@ void CPollingEngine::NoteSilentPoll(int station, const SystemTime& now)
     constexpr int kSilentPollsOfDeadLink = 2;
     if (!link.silent && wasAnswering && ++link.silentPolls >= kSilentPollsOfDeadLink)
         link.silent = true;
-    if (!link.silent)
-        return;
-    link.probeFailed = now;
-    m_ledger.NoteChannelSilent(channel);
+    if (link.silent)
+        link.probeFailed = now;
 }
 
 void CPollingEngine::NoteLinkHeard(int channel)
@@ -675,15 +669,17 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
         written = m_links.Write(request.channel, FrameOf(request)) == 0;
     }
     // A resend is one more send of the same request: an answer to either is its own.
-    if (!resend)
+    if (!resend) {
         ++m_requestId;
+        m_keptRefusals = 0;
+    }
     if (written && request.awaitAnswer)
         m_ledger.NoteSent(request.station, request.channel, request.text, m_requestId, now);
     m_bytesAt = SystemTime{};
     // A settings transfer tells a write that went out from one that never did.
-    if (written && request.kind == RequestKind::Setting)
+    if (written && request.kind == RequestKind::Setting && !m_modelCodeRead)
         m_app.m_settingQueue.MarkHeadSent();
-    m_pollTurnDue = request.kind == RequestKind::Setting && m_ledger.WaitMs(request.station, request.text) > 0;
+    m_pollTurnDue = request.kind == RequestKind::Setting && m_ledger.WaitMs(request.station, request.text, m_app.m_timeoutSec) > 0;
     m_requestInFlight = request;
     // Without a link the request still counts as sent and ends in its time-out.
     NoteRequestSent(m_app, request, now);
@@ -693,6 +689,7 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
     m_requestStation = request.station;
     m_heardSinceSend = false;
     m_requestPollState = request.kind == RequestKind::PollStep && StationTable::IsStation(request.station)
+                                 && !m_modelCodeRead
                              ? m_app.m_stationTable.Record(request.station, 0).pollState
                              : -1;
     ++m_framesSent;
@@ -728,10 +725,10 @@ void CPollingEngine::TakeAnswerBytes(const std::string& bytes, int result)
         if (!m_app.m_awaitingAnswer) {
             GiveUpStrayLine(ChannelToRead(), bytes);
         } else if (!m_app.m_responseComplete) {
-            // Bytes that followed a line held back settle it, cut or not.
             m_app.m_responseText += bytes;
-            SettleHeldLineIfFollowed();
-            GiveUpPartialAnswer();
+            NoteLinkHeard(m_requestChannel);
+            if (GiveUpPartialAnswer())
+                m_answerRefused = true;
         }
         return;
     }
@@ -744,6 +741,11 @@ void CPollingEngine::TakeAnswerBytes(const std::string& bytes, int result)
     m_app.m_responseText += bytes;
     m_bytesAt = m_clock();
     NoteLinkHeard(m_requestChannel);
+    // A line that starts within the bytes ends the one before, its CR lost.
+    if (const std::string cut = TakeCutLine(m_app.m_responseText); !cut.empty()) {
+        if (m_ledger.NoteCutAnswer(cut, m_requestChannel, m_requestId))
+            m_answerRefused = true;
+    }
     if (bytes.back() == kCarriageReturn) {
         m_app.m_responseComplete = true;
         m_app.m_answerTime = m_clock();
@@ -780,19 +782,13 @@ void CPollingEngine::AutoSaveTick()
 
 void CPollingEngine::CheckResponseTimeout(const SystemTime& now)
 {
+    GiveUpCutAnswer(now);
     const bool refused = std::exchange(m_answerRefused, false);
     if (!m_app.m_awaitingAnswer)
         return;
-    // A line held back undecided is waited for its time: the request's own
-    // answer may be that line, or the check's that goes now.
-    if (m_ledger.IsUndecided()) {
-        if (m_ledger.WantsCheck())
-            SendCheck(now);
-        return;
-    }
     // A line that could not be taken answered one send; another send's
     // answer may still come, and is waited for.
-    if (refused && m_ledger.Owes(m_requestStation, m_requestId))
+    if (refused && m_ledger.OwedSends(m_requestStation, m_requestId) > m_keptRefusals)
         return;
     if (!refused && (!HasTimedOut(now) || AreBytesArriving(now)))
         return;
@@ -815,6 +811,10 @@ bool CPollingEngine::SendAgain(const SystemTime& now)
                             && queue.Head().item == SettingItem::Initialize_Unit_Memory;
     if (!resend && (!memoryInit || m_app.m_memoryInitRounds + 1 >= kMemoryInitRounds))
         return false;
+    // What came meanwhile is read first, as the request's answer if it is:
+    // a late answer is taken rather than sent for again.
+    if (m_links.WaitForInput(m_requestChannel, 0) || !m_links.PartialLine(m_requestChannel).empty())
+        return true;
     // Bytes that answer nothing are still coming: the resend waits for quiet.
     if (!IsLineQuiet(m_requestChannel, now))
         return true;
@@ -854,33 +854,12 @@ void CPollingEngine::FailRequestInFlight(const SystemTime& now)
     }
     // Its sends still owe their answers, which come as strays. A late
     // station that let the request go without a word is waited for the
-    // time-out again, for that command, until it has answered late again.
-    m_ledger.DropUndecided();
+    // time-out again until it has answered late again.
     if (!m_heardSinceSend)
-        m_ledger.ForgetLateness(m_requestStation, m_app.m_requestText);
+        m_ledger.ForgetLateness(m_requestStation);
     m_app.m_retryCount = 0;
-    m_app.m_checkSends = 0;
     m_app.m_requestTime = now;
     m_app.m_awaitingAnswer = false;
-}
-
-// The frame goes again at once, beside the resends: the answer it gets
-// tells whether the line held back was the request's own or an older
-// send's. It waits for quiet as a resend does.
-void CPollingEngine::SendCheck(const SystemTime& now)
-{
-    if (m_requestChannel < 0 || !m_links.IsOpen(m_requestChannel)) {
-        m_ledger.DropUndecided();
-        return;
-    }
-    // A line that came after the held one tells already, as the check's
-    // answer would: it is read for the request, and settles the held line.
-    if (m_links.HoldsPartialLine(m_requestChannel) || m_links.WaitForInput(m_requestChannel, 0))
-        return;
-    if (!IsLineQuiet(m_requestChannel, now))
-        return;
-    ++m_app.m_checkSends;
-    Send(m_requestInFlight, now, true);
 }
 
 // A station that failed is tried once a cycle; resending to it would hold

@@ -47,7 +47,8 @@ struct ViewReport;
 // CPollingEngineQueues.cpp (the heads of the request queues, the stations'
 // connection states, the notices for the views and the log records) and
 // CPollingEngineLateAnswers.cpp (the answers a request's sends still owe,
-// the holds of the line for them, the stations' answer times).
+// the model-code reads that bring a station back in step, the quiet line
+// between requests, the stations' answer times).
 class CPollingEngine
 {
 public:
@@ -140,6 +141,11 @@ private:
     void SendDeviceLogRequest(const SystemTime& now);
     bool SendSettingRequest(const SystemTime& now);
     void SendPollStep(const SystemTime& now);
+    // Sends the request, or in its place the model-code read that a station
+    // out of step (or failed) gets first; the request goes once that is answered.
+    void SendOrBringInStep(const ZenalinkRequest& request, const SystemTime& now);
+    bool NeedsModelCodeRead(const ZenalinkRequest& request) const;
+    void EndModelCodeRead(int station);
     // resend: the request in flight once more, its earlier sends' answers still owed.
     void Send(const ZenalinkRequest& request, const SystemTime& now, bool resend = false);
     // Which station the line waits for, and since when it heard from it.
@@ -163,7 +169,6 @@ private:
     // The request in flight timed out: it is sent again while it has
     // resends left (true), or it fails.
     bool SendAgain(const SystemTime& now);
-    void SendCheck(const SystemTime& now);
     void FailRequestInFlight(const SystemTime& now);
 
     // Decoder branches.
@@ -234,6 +239,9 @@ private:
     // The decoder refused the answer of the request in flight: its attempt
     // failed without waiting for the time-out.
     bool m_answerRefused = false;
+    // Lines of the request in flight that failed an attempt but could not
+    // be placed with one of its sends.
+    int m_keptRefusals = 0;
     // The step of its station's poll chain that the poll in flight asks for;
     // -1 when no poll is in flight.
     int m_requestPollState = -1;
@@ -270,18 +278,30 @@ private:
     std::array<bool, StationTable::kLastStation + 1> m_cameBack{};
 
     // --- Late answers (CPollingEngineLateAnswers.cpp) ---------------------------------
-    // A new request may go out now: no line waits undecided, and its line
-    // has been quiet for the guard (what came on it meanwhile is read and
-    // placed: it answers nothing that may still be taken).
+    // A new request may go out now: its line has been quiet for the guard
+    // (what came on it meanwhile is read and placed: it answers nothing that
+    // may still be taken, and bytes left without their CR are dropped).
     bool CanSend(const ZenalinkRequest& request, const SystemTime& now);
     bool IsLineQuiet(int channel, const SystemTime& now);
+    bool IsQuietSince(int channel, const SystemTime& now) const;
     // Reads what came on the link while no request waited there.
     void DrainStrays(int channel, const SystemTime& now);
     // Bytes came on the link that no request waits for: it is not quiet.
     void NoteStrayBytes(int channel, const SystemTime& now);
+    // Whether the link holds bytes of a line without its CR that it did not
+    // hold at the last look; TakePartialLine drops them from the link.
+    bool NotePartialLine(int channel);
+    std::string TakePartialLine(int channel);
     // The bytes of an answer whose CR has not come are given up: the ledger
-    // counts the send they answer as answered.
-    void GiveUpPartialAnswer();
+    // counts the send they answer as answered. True when that send was the
+    // request's own.
+    bool GiveUpPartialAnswer();
+    // Takes from the bytes of a line those before a line that starts within
+    // them, if one does: a line whose CR never came.
+    static std::string TakeCutLine(std::string& bytes);
+    // The request's answer stopped before its CR for the guard: given up,
+    // and its attempt failed when it was the request's own.
+    void GiveUpCutAnswer(const SystemTime& now);
     // So are those of a line that came with no request waiting, and the
     // bytes that end it.
     void GiveUpStrayLine(int channel, const std::string& bytes);
@@ -289,12 +309,9 @@ private:
     // whole line is placed with the sends that still owe their answers.
     void TakeStrayBytes(int channel, const std::string& bytes, const SystemTime& now);
     // Whether the complete line that came for the request in flight is its
-    // own answer; a stray, another station's line or a line held back
-    // undecided leaves the request waiting, a line that cannot be read
-    // fails its attempt.
+    // own answer; a stray or another station's line leaves the request
+    // waiting, a line of it that cannot be read fails its attempt.
     bool IsOwnAnswer(const std::string& answer, const SystemTime& now);
-    // Bytes came after a line held back undecided: that line was a stray.
-    void SettleHeldLineIfFollowed();
     // How long since its last send the request in flight waits before the
     // send counts as unanswered: the time-out, or a late station's own
     // answer time to the command with its margin.
@@ -314,6 +331,11 @@ private:
     // come of their line.
     std::array<SystemTime, kLinkCount> m_strayAt{};
     std::array<std::string, kLinkCount> m_strayLine{};
+    // By channel: the bytes without their CR that the link held at the last look.
+    std::array<std::string, kLinkCount> m_partialLine{};
+    // The request in flight is the model-code read that goes before the
+    // head of its queue.
+    bool m_modelCodeRead = false;
     // By station: the answer time the model was last given.
     std::array<long, StationTable::kLastStation + 1> m_syncedLateMs{};
     // The last request was a setting that waited a late meter's answer time:

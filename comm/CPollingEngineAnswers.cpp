@@ -49,24 +49,20 @@ void CPollingEngine::RefuseAnswer()
 
 void CPollingEngine::DecodeResponse()
 {
-    const SystemTime now = m_clock();
-    std::string answer;
-    if (std::optional<std::string> settled = m_ledger.SettleAsOwnIfDue(now, m_app.m_timeoutSec)) {
-        // No line of the station followed the one held back: it is the request's own.
-        answer = std::move(*settled);
-        m_app.m_responseText = answer;
-        m_app.m_responseComplete = true;
-    } else {
-        SettleHeldLineIfFollowed();
-        if (!m_app.m_responseComplete)
-            return;
-        answer = m_app.m_responseText;
-        if (!IsOwnAnswer(answer, now))
-            return;
-    }
+    if (!m_app.m_responseComplete)
+        return;
+    const std::string answer = m_app.m_responseText;
+    if (!IsOwnAnswer(answer, m_clock()))
+        return;
     const int station = DecimalAt(answer, kAnswerStationPos, kAnswerStationDigits).value_or(0);
     if (!StationTable::IsStation(station)) {
         DiscardAnswer();
+        return;
+    }
+    // Any answer of it, an error answer too, shows where the station's
+    // answers stand: the request it went before goes next.
+    if (m_modelCodeRead) {
+        EndModelCodeRead(station);
         return;
     }
     if (CharAt(answer, 0) != kAnswerStart) {

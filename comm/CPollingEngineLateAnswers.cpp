@@ -4,23 +4,30 @@
 #include "comm/AnswerFit.h"
 #include "comm/CycleTiming.h"
 #include "comm/ICommLinks.h"
+#include "comm/ZenalinkFrames.h"
 #include "model/COrdovaApp.h"
+#include "model/CodeSpaces.h"
 
 #include <algorithm>
 #include <utility>
 
 // Answers carry no register address. A request waits its time-out (or a
-// late station's own answer time) and is sent again or fails as the
-// time-outs say; the line is never held for an answer after that. Whatever
-// comes later is placed by the answer ledger with the send it answers, so
-// that it is never taken for another request, and teaches the station's
-// answer time: its later requests wait that long.
+// late station's answer time) and is sent again or fails as the time-outs
+// say; the line is never held for an answer after that. Whatever comes
+// later is placed by the answer ledger with the send it answers, by the
+// order in which the meter answers, so that it is never taken for another
+// request; a station that may still answer a send of a request that ended
+// is brought back in step by a model-code read before it gets a request
+// whose answer would look alike.
 
 namespace {
 
 constexpr long kMsPerSecond = 1000;
 // A send waits its time-out, counted in whole seconds: up to a second more.
 constexpr long kWholeSecondsSlackMs = 1000;
+// Longer than any answer: what came is no line of a meter.
+constexpr std::size_t kLongestLine = 512;
+constexpr char kAnswerStart = '%';
 
 }  // namespace
 
@@ -29,63 +36,48 @@ long CPollingEngine::LongestRequestMs(int timeoutSec, int retryMax, long answerM
     const long timeoutWait = (static_cast<long>(std::max(1, timeoutSec))) * kMsPerSecond + kWholeSecondsSlackMs;
     const long lateWait = answerMs > 0 ? answerMs + AnswerLedger::MarginOf(answerMs) : 0;
     const long sendWait = std::max(timeoutWait, lateWait) + kQuietGuardMs;
-    const long sends = static_cast<long>(kMemoryInitRounds) * (std::max(0, retryMax) + 1);
-    // A line of the station held back undecided waits at most two answer
-    // times more: it may be checked twice.
-    return (sends + 2) * sendWait;
+    // A model-code read may go first with its resends; a memory
+    // initialisation gets rounds of them.
+    const long sends = static_cast<long>(kMemoryInitRounds + 1) * (std::max(0, retryMax) + 1);
+    return sends * sendWait;
 }
 
 bool CPollingEngine::HasTimedOut(const SystemTime& now) const
 {
     const SystemTime& sent = m_app.m_requestTime;
     return WholeSecondsSince(sent, now) > m_app.m_timeoutSec
-           && MillisecondsSince(sent, now) >= m_ledger.WaitMs(m_requestStation, m_app.m_requestText);
+           && MillisecondsSince(sent, now) >= m_ledger.WaitMs(m_requestStation, m_app.m_requestText, m_app.m_timeoutSec);
 }
 
 bool CPollingEngine::AreBytesArriving(const SystemTime& now) const
 {
-    return !m_app.m_responseText.empty() && !m_bytesAt.IsZero() && MillisecondsSince(m_bytesAt, now) < kQuietGuardMs;
+    return !m_bytesAt.IsZero() && MillisecondsSince(m_bytesAt, now) < kQuietGuardMs;
 }
 
 bool CPollingEngine::IsOwnAnswer(const std::string& answer, const SystemTime& now)
 {
     const SystemTime at = m_app.m_answerTime.IsZero() ? now : m_app.m_answerTime;
-    const int timeoutSec = m_app.m_timeoutSec;
-    const std::optional<int> station = AnswerStation(answer);
-    if (station)
+    if (const std::optional<int> station = AnswerStation(answer))
         NoteStationHeard(*station, at);
-    const AnswerLedger::Verdict verdict = m_ledger.Place(answer, m_requestChannel, at, m_requestId, timeoutSec);
-    const AnswerFit fit = CheckAnswerFit(answer, m_app.m_requestText);
-    if (verdict == AnswerLedger::Verdict::Own || (verdict == AnswerLedger::Verdict::Unknown && fit == AnswerFit::Fits))
+    const AnswerLedger::Verdict verdict =
+        m_ledger.Place(answer, m_requestChannel, at, m_requestId, m_app.m_timeoutSec);
+    if (verdict == AnswerLedger::Verdict::Own)
         return true;
-    if (verdict == AnswerLedger::Verdict::Unknown && fit == AnswerFit::Garbled) {
-        // The station answered, but nothing can be taken: when the answer
-        // was the request's own, the attempt failed.
-        if (m_ledger.NoteUnreadableAnswer(answer, m_requestStation, m_requestChannel, m_requestId))
-            RefuseAnswer();
-        else
-            DiscardAnswer();
+    // The station answered, but nothing can be taken: when the line was the
+    // request's own, its attempt failed.
+    using Unreadable = AnswerLedger::Unreadable;
+    const Unreadable unreadable = verdict == AnswerLedger::Verdict::Unknown
+                                      ? m_ledger.NoteUnreadableAnswer(answer, m_requestStation, m_requestChannel, m_requestId)
+                                      : Unreadable::Nothing;
+    if (unreadable != Unreadable::Nothing) {
+        if (unreadable == Unreadable::SendKept)
+            ++m_keptRefusals;
+        RefuseAnswer();
         return false;
     }
-    // A stray, another station's line, or one held back: the request waits on.
+    // A stray, or a line that answers nothing owed: the request waits on.
     DiscardAnswer();
     return false;
-}
-
-void CPollingEngine::SettleHeldLineIfFollowed()
-{
-    const std::string& bytes = m_app.m_responseText;
-    if (bytes.empty() || !m_ledger.IsUndecided() || m_ledger.UndecidedChannel() != m_requestChannel)
-        return;
-    // After a check went out, the line that follows is placed: it may be the check's answer.
-    if (m_ledger.IsChecking())
-        return;
-    // Bytes of the station (or bytes that name none yet) followed the line
-    // held back, a whole line or one whose CR may never come: the held one
-    // answered an older send, and these answer a later one.
-    const std::optional<int> station = DecimalAt(bytes, kAnswerStationPos, kAnswerStationDigits);
-    if (!station || *station == m_ledger.UndecidedStation())
-        m_ledger.SettleAsStray(m_app.m_timeoutSec);
 }
 
 void CPollingEngine::NoteStationHeard(int station, const SystemTime& now)
@@ -100,19 +92,48 @@ void CPollingEngine::SyncLedger()
         if (!m_links.IsOpen(channel)) {
             m_ledger.DropChannel(channel);
             m_strayLine[static_cast<std::size_t>(channel)].clear();
+            m_partialLine[static_cast<std::size_t>(channel)].clear();
         }
     }
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
         const auto index = static_cast<std::size_t>(station);
-        const long answerMs = m_ledger.LongestAnswerMs(station);
+        const long answerMs = m_ledger.LateAnswerMs(station, m_app.m_timeoutSec);
         if (answerMs != m_syncedLateMs[index])
             m_app.m_lateAnswerMs[index] = m_syncedLateMs[index] = answerMs;
     }
 }
 
+// --- Bringing a station back in step ------------------------------------------------------
+
+void CPollingEngine::SendOrBringInStep(const ZenalinkRequest& request, const SystemTime& now)
+{
+    m_modelCodeRead = NeedsModelCodeRead(request);
+    Send(m_modelCodeRead ? BuildModelCodeRead(request) : request, now);
+}
+
+// A station that may still answer a send of a request that ended with a
+// line like the request's own, or that failed and is tried again, gets a
+// model-code read first. A model-code read itself never waits for one: its
+// answers are alike whichever read they answer.
+bool CPollingEngine::NeedsModelCodeRead(const ZenalinkRequest& request) const
+{
+    if (!request.awaitAnswer || !StationTable::IsStation(request.station) || IsModelCodeRead(request.text))
+        return false;
+    return m_app.m_stationTable.Record(request.station, 0).connState == ConnState::Failed
+           || m_ledger.IsOutOfStepFor(request.station, request.channel, request.text);
+}
+
+void CPollingEngine::EndModelCodeRead(int station)
+{
+    MarkConnected(station);
+    m_app.m_responseText.clear();
+}
+
+// --- The line between requests ------------------------------------------------------------
+
 bool CPollingEngine::CanSend(const ZenalinkRequest& request, const SystemTime& now)
 {
-    return !m_ledger.IsUndecided() && IsLineQuiet(request.channel, now);
+    return IsLineQuiet(request.channel, now);
 }
 
 bool CPollingEngine::IsLineQuiet(int channel, const SystemTime& now)
@@ -120,8 +141,7 @@ bool CPollingEngine::IsLineQuiet(int channel, const SystemTime& now)
     if (channel < 0 || channel >= kLinkCount || !m_links.IsOpen(channel))
         return true;
     DrainStrays(channel, now);
-    const auto index = static_cast<std::size_t>(channel);
-    const SystemTime& strayAt = m_strayAt[index];
+    const SystemTime& strayAt = m_strayAt[static_cast<std::size_t>(channel)];
     return strayAt.IsZero() || MillisecondsSince(strayAt, now) >= kQuietGuardMs;
 }
 
@@ -146,10 +166,35 @@ void CPollingEngine::DrainStrays(int channel, const SystemTime& now)
         }
         TakeStrayBytes(channel, bytes, now);
     }
-    // A line without its CR yet is an answer still arriving: a frame sent
-    // now would go out into it.
-    if (m_links.HoldsPartialLine(channel))
+    // Bytes without their CR are a line still arriving while more of them
+    // come; once the line has been quiet for the guard they are given up.
+    if (NotePartialLine(channel))
         NoteStrayBytes(channel, now);
+    else if (!m_partialLine[static_cast<std::size_t>(channel)].empty() && IsQuietSince(channel, now))
+        GiveUpStrayLine(channel, TakePartialLine(channel));
+}
+
+bool CPollingEngine::NotePartialLine(int channel)
+{
+    std::string partial = m_links.PartialLine(channel);
+    std::string& seen = m_partialLine[static_cast<std::size_t>(channel)];
+    if (partial == seen)
+        return false;
+    seen = std::move(partial);
+    return !seen.empty();
+}
+
+std::string CPollingEngine::TakePartialLine(int channel)
+{
+    std::string bytes = std::exchange(m_partialLine[static_cast<std::size_t>(channel)], {});
+    m_links.DiscardInput(channel);
+    return bytes;
+}
+
+bool CPollingEngine::IsQuietSince(int channel, const SystemTime& now) const
+{
+    const SystemTime& strayAt = m_strayAt[static_cast<std::size_t>(channel)];
+    return strayAt.IsZero() || MillisecondsSince(strayAt, now) >= kQuietGuardMs;
 }
 
 void CPollingEngine::NoteStrayBytes(int channel, const SystemTime& now)
@@ -158,13 +203,34 @@ void CPollingEngine::NoteStrayBytes(int channel, const SystemTime& now)
     m_linkSilence[static_cast<std::size_t>(channel)] = LinkSilence{};
 }
 
-void CPollingEngine::GiveUpPartialAnswer()
+bool CPollingEngine::GiveUpPartialAnswer()
 {
     std::string& bytes = m_app.m_responseText;
+    bool own = false;
     if (!m_app.m_responseComplete && !bytes.empty())
-        m_ledger.NoteCutAnswer(bytes, m_requestChannel);
+        own = m_ledger.NoteCutAnswer(bytes, m_requestChannel, m_requestId);
     bytes.clear();
     m_app.m_responseComplete = false;
+    return own;
+}
+
+// The answer of the request in flight stopped without its CR, as bytes the
+// link handed out or as bytes it holds back: once no byte has come for the
+// guard, the answer was cut, and the send it answers owes nothing more.
+void CPollingEngine::GiveUpCutAnswer(const SystemTime& now)
+{
+    if (!m_app.m_awaitingAnswer || m_app.m_responseComplete || m_requestChannel < 0
+        || m_requestChannel >= kLinkCount || !m_links.IsOpen(m_requestChannel))
+        return;
+    if (NotePartialLine(m_requestChannel))
+        m_bytesAt = now;
+    const bool held = !m_partialLine[static_cast<std::size_t>(m_requestChannel)].empty();
+    if ((m_app.m_responseText.empty() && !held) || AreBytesArriving(now))
+        return;
+    if (held)
+        m_app.m_responseText += TakePartialLine(m_requestChannel);
+    if (GiveUpPartialAnswer())
+        m_answerRefused = true;
 }
 
 void CPollingEngine::GiveUpStrayLine(int channel, const std::string& bytes)
@@ -173,8 +239,20 @@ void CPollingEngine::GiveUpStrayLine(int channel, const std::string& bytes)
         return;
     std::string& line = m_strayLine[static_cast<std::size_t>(channel)];
     line += bytes;
-    m_ledger.NoteCutAnswer(line, channel);
+    m_ledger.NoteCutAnswer(line, channel, -1);
     line.clear();
+}
+
+// Every answer starts with "%", which stands nowhere else in one: bytes
+// before a "%" further on were a line whose CR never came.
+std::string CPollingEngine::TakeCutLine(std::string& bytes)
+{
+    const std::size_t next = bytes.find(kAnswerStart, 1);
+    if (next == std::string::npos)
+        return {};
+    std::string cut = bytes.substr(0, next);
+    bytes.erase(0, next);
+    return cut;
 }
 
 void CPollingEngine::TakeStrayBytes(int channel, const std::string& bytes, const SystemTime& now)
@@ -187,9 +265,9 @@ void CPollingEngine::TakeStrayBytes(int channel, const std::string& bytes, const
         GiveUpStrayLine(channel, {});
     NoteStrayBytes(channel, now);
     std::string& line = m_strayLine[index];
-    // Longer than any answer: what came is no line of a meter.
-    constexpr std::size_t kLongestLine = 512;
     line += bytes;
+    if (const std::string cut = TakeCutLine(line); !cut.empty())
+        GiveUpStrayLine(channel, cut);
     if (line.size() > kLongestLine)
         line.clear();
     if (line.empty() || line.back() != '\r')

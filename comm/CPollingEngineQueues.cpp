@@ -134,11 +134,9 @@ bool CPollingEngine::DropStoppedPolls()
     // belongs to no view that stopped.
     if (cancel && m_app.m_awaitingAnswer && m_app.m_requestKind == RequestKind::PollStep) {
         m_app.m_retryCount = 0;
-        m_app.m_checkSends = 0;
         m_app.m_awaitingAnswer = false;
-        GiveUpPartialAnswer();
         // Its sends still owe their answers: they come as strays.
-        m_ledger.DropUndecided();
+        GiveUpPartialAnswer();
     }
     return headStopped;
 }

@@ -19,9 +19,10 @@ public:
     // Appends what the link has of one answer line (up to and including its
     // CR) to bytes; nothing when nothing waits.
     virtual int ReadLine(int channel, std::string& bytes) = 0;
-    // Bytes of an answer line whose CR has not come yet: the link keeps
-    // them back from ReadLine, but the answer is still arriving.
-    virtual bool HoldsPartialLine(int channel) const = 0;
+    // Bytes of an answer line whose CR has not come yet, which the link
+    // keeps back from ReadLine while the rest may still come; empty when
+    // it holds none.
+    virtual std::string PartialLine(int channel) const = 0;
     // Drops whatever the link received and nobody read.
     virtual void DiscardInput(int channel) = 0;
     // Sleeps until the link has something to read, for at most timeoutMs;

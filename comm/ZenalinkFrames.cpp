@@ -367,6 +367,21 @@ std::optional<ZenalinkRequest> PreparePollStep(COrdovaApp& app, int station, int
 
 // --- Setting requests --------------------------------------------------------------------------------
 
+ZenalinkRequest BuildModelCodeRead(const ZenalinkRequest& inPlaceOf)
+{
+    ZenalinkRequest read = inPlaceOf;
+    read.text = Start(inPlaceOf.station, kCommandModelCode);
+    read.blockCheck = true;
+    read.awaitAnswer = true;
+    return read;
+}
+
+bool IsModelCodeRead(std::string_view text)
+{
+    constexpr std::size_t kCommandPos = 3;
+    return text.substr(std::min(text.size(), kCommandPos)) == kCommandModelCode;
+}
+
 std::optional<ZenalinkRequest> BuildSettingRequest(const COrdovaApp& app, const SettingRequest& request)
 {
     const int station = request.station;

@@ -94,6 +94,13 @@ AllStationsRoute RouteForAllStations(const COrdovaApp& app);
 // grouped stations where they get one request each.
 void PrepareSettingHead(COrdovaApp& app);
 
+// The model-code read that goes to a station in place of the request, which
+// waits until it is answered: every model answers it the same way, it reads
+// only, and no poll uses its echo, so its answer tells where the station's
+// answers stand (the request's kind, unit and channel are kept).
+ZenalinkRequest BuildModelCodeRead(const ZenalinkRequest& inPlaceOf);
+bool IsModelCodeRead(std::string_view text);
+
 // --- Device-log block reads ---------------------------------------------------------------
 
 inline constexpr int kDeviceLogRecords = 2160;

@@ -162,7 +162,6 @@ public:
     bool m_responseComplete = false;  // the collected answer ends with CR
     SystemTime m_answerTime;          // when the last answer was completed
     int m_retryCount = 0;             // resends made for the request in flight
-    int m_checkSends = 0;             // its sends that tell its answer from an older send's
     // The station the line waits for (its request in flight, or its late
     // answer that a request to it waits for); 0 when none. Since: when the
     // line turned to it, or when it was last heard.

@@ -270,10 +270,10 @@ CommError CCommChannel::ReadLine(CommLineBuffer& buffer, int& byteCount)
     return TakeLineLocked(buffer, byteCount);
 }
 
-bool CCommChannel::HoldsPartialLine() const
+std::string CCommChannel::PartialLine() const
 {
     std::lock_guard lock(m_mutex);
-    return !m_pending.empty() && !HasWholeLineLocked();
+    return HasWholeLineLocked() ? std::string() : m_pending;
 }
 
 bool CCommChannel::HasWholeLineLocked() const

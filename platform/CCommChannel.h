@@ -124,9 +124,9 @@ public:
     // the buffer, comes out as it is with an error (on TCP a full buffer
     // comes out without one).
     CommError ReadLine(CommLineBuffer& buffer, int& byteCount);
-    // Whether the link keeps bytes of a line back from ReadLine, waiting for
-    // its CR (as of the last read).
-    bool HoldsPartialLine() const;
+    // The bytes of a line that the link keeps back from ReadLine, waiting for
+    // its CR (as of the last read); empty when there are none.
+    std::string PartialLine() const;
     // Sleeps until the link has bytes to read or a whole line is waiting,
     // for at most timeoutMs; true when there is something to read. A closed
     // link sleeps the whole time.

@@ -1,10 +1,12 @@
-// The answer ledger alone: which send a line is placed with after a link
-// seemed dead, when a line is checked, and which send a line that cannot be
-// read, or one cut short, takes.
+// The answer ledger alone: which send a line answers by the order in which
+// the meter answers, when a station is out of step and what brings it back,
+// what a line tells of the station's answer time, and which send a line that
+// cannot be read, or one cut short, takes.
 
 #include "PollingTestKit.h"
 
 #include "comm/AnswerLedger.h"
+#include "comm/ZenalinkFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +18,25 @@ using namespace std::chrono_literals;
 using Verdict = AnswerLedger::Verdict;
 
 constexpr int kStation = 3;
+constexpr int kOther = 4;
 constexpr int kChannel = 0;
 constexpr int kTimeoutSec = 1;
 const std::string kRates = "%03#RDD0005000055";
+const std::string kEnergies = "%03#RDD0010000103";
 const std::string kMonitor = "%03#MG";
+const std::string kModelCode = "%03#RT";
 
 SystemTime At(std::chrono::milliseconds ms)
 {
     return SystemTime::FromTimePoint(std::chrono::system_clock::time_point{} + 1000h + ms);
 }
 
-std::string RatesAnswer()
+std::string RatesAnswer(int station = kStation)
 {
     std::string words;
     for (int reg = 0; reg < 6; ++reg)
         words += Word(100);
-    return Answer(kStation, "RD", words);
+    return Answer(station, "RD", words);
 }
 
 std::string MonitorAnswer()
@@ -39,349 +44,220 @@ std::string MonitorAnswer()
     return Answer(kStation, "MG", MonitorData(std::string(64, '1')));
 }
 
-// A ledger whose station has answered its rates read at once a few times.
-struct PromptStation {
+std::string ModelCodeAnswer()
+{
+    return Answer(kStation, "RT", "9911");
+}
+
+// A ledger and the sends made to it, each a request of its own unless told.
+struct Line {
     AnswerLedger ledger;
     long request = 0;
-    std::chrono::milliseconds now{0};
 
-    PromptStation()
+    long Send(const std::string& text, std::chrono::milliseconds at, bool resend = false)
     {
-        for (int i = 0; i < 3; ++i) {
-            ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-            now += 100ms;
-            EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own);
-            now += 900ms;
-        }
+        if (!resend)
+            ++request;
+        ledger.NoteSent(std::stoi(text.substr(1, 2)), kChannel, text, request, At(at));
+        return request;
     }
+    Verdict Place(const std::string& line, std::chrono::milliseconds at, long inFlight)
+    {
+        return ledger.Place(line, kChannel, At(at), inFlight, kTimeoutSec);
+    }
+    long Wait(const std::string& text) const { return ledger.WaitMs(std::stoi(text.substr(1, 2)), text, kTimeoutSec); }
 };
-
-// The line that comes now fits an older send and the request's own alike:
-// it is held back while the request's frame goes again.
-void HoldForCheck(AnswerLedger& ledger, long request, std::chrono::milliseconds now)
-{
-    ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Undecided);
-    ASSERT_TRUE(ledger.WantsCheck());
-    ledger.NoteSent(kStation, kChannel, kRates, request, At(now));
-    EXPECT_TRUE(ledger.IsChecking());
-}
-
-// A send whose frame the meter lost, the next request's send `apart` after
-// it, and that request's line 100 ms later, held for a check. The lost
-// send's id.
-long LoseASendAndHoldTheNext(AnswerLedger& ledger, long& request, std::chrono::milliseconds& now,
-                             std::chrono::milliseconds apart)
-{
-    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-    const long lost = request;
-    now += apart;
-    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-    now += 100ms;
-    HoldForCheck(ledger, request, now);
-    return lost;
-}
-
-// The check's answer comes at once after it (`answered`): it is the
-// request's own, and the older send was lost. Or no line comes for `wait`,
-// and the held line is not taken. Whether the answer came.
-bool ExpectTheCheck(AnswerLedger& ledger, long request, long lost, std::chrono::milliseconds& now, bool answered,
-                    std::chrono::milliseconds wait)
-{
-    if (answered) {
-        EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
-        EXPECT_FALSE(ledger.Owes(kStation, lost));
-        EXPECT_FALSE(ledger.Owes(kStation, request));
-        return true;
-    }
-    now += wait;
-    EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now), kTimeoutSec), std::nullopt);
-    return false;
-}
-
-// A prompt station whose meter was off for a while: `lost` sends 2 s
-// apart got nothing. Then the next request's send.
-void LoseSendsThenSend(PromptStation& station, int lost)
-{
-    auto& [ledger, request, now] = station;
-    for (int i = 0; i < lost; ++i) {
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-        now += 2s;
-    }
-    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-}
 
 }  // namespace
 
-// Sends that went out while the link seemed dead most likely never reached
-// the meter: a line as soon after the request's send as the station answers
-// is the request's own at once. A meter that came back late answers them
-// all the same: its line, later after the request's send than it answers,
-// is the oldest send's and is taken for no request.
-TEST(AnswerLedger, AfterADeadSeemingLinkALineIsTheRequestsOwnOnlyAtTheStationsPace)
+// A meter answers in the order it was asked: a line answers the oldest send
+// it fits, the sends before that one owe nothing any more, and a line whose
+// request ended is dropped, never taken for the request in flight.
+TEST(AnswerLedger, ALineAnswersTheOldestSendItFitsAndNeverAnotherRequest)
 {
-    for (const bool late : {false, true}) {
-        PromptStation station;
-        auto& [ledger, request, now] = station;
-        for (int i = 0; i < 4; ++i) {
-            ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-            ledger.NoteChannelSilent(kChannel);
-            now += 2s;
-        }
-        const long firstSilent = request - 3;
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-        now += late ? 700ms : 100ms;
-        if (!late) {
-            // The prompt line is checked, twice, for it fits several older
-            // sends: the second check's answer is taken.
-            for (int check = 0; check < 2; ++check) {
-                HoldForCheck(ledger, request, now);
-                now += 100ms;
-            }
-        }
-        const Verdict verdict = ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec);
-        EXPECT_EQ(verdict, late ? Verdict::Stray : Verdict::Own) << late;
-        // A late meter's line showed the link carried the frames: the sends
-        // after the oldest are owed still; a prompt one's took them as lost.
-        EXPECT_EQ(ledger.Owes(kStation, firstSilent + 1), late) << late;
-        EXPECT_EQ(ledger.Owes(kStation, request), late) << late;
+    Line l;
+    const long lost = l.Send(kRates, 0ms);            // timed out, its answer still to come
+    const long monitor = l.Send(kMonitor, 2000ms);    // answered
+    EXPECT_EQ(l.Place(MonitorAnswer(), 2100ms, monitor), Verdict::Own);
+    // The monitor answer came after the rates send: had the meter answered
+    // that, its line would have come first. It was lost.
+    EXPECT_FALSE(l.ledger.Owes(kStation, lost));
+    EXPECT_FALSE(l.ledger.IsOutOfStepFor(kStation, kChannel, kRates));
+
+    const long ended = l.Send(kRates, 3000ms);
+    const long inFlight = l.Send(kRates, 5000ms);
+    ASSERT_TRUE(l.ledger.IsOutOfStepFor(kStation, kChannel, kRates)) << "the request ended, its send still owed";
+    EXPECT_EQ(l.Place(RatesAnswer(), 5100ms, inFlight), Verdict::Stray) << "the older send's, however soon";
+    EXPECT_FALSE(l.ledger.Owes(kStation, ended));
+    EXPECT_EQ(l.Place(RatesAnswer(), 5200ms, inFlight), Verdict::Own);
+    EXPECT_EQ(l.Place(RatesAnswer(), 5300ms, inFlight), Verdict::Unknown) << "nothing owed any more";
+}
+
+// A station that owes a send of a request that ended is out of step for
+// requests whose answers look like it; a request of another form goes at
+// once. A model-code read brings it back: its answer settles every send
+// before it, answered or lost.
+TEST(AnswerLedger, AModelCodeReadsAnswerSettlesEverySendBeforeIt)
+{
+    Line l;
+    const long rates = l.Send(kRates, 0ms);
+    l.Send(kRates, 1500ms, true);
+    ASSERT_EQ(l.Place(RatesAnswer(), 1600ms, rates), Verdict::Own) << "a resend's answer is its request's";
+    EXPECT_TRUE(l.ledger.IsOutOfStepFor(kStation, kChannel, kRates)) << "one of its sends may still be answered";
+    EXPECT_FALSE(l.ledger.IsOutOfStepFor(kStation, kChannel, kEnergies)) << "another length";
+    EXPECT_FALSE(l.ledger.IsOutOfStepFor(kStation, kChannel, kMonitor));
+    EXPECT_FALSE(l.ledger.IsOutOfStepFor(kOther, kChannel, kRates));
+
+    const long read = l.Send(kModelCode, 1700ms);
+    EXPECT_EQ(l.Place(ModelCodeAnswer(), 1800ms, read), Verdict::Own);
+    EXPECT_FALSE(l.ledger.IsOutOfStepFor(kStation, kChannel, kRates));
+    EXPECT_FALSE(l.ledger.Owes(kStation, rates));
+}
+
+// Tries of a failed station are model-code reads, one a cycle, and those it
+// never got stay owed. Any model-code line answers the read in flight when
+// nothing but model-code reads stand owed before it: its answer is the same
+// whichever read it answers, and every other send before the read is
+// settled. A read sent after another request that may still be answered is
+// no such case: the line is the older read's.
+TEST(AnswerLedger, AModelCodeLineAnswersTheReadInFlightWhenOnlyReadsStandBeforeIt)
+{
+    {
+        Line l;
+        l.Send(kMonitor, 0ms);
+        for (int t = 1; t <= 5; ++t)
+            l.Send(kModelCode, std::chrono::milliseconds(2000 * t));
+        const long read = l.Send(kModelCode, 12000ms);
+        EXPECT_EQ(l.Place(ModelCodeAnswer(), 12100ms, read), Verdict::Own);
+        EXPECT_FALSE(l.ledger.IsOutOfStepFor(kStation, kChannel, kMonitor)) << "sent before every read";
+    }
+    {
+        Line l;
+        l.Send(kModelCode, 0ms);
+        l.Send(kRates, 2000ms);
+        const long read = l.Send(kModelCode, 4000ms);
+        EXPECT_EQ(l.Place(ModelCodeAnswer(), 4100ms, read), Verdict::Stray);
+        EXPECT_TRUE(l.ledger.IsOutOfStepFor(kStation, kChannel, kRates)) << "its answer may follow";
+        EXPECT_EQ(l.Place(ModelCodeAnswer(), 4200ms, read), Verdict::Own);
+        EXPECT_FALSE(l.ledger.IsOutOfStepFor(kStation, kChannel, kRates));
     }
 }
 
-// A prompt station lost a frame: the next request's line fits that send and
-// its own alike. Its frame goes again at once; the check's answer, sooner
-// after the held line than the meter could answer the next send were the
-// held line the lost send's late answer, is taken. When no line comes in
-// that time, the held line is not taken: it answered the lost send, 2.1 s
-// late, and teaches that time, so that the meter's next line, the
-// request's own (it answers in order), is taken, and its next requests wait
-// for it. (A meter late by about its requests' spacing would else have its
-// every line checked, and none taken.)
-TEST(AnswerLedger, ALineThatOnlyItsTimingWouldTakeIsCheckedByTheFrameSentAgain)
+// Only a line that can answer one send measures the station. A station
+// measured later than the time-out is waited for its answer time and a
+// margin, on every command, until that command answers in time; three
+// answers in time in a row and it counts as answering in time again.
+TEST(AnswerLedger, AStationMeasuredLateIsWaitedForOnEveryCommandUntilItAnswersInTime)
 {
-    for (const bool answered : {true, false}) {
-        PromptStation station;
-        auto& [ledger, request, now] = station;
-        const long lost = LoseASendAndHoldTheNext(ledger, request, now, 2s);
-        if (ExpectTheCheck(ledger, request, lost, now, answered, 2s))
-            continue;
-        EXPECT_FALSE(ledger.IsUndecided());
-        EXPECT_FALSE(ledger.Owes(kStation, lost));
-        EXPECT_EQ(ledger.WaitMs(kStation, kRates), 2100 + AnswerLedger::MarginOf(2100));
-        EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec), Verdict::Own);
+    Line l;
+    const long first = l.Send(kMonitor, 0ms);
+    ASSERT_EQ(l.Place(MonitorAnswer(), 2500ms, first), Verdict::Own);
+    EXPECT_EQ(l.ledger.LateAnswerMs(kStation, kTimeoutSec), 2500);
+    EXPECT_EQ(l.ledger.LateAnswerMs(kStation, 3), 0) << "within a longer time-out";
+    EXPECT_EQ(l.Wait(kMonitor), 2500 + AnswerLedger::MarginOf(2500));
+    EXPECT_EQ(l.Wait(kRates), 2500 + AnswerLedger::MarginOf(2500)) << "a command not measured yet";
+    EXPECT_EQ(l.Wait("%04#MG"), 0) << "another station";
+
+    const long rates = l.Send(kRates, 3000ms);
+    ASSERT_EQ(l.Place(RatesAnswer(), 3100ms, rates), Verdict::Own);
+    EXPECT_EQ(l.Wait(kRates), 0) << "answered in time";
+    EXPECT_EQ(l.Wait(kMonitor), 2500 + AnswerLedger::MarginOf(2500));
+    EXPECT_EQ(l.ledger.LateAnswerMs(kStation, kTimeoutSec), 2500);
+    for (int i = 0; i < AnswerLedger::kInTimeAnswersToForget - 1; ++i) {
+        const long monitor = l.Send(kMonitor, std::chrono::milliseconds(4000 + 1000 * i));
+        ASSERT_EQ(l.Place(MonitorAnswer(), std::chrono::milliseconds(4200 + 1000 * i), monitor), Verdict::Own);
+    }
+    EXPECT_EQ(l.ledger.LateAnswerMs(kStation, kTimeoutSec), 0);
+    EXPECT_EQ(l.Wait(kMonitor), 0);
+}
+
+// A line that fits both sends of one request took at least as long as
+// since the resend and at most as long as since the first send, which was
+// answered late or lost. The station's next request waits the longest it
+// may have taken, whatever its form, and its answer measures the station.
+TEST(AnswerLedger, ALineThatFitsTwoSendsOfARequestHasTheNextRequestWaitForTheLongestItMayHaveTaken)
+{
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds line;        // after the first send; the resend went at 1.5 s
+        long leastLate;                        // what the line tells for sure
+        std::chrono::milliseconds nextAnswer;  // after the next request's send
+        long lateAfter;
+    };
+    const Case cases[] = {
+        {"3 s after the first send: later than the time-out either way", 3000ms, 1500, 3000ms, 3000},
+        {"0.1 s after the resend: the first may have been lost", 1600ms, 0, 100ms, 0},
+    };
+    for (const Case& c : cases) {
+        Line l;
+        const long rates = l.Send(kRates, 0ms);
+        l.Send(kRates, 1500ms, true);
+        ASSERT_EQ(l.Place(RatesAnswer(), c.line, rates), Verdict::Own) << c.what;
+        EXPECT_EQ(l.ledger.LateAnswerMs(kStation, kTimeoutSec), c.leastLate) << c.what;
+        const long longest = c.line.count();
+        EXPECT_EQ(l.Wait(kMonitor), longest + AnswerLedger::MarginOf(longest)) << c.what;
+        const long monitor = l.Send(kMonitor, c.line + 100ms);
+        ASSERT_EQ(l.Place(MonitorAnswer(), c.line + 100ms + c.nextAnswer, monitor), Verdict::Own) << c.what;
+        EXPECT_EQ(l.ledger.LateAnswerMs(kStation, kTimeoutSec), c.lateAfter) << c.what;
+        EXPECT_EQ(l.Wait(kMonitor), c.lateAfter > 0 ? c.lateAfter + AnswerLedger::MarginOf(c.lateAfter) : 0) << c.what;
     }
 }
 
-// The check's answer comes about as long after it as the held line came
-// after the request's send. A line much later than that, though sooner
-// than an older send's answer could follow at the meter's old pace, is a
-// meter back from an outage at another pace working through older sends:
-// it is not taken.
-TEST(AnswerLedger, ALineAtAnotherPaceThanTheHeldOneIsNoCheckAnswer)
+// A line that cannot be taken as it stands answered the send it fits but
+// for what is wrong with it, when only one owed send can be that: a wrong
+// block check, another command's echo, another station's number. A line
+// that may be either of two stations' answers takes nothing; one of the
+// request's station that looks like no answer fails an attempt, and takes
+// no send.
+TEST(AnswerLedger, ALineThatCannotBeReadTakesTheOneSendItFitsButForWhatIsWrong)
 {
-    PromptStation station;
-    auto& [ledger, request, now] = station;
-    LoseSendsThenSend(station, 2);
-    now += 100ms;
-    HoldForCheck(ledger, request, now);
-    EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now + 500ms), request, kTimeoutSec), Verdict::Own);
-}
-
-// A meter off for a while, back at another pace, may work through the
-// older sends one right after the other: one of their answers may come as
-// soon after the check as the held line after the request's send. A line
-// that fits several older sends is taken only when a second check is
-// answered as soon in turn. A line at another time then answers the third
-// older send, and is not taken.
-TEST(AnswerLedger, ALineThatFitsSeveralOlderSendsIsTakenWhenTwoChecksAreAnsweredInTurn)
-{
-    for (const bool inTurn : {true, false}) {
-        PromptStation station;
-        auto& [ledger, request, now] = station;
-        LoseSendsThenSend(station, 3);
-        now += 100ms;
-        HoldForCheck(ledger, request, now);
-        now += 100ms;
-        HoldForCheck(ledger, request, now);
-        now += inTurn ? 100ms : 900ms;
-        EXPECT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec) == Verdict::Own, inTurn);
-    }
-}
-
-// A meter that answered 5 s late at TIMEOUT 1 and then lost a frame: its
-// next line comes 100 ms after the request's send, sooner than it ever
-// answered, and 5.1 s after the lost send, as late as it answers. By its
-// pace that is the lost send's answer, and the request would wait out the
-// late time again, as would every request while a send of the late time
-// is owed. The line is checked instead: a meter back to answering at once
-// answers the check as soon, and that answer is taken; a meter still late
-// sends nothing within the window, and neither line is taken.
-TEST(AnswerLedger, AMeterBackToAnsweringAtOnceAfterAnsweringLateIsChecked)
-{
-    for (const bool backAtOnce : {true, false}) {
-        AnswerLedger ledger;
-        long request = 0;
-        std::chrono::milliseconds now{0};
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-        now += 5s;
-        ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), -1, kTimeoutSec), Verdict::Stray);
-        now += 1s;
-        const long lost = LoseASendAndHoldTheNext(ledger, request, now, 5s);
-        if (ExpectTheCheck(ledger, request, lost, now, backAtOnce, 5s))
-            continue;
-        EXPECT_TRUE(ledger.Owes(kStation, request));
-    }
-}
-
-// A meter that answered its rates read 7 s late only, back to answering at
-// once: its "#MG" answer came 50 ms after its frame, and the rates request,
-// sent twice, got a line 50 ms after the second send (and 1.05 s after the
-// first, no later than ever). Which send it answered cannot be told, but the
-// meter answers as soon as its last line showed: that is its pace now.
-// Else the second send, still owed, would take the next request's line,
-// "sooner than ever" after its own send, and so on for every request.
-TEST(AnswerLedger, ALineAsSoonAfterTheNewestSendAsTheStationsLastTeachesItsPace)
-{
-    for (const bool asSoonAsLast : {true, false}) {
-        AnswerLedger ledger;
-        long request = 0;
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(0ms));
-        ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(7s), request, kTimeoutSec), Verdict::Own);
-        ledger.NoteSent(kStation, kChannel, kMonitor, ++request, At(8s));
-        const auto monitorMs = asSoonAsLast ? 50ms : 600ms;
-        ASSERT_EQ(ledger.Place(MonitorAnswer(), kChannel, At(8s + monitorMs), request, kTimeoutSec), Verdict::Own);
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(9s));
-        ledger.NoteSent(kStation, kChannel, kRates, request, At(10s));
-        ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(10s + 50ms), request, kTimeoutSec), Verdict::Own);
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(10s + 100ms));
-        const Verdict verdict = ledger.Place(RatesAnswer(), kChannel, At(10s + 150ms), request, kTimeoutSec);
-        EXPECT_EQ(verdict != Verdict::Stray, asSoonAsLast);
-    }
-}
-
-// A line of another command came while a rates read was still owed, then
-// the meter was off for twenty seconds, then back: its first line, held
-// while nothing can tell whose it is, is not held for the outage as if the
-// meter were working through a queue at one line every twenty seconds: it
-// has never answered that slowly. It is held as long as the newest older send
-// took, and a margin.
-TEST(AnswerLedger, ALineAfterAnOutageIsNotHeldForTheOutage)
-{
-    PromptStation station;
-    auto& [ledger, request, now] = station;
-    ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));  // lost
-    now += 1s;
-    ledger.NoteSent(kStation, kChannel, kMonitor, ++request, At(now));
-    now += 100ms;
-    ASSERT_EQ(ledger.Place(MonitorAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own);
-    LoseSendsThenSend(station, 10);
-    now += 850ms;
-    ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Undecided);
-    ASSERT_FALSE(ledger.WantsCheck());
-    const auto newestOlderMs = 2850ms;
-    const auto heldMs = newestOlderMs + std::chrono::milliseconds(AnswerLedger::MarginOf(newestOlderMs.count()));
-    EXPECT_EQ(ledger.SettleAsOwnIfDue(At(now + heldMs), kTimeoutSec), std::nullopt);
-    EXPECT_FALSE(ledger.IsUndecided());
-}
-
-// A line that cannot be read, on a station owed an older "#MG" send and the
-// request's own: an "RD" line of a read no longer owed fails the request but
-// takes neither send, so the older send's answer, should it come, is taken
-// for no other request; one with the length of the request's answer is its
-// own with a wrong echo; one whose digits name another station takes nothing.
-TEST(AnswerLedger, AnUnreadableLineTakesNoOlderSendOfAnotherCommand)
-{
-    const std::string wrongEcho = Answer(kStation, "RD", MonitorData(std::string(64, '1')));
-    std::string otherStation = Answer(4, "MG", MonitorData(std::string(64, '1')));
-    otherStation[otherStation.size() - 2] ^= 1;
+    std::string badCheck = RatesAnswer();
+    badCheck[badCheck.size() - 2] ^= 1;
+    const std::string rates = RatesAnswer();
+    std::string echoed = rates.substr(0, rates.size() - 3);
+    echoed.replace(4, 2, "WD");
+    const std::string otherEcho = AppendBlockCheck(echoed);
+    const std::string otherStation = RatesAnswer(kOther);
+    constexpr auto Taken = AnswerLedger::Unreadable::SendTaken;
+    constexpr auto Kept = AnswerLedger::Unreadable::SendKept;
+    constexpr auto Nothing = AnswerLedger::Unreadable::Nothing;
     struct Case {
         const char* what;
         std::string line;
-        bool failsRequest;
-        bool olderOwed;
-        bool ownOwed;
+        bool otherStationOwes;  // station 5 owes a rates read too
+        AnswerLedger::Unreadable tells;
     };
     const Case cases[] = {
-        {"a late rates answer", RatesAnswer(), true, true, false},
-        {"the request's answer with a wrong echo", wrongEcho, true, true, false},
-        {"another station's, its block check spoiled", otherStation, false, true, true},
+        {"a wrong block check", badCheck, false, Taken},
+        {"another command's echo", otherEcho, false, Taken},
+        {"another station's number", otherStation, false, Taken},
+        {"another station's number, a third station owing one like it", otherStation, true, Nothing},
+        // The request's station answered something: an attempt failed, but
+        // which send the line answered is not known.
+        {"a line of its station like no answer", "%03$RD12\r", false, Kept},
     };
     for (const Case& c : cases) {
-        AnswerLedger ledger;
-        ledger.NoteSent(kStation, kChannel, kMonitor, 1, At(0ms));
-        ledger.NoteSent(kStation, kChannel, kMonitor, 2, At(2s));
-        EXPECT_EQ(ledger.NoteUnreadableAnswer(c.line, kStation, kChannel, 2), c.failsRequest) << c.what;
-        EXPECT_EQ(ledger.Owes(kStation, 1), c.olderOwed) << c.what;
-        EXPECT_EQ(ledger.Owes(kStation, 2), c.ownOwed) << c.what;
-        // The older send's answer still comes: it answers that send.
-        ledger.NoteSent(kStation, kChannel, kMonitor, 3, At(3s));
-        EXPECT_NE(ledger.Place(MonitorAnswer(), kChannel, At(3s + 50ms), 3, kTimeoutSec), Verdict::Own) << c.what;
+        Line l;
+        if (c.otherStationOwes)
+            l.Send("%05#RDD0005000055", 0ms);
+        const long rates = l.Send(kRates, 1000ms);
+        EXPECT_EQ(l.Place(c.line, 1100ms, rates), Verdict::Unknown) << c.what;
+        EXPECT_EQ(l.ledger.NoteUnreadableAnswer(c.line, kStation, kChannel, rates), c.tells) << c.what;
+        EXPECT_EQ(l.ledger.Owes(kStation, rates), c.tells != Taken) << c.what;
     }
 }
 
-// A line later after the request's send than the meter ever answered, yet
-// within the time-out, after sends that got nothing: the request's own at a
-// new pace, or an older send's answer at the pace the meter came back with.
-// A check cannot tell them apart, for the meter's next line may then follow
-// as soon as the check's answer would. Nor can it when lines of the form
-// come one right after the other, as from a meter working through frames
-// that waited. Neither the line nor the one that follows is taken.
-TEST(AnswerLedger, ALineNoCheckCanTellIsNotChecked)
+// Bytes cut before their CR answered the oldest send of the station they
+// name and the command they echo; bytes that name neither say nothing.
+TEST(AnswerLedger, ACutAnswerTakesTheOldestSendOfItsStationAndCommand)
 {
-    struct Case {
-        const char* what;
-        std::chrono::milliseconds lineAfterSend;
-        std::chrono::milliseconds sinceLineOfItsForm;  // 0 for none since the send
-    };
-    const Case cases[] = {
-        {"later than ever", 850ms, 0ms},
-        {"at once, right after another line", 100ms, 50ms},
-    };
-    for (const Case& c : cases) {
-        PromptStation station;
-        auto& [ledger, request, now] = station;
-        LoseSendsThenSend(station, 6);
-        if (c.sinceLineOfItsForm > 0ms) {
-            ASSERT_EQ(ledger.Place(RatesAnswer(), kChannel, At(now + c.lineAfterSend - c.sinceLineOfItsForm),
-                                   request, kTimeoutSec),
-                      Verdict::Undecided)
-                << c.what;
-            ledger.SettleAsStray(kTimeoutSec);
-        }
-        now += c.lineAfterSend;
-        EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own) << c.what;
-        EXPECT_FALSE(ledger.WantsCheck()) << c.what;
-        ledger.SettleAsStray(kTimeoutSec);
-        now += 880ms;
-        EXPECT_NE(ledger.Place(RatesAnswer(), kChannel, At(now), request, kTimeoutSec), Verdict::Own) << c.what;
-    }
-}
-
-// Bytes of an answer whose CR never came: the meter answered the oldest send
-// of its station and command, and the next request's line, fitting no older
-// send, is taken at once. Bytes of another station's answer, or that echo no
-// command, take nothing: the line fits the older send as well, and is checked.
-TEST(AnswerLedger, ACutAnswerAnswersTheOldestSendOfItsStationAndCommand)
-{
-    struct Case {
-        const char* what;
-        std::string bytes;
-        bool answers;
-    };
-    const Case cases[] = {
-        {"its own answer, cut", RatesAnswer().substr(0, 12), true},
-        {"another station's answer, cut", Answer(4, "RD", Word(100)).substr(0, 12), false},
-        {"bytes that echo no command", "%03$", false},
-    };
-    for (const Case& c : cases) {
-        PromptStation station;
-        auto& [ledger, request, now] = station;
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-        const long cut = request;
-        ledger.NoteCutAnswer(c.bytes, kChannel);
-        EXPECT_EQ(ledger.Owes(kStation, cut), !c.answers) << c.what;
-        now += 2s;
-        ledger.NoteSent(kStation, kChannel, kRates, ++request, At(now));
-        const Verdict verdict = ledger.Place(RatesAnswer(), kChannel, At(now + 100ms), request, kTimeoutSec);
-        EXPECT_EQ(verdict, c.answers ? Verdict::Own : Verdict::Undecided) << c.what;
-    }
+    Line l;
+    const long ended = l.Send(kRates, 0ms);
+    const long rates = l.Send(kRates, 2000ms);
+    EXPECT_FALSE(l.ledger.NoteCutAnswer("%03$RD6400", kChannel, rates)) << "the older send's";
+    EXPECT_FALSE(l.ledger.Owes(kStation, ended));
+    EXPECT_FALSE(l.ledger.NoteCutAnswer("%0", kChannel, rates));
+    EXPECT_FALSE(l.ledger.NoteCutAnswer("%03$MG", kChannel, rates));
+    EXPECT_TRUE(l.ledger.NoteCutAnswer("%03$RD6400", kChannel, rates));
+    EXPECT_FALSE(l.ledger.Owes(kStation, rates));
 }

@@ -62,7 +62,7 @@ public:
     int Open(int channel) override;
     int Write(int channel, const std::string& frame) override;
     int ReadLine(int channel, std::string& bytes) override;
-    bool HoldsPartialLine(int channel) const override { return !held.at(static_cast<std::size_t>(channel)).empty(); }
+    std::string PartialLine(int channel) const override { return held.at(static_cast<std::size_t>(channel)); }
     void DiscardInput(int channel) override;
     // True at once when an answer waits; otherwise sleeps the time given.
     bool WaitForInput(int channel, std::uint32_t timeoutMs) override;

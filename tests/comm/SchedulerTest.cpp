@@ -66,8 +66,11 @@ public:
                     m_queueFree = std::max(m_queueFree, m_elapsed) + queuePeriod;
                     late = m_queueFree - m_elapsed;
                 }
-                if (late > 0ms)
-                    m_late.push_back({m_elapsed + late, link, answer});
+                // A meter answers in the order it was asked.
+                auto& lastDue = m_lastDue[station];
+                lastDue = std::max(lastDue, m_elapsed + late);
+                if (lastDue > m_elapsed)
+                    m_late.push_back({lastDue, link, answer});
                 else
                     links.input.at(link).push_back(answer);
             }
@@ -150,6 +153,7 @@ private:
         std::string answer;
     };
     std::vector<LateAnswer> m_late;
+    std::map<int, std::chrono::milliseconds> m_lastDue;  // by station: when its last answer comes
     std::chrono::milliseconds m_elapsed{0};
     std::chrono::milliseconds m_queueFree{0};
 };
@@ -595,13 +599,15 @@ TEST_F(Scheduler, AQZ5PUnitThatLeavesBeforeItsMonitorAnswerSendsTheNextUnitToIts
     Serve(12100ms);
     EXPECT_TRUE(app.m_pollQueue.IsEmpty());
     EXPECT_EQ(app.m_stationTable.Record(9, 0).pollState, PS::ClearMonitorSet);
-    // The next poll starts with a registration of its own.
+    // The next poll, after the model-code read that a failed station is
+    // tried with, starts with a registration of its own.
     silent = false;
     TakeSent();
     Serve(5100ms);
     const std::vector<std::string> sent = TakeSent();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), "%09#MDFFFFFF");
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "%09#RT");
+    EXPECT_EQ(sent[1], "%09#MDFFFFFF");
 }
 
 TEST_F(Scheduler, AMonitorSetThatNeverFitsFailsAfterThreeRestarts)
@@ -1757,28 +1763,29 @@ TEST_F(Scheduler, BytesThatComeWithNoRequestWaitingAreDroppedAndHoldTheNextFrame
     EXPECT_TRUE(app.m_pollQueue.IsEmpty()) << "its own answer is taken";
 }
 
-// A real link keeps the start of a line back until its CR comes; the line is
-// not quiet while it does, however long the answer takes to arrive.
-TEST_F(Scheduler, AFrameWaitsWhileTheLinkHoldsAPartOfALineAndUntilTheGuardAfterItsEnd)
+// A real link keeps the start of a line back until its CR comes. The line
+// is not quiet while such bytes keep coming; once none has come for the
+// guard, CR or not, the frame goes and the bytes left are dropped.
+TEST_F(Scheduler, AFrameWaitsUntilTheGuardAfterTheLastByteWhetherItsLineEndedOrNot)
 {
     AddStation(7, ST::QZ6C);
     app.m_stationTable.Record(7, 0).pollState = PS::ReadMonitorSet;
     StartMonitor(7, 0, 3600);
     app.m_pollQueue.Append(7, 0, PollTag::Monitor);
-    links.held[0] = "%05$RD00";
+    links.held[0] = "%05$RD";
     for (int step = 0; step < 5; ++step) {
-        clock.Advance(std::chrono::milliseconds(CPollingEngine::kQuietGuardMs));
+        clock.Advance(std::chrono::milliseconds(CPollingEngine::kQuietGuardMs - 10));
+        links.held[0] += "0";
         Pass();
         EXPECT_TRUE(TakeSent().empty()) << "step " << step;
     }
-    links.input[0].push_back(std::exchange(links.held[0], {}) + "00\r");
-    Pass();
-    clock.Advance(std::chrono::milliseconds(CPollingEngine::kQuietGuardMs - 1));
+    clock.Advance(std::chrono::milliseconds(CPollingEngine::kQuietGuardMs - 10));
     Pass();
     EXPECT_TRUE(TakeSent().empty());
-    clock.Advance(1ms);
+    clock.Advance(10ms);
     Pass();
     EXPECT_EQ(TakeSent(), std::vector<std::string>{"%07#MG"});
+    EXPECT_TRUE(links.held[0].empty()) << "dropped before the frame went";
 }
 
 // The connection-status window names below its cells the links that cannot
