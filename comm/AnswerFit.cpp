@@ -85,22 +85,22 @@ AnswerFit CheckFit(std::string_view answer, std::string_view request, bool check
 
 }  // namespace
 
-bool HasAnswerShape(std::string_view answer, std::string_view request, AnswerPart passedOver)
+bool HasAnswerShape(std::string_view answer, std::string_view request, unsigned passedOver)
 {
     if (answer.empty() || answer.back() != kTerminator)
         return false;
     const std::string_view line = answer.substr(0, answer.size() - 1);
     if (static_cast<int>(line.size()) < kAnswerDataPos + kBlockCheckChars)
         return false;
-    if (passedOver != AnswerPart::BlockCheck && !IsBlockCheckSound(answer))
+    if ((passedOver & AnswerPart::BlockCheck) == 0 && !IsBlockCheckSound(answer))
         return false;
-    if (passedOver != AnswerPart::Station
+    if ((passedOver & AnswerPart::Station) == 0
         && DecimalAt(line, kAnswerStationPos, kAnswerStationDigits) != DecimalAt(request, kStationPos, kStationDigits))
         return false;
     const char status = line[kAnswerStatusPos];
     if (status != kNormalAnswer && status != kErrorAnswer)
         return false;
-    if (passedOver != AnswerPart::Echo && status == kNormalAnswer
+    if ((passedOver & AnswerPart::Echo) == 0 && status == kNormalAnswer
         && TextAt(line, kAnswerEchoPos, kAnswerEchoChars) != TextAt(request, kCommandPos, kCommandChars))
         return false;
     return HasLength(line, request);

@@ -27,13 +27,14 @@ AnswerFit CheckAnswerFit(std::string_view answer, std::string_view request);
 // of that command by its length.
 AnswerFit CheckAnswerFitButEcho(std::string_view answer, std::string_view request);
 
-// The one part of a line that HasAnswerShape passes over.
-enum class AnswerPart { BlockCheck, Station, Echo };
+// The parts of a line that HasAnswerShape passes over, any of them together.
+namespace AnswerPart {
+enum : unsigned { BlockCheck = 1, Station = 2, Echo = 4 };
+}
 // Whether a complete line that cannot be taken would be an answer to the
-// request but for that one part: a wrong block check (one garbled
-// character), another station's number or another command's echo. Its
-// length must be the answer's.
-bool HasAnswerShape(std::string_view answer, std::string_view request, AnswerPart passedOver);
+// request but for those parts: a wrong block check, another station's number
+// or another command's echo. Its length must be the answer's.
+bool HasAnswerShape(std::string_view answer, std::string_view request, unsigned passedOver);
 
 // The station that a complete answer line names, when the line came whole
 // (a sound block check) and names one by number; nothing otherwise.

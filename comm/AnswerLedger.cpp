@@ -14,7 +14,6 @@ constexpr std::size_t kCommandPos = 4;
 constexpr std::size_t kCommandChars = 2;
 // The commands whose answers are told apart; any other shares the last row.
 constexpr std::string_view kKeptCommands[] = {"RD", "WD", "MD", "MG", "RT"};
-constexpr std::string_view kModelCodeCommand = "RT";
 
 long TimeoutMs(int timeoutSec)
 {
@@ -82,7 +81,7 @@ std::vector<std::size_t> AnswerLedger::Fits(const Station& s, std::string_view l
 }
 
 AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, const SystemTime& at, long requestId,
-                                          int timeoutSec)
+                                          int timeoutSec, bool anyFitAnswers)
 {
     const std::optional<int> station = AnswerStation(line);
     if (!station || !StationTable::IsStation(*station))
@@ -92,27 +91,16 @@ AnswerLedger::Verdict AnswerLedger::Place(std::string_view line, int channel, co
     if (fits.empty())
         return Verdict::Unknown;
     const std::size_t oldest = fits.front();
-    const bool own = s.owed[oldest].requestId == requestId || AnswersModelCodeReadInFlight(s, fits, requestId);
+    const bool own = s.owed[oldest].requestId == requestId || (anyFitAnswers && FitsRequest(s, fits, requestId));
     Learn(s, fits, at, timeoutSec);
     Settle(s, oldest);
     return own ? Verdict::Own : Verdict::Stray;
 }
 
-bool AnswerLedger::AnswersModelCodeReadInFlight(const Station& s, const std::vector<std::size_t>& fits,
-                                                long requestId)
+bool AnswerLedger::FitsRequest(const Station& s, const std::vector<std::size_t>& fits, long requestId)
 {
-    const Send& oldest = s.owed[fits.front()];
-    if (requestId < 0 || CommandOf(oldest.request) != kModelCodeCommand)
-        return false;
-    const auto inFlight = std::find_if(fits.begin(), fits.end(),
-                                       [&](std::size_t i) { return s.owed[i].requestId == requestId; });
-    if (inFlight == fits.end())
-        return false;
-    // Every send on the channel between them is one of the reads the line fits.
-    for (std::size_t i = fits.front(); i < *inFlight; ++i)
-        if (s.owed[i].channel == oldest.channel && std::find(fits.begin(), fits.end(), i) == fits.end())
-            return false;
-    return true;
+    return requestId >= 0
+           && std::any_of(fits.begin(), fits.end(), [&](std::size_t i) { return s.owed[i].requestId == requestId; });
 }
 
 void AnswerLedger::Settle(Station& s, std::size_t index)
@@ -197,23 +185,22 @@ AnswerLedger::Unreadable AnswerLedger::NoteUnreadableAnswer(std::string_view lin
     const bool sound = AnswerStation(line).has_value();
     // The oldest send of each station that the line answers but for one
     // thing wrong with it: a line read whole, its echo or its number; a line
-    // with a wrong block check, that alone.
+    // with a wrong block check, one garbled character, in its station's
+    // digits or elsewhere.
     struct Candidate {
         int station;
         std::size_t index;
     };
     std::vector<Candidate> candidates;
+    const unsigned blockCheck = sound ? 0U : static_cast<unsigned>(AnswerPart::BlockCheck);
     for (int other = StationTable::kFirstStation; other <= StationTable::kLastStation; ++other) {
-        if (!sound && other != lineStation)
-            continue;
         const std::deque<Send>& owed = StationOf(other).owed;
         const auto fits = [&](const Send& send) {
             if (send.channel != channel)
                 return false;
-            if (!sound)
-                return HasAnswerShape(line, send.request, AnswerPart::BlockCheck);
-            return other == lineStation ? HasAnswerShape(line, send.request, AnswerPart::Echo)
-                                        : HasAnswerShape(line, send.request, AnswerPart::Station);
+            if (other != lineStation)
+                return HasAnswerShape(line, send.request, AnswerPart::Station | blockCheck);
+            return HasAnswerShape(line, send.request, sound ? AnswerPart::Echo : AnswerPart::BlockCheck);
         };
         const auto oldest = std::find_if(owed.begin(), owed.end(), fits);
         if (oldest != owed.end())
@@ -256,14 +243,15 @@ int AnswerLedger::OwedSends(int station, long requestId) const
     return static_cast<int>(std::count_if(owed.begin(), owed.end(), [&](const Send& s) { return s.requestId == requestId; }));
 }
 
-bool AnswerLedger::IsOutOfStepFor(int station, int channel, std::string_view request) const
+std::optional<std::size_t> AnswerLedger::OldestOwedLike(int station, int channel, std::string_view request) const
 {
     if (!StationTable::IsStation(station))
-        return false;
+        return std::nullopt;
     const std::deque<Send>& owed = StationOf(station).owed;
-    return std::any_of(owed.begin(), owed.end(), [&](const Send& s) {
+    const auto found = std::find_if(owed.begin(), owed.end(), [&](const Send& s) {
         return s.channel == channel && AnswersLookAlike(s.request, request);
     });
+    return found != owed.end() ? std::optional(static_cast<std::size_t>(found - owed.begin())) : std::nullopt;
 }
 
 void AnswerLedger::DropChannel(int channel)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,13 @@
 // - A station is out of step while it owes an answer to a send whose request
 //   ended: a line may then answer that send as well as a newer one alike in
 //   form. Such a station gets no request whose answer would look like an
-//   owed one until a model-code read has been answered: by the order, that
-//   answer settles every send before the read. A model code is the same
-//   whichever read it answers, so a model-code line answers the read in
-//   flight whenever nothing but model-code reads stand owed before it.
+//   owed one until a read that brings it back in step has been answered: by
+//   the order, that answer settles every send before the read. Such a read
+//   (a model code, or values that are dropped) is answered by any line that
+//   fits it, even where older reads like it are owed (tries while the
+//   station did not answer): the line is placed with the oldest of them all
+//   the same, and what it cannot settle stays owed, placed before the next
+//   request's own line.
 // - A station's answer time is measured where a line can answer one send
 //   only. Where it may answer any send of one request (the first send was
 //   lost, or answered late), the station's next request waits for the
@@ -58,8 +62,12 @@ public:
 
     // A complete line came on the channel at `at`; requestId is the request
     // in flight there (-1 for none). The time-out in seconds tells an answer
-    // in time from a late one.
-    Verdict Place(std::string_view line, int channel, const SystemTime& at, long requestId, int timeoutSec);
+    // in time from a late one. A read whose answer is the same whichever
+    // read of its kind it answers (a model code; values that are dropped)
+    // is answered by any line that fits it (anyFitAnswers): the line is
+    // still placed with the oldest send it fits.
+    Verdict Place(std::string_view line, int channel, const SystemTime& at, long requestId, int timeoutSec,
+                  bool anyFitAnswers = false);
 
     // What a line that cannot be taken as it stands tells of the request in flight.
     enum class Unreadable {
@@ -85,9 +93,16 @@ public:
     bool Owes(int station, long requestId) const { return OwedSends(station, requestId) > 0; }
     int OwedSends(int station, long requestId) const;
     // Whether a request about to go (its text, without block check and CR)
-    // must wait for a model-code read: the station owes an answer to a send
-    // of a request that ended, and it would look like the request's own.
-    bool IsOutOfStepFor(int station, int channel, std::string_view request) const;
+    // must wait until its station is brought back in step: the station owes
+    // an answer to a send of a request that ended, and it would look like
+    // the request's own. Where: the oldest such send's place among the
+    // station's owed sends, oldest first (a line answering it settles every
+    // send before it).
+    bool IsOutOfStepFor(int station, int channel, std::string_view request) const
+    {
+        return OldestOwedLike(station, channel, request).has_value();
+    }
+    std::optional<std::size_t> OldestOwedLike(int station, int channel, std::string_view request) const;
     // Sends on a link that closed owe nothing any more.
     void DropChannel(int channel);
     // A channel on which answers are still owed, -1 for none.
@@ -132,9 +147,8 @@ private:
 
     // The owed sends on the channel that the line fits, oldest first.
     static std::vector<std::size_t> Fits(const Station& s, std::string_view line, int channel);
-    // A model-code line that fits an older read and the read in flight with
-    // nothing but model-code reads owed between: it answers the read in flight.
-    static bool AnswersModelCodeReadInFlight(const Station& s, const std::vector<std::size_t>& fits, long requestId);
+    // Whether the line fits a send of the request in flight.
+    static bool FitsRequest(const Station& s, const std::vector<std::size_t>& fits, long requestId);
     // What the line tells of the station's answer time, by the sends it may answer.
     void Learn(Station& s, const std::vector<std::size_t>& fits, const SystemTime& at, int timeoutSec);
     void LearnMeasured(Station& s, std::string_view request, long answerMs, int timeoutSec);

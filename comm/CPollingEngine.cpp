@@ -677,7 +677,7 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
         m_ledger.NoteSent(request.station, request.channel, request.text, m_requestId, now);
     m_bytesAt = SystemTime{};
     // A settings transfer tells a write that went out from one that never did.
-    if (written && request.kind == RequestKind::Setting && !m_modelCodeRead)
+    if (written && request.kind == RequestKind::Setting && !m_stepRead)
         m_app.m_settingQueue.MarkHeadSent();
     m_pollTurnDue = request.kind == RequestKind::Setting && m_ledger.WaitMs(request.station, request.text, m_app.m_timeoutSec) > 0;
     m_requestInFlight = request;
@@ -689,7 +689,7 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
     m_requestStation = request.station;
     m_heardSinceSend = false;
     m_requestPollState = request.kind == RequestKind::PollStep && StationTable::IsStation(request.station)
-                                 && !m_modelCodeRead
+                                 && !m_stepRead
                              ? m_app.m_stationTable.Record(request.station, 0).pollState
                              : -1;
     ++m_framesSent;

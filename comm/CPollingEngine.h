@@ -141,11 +141,11 @@ private:
     void SendDeviceLogRequest(const SystemTime& now);
     bool SendSettingRequest(const SystemTime& now);
     void SendPollStep(const SystemTime& now);
-    // Sends the request, or in its place the model-code read that a station
-    // out of step (or failed) gets first; the request goes once that is answered.
+    // Sends the request, or in its place the read that a station out of step
+    // (or failed) gets first; the request goes once that is answered.
     void SendOrBringInStep(const ZenalinkRequest& request, const SystemTime& now);
-    bool NeedsModelCodeRead(const ZenalinkRequest& request) const;
-    void EndModelCodeRead(int station);
+    std::optional<ZenalinkRequest> StepReadFor(const ZenalinkRequest& request) const;
+    void EndStepRead(int station);
     // resend: the request in flight once more, its earlier sends' answers still owed.
     void Send(const ZenalinkRequest& request, const SystemTime& now, bool resend = false);
     // Which station the line waits for, and since when it heard from it.
@@ -333,9 +333,9 @@ private:
     std::array<std::string, kLinkCount> m_strayLine{};
     // By channel: the bytes without their CR that the link held at the last look.
     std::array<std::string, kLinkCount> m_partialLine{};
-    // The request in flight is the model-code read that goes before the
-    // head of its queue.
-    bool m_modelCodeRead = false;
+    // The request in flight is the read that goes before the head of its
+    // queue to bring its station back in step.
+    bool m_stepRead = false;
     // By station: the answer time the model was last given.
     std::array<long, StationTable::kLastStation + 1> m_syncedLateMs{};
     // The last request was a setting that waited a late meter's answer time:

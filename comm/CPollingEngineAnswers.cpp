@@ -61,8 +61,8 @@ void CPollingEngine::DecodeResponse()
     }
     // Any answer of it, an error answer too, shows where the station's
     // answers stand: the request it went before goes next.
-    if (m_modelCodeRead) {
-        EndModelCodeRead(station);
+    if (m_stepRead) {
+        EndStepRead(station);
         return;
     }
     if (CharAt(answer, 0) != kAnswerStart) {

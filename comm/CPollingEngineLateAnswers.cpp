@@ -59,8 +59,9 @@ bool CPollingEngine::IsOwnAnswer(const std::string& answer, const SystemTime& no
     const SystemTime at = m_app.m_answerTime.IsZero() ? now : m_app.m_answerTime;
     if (const std::optional<int> station = AnswerStation(answer))
         NoteStationHeard(*station, at);
+    const bool anyFitAnswers = m_stepRead || IsModelCodeRead(m_app.m_requestText);
     const AnswerLedger::Verdict verdict =
-        m_ledger.Place(answer, m_requestChannel, at, m_requestId, m_app.m_timeoutSec);
+        m_ledger.Place(answer, m_requestChannel, at, m_requestId, m_app.m_timeoutSec, anyFitAnswers);
     if (verdict == AnswerLedger::Verdict::Own)
         return true;
     // The station answered, but nothing can be taken: when the line was the
@@ -107,23 +108,39 @@ void CPollingEngine::SyncLedger()
 
 void CPollingEngine::SendOrBringInStep(const ZenalinkRequest& request, const SystemTime& now)
 {
-    m_modelCodeRead = NeedsModelCodeRead(request);
-    Send(m_modelCodeRead ? BuildModelCodeRead(request) : request, now);
+    const std::optional<ZenalinkRequest> stepRead = StepReadFor(request);
+    m_stepRead = stepRead.has_value();
+    Send(stepRead.value_or(request), now);
 }
 
-// A station that may still answer a send of a request that ended with a
-// line like the request's own, or that failed and is tried again, gets a
-// model-code read first. A model-code read itself never waits for one: its
-// answers are alike whichever read they answer.
-bool CPollingEngine::NeedsModelCodeRead(const ZenalinkRequest& request) const
+// A station that failed is tried again with a model-code read. One that may
+// still answer a send of a request that ended with a line like the
+// request's own gets a read first whose answer settles that send: a line is
+// placed with the oldest owed send it fits, and settles every send before
+// it. A model-code read does when none is owed, or the oldest owed comes
+// after that send; else a monitor-values read (its values dropped) may.
+// Where neither does, the request itself goes: its line goes to the older
+// send, settling what stood before it, and the request waits on for its own.
+std::optional<ZenalinkRequest> CPollingEngine::StepReadFor(const ZenalinkRequest& request) const
 {
-    if (!request.awaitAnswer || !StationTable::IsStation(request.station) || IsModelCodeRead(request.text))
-        return false;
-    return m_app.m_stationTable.Record(request.station, 0).connState == ConnState::Failed
-           || m_ledger.IsOutOfStepFor(request.station, request.channel, request.text);
+    const int station = request.station;
+    if (!request.awaitAnswer || !StationTable::IsStation(station) || IsModelCodeRead(request.text))
+        return std::nullopt;
+    const ZenalinkRequest modelCode = BuildModelCodeRead(request);
+    if (m_app.m_stationTable.Record(station, 0).connState == ConnState::Failed)
+        return modelCode;
+    const std::optional<std::size_t> owed = m_ledger.OldestOwedLike(station, request.channel, request.text);
+    if (!owed)
+        return std::nullopt;
+    for (const ZenalinkRequest& read : {modelCode, BuildMonitorValuesRead(request)}) {
+        const std::optional<std::size_t> readOwed = m_ledger.OldestOwedLike(station, request.channel, read.text);
+        if (!readOwed || *readOwed >= *owed)
+            return read;
+    }
+    return std::nullopt;
 }
 
-void CPollingEngine::EndModelCodeRead(int station)
+void CPollingEngine::EndStepRead(int station)
 {
     MarkConnected(station);
     m_app.m_responseText.clear();

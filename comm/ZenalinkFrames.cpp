@@ -280,8 +280,11 @@ bool IsBlockCheckSound(std::string_view answer)
         return true;
     const std::string_view body = answer.substr(0, answer.size() - kCheckChars);
     const std::optional<std::int32_t> check = HexAt(answer, static_cast<int>(body.size()), kCheckChars);
-    // "**" (device-log blocks) or anything else that is no check is not examined.
-    return !check || *check == BlockCheck(body);
+    // "**" (as device-log blocks may carry) is not examined; two characters
+    // that are neither are a check garbled on the line.
+    if (!check)
+        return answer.substr(body.size()) == kNoBlockCheck;
+    return *check == BlockCheck(body);
 }
 
 std::string FrameOf(const ZenalinkRequest& request)
@@ -367,13 +370,27 @@ std::optional<ZenalinkRequest> PreparePollStep(COrdovaApp& app, int station, int
 
 // --- Setting requests --------------------------------------------------------------------------------
 
-ZenalinkRequest BuildModelCodeRead(const ZenalinkRequest& inPlaceOf)
+namespace {
+
+ZenalinkRequest BuildStepRead(const ZenalinkRequest& inPlaceOf, std::string_view command)
 {
     ZenalinkRequest read = inPlaceOf;
-    read.text = Start(inPlaceOf.station, kCommandModelCode);
+    read.text = Start(inPlaceOf.station, command);
     read.blockCheck = true;
     read.awaitAnswer = true;
     return read;
+}
+
+}  // namespace
+
+ZenalinkRequest BuildModelCodeRead(const ZenalinkRequest& inPlaceOf)
+{
+    return BuildStepRead(inPlaceOf, kCommandModelCode);
+}
+
+ZenalinkRequest BuildMonitorValuesRead(const ZenalinkRequest& inPlaceOf)
+{
+    return BuildStepRead(inPlaceOf, kCommandMonitorGet);
 }
 
 bool IsModelCodeRead(std::string_view text)

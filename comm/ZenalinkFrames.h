@@ -31,11 +31,10 @@ std::uint8_t BlockCheck(std::string_view text);
 // and CR; an empty text stays empty.
 std::string AppendBlockCheck(std::string_view text);
 
-// Whether an answer (up to and including its CR) may be taken: when the two
-// characters before the CR are hexadecimal digits they must be the block
-// check of everything before them, or one garbled character on a noisy line
-// would become a stored value. "**", as device-log blocks may carry, is not
-// examined.
+// Whether an answer (up to and including its CR) may be taken: the two
+// characters before the CR must be the block check of everything before
+// them, or one garbled character on a noisy line would become a stored
+// value. "**", as device-log blocks may carry, is not examined.
 bool IsBlockCheckSound(std::string_view answer);
 
 // The bytes that go on the line for a request.
@@ -94,11 +93,15 @@ AllStationsRoute RouteForAllStations(const COrdovaApp& app);
 // grouped stations where they get one request each.
 void PrepareSettingHead(COrdovaApp& app);
 
-// The model-code read that goes to a station in place of the request, which
-// waits until it is answered: every model answers it the same way, it reads
-// only, and no poll uses its echo, so its answer tells where the station's
-// answers stand (the request's kind, unit and channel are kept).
+// The reads that go to a station in place of the request, which waits until
+// one of them is answered, when the station may still answer an older send
+// like it: by their order, their answers tell where the station's answers
+// stand. Both read only and every model answers them; the model-code read's
+// echo no poll uses, and a monitor-values read (its values dropped) stands
+// in for it where a model-code read is owed still. The request's kind, unit
+// and channel are kept.
 ZenalinkRequest BuildModelCodeRead(const ZenalinkRequest& inPlaceOf);
+ZenalinkRequest BuildMonitorValuesRead(const ZenalinkRequest& inPlaceOf);
 bool IsModelCodeRead(std::string_view text);
 
 // --- Device-log block reads ---------------------------------------------------------------

@@ -61,9 +61,10 @@ struct Line {
         ledger.NoteSent(std::stoi(text.substr(1, 2)), kChannel, text, request, At(at));
         return request;
     }
+    // A model-code read in flight is answered by any line that fits it.
     Verdict Place(const std::string& line, std::chrono::milliseconds at, long inFlight)
     {
-        return ledger.Place(line, kChannel, At(at), inFlight, kTimeoutSec);
+        return ledger.Place(line, kChannel, At(at), inFlight, kTimeoutSec, line.find("$RT") != std::string::npos);
     }
     long Wait(const std::string& text) const { return ledger.WaitMs(std::stoi(text.substr(1, 2)), text, kTimeoutSec); }
 };
@@ -115,12 +116,13 @@ TEST(AnswerLedger, AModelCodeReadsAnswerSettlesEverySendBeforeIt)
 }
 
 // Tries of a failed station are model-code reads, one a cycle, and those it
-// never got stay owed. Any model-code line answers the read in flight when
-// nothing but model-code reads stand owed before it: its answer is the same
-// whichever read it answers, and every other send before the read is
-// settled. A read sent after another request that may still be answered is
-// no such case: the line is the older read's.
-TEST(AnswerLedger, AModelCodeLineAnswersTheReadInFlightWhenOnlyReadsStandBeforeIt)
+// never got stay owed. Any model-code line answers the read in flight: its
+// answer is the same whichever read it answers. It is placed with the
+// oldest read all the same, and a send after that one that may still be
+// answered stays owed: its line, should it come, goes to it and not to the
+// request that follows the read. A line of another form is placed by the
+// order alone.
+TEST(AnswerLedger, AModelCodeLineAnswersTheReadInFlightAndSettlesOnlyWhatItMust)
 {
     {
         Line l;
@@ -134,12 +136,13 @@ TEST(AnswerLedger, AModelCodeLineAnswersTheReadInFlightWhenOnlyReadsStandBeforeI
     {
         Line l;
         l.Send(kModelCode, 0ms);
-        l.Send(kRates, 2000ms);
+        const long older = l.Send(kRates, 2000ms);
         const long read = l.Send(kModelCode, 4000ms);
-        EXPECT_EQ(l.Place(ModelCodeAnswer(), 4100ms, read), Verdict::Stray);
-        EXPECT_TRUE(l.ledger.IsOutOfStepFor(kStation, kChannel, kRates)) << "its answer may follow";
-        EXPECT_EQ(l.Place(ModelCodeAnswer(), 4200ms, read), Verdict::Own);
-        EXPECT_FALSE(l.ledger.IsOutOfStepFor(kStation, kChannel, kRates));
+        EXPECT_EQ(l.Place(ModelCodeAnswer(), 4100ms, read), Verdict::Own);
+        EXPECT_TRUE(l.ledger.Owes(kStation, older)) << "the line may have answered the older read";
+        const long rates = l.Send(kRates, 4200ms);
+        EXPECT_EQ(l.Place(RatesAnswer(), 4300ms, rates), Verdict::Stray);
+        EXPECT_EQ(l.Place(RatesAnswer(), 4400ms, rates), Verdict::Own);
     }
 }
 

@@ -1293,8 +1293,9 @@ const FaultCase kFaultCases[] = {
      PollState::ReadHighestUnit, 1, 0},
     {"WrongN", LinkKind::Pty, FaultKind::WrongN, 1, -1, ConnState::Connected, false, PollState::ReadSyst, 2, 1},
     {"CutBeforeCr", LinkKind::Pty, FaultKind::CutBeforeCr, 1, -1, ConnState::Connected, false, -1, 2, 1},
+    // Bytes before the "%" are noise: dropped, and the answer behind them taken.
     {"GarbageBeforePercent", LinkKind::Pty, FaultKind::GarbageBeforePercent, 1, -1, ConnState::Connected, false, -1,
-     2, 1},
+     1, 1},
     {"SplitAnswer", LinkKind::Pty, FaultKind::SplitAnswer, 1, -1, ConnState::Connected, false, -1, 1, 1},
     {"SplitAnswerTcp", LinkKind::Tcp, FaultKind::SplitAnswer, 1, -1, ConnState::Connected, false, -1, 1, 1},
     // A wrong block check is a garbled answer: not taken, the request is sent again.

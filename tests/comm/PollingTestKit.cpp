@@ -284,3 +284,146 @@ QStringList EngineFixture::TakeViewLog()
     viewLog.clear();
     return log;
 }
+
+// --- ServedEngine ----------------------------------------------------------------------
+
+using namespace std::chrono_literals;
+
+void ServedEngine::Serve(std::chrono::milliseconds span)
+{
+    for (auto t = 0ms; t < span; t += 50ms) {
+        clock.Advance(50ms);
+        m_elapsed += 50ms;
+        std::erase_if(m_late, [this](const LateAnswer& late) {
+            if (late.due > m_elapsed)
+                return false;
+            Deliver(late);
+            return true;
+        });
+        Receive();
+        const std::size_t before = links.sent.size();
+        Pass();
+        for (std::size_t i = before; i < links.sent.size(); ++i)
+            AnswerFrame(links.sent[i].first, links.sent[i].second);
+    }
+}
+
+void ServedEngine::AnswerFrame(int channel, const std::string& frame)
+{
+    const std::string text = frame.substr(0, frame.size() - 3);
+    const int station = std::atoi(text.substr(1, 2).c_str());
+    if (silent || silentStations.contains(station))
+        return;
+    if (const auto loss = lossPerMille.find(station);
+        loss != lossPerMille.end() && std::uniform_int_distribution<int>(0, 999)(m_random) < loss->second)
+        return;
+    std::string answer = meter.AnswerTo(text);
+    if (answer.empty() || !ApplyNextFault(station, text, answer))
+        return;
+    std::string noise;
+    if (noisyStations.contains(station)) {
+        std::uniform_int_distribution<int> length(1, 12);
+        std::uniform_int_distribution<int> byte('0', 'z');
+        for (int n = length(m_random); n > 0; --n)
+            noise += static_cast<char>(byte(m_random));
+    }
+    auto late = DelayOf(station, text);
+    if (queuePeriod > 0ms) {
+        // A converter that passes frames on one at a time.
+        m_queueFree = std::max(m_queueFree, m_elapsed) + queuePeriod;
+        late = m_queueFree - m_elapsed;
+    }
+    // A meter answers in the order it was asked.
+    auto& lastDue = m_lastDue[station];
+    lastDue = std::max(lastDue, m_elapsed + late);
+    const auto link = static_cast<std::size_t>(channel);
+    if (lastDue > m_elapsed)
+        m_late.push_back({lastDue, link, answer, noise, station});
+    else
+        Deliver({lastDue, link, answer, noise, station});
+}
+
+void ServedEngine::Deliver(const LateAnswer& answer)
+{
+    links.input.at(answer.channel).push_back(answer.answer);
+    links.held.at(answer.channel) += answer.noise;
+    answeredAt[answer.station].push_back(m_elapsed);
+}
+
+std::chrono::milliseconds ServedEngine::DelayOf(int station, const std::string& text)
+{
+    if (const auto range = lateRanges.find(station); range != lateRanges.end())
+        return std::chrono::milliseconds(std::uniform_int_distribution<long>(range->second.first.count(),
+                                                                            range->second.second.count())(m_random));
+    if (const auto only = lateCommands.find(station); only != lateCommands.end())
+        return text.substr(4, 2) == only->second.first ? only->second.second : 0ms;
+    return lateStations.contains(station) ? lateStations.at(station) : lateness;
+}
+
+void ServedEngine::StartMonitor(int station, int unit, int interval)
+{
+    app.m_monitoring = true;
+    app.m_monitorStation = station;
+    app.m_monitorUnit = unit;
+    app.m_monitorInterval = interval;
+}
+
+void ServedEngine::StartLogging(int shownStation, int interval)
+{
+    OpenView(ViewRole::Log, shownStation);
+    app.m_logging = true;
+    app.m_logInterval = interval;
+}
+
+void ServedEngine::AddStationsOnTwoLinks(int first, int second)
+{
+    app.m_netType = NetworkType::Ethernet;
+    AddStation(first, StationType::QZ6C);
+    AddStation(second, StationType::QZ6C);
+    app.m_stationTable.Record(first, 0).group = 0;
+    app.m_stationTable.Record(second, 0).group = 1;
+    app.m_groups[0].channel = 1;
+    app.m_groups[1].channel = 2;
+    links.open.fill(false);
+}
+
+std::vector<std::string> ServedEngine::Tags() const
+{
+    std::vector<std::string> tags;
+    for (int i = 0; i < app.m_pollQueue.Count(); ++i)
+        tags.push_back(app.m_pollQueue.At(i).tag);
+    return tags;
+}
+
+bool ServedEngine::ApplyNextFault(int station, const std::string& text, std::string& answer)
+{
+    std::deque<Fault>& faults = stationFaults[station];
+    if (faults.empty() || !text.starts_with(faultPrefix))
+        return true;
+    const Fault fault = faults.front();
+    faults.pop_front();
+    switch (fault) {
+    case Fault::Lost: return false;
+    case Fault::CutBeforeCr: answer.pop_back(); break;
+    case Fault::OtherStation: answer[2] = answer[2] == '9' ? '8' : static_cast<char>(answer[2] + 1); break;
+    case Fault::BadBlockCheck: answer[answer.size() - 2] ^= 1; break;
+    }
+    return true;
+}
+
+void PutDemandEntry(TinyMeter& meter, int station, int first, int hundredths)
+{
+    auto& regs = meter.registers[station];
+    regs[first] = 24 << 8 | 5;      // 2024-05
+    regs[first + 1] = 1 << 8 | 10;  // day 1, 10:
+    regs[first + 2] = 30 << 8;      // :30
+    regs[first + 3] = static_cast<unsigned>(hundredths);
+    regs[first + 4] = 0;
+}
+
+void LogDemandEntries(ServedEngine& f, int station)
+{
+    PutDemandEntry(f.meter, station, kDailyEntry, 11111);
+    PutDemandEntry(f.meter, station, kMonthlyEntry, 22222);
+    f.app.m_stationTable.Record(station, 0).demandView.kind = {1004, 1005};
+}

@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +183,76 @@ private:
     std::size_t m_sentSeen = 0;
     std::vector<std::unique_ptr<TestView>> m_views;
 };
+
+// An engine with its passes and a meter that answers them: every 50 ms a
+// receiver tick and a scheduler pass; the meter answers each frame as it
+// goes out (or its lateness after it), in the order it got them, unless it
+// is silent or the frame is lost.
+class ServedEngine : public EngineFixture
+{
+public:
+    void Serve(std::chrono::milliseconds span);
+    std::chrono::milliseconds Elapsed() const { return m_elapsed; }
+
+    void StartMonitor(int station, int unit = 0, int interval = 5);
+    // Logging of every registered station, the logging view showing one.
+    void StartLogging(int shownStation, int interval);
+    // Two QZ6C stations on Ethernet, each behind a converter of its own
+    // (links 1 and 2), no link open yet.
+    void AddStationsOnTwoLinks(int first, int second);
+    std::vector<std::string> Tags() const;
+
+    // What befalls a frame on its way or its answer on the way back.
+    enum class Fault { Lost, CutBeforeCr, OtherStation, BadBlockCheck };
+    // False when no answer comes.
+    bool ApplyNextFault(int station, const std::string& text, std::string& answer);
+
+    TinyMeter meter;
+    bool silent = false;
+    std::set<int> silentStations;
+    std::chrono::milliseconds lateness{0};                  // of every station's answers
+    std::map<int, std::chrono::milliseconds> lateStations;  // of these stations' answers
+    // Of these stations' answers to one command only.
+    std::map<int, std::pair<std::string, std::chrono::milliseconds>> lateCommands;
+    // Of these stations' answers, each drawn anew between the two.
+    std::map<int, std::pair<std::chrono::milliseconds, std::chrono::milliseconds>> lateRanges;
+    std::map<int, int> lossPerMille;          // of these stations' frames, lost at random
+    std::set<int> noisyStations;              // a few random bytes follow each of their answers
+    std::map<int, std::deque<Fault>> stationFaults;  // for their next frames, in turn
+    std::string faultPrefix;                         // of the frames the faults hit
+    std::chrono::milliseconds queuePeriod{0};        // of a converter that queues frames
+    // By station: when each of its answers reached the link.
+    std::map<int, std::vector<std::chrono::milliseconds>> answeredAt;
+
+private:
+    struct LateAnswer {
+        std::chrono::milliseconds due;
+        std::size_t channel;
+        std::string answer;
+        std::string noise;  // bytes without a CR after it, which a real link keeps back
+        int station;
+    };
+    void Deliver(const LateAnswer& answer);
+    std::chrono::milliseconds DelayOf(int station, const std::string& text);
+    void AnswerFrame(int channel, const std::string& frame);
+
+    std::vector<LateAnswer> m_late;
+    std::map<int, std::chrono::milliseconds> m_lastDue;  // by station: when its last answer comes
+    std::chrono::milliseconds m_elapsed{0};
+    std::chrono::milliseconds m_queueFree{0};
+    std::mt19937 m_random{11};
+};
+
+// The demand-log entries that a QZ2E's two slots read: the daily entry
+// (registers 310-314) and the monthly maximum (215-219), five registers each,
+// alike in form.
+inline constexpr int kDailyEntry = 310;
+inline constexpr int kMonthlyEntry = 215;
+inline constexpr double kDailyDemand = 111.11;
+inline constexpr double kMonthlyDemand = 222.22;
+void PutDemandEntry(TinyMeter& meter, int station, int first, int hundredths);
+// A QZ2E whose log records carry its daily entry and monthly maximum.
+void LogDemandEntries(ServedEngine& f, int station);
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* out)

@@ -41,7 +41,7 @@ TEST(BlockCheck, IsTheXorOfEveryByteInUpperCaseHexFollowedByCr)
         EXPECT_EQ(AppendBlockCheck(c.text), c.frame) << c.text;
 }
 
-TEST(BlockCheck, AnAnswerIsSoundWhenItsCheckFitsOrIsNoCheck)
+TEST(BlockCheck, AnAnswerIsSoundWhenItsCheckFitsOrIsTheStandInForNoCheck)
 {
     struct Case { const char* answer; bool sound; };
     const Case cases[] = {
@@ -50,7 +50,8 @@ TEST(BlockCheck, AnAnswerIsSoundWhenItsCheckFitsOrIsNoCheck)
         {"%01$RT981106\r", false},   // one garbled digit in the data
         {"%01$RT991107", true},       // no CR yet: nothing to examine
         {"%01$RT9911**\r", true},     // device-log blocks may carry no check
-        {"%01$RT9911 7\r", true},     // a check that is no number is not examined
+        {"%01$RT9911 7\r", false},    // a check garbled into no number
+        {"%01$RT99110@\r", false},
         {"%01$RT99110b\r", false},
         {"\r", true},
     };
