@@ -139,6 +139,8 @@ void AnswerLedger::Learn(Station& s, const std::vector<std::size_t>& fits, const
     }
     LearnLateAtLeast(s, leastMs, timeoutSec);
     if (oneRequest) {
+        // It answers no later than that now, whatever it took before.
+        s.lateMs = std::min(s.lateMs, longestMs);
         s.unsureMs = longestMs;
         s.unsureRequest = 0;
     }

@@ -661,8 +661,11 @@ void CPollingEngine::NoteLinkHeard(int channel)
 
 void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now, bool resend)
 {
-    // Whatever arrived before this request is no answer to it.
+    // Whatever arrived before this request is no answer to it: a line cut
+    // short answered an older send, and is counted so before this one goes.
     GiveUpPartialAnswer();
+    if (request.channel >= 0 && request.channel < kLinkCount && !m_strayLine[static_cast<std::size_t>(request.channel)].empty())
+        GiveUpStrayLine(request.channel, {});
     bool written = false;
     if (request.channel >= 0 && m_links.IsOpen(request.channel)) {
         m_links.DiscardInput(request.channel);

@@ -113,31 +113,36 @@ void CPollingEngine::SendOrBringInStep(const ZenalinkRequest& request, const Sys
     Send(stepRead.value_or(request), now);
 }
 
-// A station that failed is tried again with a model-code read. One that may
-// still answer a send of a request that ended with a line like the
-// request's own gets a read first whose answer settles that send: a line is
-// placed with the oldest owed send it fits, and settles every send before
-// it. A model-code read does when none is owed, or the oldest owed comes
-// after that send; else a monitor-values read (its values dropped) may.
-// Where neither does, the request itself goes: its line goes to the older
+// A station that failed is tried again with a step read. One that may still
+// answer a send of a request that ended with a line like the request's own
+// gets a step read first whose answer settles that send: a line is placed
+// with the oldest owed send it fits, and settles every send before it. A
+// read whose form no owed send has settles them all; where every form is
+// owed (tries while a meter was off), the one whose oldest owed send stands
+// furthest on is sent, if that is at or after the request's owed one. Where
+// none would settle it, the request itself goes: its line goes to the older
 // send, settling what stood before it, and the request waits on for its own.
 std::optional<ZenalinkRequest> CPollingEngine::StepReadFor(const ZenalinkRequest& request) const
 {
     const int station = request.station;
     if (!request.awaitAnswer || !StationTable::IsStation(station) || IsModelCodeRead(request.text))
         return std::nullopt;
-    const ZenalinkRequest modelCode = BuildModelCodeRead(request);
-    if (m_app.m_stationTable.Record(station, 0).connState == ConnState::Failed)
-        return modelCode;
+    const bool failed = m_app.m_stationTable.Record(station, 0).connState == ConnState::Failed;
     const std::optional<std::size_t> owed = m_ledger.OldestOwedLike(station, request.channel, request.text);
-    if (!owed)
+    if (!failed && !owed)
         return std::nullopt;
-    for (const ZenalinkRequest& read : {modelCode, BuildMonitorValuesRead(request)}) {
+    std::optional<ZenalinkRequest> best;
+    std::size_t bestOwed = 0;
+    for (const ZenalinkRequest& read : BuildStepReads(request)) {
         const std::optional<std::size_t> readOwed = m_ledger.OldestOwedLike(station, request.channel, read.text);
-        if (!readOwed || *readOwed >= *owed)
+        if (!readOwed)
             return read;
+        if (!best || *readOwed > bestOwed) {
+            best = read;
+            bestOwed = *readOwed;
+        }
     }
-    return std::nullopt;
+    return failed || bestOwed >= *owed ? best : std::nullopt;
 }
 
 void CPollingEngine::EndStepRead(int station)
@@ -184,11 +189,16 @@ void CPollingEngine::DrainStrays(int channel, const SystemTime& now)
         TakeStrayBytes(channel, bytes, now);
     }
     // Bytes without their CR are a line still arriving while more of them
-    // come; once the line has been quiet for the guard they are given up.
+    // come; once the line has been quiet for the guard they are given up,
+    // before any later line is placed: the send they answered is settled in
+    // its turn.
+    const auto index = static_cast<std::size_t>(channel);
     if (NotePartialLine(channel))
         NoteStrayBytes(channel, now);
-    else if (!m_partialLine[static_cast<std::size_t>(channel)].empty() && IsQuietSince(channel, now))
+    else if (!m_partialLine[index].empty() && IsQuietSince(channel, now))
         GiveUpStrayLine(channel, TakePartialLine(channel));
+    if (!m_strayLine[index].empty() && IsQuietSince(channel, now))
+        GiveUpStrayLine(channel, {});
 }
 
 bool CPollingEngine::NotePartialLine(int channel)

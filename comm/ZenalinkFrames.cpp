@@ -383,14 +383,16 @@ ZenalinkRequest BuildStepRead(const ZenalinkRequest& inPlaceOf, std::string_view
 
 }  // namespace
 
-ZenalinkRequest BuildModelCodeRead(const ZenalinkRequest& inPlaceOf)
+std::vector<ZenalinkRequest> BuildStepReads(const ZenalinkRequest& inPlaceOf)
 {
-    return BuildStepRead(inPlaceOf, kCommandModelCode);
-}
-
-ZenalinkRequest BuildMonitorValuesRead(const ZenalinkRequest& inPlaceOf)
-{
-    return BuildStepRead(inPlaceOf, kCommandMonitorGet);
+    constexpr int kFirstRate = 50;
+    constexpr int kRates = 6;
+    std::vector<ZenalinkRequest> reads{BuildStepRead(inPlaceOf, kCommandModelCode),
+                                       BuildStepRead(inPlaceOf, kCommandMonitorGet)};
+    for (int count = 1; count <= kRates; ++count)
+        reads.push_back(BuildStepRead(inPlaceOf, std::string(kCommandRead)
+                                                     + *RegisterField(kFirstRate, kFirstRate + count - 1)));
+    return reads;
 }
 
 bool IsModelCodeRead(std::string_view text)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class COrdovaApp;
 
@@ -93,15 +94,16 @@ AllStationsRoute RouteForAllStations(const COrdovaApp& app);
 // grouped stations where they get one request each.
 void PrepareSettingHead(COrdovaApp& app);
 
-// The reads that go to a station in place of the request, which waits until
-// one of them is answered, when the station may still answer an older send
-// like it: by their order, their answers tell where the station's answers
-// stand. Both read only and every model answers them; the model-code read's
-// echo no poll uses, and a monitor-values read (its values dropped) stands
-// in for it where a model-code read is owed still. The request's kind, unit
-// and channel are kept.
-ZenalinkRequest BuildModelCodeRead(const ZenalinkRequest& inPlaceOf);
-ZenalinkRequest BuildMonitorValuesRead(const ZenalinkRequest& inPlaceOf);
+// The reads that may go to a station in place of the request, which waits
+// until one of them is answered, when the station may still answer an older
+// send like it: by their order, their answers tell where the station's
+// answers stand. All read only, every model answers them, and what they
+// read is dropped; their answers differ in form, so that one whose form no
+// owed send has can be chosen. First the model-code read, whose echo no poll
+// uses; then the monitor values; then reads of one to six registers from 50
+// on (the rates, which every model holds). The request's kind, unit and
+// channel are kept.
+std::vector<ZenalinkRequest> BuildStepReads(const ZenalinkRequest& inPlaceOf);
 bool IsModelCodeRead(std::string_view text);
 
 // --- Device-log block reads ---------------------------------------------------------------

@@ -468,14 +468,17 @@ TEST_F(Scheduler, AQZ5PUnitThatLeavesBeforeItsMonitorAnswerSendsTheNextUnitToIts
     Serve(12100ms);
     EXPECT_TRUE(app.m_pollQueue.IsEmpty());
     EXPECT_EQ(app.m_stationTable.Record(9, 0).pollState, PS::ClearMonitorSet);
-    // The next poll, after the model-code read that a failed station is
-    // tried with, starts with a registration of its own.
+    // The next poll, after the read that a failed station is tried with
+    // (a model-code read, or a read of a form its lost tries have not),
+    // starts with a registration of its own.
     silent = false;
     TakeSent();
     Serve(5100ms);
     const std::vector<std::string> sent = TakeSent();
     ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0], "%09#RT");
+    const auto reads = BuildStepReads(ZenalinkRequest{"%09#MDFFFFFF", 0, 9});
+    EXPECT_TRUE(std::any_of(reads.begin(), reads.end(), [&](const ZenalinkRequest& r) { return r.text == sent[0]; }))
+        << sent[0];
     EXPECT_EQ(sent[1], "%09#MDFFFFFF");
 }
 

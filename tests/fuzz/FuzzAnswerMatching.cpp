@@ -18,8 +18,9 @@
 // - once the meters have settled, every meter that answers steadily is
 //   recorded within two cycles of its first answer, and every cycle after;
 // - no frame holds the line longer than its station's wait (the time-out,
-//   or the longest the station's last answers took after their requests'
-//   first sends, and its margin) and half a second.
+//   or the longest its answers took after their requests' first sends since
+//   it last answered in time three times in a row, and its margin) and half
+//   a second.
 
 #include "../comm/PollingTestKit.h"
 
@@ -131,6 +132,7 @@ public:
             const std::size_t recordsBefore = recorder.records.size();
             Pass();
             CheckRecords(recordsBefore);
+            CheckRatesTaken();
             for (std::size_t i = before; i < links.sent.size(); ++i)
                 Answer(links.sent[i].second, fuzzed && !m_bytes.AtEnd());
         }
@@ -279,7 +281,7 @@ private:
     }
 
     // A value recorded now came from a frame of the request that took it:
-    // the last "#MG" request sent, and the last rates read of its station.
+    // the last "#MG" request sent, which ends the poll.
     void CheckRecords(std::size_t from)
     {
         for (std::size_t i = from; i < recorder.records.size(); ++i) {
@@ -292,8 +294,20 @@ private:
             recordTimes[station].push_back(m_elapsedMs);
             const long mg = std::lround(record.stationRecord.current[0] * 10);
             CheckFrame(mg, record.station, "MG", m_request);
-            const long rd = std::lround(record.stationRecord.rate[0] * 10);
-            CheckFrame(rd, record.station, "RD", LastRequest(record.station, "RD"));
+        }
+    }
+
+    // Rates stored now came from a frame of the station's rates read in
+    // flight; a record may carry rates read by an earlier poll.
+    void CheckRatesTaken()
+    {
+        for (const int station : m_stations) {
+            const double rate = app.m_stationTable.Record(station, 0).rate[0];
+            double& before = m_ratesSeen[station];
+            if (rate == before)
+                continue;
+            before = rate;
+            CheckFrame(std::lround(rate * 10), station, "RD", LastRequest(station, "RD"));
         }
     }
 
@@ -305,7 +319,7 @@ private:
         if (frame.station != station || frame.command != command)
             Fail("a value from another station's or command's frame", number);
         if (frame.request != request)
-            Fail("a value from another request's frame", number);
+            { std::fprintf(stderr, "%s value from frame %ld (request %ld), taken by request %ld\n", command, number, frame.request, request); Fail("a value from another request's frame", number); }
     }
 
     long LastRequest(int station, const char* command) const
@@ -328,27 +342,32 @@ private:
     long m_lastQueueAnswerMs = 0;
     std::map<int, Pace> m_pace;          // by station
     std::map<int, Settled> m_settled;    // by station
+    std::map<int, double> m_ratesSeen;   // by station
     std::map<int, std::vector<Delivered>> m_delivered;
     std::map<int, long> m_firstAnswerAfterSettle;
     std::mt19937 m_random{7};
     long m_elapsedMs = 0;
 };
 
-// The station's wait at the end of a hold: the time-out in whole seconds, or
-// the longest its last answers took after their requests' first sends (of
-// those that can be read: the others tell nobody on the line anything).
-long WaitBound(const std::vector<Delivered>& delivered, long untilMs, int timeoutSec)
+// The station's wait for a frame: the time-out in whole seconds, or the
+// longest its answers took after their requests' first sends, and its
+// margin. The answers looked at are those it gave while the frame waited and
+// before it, back to where it answered in time three times in a row: from
+// there on it counts as answering in time. Only answers that can be read
+// count: the others tell nobody on the line anything.
+long WaitBound(const std::vector<Delivered>& delivered, long sentMs, long untilMs, int timeoutSec)
 {
-    constexpr int kAnswersLookedAt = 3;
+    constexpr int kInTimeToForget = 3;
+    const long timeoutMs = timeoutSec * 1000L;
     long longestMs = 0;
-    int seen = 0;
-    for (auto it = delivered.rbegin(); it != delivered.rend() && seen < kAnswersLookedAt; ++it) {
-        if (it->atMs > untilMs || !it->readable)
+    int inTime = 0;
+    for (auto d = delivered.rbegin(); d != delivered.rend() && inTime < kInTimeToForget; ++d) {
+        if (!d->readable || d->atMs > untilMs)
             continue;
-        longestMs = std::max(longestMs, it->tookMs);
-        ++seen;
+        longestMs = std::max(longestMs, d->tookMs);
+        inTime = d->atMs <= sentMs && d->tookMs <= timeoutMs ? inTime + 1 : 0;
     }
-    const long timeoutWaitMs = (timeoutSec + 1) * 1000L;
+    const long timeoutWaitMs = timeoutMs + 1000L;
     return std::max(timeoutWaitMs, longestMs + AnswerLedger::MarginOf(longestMs));
 }
 
@@ -358,7 +377,7 @@ void CheckHolds(Line& line, int timeoutSec)
     for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
         const Frame& frame = frames[i];
         const long holdMs = frames[i + 1].sentMs - frame.sentMs;
-        const long boundMs = WaitBound(line.DeliveredTo(frame.station), frames[i + 1].sentMs, timeoutSec);
+        const long boundMs = WaitBound(line.DeliveredTo(frame.station), frame.sentMs, frames[i + 1].sentMs, timeoutSec);
         if (holdMs > boundMs + kHoldSlackMs) {
             std::fprintf(stderr, "frame %zu to station %d at %ld ms held the line %ld ms\n", i, frame.station,
                          frame.sentMs, holdMs);
@@ -368,8 +387,8 @@ void CheckHolds(Line& line, int timeoutSec)
 }
 
 // A meter that answers steadily after the settling is recorded within two
-// cycles of its first answer, and, once every meter has been learned, again
-// within every two cycles. Its first poll after a failure is longer: a
+// cycles of the line's settling, and, once every meter has been learned,
+// again within every two cycles. Its first poll after a failure is longer: a
 // model-code read, and the monitor set cleared and registered again.
 void CheckRecovery(Line& line, const std::vector<int>& stations, const std::map<int, Settled>& settled,
                    long recoveryStartMs, int timeoutSec)
@@ -395,14 +414,21 @@ void CheckRecovery(Line& line, const std::vector<int>& stations, const std::map<
     const long lastStretchMs = (line.ElapsedMs() + recoveryStartMs) / 2;
     const bool anyVarying = std::any_of(settled.begin(), settled.end(),
                                         [](const auto& s) { return s.second.kind == Settled::Varying; });
+    // The line has settled once every meter has worked through what it
+    // still owed and answered a frame sent after the settling: until then
+    // one that answers late holds the line for its answers.
+    long firstMs = 0;
+    for (const int station : stations) {
+        const long answeredMs = line.FirstAnswerAfterSettling(station);
+        if (answeredMs < 0 && settled.at(station).kind != Settled::Varying)
+            Fail("a settled meter never answered", station);
+        firstMs = std::max(firstMs, answeredMs);
+    }
     for (const int station : stations) {
         // Behind a converter's queue a meter whose answer time varies makes
         // the others' vary too.
         if (settled.at(station).kind == Settled::Varying || (line.queueing && anyVarying))
             continue;
-        const long firstMs = line.FirstAnswerAfterSettling(station);
-        if (firstMs < 0)
-            Fail("a settled meter never answered", station);
         long lastMs = firstMs;
         long allowedMs = 2 * firstCycleMs + learningMs;
         for (long recordMs : line.recordTimes[station]) {
