@@ -98,17 +98,14 @@ void CPollingEngine::ScheduleRequests()
         m_app.m_retryCount = 0;
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
+        NoteRequestEnded(now);
     }
     CheckResponseTimeout(now);
     if (DropStoppedPolls()) {
         MarkPollBusy(false);
         DropPollHead();
-    } else if (!SendSettingRequest(now)) {
-        const long sentBefore = m_framesSent;
+    } else if (!RestsForTheOthers() && !SendSettingRequest(now)) {
         SendPollStep(now);
-        // A poll that cannot go now gives its turn back to the settings.
-        if (m_framesSent == sentBefore && !m_app.m_awaitingAnswer)
-            m_pollTurnDue = false;
     }
     if (!m_app.m_awaitingAnswer)
         NoteAwaited(0, now);
@@ -473,6 +470,8 @@ void CPollingEngine::SendDeviceLogRequest(const SystemTime& now)
         queue.PopHead();
         return;
     }
+    if (OthersHaveTheirTurn(station))
+        return;
     if (const std::optional<ZenalinkRequest> request = BuildDeviceLogRequest(m_app, station)) {
         if (CanSend(*request, now))
             SendOrBringInStep(*request, now);
@@ -500,16 +499,10 @@ bool CPollingEngine::SendSettingRequest(const SystemTime& now)
     }
     if (m_app.m_awaitingAnswer)
         return false;
-    // After a request that waited for a late meter, a poll has its turn:
-    // logging and the monitors go on during a long transfer.
-    if (m_pollTurnDue) {
-        if (!m_app.m_pollQueue.IsEmpty())
-            return false;
-        // The polls are queued by a pass that starts with nothing in flight:
-        // the line rests for one pass, so that a cycle that is due is queued.
-        m_pollTurnDue = false;
-        return true;
-    }
+    // After a request that waited for a late meter, the others' polls have
+    // their turn: logging and the monitors go on during a long transfer.
+    if (StationTable::IsStation(head.station) && OthersHaveTheirTurn(head.station))
+        return false;
     if (!m_app.m_answerTime.IsZero() && MillisecondsSince(m_app.m_answerTime, now) <= kSettingPauseMs)
         return true;
     const std::optional<ZenalinkRequest> request = BuildSettingRequest(m_app, head);
@@ -530,6 +523,8 @@ void CPollingEngine::SendPollStep(const SystemTime& now)
     PollQueue& queue = m_app.m_pollQueue;
     if (queue.IsEmpty())
         return;
+    if (!m_app.m_awaitingAnswer)
+        GiveOthersTheirTurn();
     const PollEntry head = queue.Head();
     StationRecord& record = m_app.m_stationTable.Record(head.station, 0);
     if (record.pollState >= PollState::Failed) {
@@ -675,6 +670,7 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
     if (!resend) {
         ++m_requestId;
         m_keptRefusals = 0;
+        m_requestStartedAt = now;
     }
     if (written && request.awaitAnswer)
         m_ledger.NoteSent(request.station, request.channel, request.text, m_requestId, now);
@@ -682,7 +678,6 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
     // A settings transfer tells a write that went out from one that never did.
     if (written && request.kind == RequestKind::Setting && !m_stepRead)
         m_app.m_settingQueue.MarkHeadSent();
-    m_pollTurnDue = request.kind == RequestKind::Setting && m_ledger.WaitMs(request.station, request.text, m_app.m_timeoutSec) > 0;
     m_requestInFlight = request;
     // Without a link the request still counts as sent and ends in its time-out.
     NoteRequestSent(m_app, request, now);
@@ -863,6 +858,7 @@ void CPollingEngine::FailRequestInFlight(const SystemTime& now)
     m_app.m_retryCount = 0;
     m_app.m_requestTime = now;
     m_app.m_awaitingAnswer = false;
+    NoteRequestEnded(now);
 }
 
 // A station that failed is tried once a cycle; resending to it would hold

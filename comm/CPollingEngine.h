@@ -338,8 +338,26 @@ private:
     bool m_stepRead = false;
     // By station: the answer time the model was last given.
     std::array<long, StationTable::kLastStation + 1> m_syncedLateMs{};
-    // The last request was a setting that waited a late meter's answer time:
-    // a poll goes before the next setting.
-    bool m_pollTurnDue = false;
+    // --- Sharing the line with a late station (CPollingEngineQueues.cpp) -------------
+    // The request in flight ended (answered, failed or cancelled): a late
+    // station's leaves the others a share of the line.
+    void NoteRequestEnded(const SystemTime& now);
+    // The pass after a late station's request sends nothing, so that the
+    // others' polls that fell due meanwhile are queued first.
+    bool RestsForTheOthers();
+    // The late station waits while the others have polls queued and their
+    // share of the line is not used up.
+    bool OthersHaveTheirTurn(int station) const;
+    // The first queued poll of another station, -1 for none.
+    int OtherStationsPoll(int station) const;
+    void GiveOthersTheirTurn();
+    bool IsLate(int station) const;
+    struct LineShare {
+        int lateStation = 0;
+        long owedMs = 0;       // line time the others may still take first
+        bool restDue = false;  // the next pass rests
+    };
+    LineShare m_lineShare;
+    SystemTime m_requestStartedAt;  // the first send of the request in flight
 };
 

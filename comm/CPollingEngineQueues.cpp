@@ -1,6 +1,7 @@
 #include "comm/CPollingEngine.h"
 
 #include "comm/CViewRegistry.h"
+#include "comm/CycleTiming.h"
 #include "comm/IRecordWriter.h"
 #include "comm/ZenalinkFrames.h"
 #include "model/COrdovaApp.h"
@@ -8,6 +9,9 @@
 #include "model/SettingRequests.h"
 #include "model/WindowMessages.h"
 #include "platform/CResources.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,6 +25,66 @@ bool IsLoggingTag(std::string_view tag)
 }
 
 }  // namespace
+
+// --- Sharing the line with a late station ---------------------------------------------------------
+
+// A station whose answers come later than the time-out holds the line for
+// each of its requests as long as it takes. After each of them the other
+// stations' polls and monitors get the line in turn for at least as long as
+// that request held it; the late station's chain pauses meanwhile, in its
+// order and with its monitor set, and its settings and read-out wait.
+void CPollingEngine::NoteRequestEnded(const SystemTime& now)
+{
+    const long heldMs = std::max(0L, MillisecondsSince(m_requestStartedAt, now));
+    const int station = m_requestStation;
+    if (StationTable::IsStation(station) && m_ledger.LateAnswerMs(station, m_app.m_timeoutSec) > 0) {
+        // The polls that fall due meanwhile are queued by the next pass.
+        m_lineShare = {station, heldMs, true};
+        return;
+    }
+    m_lineShare.owedMs = std::max(0L, m_lineShare.owedMs - heldMs);
+}
+
+bool CPollingEngine::RestsForTheOthers()
+{
+    return std::exchange(m_lineShare.restDue, false) && !m_app.m_awaitingAnswer;
+}
+
+bool CPollingEngine::OthersHaveTheirTurn(int station) const
+{
+    return m_lineShare.owedMs > 0 && station == m_lineShare.lateStation && OtherStationsPoll(station) >= 0;
+}
+
+// The stations that answer in time first: another late one would hold the
+// line again at once.
+int CPollingEngine::OtherStationsPoll(int station) const
+{
+    const PollQueue& queue = m_app.m_pollQueue;
+    int otherLate = -1;
+    for (int i = 0; i < queue.Count(); ++i) {
+        const int other = queue.At(i).station;
+        if (other == station)
+            continue;
+        if (!IsLate(other))
+            return i;
+        if (otherLate < 0)
+            otherLate = i;
+    }
+    return otherLate;
+}
+
+void CPollingEngine::GiveOthersTheirTurn()
+{
+    PollQueue& queue = m_app.m_pollQueue;
+    if (queue.IsEmpty() || !OthersHaveTheirTurn(queue.Head().station))
+        return;
+    queue.MoveToHead(OtherStationsPoll(queue.Head().station));
+}
+
+bool CPollingEngine::IsLate(int station) const
+{
+    return m_ledger.LateAnswerMs(station, m_app.m_timeoutSec) > 0;
+}
 
 // --- Connection states and the queues' heads ---------------------------------------------------
 
@@ -137,15 +201,18 @@ bool CPollingEngine::DropStoppedPolls()
         m_app.m_awaitingAnswer = false;
         // Its sends still owe their answers: they come as strays.
         GiveUpPartialAnswer();
+        NoteRequestEnded(m_clock());
     }
     return headStopped;
 }
 
+// A late station's logging poll, paused between its steps, holds no cycle
+// of the others back: they are queued again and take their turns.
 bool CPollingEngine::HasLoggingPolls() const
 {
     const PollQueue& queue = m_app.m_pollQueue;
     for (int i = 0; i < queue.Count(); ++i)
-        if (IsLoggingTag(queue.At(i).tag))
+        if (IsLoggingTag(queue.At(i).tag) && !IsLate(queue.At(i).station))
             return true;
     return false;
 }
@@ -162,7 +229,7 @@ bool CPollingEngine::IsLogCycleFree(int station) const
     const PollQueue& queue = m_app.m_pollQueue;
     for (int i = queue.Count() - 1; i >= 0; --i) {
         const PollEntry& entry = queue.At(i);
-        if (IsLoggingTag(entry.tag) && entry.station > station && entry.station < highest)
+        if (IsLoggingTag(entry.tag) && entry.station > station && entry.station < highest && !IsLate(entry.station))
             return false;
     }
     return true;

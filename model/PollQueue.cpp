@@ -35,6 +35,16 @@ void PollQueue::PopHead()
     m_entries.pop_front();
 }
 
+void PollQueue::MoveToHead(int position)
+{
+    if (position <= 0 || position >= Count())
+        return;
+    const auto at = m_entries.begin() + position;
+    PollEntry entry = std::move(*at);
+    m_entries.erase(at);
+    m_entries.push_front(std::move(entry));
+}
+
 bool PollQueue::InsertUnitPolls(int station, std::string_view tag)
 {
     if (!StationTable::IsStation(station))

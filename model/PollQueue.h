@@ -51,6 +51,11 @@ public:
     // when they do not all fit.
     bool InsertUnitPolls(int station, std::string_view tag);
 
+    // Moves the entry at the position to the head, the others keeping their
+    // order behind it: another station takes its turn on the line ahead of
+    // a head that waits long for each of its answers.
+    void MoveToHead(int position);
+
     // Gives an entry another tag, moving its pending count to the new kind.
     void SetTag(int position, std::string_view tag);
 

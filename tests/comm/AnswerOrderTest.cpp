@@ -283,12 +283,12 @@ TEST(VaryingMeter, HoldsTheLineNoLongerThanItTakesAndIsRecordedOnward)
                              + 500;
         for (std::size_t i = 0; i + 1 < frames.size(); ++i)
             EXPECT_LE(frames[i + 1].atMs - frames[i].atMs, boundMs) << what << ", " << frames[i].text << " at " << frames[i].atMs;
-        // The others are held by its requests, its records by its late
-        // answers: both keep coming.
+        // The others take their turns between its requests, and its records
+        // keep coming between its late answers.
         const auto okOf = [&](int station) { return f.recorder.calls.filter(QStringLiteral("%1/0/ok").arg(station)).size(); };
         for (const int station : {2, 4})
             EXPECT_GE(okOf(station), 60) << what << ", station " << station;
-        EXPECT_GE(okOf(3), okOf(2) / 4) << what;
+        EXPECT_GE(okOf(3), 20) << what;
         ExpectOwnDemandEntries(f, 3, what);
     }
 }

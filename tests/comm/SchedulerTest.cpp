@@ -1129,7 +1129,9 @@ TEST(LateMeter, EveryValueShownOrRecordedIsTheOneServedForItsItemOrNone)
             return f.recorder.calls.filter(QStringLiteral("3/0/ok")).size() >= 2
                    && f.recorder.calls.filter(QStringLiteral("5/0/ok")).size() >= 2;
         };
-        for (int step = 0; step < 12000 && !learned(); ++step)
+        // Two late meters share the line step by step: each chain takes
+        // twice its own time.
+        for (int step = 0; step < 24000 && !learned(); ++step)
             f.Serve(50ms);
         ASSERT_TRUE(learned()) << what;
         const qsizetype learnedAt = f.recorder.calls.size();
