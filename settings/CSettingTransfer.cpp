@@ -56,10 +56,11 @@ void CSettingTransfer::Cancel()
 std::chrono::milliseconds CSettingTransfer::Deadline() const
 {
     const auto lock = m_app.LockModel();
-    // The request in flight ahead of the one waited for, then that one.
+    // The request in flight ahead of the one waited for, the others' turn on
+    // the line after a late meter's request, then that one.
     const long slowest = *std::max_element(m_app.m_lateAnswerMs.begin(), m_app.m_lateAnswerMs.end());
     const long longest = CPollingEngine::LongestRequestMs(m_app.m_timeoutSec, m_app.m_retryMax, slowest);
-    return std::chrono::milliseconds(2 * longest) + kDeadlineMargin;
+    return std::chrono::milliseconds(3 * longest) + kDeadlineMargin;
 }
 
 void CSettingTransfer::SetCounted(bool counted)
