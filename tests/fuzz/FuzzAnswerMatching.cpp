@@ -114,6 +114,9 @@ struct Delivered {
     long atMs = 0;
     long tookMs = 0;  // since its request's first send
     bool readable = true;  // whole, with its station's number and a sound block check
+    // To a poll's own frame: a model-code read's answer, alike for every
+    // read, tells nobody how long the meter took.
+    bool measurable = true;
 };
 
 class Line : public EngineFixture
@@ -162,6 +165,7 @@ private:
         long tookMs;
         long frameSentMs;
         bool readable;
+        bool measurable;
     };
     struct Pace {
         long lateMs = 0;    // how long after its frame the meter answers
@@ -176,7 +180,7 @@ private:
             m_due.erase(m_due.begin());
             links.input[0].push_back(due.bytes);
             if (due.station > 0) {
-                m_delivered[due.station].push_back({m_elapsedMs, due.tookMs, due.readable});
+                m_delivered[due.station].push_back({m_elapsedMs, due.tookMs, due.readable, due.measurable});
                 if (due.frameSentMs > kFuzzedSpanMs && !m_firstAnswerAfterSettle.contains(due.station))
                     m_firstAnswerAfterSettle[due.station] = m_elapsedMs;
             }
@@ -231,9 +235,10 @@ private:
         const long answerMs = queueing ? std::max(last, arrivalMs) + queuePeriodMs + std::max(0L, jitterMs)
                                        : std::max(last, arrivalMs + delayMs);
         last = answerMs;
-        m_due.push_back({answerMs, answer, station, answerMs - firstSentMs, m_elapsedMs, answer == whole});
+        m_due.push_back({answerMs, answer, station, answerMs - firstSentMs, m_elapsedMs, answer == whole,
+                         text.substr(4, 2) != "RT"});
         if (!m_noise.empty())
-            m_due.push_back({answerMs + 1, std::exchange(m_noise, {}), 0, 0, 0, false});
+            m_due.push_back({answerMs + 1, std::exchange(m_noise, {}), 0, 0, 0, false, false});
     }
 
     // What the meter does with the frame in the fuzzed span: its answer's
@@ -352,9 +357,10 @@ private:
 // The station's wait for a frame: the time-out in whole seconds, or the
 // longest its answers took after their requests' first sends, and its
 // margin. The answers looked at are those it gave while the frame waited and
-// before it, back to where it answered in time three times in a row: from
-// there on it counts as answering in time. Only answers that can be read
-// count: the others tell nobody on the line anything.
+// before it, back to where it answered in time three times in a row (to
+// frames other than model-code reads): from there on it counts as answering
+// in time. Only answers that can be read count: the others tell nobody on
+// the line anything.
 long WaitBound(const std::vector<Delivered>& delivered, long sentMs, long untilMs, int timeoutSec)
 {
     constexpr int kInTimeToForget = 3;
@@ -365,7 +371,8 @@ long WaitBound(const std::vector<Delivered>& delivered, long sentMs, long untilM
         if (!d->readable || d->atMs > untilMs)
             continue;
         longestMs = std::max(longestMs, d->tookMs);
-        inTime = d->atMs <= sentMs && d->tookMs <= timeoutMs ? inTime + 1 : 0;
+        if (d->measurable)
+            inTime = d->atMs <= sentMs && d->tookMs <= timeoutMs ? inTime + 1 : 0;
     }
     const long timeoutWaitMs = timeoutMs + 1000L;
     return std::max(timeoutWaitMs, longestMs + AnswerLedger::MarginOf(longestMs));
