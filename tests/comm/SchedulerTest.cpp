@@ -1242,8 +1242,8 @@ TEST(StrayAnswer, IsNeverTakenForAnotherRequestAndTeachesTheAnswerTime)
 }
 
 // A first send lost on the way: its resend is answered at once, and the
-// line waits only as long as the first send's answer would have taken after
-// it, never the whole hold of a late answer. The station answers in time.
+// next request, another station's, goes at once: no line is held for the
+// first send's answer, which may still come. The station answers in time.
 TEST(LateAnswer, ALostFrameCostsTheLineOnlyTheWaitForTheOtherSendsAnswer)
 {
     ServedEngine f;
@@ -1466,11 +1466,10 @@ TEST(FaultCost, AFaultCostsTheLineItsSendsTimeOutsAndNoMore)
                 extraMs += std::max(0L, after[i + 1].atMs - after[i].atMs - 50);
             }
             ASSERT_GT(toStation, 0) << what;
-            // With a resend, the answer to the next request of the form is
-            // held back until the lost send's answer could have followed it.
-            // A cut answer's send was answered: nothing is held for it.
-            const long confirmMs = c.retry > 0 && c.fault != Fault::CutBeforeCr ? AnswerLedger::kMarginMs : 0;
-            EXPECT_LE(extraMs, c.timedOutSends * 2000L + CPollingEngine::kQuietGuardMs + 500 + confirmMs) << what;
+            // After a resend its other send may still be answered: the
+            // station's next request of the form waits for a read that
+            // brings it back in step, one answer more.
+            EXPECT_LE(extraMs, c.timedOutSends * 2000L + CPollingEngine::kQuietGuardMs + 500) << what;
             for (const int station : {2, 4})
                 EXPECT_EQ(f.recorder.calls.filter(QStringLiteral("%1/0/E").arg(station)).size(), 0) << what;
             EXPECT_EQ(f.app.m_lateAnswerMs[3], 0) << what;
