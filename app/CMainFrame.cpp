@@ -770,7 +770,8 @@ void CMainFrame::AutoSaveLogs()
 
 void CMainFrame::ShowRecorderNotice()
 {
-    m_status.ShowRecorderTrouble(m_pRecorder.get());
+    if (m_pRecorder)
+        m_status.ShowRecorderTrouble(RecorderTrouble::Of(*m_pRecorder));
 }
 
 void CMainFrame::OpenDatabase()
