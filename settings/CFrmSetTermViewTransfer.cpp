@@ -8,7 +8,7 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
-#include "settings/NotWrittenText.h"
+#include "settings/MissedItemsText.h"
 #include "settings/SetTermForm.h"
 #include "settings/SettingLinks.h"
 #include "settings/SettingValueText.h"
@@ -203,15 +203,16 @@ void CFrmSetTermView::StartTransfer(std::vector<TransferStep> steps)
 void CFrmSetTermView::OnTransferFinished(CSettingTransfer::Outcome outcome)
 {
     SetTransferButtonsEnabled(true);
-    const std::vector<CSettingTransfer::MissedWrite>& missed = m_transfer.NotWritten();
-    if (!missed.empty() && outcome != CSettingTransfer::Outcome::Cancelled)
-        LocalizedMessageBox(MB_OK | MB_ICONSTOP, NotWrittenText(missed, [this](int index, int item) {
-                                return ItemName(index, item);
-                            }));
-    else if (outcome == CSettingTransfer::Outcome::NoAnswer)
+    // Every item not written or not read is named; a read of the meter's
+    // model or units that brought nothing, with nothing else to name, is
+    // the meter that did not answer.
+    const QString missed = outcome == CSettingTransfer::Outcome::Cancelled
+                               ? QString()
+                               : TransferEndText(m_transfer, [this](int index, int item) { return ItemName(index, item); });
+    if (!missed.isEmpty())
+        LocalizedMessageBox(MB_OK | MB_ICONSTOP, missed);
+    else if (outcome == CSettingTransfer::Outcome::NoAnswer || outcome == CSettingTransfer::Outcome::Failed)
         LocalizedMessageBoxId(MB_OK | MB_ICONSTOP, kNoAnswerText);
-    else if (outcome == CSettingTransfer::Outcome::Failed && m_context.showStatus)
-        m_context.showStatus(LoadResString(kNoAnswerText));
     if (m_transfer.BroadcastSent() && m_context.showStatus)
         m_context.showStatus(LoadResString(kBroadcastText));
     if (auto after = std::exchange(m_afterTransfer, nullptr))
