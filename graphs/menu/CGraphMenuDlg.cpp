@@ -262,7 +262,8 @@ void CGraphMenuDlg::ShowGroupDemandAlarm(int groupIndex)
 }
 
 // A new alarm goes where it hides none of the open ones, nor this window,
-// which the graph menu command raises over it, nor a dialog in sight; those
+// which the graph menu command raises over it, nor a dialog in sight, nor
+// the title and menu bar of the main window; those
 // stay where they are, moved by the user or not. A window's frame is known
 // only once the window manager has drawn it, which comes some time after the window
 // is shown (one check opens several alarms at once): until then an alarm is
@@ -279,7 +280,7 @@ void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
         if (!FrameMarginsOf(other).isNull())
             frame = FrameMarginsOf(other);
     }
-    QList<QRect> taken = DialogFramesInSight();
+    QList<QRect> taken = DialogFramesInSight() + MainWindowHeadsInSight();
     for (const CGraphAlarm* other : open)
         taken << QRect(other->pos(), other->size().grownBy(frame));
     if (IsInSight(this))
@@ -297,7 +298,7 @@ void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
 void CGraphMenuDlg::SpreadAlarms()
 {
     const QList<CGraphAlarm*> alarms = findChildren<CGraphAlarm*>(Qt::FindDirectChildrenOnly);
-    const QList<QRect> dialogs = DialogFramesInSight();
+    const QList<QRect> dialogs = DialogFramesInSight() + MainWindowHeadsInSight();
     for (CGraphAlarm* alarm : alarms) {
         if (!IsInSight(alarm))
             continue;

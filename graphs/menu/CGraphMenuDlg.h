@@ -87,7 +87,9 @@ public:
     bool CanClose() const;
 
     // Every alarm in sight that lies under this window, another alarm or a
-    // dialog goes to a free place, so that each can be read and closed: when
+    // dialog, or over the main window's title or menu bar, goes to a free
+    // place, so that each can be read and closed and the menus stay within
+    // reach: when
     // this window is shown or moved, and after the screens changed and the
     // windows were put back onto them.
     void SpreadAlarms();

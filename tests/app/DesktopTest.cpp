@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -380,7 +381,7 @@ TEST_F(Desktop, TheReplacedValuesNoticeStaysAboveTheGraphMenuOpenedAfterIt)
     RunCase("NoticeThenMenu");
 }
 
-TEST_F(Desktop, AMinimisedWindowStaysMinimisedWhenTheScreenShrinksAndComesBackWhole)
+TEST_F(Desktop, AMinimisedWindowStaysMinimisedWhenTheScreenShrinksAndComesBackWholeClearOfTheMainMenu)
 {
     RunCase("MinimisedThroughAScreenShrink");
 }
@@ -944,6 +945,11 @@ TEST_F(DesktopHelper, MinimisedThroughAScreenShrink)
         PutIntoTheBottomRightCorner(wm, frame->screen()->geometry(), QList<QWidget*>{minimised, shown}));
     ASSERT_TRUE(Minimise(*minimised));
     ASSERT_TRUE(WaitFor([&] { return !wm.IsInSight(*minimised); }));
+    // The main window at its normal size, its title and menu bar where the
+    // corner of the smaller screen will be.
+    frame->showNormal();
+    frame->setGeometry(QRect(QPoint(440, 610), QSize(560, 120)));
+    ASSERT_TRUE(WaitFor([&] { return wm.FrameOf(*frame).top() >= 500; })) << DescribeStacking(wm);
     wm.Activate(*frame);
     ASSERT_TRUE(WaitFor([&] { return wm.IsActive(*frame); }));
 
@@ -961,6 +967,15 @@ TEST_F(DesktopHelper, MinimisedThroughAScreenShrink)
 
     wm.Activate(*minimised);
     EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*minimised) && small.contains(wm.FrameOf(*minimised)); }))
+        << DescribeStacking(wm);
+    // Where it comes back it keeps clear of the main window's title and
+    // menu bar, which lie across the small screen's bottom right corner.
+    const auto head = [&] {
+        const QRect outer = wm.FrameOf(*frame);
+        const QMenuBar* bar = frame->menuBar();
+        return QRect(outer.topLeft(), QPoint(outer.right(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y()));
+    };
+    EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*minimised) && !wm.FrameOf(*minimised).intersects(head()); }))
         << DescribeStacking(wm);
 }
 
