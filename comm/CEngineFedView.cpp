@@ -48,8 +48,11 @@ void CEngineFedView::FollowLanguage(int titleString)
 
 void CEngineFedView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_titleString != 0)
-        Retitle();
+    if (event->type() == QEvent::LanguageChange) {
+        if (m_titleString != 0)
+            Retitle();
+        OnLanguageChange();
+    }
     QWidget::changeEvent(event);
 }
 

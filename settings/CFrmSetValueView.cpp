@@ -228,17 +228,23 @@ void CFrmSetValueView::OnInitialUpdate()
     RegisterView();
 }
 
+// The captions followed the language on their own; the document's title is
+// the view's own copy.
+void CFrmSetValueView::OnLanguageChange()
+{
+    m_document.SetTitle(windowTitle());
+}
+
 void CFrmSetValueView::LoadCaptions()
 {
-    const QString title = LoadResString(kTitleString);
-    setWindowTitle(title);
-    m_document.SetTitle(title);
+    FollowLanguage(kTitleString);
+    m_document.SetTitle(windowTitle());
     for (const int id : kCaptionIds)
-        SetDlgItemText(this, id, LoadResString(id));
+        SetDlgItemString(this, id, id);
     for (const ValueReset::Row& row : kRowTable) {
-        SetDlgItemText(this, row.groupBox, LoadResString(row.groupBox));
-        SetDlgItemText(this, row.setButton, LoadResString(kShowText));
-        SetDlgItemText(this, row.clearButton, LoadResString(kClearText));
+        SetDlgItemString(this, row.groupBox, row.groupBox);
+        SetDlgItemString(this, row.setButton, kShowText);
+        SetDlgItemString(this, row.clearButton, kClearText);
     }
 }
 
@@ -246,7 +252,7 @@ void CFrmSetValueView::OnApplyOneStation()
 {
     m_applyMode = ApplyMode::OneStation;
     ShowItem(this, kStationCombo, true);
-    SetDlgItemText(this, kStationLabel, LoadResString(kStationLabel));
+    SetDlgItemString(this, kStationLabel, kStationLabel);
     ShowItem(this, kStationLabel, true);
     ShowItem(this, kCommentLabel, true);
     auto* combo = GetDlgItemAs<QComboBox>(this, kStationCombo);
@@ -280,7 +286,7 @@ void CFrmSetValueView::OnApplyGroup()
 {
     m_applyMode = ApplyMode::Group;
     ShowItem(this, kStationCombo, true);
-    SetDlgItemText(this, kStationLabel, LoadResString(kGroupText).trimmed() + QStringLiteral(":"));
+    SetDlgItemTextFrom(this, kStationLabel, [] { return LoadResString(kGroupText).trimmed() + QStringLiteral(":"); });
     ShowItem(this, kStationLabel, true);
     ShowItem(this, kCommentLabel, false);
     auto* combo = GetDlgItemAs<QComboBox>(this, kStationCombo);
@@ -377,15 +383,15 @@ void CFrmSetValueView::LayoutForType(int stationType)
     for (int index = 0; index < kRows; ++index)
         EnableValueRow(index, std::find(layout.rows.begin(), layout.rows.end(), index) != layout.rows.end());
     for (const RangeText& range : layout.ranges) {
-        SetDlgItemText(this, range.label, RangeLabel(range));
+        SetDlgItemTextFrom(this, range.label, [range] { return RangeLabel(range); });
         if (auto* edit = GetDlgItemAs<QLineEdit>(this, range.edit))
             edit->setMaxLength(range.length);
     }
     for (const int label : kPulseCountRanges)
-        SetDlgItemText(this, label, RangeLabel(kCount6));
+        SetDlgItemTextFrom(this, label, [] { return RangeLabel(kCount6); });
     m_panel.SetVeltraType(layout.face);
     const bool qz5p = stationType == StationType::QZ5P;
-    SetDlgItemText(this, kRowTable[0].groupBox, LoadResString(qz5p ? kActiveEnergy1Text : kRowTable[0].groupBox));
+    SetDlgItemString(this, kRowTable[0].groupBox, qz5p ? kActiveEnergy1Text : kRowTable[0].groupBox);
     // Only a QZ5P has units to choose from.
     ShowItem(this, kUnitCombo, qz5p);
     ShowItem(this, kUnitLabel, qz5p);
@@ -435,12 +441,12 @@ void CFrmSetValueView::EnableValueRow(int index, bool enable)
 
 void CFrmSetValueView::SetButtonMode(int mode)
 {
-    SetDlgItemText(this, kTransferAllButton, LoadResString(kShowAllText + mode));
+    SetDlgItemString(this, kTransferAllButton, kShowAllText + mode);
     if (mode == 1)
         for (const int id : {ValueReset::kQZ2ECountLabel, ValueReset::kQZ2ECountEdit, ValueReset::kQZ2ECountRange})
             EnableItem(this, id, true);
     for (const ValueReset::Row& row : kRowTable) {
-        SetDlgItemText(this, row.setButton, LoadResString(kShowText + mode));
+        SetDlgItemString(this, row.setButton, kShowText + mode);
         EnableItem(this, row.clearButton, mode == 1 && IsItemEnabled(this, row.setButton));
     }
 }

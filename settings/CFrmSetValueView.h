@@ -65,6 +65,7 @@ public:
 
 protected:
     void OnEngineUpdate(quintptr wParam) override;
+    void OnLanguageChange() override;
 
 private:
     void ConnectControls();
