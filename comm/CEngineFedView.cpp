@@ -59,9 +59,14 @@ void CEngineFedView::changeEvent(QEvent* event)
 void CEngineFedView::Retitle()
 {
     const QString title = LoadResString(m_titleString);
-    if (title.isEmpty() || title == windowTitle())
+    if (title.isEmpty())
         return;
-    setWindowTitle(title);
+    if (title != windowTitle())
+        setWindowTitle(title);
+    // The template's caption may have followed the language already: the
+    // registry hears of the title all the same.
+    if (title == m_report.windowText)
+        return;
     ViewReport report = m_report;
     report.windowText = title;
     UpdateViewReport(std::move(report));
