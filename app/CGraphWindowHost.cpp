@@ -5,6 +5,7 @@
 #include "graphs/setup/GraphWindowDrawing.h"
 #include "graphs/setup/GraphWindowFactories.h"
 #include "platform/CResources.h"
+#include "platform/DialogResources.h"
 
 #include <QIcon>
 #include <QMdiArea>
@@ -64,7 +65,8 @@ QWidget* CGraphWindowHost::ShowGraphChild(GraphWindowKind kind, int titleString,
         frame = child;
         dialog = window;
     }
-    frame->setWindowTitle(LoadResString(titleString));
+    // In the language of the moment, until the window names its graphs.
+    SetWindowTitleString(frame, titleString);
     ActivateSubWindow(frame);
     return dialog;
 }

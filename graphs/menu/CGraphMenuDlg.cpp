@@ -118,8 +118,8 @@ void CGraphMenuDlg::OnInitDialog()
             continue;
         control->setIcon(QIcon(QString::fromLatin1(button.icon)));
         control->setIconSize(QSize(kButtonIconPixels, kButtonIconPixels));
-        control->setToolTip(LoadResString(button.tipString).trimmed());
     }
+    SetButtonTips();
     const auto connectButton = [this](int id, void (CGraphMenuDlg::*handler)()) {
         if (auto* control = Item<QAbstractButton>(id))
             connect(control, &QAbstractButton::clicked, this, handler);
@@ -129,6 +129,19 @@ void CGraphMenuDlg::OnInitDialog()
     connectButton(kCsvGraphButton, &CGraphMenuDlg::OnCsvGraphButton);
     UpdateAlarmButtons();
     m_timer.start(kTimerMs);
+}
+
+void CGraphMenuDlg::SetButtonTips()
+{
+    for (const MenuButton& button : kMenuButtons)
+        if (auto* control = Item<QAbstractButton>(button.id))
+            control->setToolTip(LoadResString(button.tipString).trimmed());
+}
+
+void CGraphMenuDlg::OnLanguageChange()
+{
+    SetButtonTips();
+    m_spreadTimer.start();
 }
 
 void CGraphMenuDlg::LoadGraphSettings()

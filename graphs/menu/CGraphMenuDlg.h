@@ -111,6 +111,9 @@ protected:
     void OnCancel() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The buttons' tips in the new language; the alarms, wider in it, make
+    // room for each other.
+    void OnLanguageChange() override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -123,6 +126,7 @@ private:
     bool AnyAlarmOpen() const;
     void DestroyOwnedWindows();
     void KeepClearOfDialogs();
+    void SetButtonTips();
 
     COrdovaApp& m_app;
     IGraphFrame& m_frame;
