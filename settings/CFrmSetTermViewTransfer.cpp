@@ -28,7 +28,6 @@ constexpr int kConfirmItem = 3607;
 constexpr int kConfirmAll = 3608;
 constexpr int kConfirmOtherModel = 3618;
 constexpr int kConfirmProject = 3619;
-constexpr int kNoAnswerText = 20500;
 constexpr int kBroadcastText = 20501;
 
 } // namespace
@@ -206,13 +205,10 @@ void CFrmSetTermView::OnTransferFinished(CSettingTransfer::Outcome outcome)
     // Every item not written or not read is named; a read of the meter's
     // model or units that brought nothing, with nothing else to name, is
     // the meter that did not answer.
-    const QString missed = outcome == CSettingTransfer::Outcome::Cancelled
-                               ? QString()
-                               : TransferEndText(m_transfer, [this](int index, int item) { return ItemName(index, item); });
-    if (!missed.isEmpty())
-        LocalizedMessageBox(MB_OK | MB_ICONSTOP, missed);
-    else if (outcome == CSettingTransfer::Outcome::NoAnswer || outcome == CSettingTransfer::Outcome::Failed)
-        LocalizedMessageBoxId(MB_OK | MB_ICONSTOP, kNoAnswerText);
+    const QString told =
+        TransferOutcomeText(m_transfer, outcome, [this](int index, int item) { return ItemName(index, item); });
+    if (!told.isEmpty())
+        LocalizedMessageBox(MB_OK | MB_ICONSTOP, told);
     if (m_transfer.BroadcastSent() && m_context.showStatus)
         m_context.showStatus(LoadResString(kBroadcastText));
     if (auto after = std::exchange(m_afterTransfer, nullptr))

@@ -85,3 +85,15 @@ QString TransferEndText(const CSettingTransfer& transfer, const std::function<QS
         return LoadResString(kNoAnswerString);
     return MissedItemsText(missed, itemName);
 }
+
+QString TransferOutcomeText(const CSettingTransfer& transfer, CSettingTransfer::Outcome outcome,
+                            const std::function<QString(int index, int item)>& itemName)
+{
+    using Outcome = CSettingTransfer::Outcome;
+    if (outcome == Outcome::Cancelled)
+        return QString();
+    const QString missed = TransferEndText(transfer, itemName);
+    if (missed.isEmpty() && (outcome == Outcome::NoAnswer || outcome == Outcome::Failed))
+        return LoadResString(kNoAnswerString);
+    return missed;
+}

@@ -19,3 +19,10 @@ QString MissedItemsText(const std::vector<CSettingTransfer::MissedItem>& missed,
 // that the meter did not answer where it answered no read (and nothing
 // else was missed); empty when nothing was missed.
 QString TransferEndText(const CSettingTransfer& transfer, const std::function<QString(int index, int item)>& itemName);
+
+// The message of a transfer that ended so: TransferEndText, or only that the
+// meter did not answer where the queue stood still or a read of the meter's
+// model or units failed with nothing else to name; empty when there is
+// nothing to tell (every item done, or the transfer cancelled).
+QString TransferOutcomeText(const CSettingTransfer& transfer, CSettingTransfer::Outcome outcome,
+                            const std::function<QString(int index, int item)>& itemName);
