@@ -12,5 +12,5 @@ void CAboutDlg::OnInitDialog()
     if (auto* icon = Item<QLabel>(kIconControl))
         icon->setPixmap(AppIcon().pixmap(icon->size()));
     SetDlgItemText(this, kVersionControl, QLatin1String(kVersionText));
-    SetDlgItemText(this, kNoticeControl, LoadResString(kNoticeString));
+    SetDlgItemString(this, kNoticeControl, kNoticeString);
 }

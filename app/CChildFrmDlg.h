@@ -16,10 +16,17 @@ public:
 
     ~CChildFrmDlg() override;
 
+    void setVisible(bool visible) override;
+
     // The hosted dialog, or none.
     QPointer<QWidget> m_pDialog;
 
 signals:
-    // From the destructor: the frame and its dialog still exist.
-    void frameDestroying(CChildFrmDlg* frame);
+    // The frame was shown or hidden (a close or its dialog's own Close
+    // button) or goes while shown; not when the main window hides it with
+    // itself.
+    void inSightChanged(CChildFrmDlg* frame, bool inSight);
+
+private:
+    bool m_inSight = false;
 };

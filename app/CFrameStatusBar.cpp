@@ -23,7 +23,7 @@ namespace {
 
 // Room beside the clock's text, so that it never touches the bar's edge.
 constexpr int kClockPaneMargin = 4;
-// How long the recorder's notice stands in the status bar.
+// How long the news that the log files take lines again stands.
 constexpr int kRecorderNoticeMs = 60000;
 constexpr int kSilentStationString = 20201;
 constexpr int kAwaitedStationString = 22412;
@@ -136,31 +136,35 @@ bool CFrameStatusBar::ShowSettingQueue()
     return queued || TextOf(kSettingPane).trimmed() == LoadResString(kSettingPendingText);
 }
 
-void CFrameStatusBar::ShowRecorderTrouble(CLogRecorder* recorder)
+RecorderTrouble RecorderTrouble::Of(const CLogRecorder& recorder)
 {
-    if (!recorder || !m_bar)
-        return;
-    if (recorder->TakeDatabaseNotice())
-        m_bar->showMessage(LoadResString(CLogRecorder::kDatabaseFailureString), kRecorderNoticeMs);
-    // While rows wait for a busy database; gone once they are written.
-    const bool rowsWaiting = recorder->RowsWaiting();
-    if (rowsWaiting != m_rowsWaiting) {
-        m_rowsWaiting = rowsWaiting;
-        const QString text = LoadResString(CLogRecorder::kRowsWaitingString);
-        if (rowsWaiting)
-            m_bar->showMessage(text);
-        else if (m_bar->currentMessage() == text)
-            m_bar->clearMessage();
-    }
-    // Once when the log files fail, once when they take lines again.
-    const bool failing = recorder->LogFilesFailing();
-    if (failing == m_logFilesFailing)
-        return;
-    m_logFilesFailing = failing;
-    if (failing)
-        m_bar->showMessage(LoadResString(CLogRecorder::kLogFilesFailingString));
-    else
+    return {recorder.DatabaseFailing(), recorder.RowsWaiting(), recorder.LogFilesFailing()};
+}
+
+void CFrameStatusBar::ShowRecorderTrouble(const RecorderTrouble& trouble)
+{
+    const bool filesBack = m_recorder.logFilesFailing && !trouble.logFilesFailing;
+    m_recorder = trouble;
+    if (filesBack && m_bar)
         m_bar->showMessage(LoadResString(CLogRecorder::kLogFilesBackString), kRecorderNoticeMs);
+}
+
+QStringList CFrameStatusBar::RecorderNotices() const
+{
+    bool logging = false;
+    {
+        const auto lock = m_app.LockModel();
+        logging = m_app.m_logging;
+    }
+    QStringList parts;
+    // A database that failed says nothing more once no record is made.
+    if (m_recorder.databaseFailing && logging)
+        parts << LoadResString(CLogRecorder::kDatabaseFailureString);
+    if (m_recorder.rowsWaiting)
+        parts << LoadResString(CLogRecorder::kRowsWaitingString);
+    if (m_recorder.logFilesFailing)
+        parts << LoadResString(CLogRecorder::kLogFilesFailingString);
+    return parts;
 }
 
 int CFrameStatusBar::SilentStation() const
@@ -168,6 +172,9 @@ int CFrameStatusBar::SilentStation() const
     const auto lock = m_app.LockModel();
     const int station = m_app.m_monitorStation;
     if (!m_app.m_monitoring || !StationTable::IsStation(station))
+        return 0;
+    // Behind a lost or refused link the link's notice says why it is silent.
+    if (IsStationLinkFailed(m_app, station))
         return 0;
     const StationRecord& record = m_app.m_stationTable.Record(station, 0);
     return record.connState == ConnState::Failed ? station : 0;
@@ -182,7 +189,7 @@ void CFrameStatusBar::ShowConnectionNotice()
     if (!m_bar)
         return;
     // The status bar has one line: a link per part.
-    QStringList parts = FailedLinkLines(m_app) + LateStationLines(m_app);
+    QStringList parts = FailedLinkLines(m_app) + RecorderNotices() + LateStationLines(m_app);
     if (const int station = SilentStation())
         parts << WithTwoDigits(LoadResString(kSilentStationString), station);
     if (const int station = StationAwaitedTooLong(m_app, SystemTime::Now()))

@@ -3,6 +3,7 @@
 #include "app/StatusTexts.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -12,10 +13,21 @@ class CStatusPane;
 class QFont;
 class QStatusBar;
 
+// What the recorder cannot do now: each stands in the status bar's notice
+// pane for as long as it lasts.
+struct RecorderTrouble {
+    bool databaseFailing = false;  // rows could not be written to the database
+    bool rowsWaiting = false;      // rows wait for a database another program holds
+    bool logFilesFailing = false;  // lines wait for log files that could not take them
+
+    static RecorderTrouble Of(const CLogRecorder& recorder);
+};
+
 // The main frame's status bar: the panes of the setting requests, the
-// monitoring and logging states, the notice of links and stations in
-// trouble, and the clock, and the recorder's messages that stand over the
-// panes while they are true.
+// monitoring and logging states, the notice of links, stations and
+// recorder in trouble, and the clock. The notice has a pane of its own, so
+// that a passing message (the help of a button under the mouse, a view's
+// note) covers it only while it stands and never wipes it.
 class CFrameStatusBar
 {
 public:
@@ -34,19 +46,23 @@ public:
     // Whether the indicator needs further ticks: requests are queued, or it
     // shows and has to go.
     bool ShowSettingQueue();
-    // The recorder's notice of a database it could not write, once, and of
-    // log files that cannot be written and then can again.
-    void ShowRecorderTrouble(CLogRecorder* recorder);
+    // What the recorder cannot do, for the notice; when the log files take
+    // lines again after failing, a passing message says so.
+    void ShowRecorderTrouble(const RecorderTrouble& trouble);
     // The notice in a pane of its own: while a link that the polls need
     // cannot be opened or was lost, it names it with its stations (and the
-    // reason); a station that answers later than the time-out, with its
+    // reason); while the recorder cannot write the database (as long as
+    // logging runs) or its log files, or rows wait for the database, it says
+    // so; a station that answers later than the time-out in force, with its
     // answer time and a time-out that would do; while the monitored station
     // does not answer, the station; while the line has waited for one
-    // station's answer for more than a few seconds, that station. The
-    // panes of the running jobs stay beside it.
+    // station's answer for more than a few seconds, that station. Nothing
+    // is said of a station whose link is down. The panes of the running
+    // jobs stay beside it.
     void ShowConnectionNotice();
 
 private:
+    QStringList RecorderNotices() const;
     // The monitored station that does not answer, 0 when none.
     int SilentStation() const;
 
@@ -55,6 +71,5 @@ private:
     std::array<CStatusPane*, kStatusPaneCount> m_panes{};
     std::array<QString, kStatusPaneCount> m_texts;
     int m_stateWidth = 0;            // what the monitoring and logging panes ask for
-    bool m_logFilesFailing = false;  // as the status bar last said
-    bool m_rowsWaiting = false;  // rows wait for a busy database
+    RecorderTrouble m_recorder;  // as the recorder last told
 };

@@ -5,6 +5,7 @@
 #include "graphs/setup/GraphWindowDrawing.h"
 #include "graphs/setup/GraphWindowFactories.h"
 #include "platform/CResources.h"
+#include "platform/DialogResources.h"
 
 #include <QIcon>
 #include <QMdiArea>
@@ -48,21 +49,24 @@ QWidget* CGraphWindowHost::ShowGraphChild(GraphWindowKind kind, int titleString,
         }
         child->SetDialog(window);
         child->setWindowIcon(QIcon(icon));
+        // Listed in the Window menu while it is in sight, as the views are
+        // while they are open: the way back to it from behind them. The
+        // area cuts every connection of a window that closes to itself, so
+        // the frame's own carries this.
+        QObject::connect(child, &CChildFrmDlg::inSightChanged, child,
+                         [this, titleString](CChildFrmDlg* changed, bool inSight) {
+                             if (inSight && m_place.listed)
+                                 m_place.listed(titleString);
+                             else if (!inSight && m_place.unlisted)
+                                 m_place.unlisted(titleString, changed);
+                         });
         area->addSubWindow(child);
         child->setGeometry(QRect(QPoint(0, 0), GraphFrameSize()));
         frame = child;
         dialog = window;
-        // Listed in the Window menu while it exists, as the views are: the
-        // way back to it from behind them. The area cuts every connection of
-        // a window that closes to itself, so the frame's own carries this.
-        QObject::connect(child, &CChildFrmDlg::frameDestroying, child, [this, titleString](CChildFrmDlg* leaving) {
-            if (m_place.unlisted)
-                m_place.unlisted(titleString, leaving);
-        });
-        if (m_place.listed)
-            m_place.listed(titleString);
     }
-    frame->setWindowTitle(LoadResString(titleString));
+    // In the language of the moment, until the window names its graphs.
+    SetWindowTitleString(frame, titleString);
     ActivateSubWindow(frame);
     return dialog;
 }

@@ -33,6 +33,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QGuiApplication>
@@ -367,14 +368,19 @@ bool CMainFrame::SwitchLanguage(int language)
     return true;
 }
 
-// The views and graph windows hear of the new language at once, by Qt's own
-// event for it; a view whose title follows the language takes the new one
+// Every open window takes the new language at once: the texts that follow
+// it (captions of the templates, texts set from strings) are made anew, then
+// every window hears of it by Qt's own event and renews what it made of them
+// otherwise; a view whose title follows the language takes the new one
 // before the polling engine looks for it again.
 void CMainFrame::TellWindowsOfLanguage()
 {
+    RenewFollowedTexts();
+    const QList<QWidget*> widgets = QApplication::allWidgets();
     QEvent change(QEvent::LanguageChange);
-    for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
-        QCoreApplication::sendEvent(frame, &change);
+    for (const QPointer<QWidget>& widget : QList<QPointer<QWidget>>(widgets.begin(), widgets.end()))
+        if (widget)
+            QCoreApplication::sendEvent(widget, &change);
 }
 
 void CMainFrame::ReloadMainMenu()
@@ -770,7 +776,8 @@ void CMainFrame::AutoSaveLogs()
 
 void CMainFrame::ShowRecorderNotice()
 {
-    m_status.ShowRecorderTrouble(m_pRecorder.get());
+    if (m_pRecorder)
+        m_status.ShowRecorderTrouble(RecorderTrouble::Of(*m_pRecorder));
 }
 
 void CMainFrame::OpenDatabase()

@@ -10,5 +10,6 @@ class COrdovaApp;
 inline constexpr long kAwaitedNoticeMs = 5000;
 
 // The station the line has waited for at least kAwaitedNoticeMs by now
-// without hearing from it; 0 when none. Takes the model's lock.
+// without hearing from it; 0 when none, and 0 while the station's link is
+// down. Takes the model's lock.
 int StationAwaitedTooLong(const COrdovaApp& app, const SystemTime& now);

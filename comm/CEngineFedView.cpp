@@ -48,17 +48,25 @@ void CEngineFedView::FollowLanguage(int titleString)
 
 void CEngineFedView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_titleString != 0)
-        Retitle();
+    if (event->type() == QEvent::LanguageChange) {
+        if (m_titleString != 0)
+            Retitle();
+        OnLanguageChange();
+    }
     QWidget::changeEvent(event);
 }
 
 void CEngineFedView::Retitle()
 {
     const QString title = LoadResString(m_titleString);
-    if (title.isEmpty() || title == windowTitle())
+    if (title.isEmpty())
         return;
-    setWindowTitle(title);
+    if (title != windowTitle())
+        setWindowTitle(title);
+    // The template's caption may have followed the language already: the
+    // registry hears of the title all the same.
+    if (title == m_report.windowText)
+        return;
     ViewReport report = m_report;
     report.windowText = title;
     UpdateViewReport(std::move(report));

@@ -38,6 +38,10 @@ public:
 protected:
     // The view's own message from the engine, with its wParam.
     virtual void OnEngineUpdate(quintptr /*wParam*/) {}
+    // The language changed: every text that follows it has taken the new
+    // one (the title, the captions of the template, the texts set from
+    // strings); the view renews what it made of them otherwise.
+    virtual void OnLanguageChange() {}
     // A watched edit (by its control id) took or lost the focus.
     virtual void OnValueSetFocus(int /*id*/) {}
     virtual void OnValueKillFocus(int /*id*/) {}

@@ -40,6 +40,11 @@ int LinkFailure(const COrdovaApp& app, int channel)
     return link.IsOpen() ? kCommOk : link.LastFailure();
 }
 
+bool IsStationLinkFailed(const COrdovaApp& app, int station)
+{
+    return LinkFailure(app, LinkOfStation(app, station)) != kCommOk;
+}
+
 std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app)
 {
     const auto lock = app.LockModel();

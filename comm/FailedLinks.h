@@ -24,6 +24,11 @@ struct FailedLink {
 // no link (channel < 0). The caller holds the model's lock.
 int LinkFailure(const COrdovaApp& app, int channel);
 
+// The link behind station is closed against the jobs' will: what the
+// station does or does not answer says nothing then. The caller holds the
+// model's lock.
+bool IsStationLinkFailed(const COrdovaApp& app, int station);
+
 // Nothing while no job needs the links. Takes the model's lock.
 std::vector<FailedLink> FindFailedLinks(const COrdovaApp& app);
 

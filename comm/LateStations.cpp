@@ -28,10 +28,14 @@ std::vector<LateStation> FindLateStations(const COrdovaApp& app)
     std::vector<LateStation> late;
     if (!AreLinksNeeded(app))
         return late;
+    const long timeoutMs = static_cast<long>(app.m_timeoutSec) * kMsPerSecond;
     for (int station = StationTable::kFirstStation; station <= StationTable::kLastStation; ++station) {
         const long answerMs = app.m_lateAnswerMs[static_cast<std::size_t>(station)];
-        // Behind a link that failed, the link's failure is what counts.
-        if (answerMs > 0 && LinkFailure(app, LinkOfStation(app, station)) == 0)
+        // A time-out raised to the answer time or beyond it waits for the
+        // answers: the station is no longer late, whatever the engine still
+        // remembers of it. Behind a link that failed, the link's failure is
+        // what counts.
+        if (answerMs > timeoutMs && !IsStationLinkFailed(app, station))
             late.push_back({station, answerMs, SufficientTimeoutSec(answerMs)});
     }
     return late;
@@ -39,7 +43,8 @@ std::vector<LateStation> FindLateStations(const COrdovaApp& app)
 
 QStringList LateStationLines(const COrdovaApp& app)
 {
-    const int timeoutSec = app.LockedCopy(app.m_timeoutSec);
+    const auto lock = app.LockModel();
+    const int timeoutSec = app.m_timeoutSec;
     QStringList lines;
     for (const LateStation& late : FindLateStations(app))
         lines << LoadResString(kLateStationString)

@@ -60,6 +60,11 @@ void CConnMonitorDlg::OnEngineMessage(unsigned message, quintptr /*wParam*/)
     ShowFailedLinks();
 }
 
+void CConnMonitorDlg::OnLanguageChange()
+{
+    ShowFailedLinks();
+}
+
 void CConnMonitorDlg::ShowFailedLinks()
 {
     if (!m_failedLinks)
@@ -94,9 +99,9 @@ bool CConnMonitorDlg::Create()
 
 void CConnMonitorDlg::OnInitDialog()
 {
-    setWindowTitle(LoadResString(kTitleString));
-    SetDlgItemText(this, kFrameBox, LoadResString(kTitleString));
-    SetDlgItemText(this, kClearAllButton, LoadResString(kClearAllString));
+    SetWindowTitleString(this, kTitleString);
+    SetDlgItemString(this, kFrameBox, kTitleString);
+    SetDlgItemString(this, kClearAllButton, kClearAllString);
     if (const QWidget* first = GetDlgItem(kFirstCell))
         m_boldFont = first->font();
     m_boldFont.setBold(true);
@@ -112,7 +117,7 @@ void CConnMonitorDlg::OnInitDialog()
         if (auto* swatch = Item<QLabel>(kFirstSwatch + i))
             swatch->installEventFilter(this);
     for (int i = 0; i < kSwatches; ++i)
-        SetDlgItemText(this, kFirstLegend + i, LoadResString(kFirstLegendString + i));
+        SetDlgItemString(this, kFirstLegend + i, kFirstLegendString + i);
     if (auto* clearAll = Item<QAbstractButton>(kClearAllButton))
         connect(clearAll, &QAbstractButton::clicked, this, [this] { OnClearAll(); });
     m_templateSize = size();

@@ -49,6 +49,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void OnLanguageChange() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

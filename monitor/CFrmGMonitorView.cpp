@@ -123,11 +123,11 @@ void CFrmGMonitorView::OnInitialUpdate()
 
 void CFrmGMonitorView::SetCaptions()
 {
-    setWindowTitle(LoadResString(kTitleString));
+    FollowLanguage(kTitleString);
     for (int id : kCaptionIds)
-        SetDlgItemText(this, id, LoadResString(id));
-    SetDlgItemText(this, kStartStopButton, LoadResString(kStartText));
-    SetDlgItemText(this, kCloseButton, LoadResString(kCloseText));
+        SetDlgItemString(this, id, id);
+    SetDlgItemString(this, kStartStopButton, kStartText);
+    SetDlgItemString(this, kCloseButton, kCloseText);
 }
 
 void CFrmGMonitorView::FillGroupCombo()
@@ -198,7 +198,7 @@ void CFrmGMonitorView::ResetGroupPanels()
         panel.SetQZ6CMode(0);
         panel.SetValue(QString());
         panel.SetOnline(false);
-        SetDlgItemText(this, kFirstStationCaption + i, LoadResString(kStationCaptionText));
+        SetDlgItemString(this, kFirstStationCaption + i, kStationCaptionText);
         PlaceGroupPanel(i);
     }
     update();
@@ -328,7 +328,7 @@ void CFrmGMonitorView::OnStartStop()
             m_app.m_groupMonitoring = false;
             m_app.m_vsGMonitor.exec = 0;
         }
-        SetDlgItemText(this, kStartStopButton, LoadResString(kStartText));
+        SetDlgItemString(this, kStartStopButton, kStartText);
         m_running = false;
         StopCommunication(m_app);
         return;
@@ -341,7 +341,7 @@ void CFrmGMonitorView::OnStartStop()
         m_app.m_groupMonitoring = true;
         m_app.m_vsGMonitor.exec = 1;
     }
-    SetDlgItemText(this, kStartStopButton, LoadResString(kStopText));
+    SetDlgItemString(this, kStartStopButton, kStopText);
     m_running = true;
 }
 

@@ -138,11 +138,11 @@ void CVeltraMeterView::OnInitialUpdate()
 
 void CVeltraMeterView::SetCaptions()
 {
-    setWindowTitle(LoadResString(kTitleString));
+    FollowLanguage(kTitleString);
     for (int id : kCaptionIds)
-        SetDlgItemText(this, id, LoadResString(id));
-    SetDlgItemText(this, kStartStopButton, LoadResString(kStartText));
-    SetDlgItemText(this, kCloseButton, LoadResString(kCloseText));
+        SetDlgItemString(this, id, id);
+    SetDlgItemString(this, kStartStopButton, kStartText);
+    SetDlgItemString(this, kCloseButton, kCloseText);
 }
 
 void CVeltraMeterView::FillStationCombo()
@@ -311,7 +311,7 @@ void CVeltraMeterView::LayOutPanel(const LayoutSpec& spec, int index, QSize cell
     panel.SetVeltraType(spec.face);
     WriteLayoutMode(spec, index);
     panel.SetButtonEnabled(static_cast<short>(p.buttonEnabled));
-    SetDlgItemText(this, MonitorFrameId(index), LoadResString(p.frameString));
+    SetDlgItemString(this, MonitorFrameId(index), p.frameString);
     const PanelPlace place = PlaceMonitorPanel(m_layout, index, cell, ControlSize(panel), width(), top);
     if (QWidget* frame = GetDlgItem(this, MonitorFrameId(index))) {
         frame->setGeometry(place.frame);
@@ -393,7 +393,7 @@ void CVeltraMeterView::StartMonitoring()
         m_app.m_monitoring = true;
         m_app.m_vsMonitor.exec = 1;
     }
-    SetDlgItemText(this, kStartStopButton, LoadResString(kStopText));
+    SetDlgItemString(this, kStartStopButton, kStopText);
     m_running = true;
 }
 
@@ -404,7 +404,7 @@ void CVeltraMeterView::StopMonitoring()
         m_app.m_monitoring = false;
         m_app.m_vsMonitor.exec = 0;
     }
-    SetDlgItemText(this, kStartStopButton, LoadResString(kStartText));
+    SetDlgItemString(this, kStartStopButton, kStartText);
     m_running = false;
     StopCommunication(m_app);
 }

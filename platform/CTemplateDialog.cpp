@@ -4,6 +4,7 @@
 #include "platform/MsgBoxTypes.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 
 CTemplateDialog::CTemplateDialog(int templateId, QWidget* parent)
     : QDialog(parent)
@@ -15,6 +16,13 @@ CTemplateDialog::CTemplateDialog(int templateId, QWidget* parent)
         connect(ok, &QAbstractButton::clicked, this, [this] { OnOK(); });
     if (auto* cancel = Item<QAbstractButton>(IDCANCEL))
         connect(cancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
+}
+
+void CTemplateDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_initialised)
+        OnLanguageChange();
 }
 
 QWidget* CTemplateDialog::GetDlgItem(int id) const

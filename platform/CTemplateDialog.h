@@ -31,6 +31,11 @@ public:
 protected:
     // Once, before the dialog is first shown.
     virtual void OnInitDialog() {}
+    // After a change of language, once the captions of the template and the
+    // texts set from strings have followed it: what the dialog made of
+    // them otherwise.
+    virtual void OnLanguageChange() {}
+    void changeEvent(QEvent* event) override;
     virtual void OnOK();
     virtual void OnCancel();
 

@@ -6,6 +6,7 @@
 #include "platform/CSpinButtonCtrl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr const char* kCtrlIdProperty = "dlgCtrlId";
+constexpr const char* kTextMakerName = "followedText";
 constexpr int kDefaultUpDownWidth = 11;   // dialog units
 constexpr int kDefaultRangeMax = 100;
 const QString kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -75,7 +77,46 @@ struct BuildState
     std::vector<std::pair<CSpinButtonCtrl*, const ControlTemplate*>> spins;
     std::vector<QLabel*> mnemonicLabels;
     std::vector<QWidget*> order;                        // the controls in template order
+    std::vector<std::size_t> templateIndex;             // of each of order in the template
 };
+
+// The text of a control of any kind that has one; empty for the others.
+QString ControlText(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (auto* box = qobject_cast<const QGroupBox*>(widget))
+        return box->title();
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return plain->toPlainText();
+    if (auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->currentText();
+    if (auto* address = qobject_cast<const CIPAddressCtrl*>(widget))
+        return address->text();
+    return {};
+}
+
+void SetControlText(QWidget* widget, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(text);
+    else if (auto* box = qobject_cast<QGroupBox*>(widget))
+        box->setTitle(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        plain->setPlainText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
+        combo->setEditText(text);
+    else if (auto* address = qobject_cast<CIPAddressCtrl*>(widget))
+        address->setText(text);
+}
 
 // A Windows static text shows "&x" as the mnemonic of the control that follows
 // it; a label without a following control shows the text without the marks.
@@ -375,6 +416,115 @@ void AttachSpinButtons(BuildState& state)
     }
 }
 
+// What a control's text (or a window's title) is made of, kept beside it so
+// that it can be made again in another language: as long as the control
+// still shows what was made last, nothing else has set its text since.
+class TextMaker : public QObject
+{
+public:
+    enum class Target { Text, Title };
+    TextMaker(QWidget* widget, Target target, std::function<QString()> make)
+        : QObject(widget), m_widget(widget), m_target(target), m_make(std::move(make))
+    {
+        setObjectName(QLatin1String(kTextMakerName));
+    }
+
+    static TextMaker* Of(const QWidget* widget, Target target)
+    {
+        for (QObject* child : widget->children())
+            if (auto* maker = dynamic_cast<TextMaker*>(child); maker && maker->m_target == target)
+                return maker;
+        return nullptr;
+    }
+
+    void Apply()
+    {
+        const QString text = m_make();
+        m_shown = text;
+        if (m_target == Target::Title)
+            m_widget->setWindowTitle(text);
+        else
+            SetControlText(m_widget, text);
+    }
+
+    // Made again unless something else set the text meanwhile (then the
+    // maker has had its day).
+    void Renew()
+    {
+        const QString shown = m_target == Target::Title ? m_widget->windowTitle() : ControlText(m_widget);
+        if (shown == m_shown)
+            Apply();
+        else
+            deleteLater();
+    }
+
+    // The text shown as the widget's own, without the maker.
+    void Adopt() { m_shown = m_target == Target::Title ? m_widget->windowTitle() : ControlText(m_widget); }
+
+private:
+    QWidget* m_widget;
+    Target m_target;
+    std::function<QString()> m_make;
+    QString m_shown;
+};
+
+void Follow(QWidget* widget, TextMaker::Target target, std::function<QString()> make, bool apply)
+{
+    delete TextMaker::Of(widget, target);
+    auto* maker = new TextMaker(widget, target, std::move(make));
+    if (apply)
+        maker->Apply();
+    else
+        maker->Adopt();
+}
+
+// The text of control index of the template as the current resources give
+// it, as it was put on the widget; the text shown where they lack it.
+std::function<QString()> TemplateText(int templateId, std::size_t index, QWidget* widget)
+{
+    const QString built = ControlText(widget);
+    return [templateId, index, widget, built] {
+        const auto resources = CResources::Current();
+        const DialogTemplate* dialog = resources->Dialog(templateId);
+        if (!dialog || index >= dialog->controls.size())
+            return built;
+        const QString text = dialog->controls[index].text;
+        const auto* label = qobject_cast<QLabel*>(widget);
+        return label && !label->buddy() ? WithoutMnemonics(text) : text;
+    };
+}
+
+bool HasCaption(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Static:
+    case ControlKind::Button:
+    case ControlKind::DefButton:
+    case ControlKind::CheckBox:
+    case ControlKind::Radio:
+    case ControlKind::GroupBox: return true;
+    default: return false;
+    }
+}
+
+// The captions of the template's controls and the window's title follow
+// the language; what the controls hold as data (edits, lists) does not.
+void FollowTemplateTexts(const DialogTemplate& dialog, const BuildState& state)
+{
+    for (std::size_t made = 0; made < state.order.size(); ++made) {
+        const std::size_t index = state.templateIndex[made];
+        const ControlTemplate& c = dialog.controls[index];
+        if (HasCaption(c.kind) && !c.text.isEmpty())
+            Follow(state.order[made], TextMaker::Target::Text, TemplateText(dialog.id, index, state.order[made]), false);
+    }
+    if (!dialog.caption.isEmpty())
+        Follow(state.host, TextMaker::Target::Title, [id = dialog.id, caption = dialog.caption] {
+            const auto resources = CResources::Current();
+            const DialogTemplate* current = resources->Dialog(id);
+            return current ? current->caption : caption;
+        }, false);
+}
+
 void AttachMnemonics(BuildState& state)
 {
     for (QLabel* label : state.mnemonicLabels) {
@@ -438,11 +588,16 @@ void CreateDialogControls(const DialogTemplate& dialog, QWidget* host)
     host->resize(ToPixels(QRect(QPoint(0, 0), dialog.size), state.base).size());
     if (!dialog.caption.isEmpty())
         host->setWindowTitle(dialog.caption);
-    for (const ControlTemplate& control : dialog.controls)
-        MakeControl(control, state);
+    for (std::size_t index = 0; index < dialog.controls.size(); ++index) {
+        const std::size_t before = state.order.size();
+        MakeControl(dialog.controls[index], state);
+        if (state.order.size() > before)
+            state.templateIndex.push_back(index);
+    }
     AttachSpinButtons(state);
     AttachMnemonics(state);
     StackBackdrops(state);
+    FollowTemplateTexts(dialog, state);
 }
 
 QWidget* GetDlgItem(const QWidget* host, int id)
@@ -475,40 +630,46 @@ void SetDlgCtrlID(QWidget* control, int id)
 void SetDlgItemText(const QWidget* host, int id, const QString& text)
 {
     QWidget* widget = GetDlgItem(host, id);
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        button->setText(text);
-    else if (auto* box = qobject_cast<QGroupBox*>(widget))
-        box->setTitle(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        edit->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->setPlainText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
-        combo->setEditText(text);
-    else if (auto* address = qobject_cast<CIPAddressCtrl*>(widget))
-        address->setText(text);
+    if (!widget)
+        return;
+    // A text set as it stands no longer follows the language.
+    delete TextMaker::Of(widget, TextMaker::Target::Text);
+    SetControlText(widget, text);
 }
 
 QString GetDlgItemText(const QWidget* host, int id)
 {
-    QWidget* widget = GetDlgItem(host, id);
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        return button->text();
-    if (auto* box = qobject_cast<QGroupBox*>(widget))
-        return box->title();
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        return plain->toPlainText();
-    if (auto* combo = qobject_cast<QComboBox*>(widget))
-        return combo->currentText();
-    if (auto* address = qobject_cast<CIPAddressCtrl*>(widget))
-        return address->text();
-    return {};
+    return ControlText(GetDlgItem(host, id));
+}
+
+void SetDlgItemTextFrom(const QWidget* host, int id, std::function<QString()> make)
+{
+    if (QWidget* widget = GetDlgItem(host, id); widget && make)
+        Follow(widget, TextMaker::Target::Text, std::move(make), true);
+}
+
+void SetDlgItemString(const QWidget* host, int id, int stringId)
+{
+    SetDlgItemTextFrom(host, id, [stringId] { return LoadResString(stringId); });
+}
+
+void SetWindowTitleFrom(QWidget* window, std::function<QString()> make)
+{
+    if (window && make)
+        Follow(window, TextMaker::Target::Title, std::move(make), true);
+}
+
+void SetWindowTitleString(QWidget* window, int stringId)
+{
+    SetWindowTitleFrom(window, [stringId] { return LoadResString(stringId); });
+}
+
+void RenewFollowedTexts()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        for (QObject* child : widget->children())
+            if (auto* maker = dynamic_cast<TextMaker*>(child))
+                maker->Renew();
 }
 
 void CheckDlgButton(const QWidget* host, int id, bool checked)

@@ -48,4 +48,18 @@ void SetDlgCtrlID(QWidget* control, int id);
 void SetDlgItemText(const QWidget* host, int id, const QString& text);
 QString GetDlgItemText(const QWidget* host, int id);
 void CheckDlgButton(const QWidget* host, int id, bool checked);
+
+// Texts that follow the language. The control (or window) shows what make
+// gives now, and what it gives again after each change of the current
+// resources (RenewFollowedTexts), as long as nothing has set another text
+// on it meanwhile. The captions of a template's controls and its window
+// title follow the language from the start. SetDlgItemText sets a text
+// that stays as it is.
+void SetDlgItemTextFrom(const QWidget* host, int id, std::function<QString()> make);
+void SetDlgItemString(const QWidget* host, int id, int stringId);
+void SetWindowTitleFrom(QWidget* window, std::function<QString()> make);
+void SetWindowTitleString(QWidget* window, int stringId);
+// Every text of every window that follows the language is made anew from
+// the current resources.
+void RenewFollowedTexts();
 bool IsDlgButtonChecked(const QWidget* host, int id);

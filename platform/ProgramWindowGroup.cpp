@@ -4,11 +4,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +111,22 @@ QList<QRect> DialogFramesInSight()
     for (const QWidget* dialog : DialogsInSight())
         frames << dialog->frameGeometry();
     return frames;
+}
+
+QList<QRect> MainWindowHeadsInSight()
+{
+    QList<QRect> heads;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        const auto* main = qobject_cast<const QMainWindow*>(window);
+        if (!main || !main->isVisible() || (main->windowState() & Qt::WindowMinimized))
+            continue;
+        const QRect frame = main->frameGeometry();
+        int bottom = main->geometry().top() - 1;  // the title bar's last row
+        if (const QWidget* bar = main->menuWidget(); bar && bar->isVisible())
+            bottom = bar->mapToGlobal(QPoint(0, bar->height() - 1)).y();
+        heads << QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), std::max(frame.top(), bottom)));
+    }
+    return heads;
 }
 
 void StandDialogsAboveProgramWindows()

@@ -37,3 +37,7 @@ void RaiseDialogsAboveProgramWindows();
 QList<QWidget*> DialogsInSight();
 // Their frames.
 QList<QRect> DialogFramesInSight();
+// The title bars and menu bars of the main windows in sight, each as one
+// strip of the frame's width: what a window that finds itself a free place
+// keeps clear of, so that the program's menus stay within reach.
+QList<QRect> MainWindowHeadsInSight();

@@ -119,12 +119,12 @@ void CFrmLog2EView::OnInitialUpdate()
 
 void CFrmLog2EView::SetCaptions()
 {
-    setWindowTitle(LoadResString(kTitleString));
+    FollowLanguage(kTitleString);
     for (int id : kCaptionIds)
-        SetDlgItemText(this, id, LoadResString(id));
-    SetDlgItemText(this, kStartButton, LoadResString(kStartText));
-    SetDlgItemText(this, kStopButton, LoadResString(kStopText));
-    SetDlgItemText(this, kCloseButton, LoadResString(kCloseText));
+        SetDlgItemString(this, id, id);
+    SetDlgItemString(this, kStartButton, kStartText);
+    SetDlgItemString(this, kStopButton, kStopText);
+    SetDlgItemString(this, kCloseButton, kCloseText);
 }
 
 void CFrmLog2EView::FillStationCombo()
@@ -144,12 +144,26 @@ void CFrmLog2EView::FillStationCombo()
 void CFrmLog2EView::BuildColumns()
 {
     m_records.Clear();
+    SizeColumns();
+}
+
+// Each column as wide as its design, or as its title in the language in use.
+void CFrmLog2EView::SizeColumns()
+{
     for (int column = 0; column < CDeviceLogModel::kColumns; ++column) {
         if (column == kTimeColumn)
             SetListColumnWidth(m_list, column, kColumnWidths[column], kTimeSample);
         else
             SetListColumnWidth(m_list, column, kColumnWidths[column]);
     }
+}
+
+// The captions followed the language on their own; the list's titles are
+// asked for anew, and the records read stay.
+void CFrmLog2EView::OnLanguageChange()
+{
+    emit m_records.headerDataChanged(Qt::Horizontal, 0, CDeviceLogModel::kColumns - 1);
+    SizeColumns();
 }
 
 void CFrmLog2EView::OnStationChange()

@@ -48,6 +48,7 @@ public:
     bool IsReading() const { return m_reading; }
 
 protected:
+    void OnLanguageChange() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -55,6 +56,7 @@ private:
     void SetCaptions();
     void FillStationCombo();
     void BuildColumns();
+    void SizeColumns();
     void EnableControls(bool enable);
     void EndReadout();
     void CheckForStall();

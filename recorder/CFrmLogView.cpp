@@ -132,8 +132,8 @@ void CFrmLogView::ShowLogFileState()
     if (failing == m_logFilesFailing)
         return;
     m_logFilesFailing = failing;
-    SetDlgItemText(this, kLogFileStateLabel,
-                   LoadResString(failing ? CLogRecorder::kLogFilesFailingString : CLogRecorder::kLogFilesBackString));
+    SetDlgItemString(this, kLogFileStateLabel,
+                     failing ? CLogRecorder::kLogFilesFailingString : CLogRecorder::kLogFilesBackString);
 }
 
 CFrmLogView::~CFrmLogView()
@@ -267,8 +267,26 @@ void CFrmLogView::FillRowsCombo()
     if (!combo)
         return;
     combo->clear();
-    for (int rows : kRowChoices)
-        combo->addItem(QString::number(rows) + LoadResString(kRowsUnit));
+    for (std::size_t i = 0; i < kRowChoices.size(); ++i)
+        combo->addItem(QString());
+    NameRowChoices();
+}
+
+void CFrmLogView::NameRowChoices()
+{
+    auto* combo = GetDlgItemAs<QComboBox>(this, kRowsCombo);
+    if (!combo)
+        return;
+    for (int i = 0; i < combo->count() && i < static_cast<int>(kRowChoices.size()); ++i)
+        combo->setItemText(i, QString::number(kRowChoices[static_cast<std::size_t>(i)]) + LoadResString(kRowsUnit));
+}
+
+// The captions followed the language on their own; the list's titles and
+// the rows' choices are the view's own copies.
+void CFrmLogView::OnLanguageChange()
+{
+    NameRowChoices();
+    m_listModel.RetitleColumns();
 }
 
 // The settings of the last opening (or of the view-state file), or the
@@ -335,19 +353,21 @@ void CFrmLogView::ReportShownStation()
 
 void CFrmLogView::SetCaptions()
 {
-    setWindowTitle(LoadResString(kTitleString));
+    FollowLanguage(kTitleString);
     for (int id : kCaptionIds)
-        SetDlgItemText(this, id, LoadResString(id));
+        SetDlgItemString(this, id, id);
     LabelPeriodRadios(1);
-    SetDlgItemText(this, kStartStopButton, LoadResString(kStartText));
-    SetDlgItemText(this, kCloseButton, LoadResString(kCloseText));
+    SetDlgItemString(this, kStartStopButton, kStartText);
+    SetDlgItemString(this, kCloseButton, kCloseText);
 }
 
 void CFrmLogView::LabelPeriodRadios(int unit)
 {
-    const QString unitText = LoadResString(unit == 0 ? kSecondsUnit : kMinutesUnit);
+    const int unitText = unit == 0 ? kSecondsUnit : kMinutesUnit;
     for (int i = 0; i < static_cast<int>(kPeriods.size()); ++i)
-        SetDlgItemText(this, kFirstPeriodRadio + i, QString::number(kPeriods[static_cast<std::size_t>(i)]) + unitText);
+        SetDlgItemTextFrom(this, kFirstPeriodRadio + i, [period = kPeriods[static_cast<std::size_t>(i)], unitText] {
+            return QString::number(period) + LoadResString(unitText);
+        });
 }
 
 // Only the QZ6C and QZ6D log a charge in a currency of the user's choice.
@@ -355,9 +375,9 @@ void CFrmLogView::ShowCurrencyChoice(int type)
 {
     const bool shown = type == StationType::QZ6C || type == StationType::QZ6CPulse || type == StationType::QZ6D;
     if (type == StationType::QZ6C)
-        SetDlgItemText(this, kCurrencyLabel, LoadResString(kCurrencyLabel) + u' ' + LoadResString(kFactorText));
+        SetDlgItemTextFrom(this, kCurrencyLabel, [] { return LoadResString(kCurrencyLabel) + u' ' + LoadResString(kFactorText); });
     else if (shown)
-        SetDlgItemText(this, kCurrencyLabel, LoadResString(kCurrencyLabel));
+        SetDlgItemString(this, kCurrencyLabel, kCurrencyLabel);
     ShowItem(this, kCurrencyLabel, shown);
     ShowItem(this, kCurrencyCombo, shown);
 }
@@ -656,7 +676,7 @@ void CFrmLogView::StartLogging()
     if (!OpenLinksForStation(m_app, m_nStation))
         return;
     EnableSettings(false);
-    SetDlgItemText(this, kStartStopButton, LoadResString(kStopText));
+    SetDlgItemString(this, kStartStopButton, kStopText);
     m_bLogging = true;
     m_bMinuteUnit = IsDlgButtonChecked(this, kMinutesRadio);
     if (m_context.recorder)
@@ -689,7 +709,7 @@ void CFrmLogView::StartLogging()
 void CFrmLogView::StopLogging()
 {
     EnableSettings(true);
-    SetDlgItemText(this, kStartStopButton, LoadResString(kStartText));
+    SetDlgItemString(this, kStartStopButton, kStartText);
     m_bLogging = false;
     bool autoSave = false;
     QString saveFolder;

@@ -65,6 +65,7 @@ public:
 
 protected:
     void OnEngineUpdate(quintptr wParam) override;
+    void OnLanguageChange() override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -77,6 +78,7 @@ private:
     void EnableUnitChoice(bool enable);
     void FillStationCombo();
     void FillRowsCombo();
+    void NameRowChoices();
     void ChooseUnit(int index);
     void RestoreSettings();
     void BuildColumns();

@@ -42,6 +42,14 @@ void CLogListModel::SetColumns(const std::vector<LogListColumn>& columns)
     endResetModel();
 }
 
+void CLogListModel::RetitleColumns()
+{
+    for (std::size_t i = 0; i < m_columns.size() && i < static_cast<std::size_t>(m_titles.size()); ++i)
+        m_titles[static_cast<qsizetype>(i)] = LoadResString(m_columns[i].titleId);
+    if (!m_titles.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_titles.size()) - 1);
+}
+
 void CLogListModel::SetRows(const std::vector<QString>& lines, std::int64_t firstNumber)
 {
     beginResetModel();

@@ -25,6 +25,8 @@ public:
     // string table of the current language.
     void SetColumns(const std::vector<LogListColumn>& columns);
     const std::vector<LogListColumn>& Columns() const { return m_columns; }
+    // The same columns titled in the current language; the rows stay.
+    void RetitleColumns();
 
     // Replaces the rows: lines oldest first, numbered from firstNumber on.
     void SetRows(const std::vector<QString>& lines, std::int64_t firstNumber);

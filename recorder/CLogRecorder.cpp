@@ -273,6 +273,7 @@ CLogRecorder::RowsOutcome CLogRecorder::WriteRows(const PendingRows& rows)
         NoteDatabaseFailure();
         return RowsOutcome::Failed;
     }
+    m_databaseFailing = false;
     // The day's row is written: a later record of this day only updates it.
     const auto lock = m_app.LockModel();
     m_app.m_lastMonthlyTime[static_cast<std::size_t>(rows.station)] = rows.time;
@@ -415,8 +416,7 @@ void CLogRecorder::WriteWaitingLines()
 
 void CLogRecorder::NoteDatabaseFailure()
 {
-    if (!m_failureNoticed.exchange(true))
-        m_noticePending = true;
+    m_databaseFailing = true;
 }
 
 // --- The database ------------------------------------------------------------------------
@@ -431,7 +431,7 @@ bool CLogRecorder::OpenLogDatabase()
     if (!m_database.Open(LogConnectionString(workFolder)))
         return false;
     CreateUnitTables(m_database);
-    m_failureNoticed = false;
+    m_databaseFailing = false;
     return true;
 }
 
@@ -463,7 +463,7 @@ CLogRecorder::RecreateResult CLogRecorder::RecreateDatabase(QString* error)
         *error = m_database.LastError();
     if (!restored || !reopened)
         return RecreateResult::Failed;
-    m_failureNoticed = false;
+    m_databaseFailing = false;
     return RecreateResult::Done;
 }
 

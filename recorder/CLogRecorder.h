@@ -43,8 +43,8 @@ struct RecorderTiming {
 // record's time is fixed before any of them: a full disk or a damaged
 // database costs the part that failed, never the others. A database
 // failure never leaves the writer: logging to the files goes on, the ring
-// does not advance, and the first failure is offered once to the status
-// bar (TakeDatabaseNotice). Rows that meet a database another program
+// does not advance, and the status bar says so until a row is written again
+// (DatabaseFailing). Rows that meet a database another program
 // holds locked are no failure: they wait, in order, and are written when
 // it frees (RowsWaiting).
 //
@@ -133,9 +133,10 @@ public:
     // Done only when all of it worked; NoDatabase (nothing changed) when the
     // file is missing; Failed with a reason otherwise.
     RecreateResult RecreateDatabase(QString* error);
-    // True once per run of failures: the status bar shows the message
-    // kDatabaseFailureString then. An open database starts a new run.
-    bool TakeDatabaseNotice() { return m_noticePending.exchange(false); }
+    // True from a row that could not be written until one is written or the
+    // database is opened again: the status bar shows kDatabaseFailureString
+    // meanwhile.
+    bool DatabaseFailing() const { return m_databaseFailing.load(); }
 
     // --- Log files that cannot be written ------------------------------------
     // A line that a log file cannot take (a full disk, a file size limit)
@@ -242,8 +243,7 @@ private:
     // The recorder's database connection, open while the main frame lives.
     CAdoConnection m_database;
     std::atomic<bool> m_minuteUnit{false};
-    std::atomic<bool> m_failureNoticed{false};
-    std::atomic<bool> m_noticePending{false};
+    std::atomic<bool> m_databaseFailing{false};
 
     // The worker and its queue.
     std::mutex m_queueMutex;  // guards what follows

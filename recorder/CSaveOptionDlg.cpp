@@ -137,9 +137,9 @@ void CSaveOptionDlg::SetCaptions()
 {
     setWindowTitle(LoadResString(kDialogId));
     for (int id : {kFolderTitle, kBrowseButton, kSubFolderBox})
-        SetDlgItemText(this, id, LoadResString(id));
+        SetDlgItemString(this, id, id);
     if (m_nMode != FolderOnly)
-        SetDlgItemText(this, kOkButton, LoadResString(kSaveText));
+        SetDlgItemString(this, kOkButton, kSaveText);
 }
 
 // Without the list, the buttons move up to where it began and the dialog

@@ -198,25 +198,32 @@ void CFrmSetTermView::OnInitialUpdate()
     m_unitItem = DefaultUnitItems();
 }
 
+// The captions followed the language on their own; the page names and the
+// document's title are the view's own copies.
+void CFrmSetTermView::OnLanguageChange()
+{
+    NameQZ5PTabs();
+    m_document.SetTitle(windowTitle());
+}
+
 void CFrmSetTermView::LoadCaptions()
 {
-    const QString title = LoadResString(kTitleString);
-    setWindowTitle(title);
-    m_document.SetTitle(title);
+    FollowLanguage(kTitleString);
+    m_document.SetTitle(windowTitle());
     for (const int id : kCaptionIds)
-        SetDlgItemText(this, id, LoadResString(id));
+        SetDlgItemString(this, id, id);
     for (int index = 0; index < Id::kViewIndices; ++index)
-        SetDlgItemText(this, Id::ControlsOf(index).button, LoadResString(kShowText));
+        SetDlgItemString(this, Id::ControlsOf(index).button, kShowText);
     for (int box = 1582; box <= 1609; ++box)
-        SetDlgItemText(this, box, LoadResString(box));
+        SetDlgItemString(this, box, box);
     for (const int id : kValueLabels)
-        SetDlgItemText(this, id, LoadResString(1721));
+        SetDlgItemString(this, id, 1721);
     for (int box = 2200; box <= 2209; ++box)
-        SetDlgItemText(this, box, LoadResString(box));
+        SetDlgItemString(this, box, box);
     for (int box = 2264; box <= 2267; ++box)
-        SetDlgItemText(this, box, LoadResString(box));
-    SetDlgItemText(this, Id::kTransferAll, LoadResString(kShowAllText));
-    SetDlgItemText(this, Id::kClose, LoadResString(kCloseText));
+        SetDlgItemString(this, box, box);
+    SetDlgItemString(this, Id::kTransferAll, kShowAllText);
+    SetDlgItemString(this, Id::kClose, kCloseText);
 }
 
 // --- Placing the groups that share the form's space ----------------------------------------------
@@ -283,7 +290,7 @@ void CFrmSetTermView::OnApplyGroup()
 {
     m_applyMode = ApplyMode::Group;
     ShowDlgItem(this, Id::kStationCombo, true);
-    SetDlgItemText(this, Id::kStationLabel, LoadResString(kGroupText).trimmed() + QStringLiteral(":"));
+    SetDlgItemTextFrom(this, Id::kStationLabel, [] { return LoadResString(kGroupText).trimmed() + QStringLiteral(":"); });
     ShowDlgItem(this, Id::kStationLabel, true);
     ShowDlgItem(this, Id::kCommentLabel, false);
     if (QWidget* combo = GetDlgItem(this, Id::kStationCombo)) {
@@ -313,7 +320,7 @@ void CFrmSetTermView::OnApplyOneStation()
 {
     m_applyMode = ApplyMode::OneStation;
     ShowDlgItem(this, Id::kStationCombo, true);
-    SetDlgItemText(this, Id::kStationLabel, LoadResString(1578));
+    SetDlgItemString(this, Id::kStationLabel, 1578);
     ShowDlgItem(this, Id::kStationLabel, true);
     ShowDlgItem(this, Id::kCommentLabel, true);
     if (QWidget* combo = GetDlgItem(this, Id::kStationCombo)) {

@@ -102,6 +102,7 @@ public:
     void RelayoutPresetGroups(bool shared);
     void SetSettingMode(int mode);
     void CreateQZ5PTabs();
+    void NameQZ5PTabs();
     void OnTabSelChange();
     void LayoutQZ5PTab(int page);
 
@@ -160,6 +161,7 @@ public:
 
 protected:
     void OnEngineUpdate(quintptr wParam) override;
+    void OnLanguageChange() override;
 
 private:
     void BindControls();

@@ -170,8 +170,8 @@ void CFrmSetTermView::ApplyModelDetails(const ModelLayout& layout)
         EnableDlgItem(this, id, false);
     for (const int id : layout.hiddenOptions)
         ShowDlgItem(this, id, false);
-    SetDlgItemText(this, 1583, LoadResString(layout.ct1CaptionString));
-    SetDlgItemText(this, 1591, LoadResString(layout.rateCaptionString));
+    SetDlgItemString(this, 1583, layout.ct1CaptionString);
+    SetDlgItemString(this, 1591, layout.rateCaptionString);
     SetRangeLabels(layout.ranges);
     SetEditLimits(layout.limits);
     m_ct1Maximum = layout.ct1Maximum;
@@ -180,9 +180,10 @@ void CFrmSetTermView::ApplyModelDetails(const ModelLayout& layout)
 
 void CFrmSetTermView::SetRangeLabels(std::span<const RangeLabel> ranges)
 {
-    const QString mark = LoadResString(kRangeMarkString);
     for (const RangeLabel& range : ranges)
-        SetDlgItemText(this, range.label, QLatin1String(range.prefix) + mark + QLatin1String(range.suffix));
+        SetDlgItemTextFrom(this, range.label, [range] {
+            return QLatin1String(range.prefix) + LoadResString(kRangeMarkString) + QLatin1String(range.suffix);
+        });
 }
 
 // The captions, range labels and limits of a QZ5P page.
@@ -190,9 +191,9 @@ void CFrmSetTermView::ApplyQZ5PPageDetails(int page)
 {
     const Qz5pPageLayout& layout = Qz5pPageLayoutOf(page);
     if (layout.ct1CaptionString)
-        SetDlgItemText(this, 1583, LoadResString(layout.ct1CaptionString));
+        SetDlgItemString(this, 1583, layout.ct1CaptionString);
     if (layout.rateCaptionString)
-        SetDlgItemText(this, 1591, LoadResString(layout.rateCaptionString));
+        SetDlgItemString(this, 1591, layout.rateCaptionString);
     SetRangeLabels(layout.ranges);
     SetEditLimits(layout.limits);
     if (layout.ct1Maximum)
@@ -330,11 +331,10 @@ void CFrmSetTermView::RelayoutPresetGroups(bool shared)
 void CFrmSetTermView::SetSettingMode(int mode)
 {
     m_settingMode = mode;
-    SetDlgItemText(this, Id::kTransferAll, LoadResString(kShowAllText + mode));
-    const QString caption = LoadResString(kShowText + mode);
+    SetDlgItemString(this, Id::kTransferAll, kShowAllText + mode);
     for (int index = 0; index < Id::kViewIndices; ++index)
         if (index != Id::kUnitKindIndex || mode == 0)
-            SetDlgItemText(this, Id::ControlsOf(index).button, caption);
+            SetDlgItemString(this, Id::ControlsOf(index).button, kShowText + mode);
     if (m_applyMode == ApplyMode::OneStation)
         LayoutForModel();
 }
@@ -346,13 +346,20 @@ void CFrmSetTermView::CreateQZ5PTabs()
         // Only the user changes the page.
         const QSignalBlocker quiet(m_tabs);
         for (int page = 0; page < kQZ5PPages; ++page)
-            m_tabs->addTab(LoadResString(kFirstTabText + page).left(kTabTextLimit));
+            m_tabs->addTab(QString());
+        NameQZ5PTabs();
     }
     const QWidget* box = GetDlgItem(this, Id::kApplyBox);
     const int top = box ? box->geometry().bottom() + 1 + kTabGap : m_tabs->y();
     m_tabs->setGeometry(m_tabs->x(), top, m_tabs->width(), m_tabs->sizeHint().height());
     SetDlgItemText(this, Id::kTabBack, QString());
     ShowDlgItem(this, Id::kTabBack, false);
+}
+
+void CFrmSetTermView::NameQZ5PTabs()
+{
+    for (int page = 0; page < m_tabs->count() && page < kQZ5PPages; ++page)
+        m_tabs->setTabText(page, LoadResString(kFirstTabText + page).left(kTabTextLimit));
 }
 
 void CFrmSetTermView::OnTabSelChange()

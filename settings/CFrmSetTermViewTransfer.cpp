@@ -8,7 +8,7 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
-#include "settings/NotWrittenText.h"
+#include "settings/MissedItemsText.h"
 #include "settings/SetTermForm.h"
 #include "settings/SettingLinks.h"
 #include "settings/SettingValueText.h"
@@ -28,7 +28,6 @@ constexpr int kConfirmItem = 3607;
 constexpr int kConfirmAll = 3608;
 constexpr int kConfirmOtherModel = 3618;
 constexpr int kConfirmProject = 3619;
-constexpr int kNoAnswerText = 20500;
 constexpr int kBroadcastText = 20501;
 
 } // namespace
@@ -203,15 +202,13 @@ void CFrmSetTermView::StartTransfer(std::vector<TransferStep> steps)
 void CFrmSetTermView::OnTransferFinished(CSettingTransfer::Outcome outcome)
 {
     SetTransferButtonsEnabled(true);
-    const std::vector<CSettingTransfer::MissedWrite>& missed = m_transfer.NotWritten();
-    if (!missed.empty() && outcome != CSettingTransfer::Outcome::Cancelled)
-        LocalizedMessageBox(MB_OK | MB_ICONSTOP, NotWrittenText(missed, [this](int index, int item) {
-                                return ItemName(index, item);
-                            }));
-    else if (outcome == CSettingTransfer::Outcome::NoAnswer)
-        LocalizedMessageBoxId(MB_OK | MB_ICONSTOP, kNoAnswerText);
-    else if (outcome == CSettingTransfer::Outcome::Failed && m_context.showStatus)
-        m_context.showStatus(LoadResString(kNoAnswerText));
+    // Every item not written or not read is named; a read of the meter's
+    // model or units that brought nothing, with nothing else to name, is
+    // the meter that did not answer.
+    const QString told =
+        TransferOutcomeText(m_transfer, outcome, [this](int index, int item) { return ItemName(index, item); });
+    if (!told.isEmpty())
+        LocalizedMessageBox(MB_OK | MB_ICONSTOP, told);
     if (m_transfer.BroadcastSent() && m_context.showStatus)
         m_context.showStatus(LoadResString(kBroadcastText));
     if (auto after = std::exchange(m_afterTransfer, nullptr))

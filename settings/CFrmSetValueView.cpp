@@ -11,6 +11,7 @@
 #include "platform/DialogResources.h"
 #include "platform/LocalizedMessageBox.h"
 #include "platform/MsgBoxTypes.h"
+#include "settings/MissedItemsText.h"
 #include "settings/SetTermFormState.h"
 #include "settings/SettingLinks.h"
 #include "settings/ValueEntry.h"
@@ -53,7 +54,7 @@ constexpr int kNotRegisteredText = 3604;
 constexpr int kNoGroupText = 3606;
 constexpr int kConfirmItem = 3607;
 constexpr int kConfirmAll = 3608;
-constexpr int kNoAnswerText = 20500;
+constexpr int kWiringText = 1605;     // "相/線式[SYST]", as the terminal settings name it
 
 constexpr int kCaptionIds[] = {1572, 1573, 1574, 1575, 1576, 1577, 1578};
 constexpr int kCountRowControls[] = {1784, 1821, 1811, 1831, 1822, 1812, 1832, 1793, 1802};
@@ -228,17 +229,23 @@ void CFrmSetValueView::OnInitialUpdate()
     RegisterView();
 }
 
+// The captions followed the language on their own; the document's title is
+// the view's own copy.
+void CFrmSetValueView::OnLanguageChange()
+{
+    m_document.SetTitle(windowTitle());
+}
+
 void CFrmSetValueView::LoadCaptions()
 {
-    const QString title = LoadResString(kTitleString);
-    setWindowTitle(title);
-    m_document.SetTitle(title);
+    FollowLanguage(kTitleString);
+    m_document.SetTitle(windowTitle());
     for (const int id : kCaptionIds)
-        SetDlgItemText(this, id, LoadResString(id));
+        SetDlgItemString(this, id, id);
     for (const ValueReset::Row& row : kRowTable) {
-        SetDlgItemText(this, row.groupBox, LoadResString(row.groupBox));
-        SetDlgItemText(this, row.setButton, LoadResString(kShowText));
-        SetDlgItemText(this, row.clearButton, LoadResString(kClearText));
+        SetDlgItemString(this, row.groupBox, row.groupBox);
+        SetDlgItemString(this, row.setButton, kShowText);
+        SetDlgItemString(this, row.clearButton, kClearText);
     }
 }
 
@@ -246,7 +253,7 @@ void CFrmSetValueView::OnApplyOneStation()
 {
     m_applyMode = ApplyMode::OneStation;
     ShowItem(this, kStationCombo, true);
-    SetDlgItemText(this, kStationLabel, LoadResString(kStationLabel));
+    SetDlgItemString(this, kStationLabel, kStationLabel);
     ShowItem(this, kStationLabel, true);
     ShowItem(this, kCommentLabel, true);
     auto* combo = GetDlgItemAs<QComboBox>(this, kStationCombo);
@@ -280,7 +287,7 @@ void CFrmSetValueView::OnApplyGroup()
 {
     m_applyMode = ApplyMode::Group;
     ShowItem(this, kStationCombo, true);
-    SetDlgItemText(this, kStationLabel, LoadResString(kGroupText).trimmed() + QStringLiteral(":"));
+    SetDlgItemTextFrom(this, kStationLabel, [] { return LoadResString(kGroupText).trimmed() + QStringLiteral(":"); });
     ShowItem(this, kStationLabel, true);
     ShowItem(this, kCommentLabel, false);
     auto* combo = GetDlgItemAs<QComboBox>(this, kStationCombo);
@@ -377,15 +384,15 @@ void CFrmSetValueView::LayoutForType(int stationType)
     for (int index = 0; index < kRows; ++index)
         EnableValueRow(index, std::find(layout.rows.begin(), layout.rows.end(), index) != layout.rows.end());
     for (const RangeText& range : layout.ranges) {
-        SetDlgItemText(this, range.label, RangeLabel(range));
+        SetDlgItemTextFrom(this, range.label, [range] { return RangeLabel(range); });
         if (auto* edit = GetDlgItemAs<QLineEdit>(this, range.edit))
             edit->setMaxLength(range.length);
     }
     for (const int label : kPulseCountRanges)
-        SetDlgItemText(this, label, RangeLabel(kCount6));
+        SetDlgItemTextFrom(this, label, [] { return RangeLabel(kCount6); });
     m_panel.SetVeltraType(layout.face);
     const bool qz5p = stationType == StationType::QZ5P;
-    SetDlgItemText(this, kRowTable[0].groupBox, LoadResString(qz5p ? kActiveEnergy1Text : kRowTable[0].groupBox));
+    SetDlgItemString(this, kRowTable[0].groupBox, qz5p ? kActiveEnergy1Text : kRowTable[0].groupBox);
     // Only a QZ5P has units to choose from.
     ShowItem(this, kUnitCombo, qz5p);
     ShowItem(this, kUnitLabel, qz5p);
@@ -435,12 +442,12 @@ void CFrmSetValueView::EnableValueRow(int index, bool enable)
 
 void CFrmSetValueView::SetButtonMode(int mode)
 {
-    SetDlgItemText(this, kTransferAllButton, LoadResString(kShowAllText + mode));
+    SetDlgItemString(this, kTransferAllButton, kShowAllText + mode);
     if (mode == 1)
         for (const int id : {ValueReset::kQZ2ECountLabel, ValueReset::kQZ2ECountEdit, ValueReset::kQZ2ECountRange})
             EnableItem(this, id, true);
     for (const ValueReset::Row& row : kRowTable) {
-        SetDlgItemText(this, row.setButton, LoadResString(kShowText + mode));
+        SetDlgItemString(this, row.setButton, kShowText + mode);
         EnableItem(this, row.clearButton, mode == 1 && IsItemEnabled(this, row.setButton));
     }
 }
@@ -650,25 +657,42 @@ int CFrmSetValueView::HighestUnitOf(int station) const
     return m_app.m_stationTable.Record(station, 0).highestUnit;
 }
 
-// Requests that need no room to be waited for go to the queue at once, also
-// while a transfer of the group or all stations still waits for room.
+// Every transfer follows its requests to their ends, so that what was not
+// read or not written can be named. The one thing asked for while another
+// runs, the wiring of a unit chosen meanwhile, goes to the queue at once,
+// unfollowed.
 void CFrmSetValueView::StartTransfer(std::vector<TransferStep> steps)
 {
-    const bool waits = std::any_of(steps.begin(), steps.end(), [](const TransferStep& s) { return s.waitForRoom; });
-    if (waits) {
+    auto lock = m_app.LockModel();
+    BeginSettingTransfer(m_app);
+    if (!m_transfer.IsRunning()) {
+        lock.unlock();
         m_transfer.Start(std::move(steps));
         return;
     }
-    const auto lock = m_app.LockModel();
-    BeginSettingTransfer(m_app);
     for (const TransferStep& step : steps)
         QueueSettingRequest(m_app, step.request);
 }
 
+// Every item not written or not read is named, as the terminal settings
+// name theirs; a transfer that read nothing at all is the meter that did
+// not answer.
 void CFrmSetValueView::OnTransferFinished(CSettingTransfer::Outcome outcome)
 {
-    if (outcome == CSettingTransfer::Outcome::NoAnswer)
-        LocalizedMessageBoxId(MB_OK | MB_ICONSTOP, kNoAnswerText);
+    const QString told =
+        TransferOutcomeText(m_transfer, outcome, [this](int index, int item) { return ItemName(index, item); });
+    if (!told.isEmpty())
+        LocalizedMessageBox(MB_OK | MB_ICONSTOP, told);
+}
+
+// An item as the form names it: the title of its row, the wiring as the
+// terminal settings name it, an item of neither by its code.
+QString CFrmSetValueView::ItemName(int index, int item) const
+{
+    if (index == ValueReset::kWiringIndex)
+        return LoadResString(kWiringText);
+    const QString title = index >= 0 && index < kRows ? GetDlgItemText(this, kRowTable[index].groupBox).trimmed() : QString();
+    return title.isEmpty() ? QString::number(item) : title;
 }
 
 // --- Value entry and read-back --------------------------------------------------------------------

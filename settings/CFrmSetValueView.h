@@ -65,6 +65,7 @@ public:
 
 protected:
     void OnEngineUpdate(quintptr wParam) override;
+    void OnLanguageChange() override;
 
 private:
     void ConnectControls();
@@ -75,6 +76,7 @@ private:
     void PutScreensOfRow(int index);
     void StartTransfer(std::vector<TransferStep> steps);
     void OnTransferFinished(CSettingTransfer::Outcome outcome);
+    QString ItemName(int index, int item) const;
     int StationTypeOf(int station) const;
     int HighestUnitOf(int station) const;
     void FillUnitCombo();

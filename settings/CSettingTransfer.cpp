@@ -3,9 +3,21 @@
 #include "comm/CPollingEngine.h"
 #include "comm/ZenalinkFrames.h"
 #include "model/COrdovaApp.h"
+#include "model/SettingItem.h"
 #include "model/SettingRequests.h"
 
 #include <algorithm>
+
+namespace {
+
+// The reads of a meter's model and of its expansion units, on which a
+// transfer's further steps depend: no item of the form.
+bool IsInternalRead(int item)
+{
+    return item == SettingItem::Read_model_code || item == SettingItem::Read_expansion_config;
+}
+
+}  // namespace
 
 CSettingTransfer::CSettingTransfer(COrdovaApp& app, QObject* parent)
     : QObject(parent), m_app(app), m_clock([] { return std::chrono::steady_clock::now(); })
@@ -34,7 +46,8 @@ bool CSettingTransfer::Start(std::vector<TransferStep> steps)
     m_broadcastSent = false;
     m_queued = 0;
     m_pending.clear();
-    m_notWritten.clear();
+    m_missed.clear();
+    m_readsAnswered = 0;
     m_readFailed = false;
     SetCounted(true);
     Advance();
@@ -105,7 +118,7 @@ void CSettingTransfer::Advance()
     if (m_readFailed)
         Finish(Outcome::Failed);
     else
-        Finish(m_notWritten.empty() ? Outcome::Done : Outcome::NotWritten);
+        Finish(m_missed.empty() ? Outcome::Done : Outcome::NotWritten);
 }
 
 bool CSettingTransfer::TakeStep(const TransferStep& step)
@@ -147,8 +160,10 @@ void CSettingTransfer::Append(const SettingRequest& request, int index)
 
 void CSettingTransfer::NoteMissed(const SettingRequest& request, int station, int index, bool sent)
 {
-    if (!request.read)
-        m_notWritten.push_back({station, request.unit, request.item, index, sent});
+    // A failed internal read ends the transfer as Failed: it is no item.
+    if (request.read && IsInternalRead(request.item))
+        return;
+    m_missed.push_back({station, request.unit, request.item, index, sent, request.read});
 }
 
 bool CSettingTransfer::TakeEnds()
@@ -164,8 +179,11 @@ bool CSettingTransfer::TakeEnds()
         const auto pending = m_pending.find(end.ticket);
         if (pending == m_pending.end())
             continue;
-        if (end.end == SettingRequestQueue::End::Failed)
+        if (end.end == SettingRequestQueue::End::Failed) {
             NoteMissed(pending->second.request, end.station, pending->second.index, end.sent);
+        } else if (end.end == SettingRequestQueue::End::Answered && pending->second.request.read) {
+            ++m_readsAnswered;
+        }
         if (end.last)
             m_pending.erase(pending);
     }
@@ -183,8 +201,8 @@ CSettingTransfer::Wait CSettingTransfer::CheckWait()
             state = m_awaitedItem == SettingItem::Read_model_code ? m_app.m_modelReadDone : m_app.m_expansionReadDone;
         }
         if (state == ReadDoneState::Failed) {
-            // What depends on the read is not taken, and the writes among it
-            // are named; what was queued before it is still waited for.
+            // What depends on the read is not taken, and its items are
+            // named; what was queued before it is still waited for.
             for (const TransferStep& held : m_steps)
                 if (held.kind == TransferStep::Kind::Queue)
                     NoteMissed(held.request, held.request.station, held.index, false);

@@ -71,19 +71,21 @@ public:
         Done,        // every step was taken and every write confirmed
         Failed,      // an internal read ended without a value (what was queued before it has ended too)
         NoAnswer,    // the queue stood still past the limit
-        NotWritten,  // every step was taken, but not every write was confirmed (NotWritten())
+        NotWritten,  // every step was taken, but not every write was confirmed or read answered (Missed())
         Cancelled,
     };
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // A write that its meter did not confirm: refused or not answered by it
-    // (sent), or dropped unsent or never queued (not sent).
-    struct MissedWrite {
+    // (sent), or dropped unsent or never queued (not sent); or a read of an
+    // item that brought no value.
+    struct MissedItem {
         int station = 0;
         int unit = 0;
         int item = 0;
         int index = -1;     // the view index of the step that made it
-        bool sent = false;  // its frame went out: the meter may have carried it out
+        bool sent = false;  // its frame went out: the meter may have carried out a write
+        bool read = false;  // a read of the item, not a write
     };
 
     static constexpr std::chrono::milliseconds kPollInterval{20};
@@ -110,10 +112,14 @@ public:
     bool BroadcastSent() const { return m_broadcastSent; }
     // Requests that the queue took in this transfer.
     int QueuedCount() const { return m_queued; }
-    // The writes of the last transfer that were not confirmed, in the order
-    // they were planned; what the engine still held when the transfer ended
-    // early (no answer, a failed read) among them.
-    const std::vector<MissedWrite>& NotWritten() const { return m_notWritten; }
+    // The writes of the last transfer that were not confirmed and the reads
+    // of its items that brought no value, in the order they were planned;
+    // what the engine still held when the transfer ended early (no answer,
+    // a failed read) among them. The internal reads of the meter's model
+    // and expansion units are no items.
+    const std::vector<MissedItem>& Missed() const { return m_missed; }
+    // Reads of the last transfer that brought a value, internal ones included.
+    int ReadsAnswered() const { return m_readsAnswered; }
 
     // Tests replace the clock.
     void SetClock(Clock clock) { m_clock = std::move(clock); }
@@ -157,5 +163,6 @@ private:
     bool m_broadcastSent = false;
     int m_queued = 0;
     std::map<long, Pending> m_pending;  // by ticket: requests queued whose end is not known yet
-    std::vector<MissedWrite> m_notWritten;
+    std::vector<MissedItem> m_missed;
+    int m_readsAnswered = 0;
 };

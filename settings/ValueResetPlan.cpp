@@ -107,8 +107,11 @@ public:
 
     void Add(int index, int station, bool read, int unit, bool waitForRoom = false)
     {
-        if (const std::optional<SettingRequest> request = ItemRequest(m_app, m_form, index, station, read, unit))
-            m_steps.push_back(TransferStep::Queue(*request, waitForRoom));
+        if (const std::optional<SettingRequest> request = ItemRequest(m_app, m_form, index, station, read, unit)) {
+            TransferStep step = TransferStep::Queue(*request, waitForRoom);
+            step.index = index;
+            m_steps.push_back(std::move(step));
+        }
     }
     // A QZ5P gets one write per unit, any other station one for the unit in hand.
     void AddWrites(int index, const Target& target)

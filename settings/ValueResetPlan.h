@@ -76,6 +76,8 @@ int RequestValue(const Form& form, int index, int stationType);
 std::optional<SettingRequest> ItemRequest(const COrdovaApp& app, const Form& form, int index, int station, bool read,
                                           int unit);
 
+// The steps carry the row index (kWiringIndex for the wiring read) that
+// names their item.
 // A Set button (or a Clear button, once its edit says 0).
 std::vector<TransferStep> PlanItemTransfer(const COrdovaApp& app, const Form& form, int index);
 // The transfer-all button.

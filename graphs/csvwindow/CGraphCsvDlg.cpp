@@ -287,7 +287,7 @@ bool CGraphCsvDlg::ReadCsvFile(const QString& path)
 {
     UpdateData();
     m_station = StationFromFileName(QFileInfo(path).completeBaseName());
-    setWindowTitle(LoadResString(kWindowTitle) + QStringLiteral(" - ") + path);
+    SetWindowTitleFrom(this, [path] { return LoadResString(kWindowTitle) + QStringLiteral(" - ") + path; });
     m_filePath = path;
     ClearListView();
     QProgressDialog progress(LoadResString(kReadingFile), LoadResString(kCancelCaption), 0, kProgressSteps, this);
@@ -334,7 +334,7 @@ bool CGraphCsvDlg::ReadCsvFile(const QString& path)
 void CGraphCsvDlg::ForgetFile()
 {
     m_filePath.clear();
-    setWindowTitle(LoadResString(kWindowTitle));
+    SetWindowTitleString(this, kWindowTitle);
     ItemList()->clear();
     for (int id : {kDataStartEdit, kDataEndEdit})
         SetDlgItemText(this, id, QString());
@@ -381,7 +381,7 @@ void CGraphCsvDlg::FillItemList()
         list->setCurrentRow(0);
 }
 
-void CGraphCsvDlg::ShowFileNotes()
+QString CGraphCsvDlg::FileNotes() const
 {
     QStringList notes;
     if (m_table.m_skippedLines > 0)
@@ -390,7 +390,19 @@ void CGraphCsvDlg::ShowFileNotes()
         notes << LoadResString(kSkippedCells).arg(m_table.m_skippedCells);
     if (m_table.m_ignoredColumns > 0)
         notes << LoadResString(kIgnoredColumns).arg(m_table.m_ignoredColumns);
-    m_fileNotes = notes.join(QLatin1Char('\n'));
+    return notes.join(QLatin1Char('\n'));
+}
+
+QString CGraphCsvDlg::GraphNotes() const
+{
+    return m_chartData.droppedSeries > 0
+               ? LoadResString(kDroppedSeries).arg(m_chartData.columnCount).arg(m_chartData.droppedSeries)
+               : QString();
+}
+
+void CGraphCsvDlg::ShowFileNotes()
+{
+    m_fileNotes = FileNotes();
     m_graphNotes.clear();
     ShowNotes();
 }
@@ -525,11 +537,10 @@ void CGraphCsvDlg::OnShowGraph()
     m_subKind = samples.subKind;
     m_graphTimeUnit = m_timeUnit;
     m_graphItemName = ItemList()->currentItem()->text();
-    m_chartData = BuildChart();
+    m_graphRequest = GraphRequest();
+    m_chartData = CCsvChartBuilder::Build(m_slots, m_graphRequest);
     ApplyChart(m_chartData);
-    m_graphNotes = m_chartData.droppedSeries > 0
-                       ? LoadResString(kDroppedSeries).arg(m_chartData.columnCount).arg(m_chartData.droppedSeries)
-                       : QString();
+    m_graphNotes = GraphNotes();
     ShowNotes();
     GetDlgItem(kPrintButton)->setEnabled(true);
     GetDlgItem(kSaveButton)->setEnabled(true);
@@ -544,7 +555,7 @@ void CGraphCsvDlg::ReleaseShownSlots(int rows)
     m_chart.SetRowCount(rows);
 }
 
-CsvChartData CGraphCsvDlg::BuildChart() const
+CCsvChartBuilder::Request CGraphCsvDlg::GraphRequest() const
 {
     CCsvChartBuilder::Request request;
     request.kind = m_itemKind;
@@ -563,7 +574,42 @@ CsvChartData CGraphCsvDlg::BuildChart() const
                                                               : CCsvSampleBuilder::LogSeriesColumns(m_table, SelectedColumn());
     for (int column : columns)
         request.seriesColumns << m_table.Titles().value(column);
-    return CCsvChartBuilder::Build(m_slots, request);
+    return request;
+}
+
+// The captions and the title followed the language on their own. The
+// notes and the names of the chart's series and axes are made of the
+// language's texts too: they are made again, of the file and the graph
+// shown, which are not read or laid out again.
+void CGraphCsvDlg::OnLanguageChange()
+{
+    if (!m_fileNotes.isEmpty())
+        m_fileNotes = FileNotes();
+    if (!m_graphNotes.isEmpty())
+        m_graphNotes = GraphNotes();
+    ShowNotes();
+    if (m_chartData.rowCount > 0)
+        RetitleChart();
+}
+
+void CGraphCsvDlg::RetitleChart()
+{
+    const CsvChartData named = CCsvChartBuilder::Build(m_slots, m_graphRequest);
+    if (named.series.size() != m_chartData.series.size())
+        return;
+    for (int column = 0; column < int(named.series.size()); ++column) {
+        m_chartData.series[size_t(column)].title = named.series[size_t(column)].title;
+        m_chart.SetColumn(column);
+        m_chart.SetColumnTitle(named.series[size_t(column)].title);
+    }
+    for (int axis : {CPlotrix::kLeftAxis, CPlotrix::kRightAxis}) {
+        if (!m_chartData.axes[size_t(axis)].set)
+            continue;
+        m_chartData.axes[size_t(axis)].title = named.axes[size_t(axis)].title;
+        m_chart.SetAxis(axis);
+        m_chart.SetAxisTitle(named.axes[size_t(axis)].title);
+    }
+    m_chart.Repaint();
 }
 
 void CGraphCsvDlg::ApplyChart(const CsvChartData& data)

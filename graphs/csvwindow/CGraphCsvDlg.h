@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/csvwindow/CCsvChartBuilder.h"
 #include "graphs/csvwindow/CCsvTable.h"
 #include "graphs/csvwindow/CsvChartData.h"
 #include "graphs/csvwindow/CsvGraphReport.h"
@@ -136,6 +137,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnLanguageChange() override;
 
 private:
     // The samples of a graph are built again only when one of these changed.
@@ -153,6 +155,8 @@ private:
     void ClearListView();
     void FillItemList();
     void ShowFileNotes();
+    QString FileNotes() const;
+    QString GraphNotes() const;
     void ShowNotes();
     bool ReportReadFailure(int status);
     void ForgetFile();
@@ -162,7 +166,9 @@ private:
     CsvChannelScales ChannelScales() const;
     const CsvSampleSet& Samples(int column);
     void ReleaseShownSlots(int rows);
-    CsvChartData BuildChart() const;
+    // What the chart of the selected item is built of, as the controls are set.
+    CCsvChartBuilder::Request GraphRequest() const;
+    void RetitleChart();
     void ApplyChart(const CsvChartData& data);
     void ShowPens(int visible);
     QString RangeText() const;
@@ -181,6 +187,7 @@ private:
     SampleKey m_sampleKey;
     CsvSlotTable m_slots;
     CsvChartData m_chartData;
+    CCsvChartBuilder::Request m_graphRequest;
     qint64 m_viewStart = 0;
     qint64 m_viewEnd = 0;
     QString m_filePath;

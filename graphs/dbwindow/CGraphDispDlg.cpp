@@ -97,6 +97,38 @@ unsigned ColorRefOf(const QColor& colour)
     return unsigned(colour.red()) | (unsigned(colour.green()) << 8) | (unsigned(colour.blue()) << 16);
 }
 
+// The caption of kCaptions[index]: its string, or the caption before it
+// where the language lacks the string.
+QString CaptionText(size_t index)
+{
+    for (size_t i = index + 1; i-- > 0;)
+        if (QString text = LoadResString(kCaptions[i].second); !text.isEmpty())
+            return text;
+    return {};
+}
+
+// The frame's title: the window, the graph kind and, where the kind has
+// one, the item graphed.
+QString FrameTitle(int kind, int item)
+{
+    const QString kindName = GraphKindName(kind);
+    QString itemName;
+    if (kind == GraphKind::Daily || kind == GraphKind::Monthly) {
+        if (item >= GraphItem::ActiveEnergy && item <= GraphItem::ApparentEnergy)
+            itemName = LoadResString(kEnergyItemNames[item]);
+        else if (item == GraphItem::DigitalValue)
+            itemName = LoadResString(kDigitalValueName);
+        else if (item == GraphItem::CountValue)
+            itemName = LoadResString(kCountValueName);
+    } else if (kind == GraphKind::Historical && item >= 0 && item < int(std::size(kHistoricalNames))) {
+        itemName = LoadResString(kHistoricalNames[item]);
+    }
+    QString title = LoadResString(kGraphWindowTitle) + QLatin1Char(' ') + kindName;
+    if (!itemName.isEmpty())
+        title += QLatin1Char('(') + itemName + QLatin1Char(')');
+    return title;
+}
+
 // The number at the start of a text, as the edits read it: 0 when there is none.
 double LeadingNumber(const QString& text)
 {
@@ -175,6 +207,7 @@ void CGraphDispDlg::InitGraphs(CGraphConfig* config, CExcelReport* excel, const 
     m_selected = 0;
     m_enlarged = 0;
     m_shown = 0;
+    m_shownCharts.fill(std::nullopt);
     for (GraphSlot& slot : m_slots) {
         const std::array<unsigned, kOptionColumns> colours = slot.colours;
         slot = GraphSlot();
@@ -207,34 +240,22 @@ void CGraphDispDlg::InitGraphs(CGraphConfig* config, CExcelReport* excel, const 
     m_shown = 1;
 }
 
+// Both titles follow the language.
 void CGraphDispDlg::SetFrameTitle()
 {
-    const QString kindName = GraphKindName(m_kind);
-    QString itemName;
-    if (m_kind == GraphKind::Daily || m_kind == GraphKind::Monthly) {
-        if (m_item >= GraphItem::ActiveEnergy && m_item <= GraphItem::ApparentEnergy)
-            itemName = LoadResString(kEnergyItemNames[m_item]);
-        else if (m_item == GraphItem::DigitalValue)
-            itemName = LoadResString(kDigitalValueName);
-        else if (m_item == GraphItem::CountValue)
-            itemName = LoadResString(kCountValueName);
-    } else if (m_kind == GraphKind::Historical && m_item >= 0 && m_item < int(std::size(kHistoricalNames))) {
-        itemName = LoadResString(kHistoricalNames[m_item]);
-    }
-    QString title = LoadResString(kGraphWindowTitle) + QLatin1Char(' ') + kindName;
-    if (!itemName.isEmpty())
-        title += QLatin1Char('(') + itemName + QLatin1Char(')');
-    setWindowTitle(kindName);
+    SetWindowTitleFrom(this, [kind = m_kind] { return GraphKindName(kind); });
     for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
         if (auto* frame = qobject_cast<QMdiSubWindow*>(ancestor)) {
-            frame->setWindowTitle(title);
+            SetWindowTitleFrom(frame, [kind = m_kind, item = m_item] { return FrameTitle(kind, item); });
             break;
         }
 }
 
 void CGraphDispDlg::FillStationList()
 {
-    SetDlgItemText(this, kListLabel, LoadResString(m_group ? kGroupLabel : kStationsLabel) + QLatin1Char(':'));
+    SetDlgItemTextFrom(this, kListLabel, [group = m_group != 0] {
+        return LoadResString(group ? kGroupLabel : kStationsLabel) + QLatin1Char(':');
+    });
     QComboBox* list = StationList();
     if (!list || !m_config)
         return;
@@ -266,13 +287,28 @@ void CGraphDispDlg::EnableKindButtons()
 
 void CGraphDispDlg::SetCaptions()
 {
-    QString previous;
-    for (const auto& [control, string] : kCaptions) {
-        QString text = LoadResString(string);
-        if (text.isEmpty())
-            text = previous;
-        SetDlgItemText(this, control, text);
-        previous = text;
+    for (size_t i = 0; i < std::size(kCaptions); ++i)
+        SetDlgItemTextFrom(this, kCaptions[i].first, [i] { return CaptionText(i); });
+}
+
+// The captions and titles followed the language on their own. The charts
+// in sight and the option headings of the selected one are made of the
+// language's texts too: they are built again from the data and settings
+// they were built with, which are not read again; what the user typed into
+// the options stays.
+void CGraphDispDlg::OnLanguageChange()
+{
+    if (!m_config)
+        return;
+    const CDbChartBuilder builder(*m_config, m_graphCount, m_enlarged != 0);
+    for (int k = 0; k < kChartsPerPage; ++k) {
+        const std::optional<ShownChart>& shown = m_shownCharts[size_t(k)];
+        const QWidget* chart = ChartWidget(k);
+        if (!shown || !chart || chart->isHidden() || shown->graph != m_page * kChartsPerPage + k)
+            continue;
+        const DbOptionView view = builder.Build(m_charts[size_t(k)], shown->spec, shown->slot, shown->data);
+        if (shown->graph == SelectedGraph())
+            ShowHeadings(view);
     }
 }
 
@@ -422,6 +458,7 @@ void CGraphDispDlg::ShowChartData(int position, int graph, const DbGraphSpec& sp
     const DbOptionView view = builder.Build(m_charts[size_t(position)], spec, slot, data);
     if (graph == SelectedGraph())
         ApplyOptionView(view);
+    m_shownCharts[size_t(position)] = ShownChart{graph, spec, slot, data};
 }
 
 void CGraphDispDlg::RebuildChart(int position, int graph)
@@ -441,10 +478,9 @@ void CGraphDispDlg::ApplyOptionView(const DbOptionView& view)
         if (QWidget* item = GetDlgItem(id))
             item->setVisible(shown);
     };
+    ShowHeadings(view);
     for (int c = 0; c < kOptionColumns; ++c) {
         const size_t i = size_t(c);
-        SetDlgItemText(this, kHeadings[i], view.headingShown[i] ? view.headings[i] : QString());
-        showItem(kHeadings[i], view.headingShown[i]);
         showItem(kPenButtons[i], view.penShown[i]);
         showItem(kMaxEdits[i], view.editsShown[i]);
         showItem(kMinEdits[i], view.editsShown[i]);
@@ -456,6 +492,16 @@ void CGraphDispDlg::ApplyOptionView(const DbOptionView& view)
     SetDlgItemText(this, kScaleEdits[0], QString::number(view.scaleCount));
     for (int id : {kTimeUnitBox, kFirstTimeUnitRadio, kFirstTimeUnitRadio + 1})
         showItem(id, view.timeUnitShown);
+}
+
+void CGraphDispDlg::ShowHeadings(const DbOptionView& view)
+{
+    for (int c = 0; c < kOptionColumns; ++c) {
+        const size_t i = size_t(c);
+        SetDlgItemText(this, kHeadings[i], view.headingShown[i] ? view.headings[i] : QString());
+        if (QWidget* heading = GetDlgItem(kHeadings[i]))
+            heading->setVisible(view.headingShown[i]);
+    }
 }
 
 void CGraphDispDlg::LoadOptionControls(int graph)

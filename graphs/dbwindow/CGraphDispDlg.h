@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class CExcelReport;
@@ -137,6 +138,7 @@ protected:
     // The frame's close box hides the window with its frame, as "閉じる"
     // does; a dialog would leave the close to OnCancel, which keeps it open.
     void closeEvent(QCloseEvent* event) override;
+    void OnLanguageChange() override;
 
 private slots:
     void OnChartCommand(quint32 wParam, QWidget* chart, const QPoint& position);
@@ -155,6 +157,7 @@ private:
     void RebuildChart(int position, int graph);
     DbGraphSpec SpecOf(int graph) const;
     void ApplyOptionView(const DbOptionView& view);
+    void ShowHeadings(const DbOptionView& view);
     void LoadOptionControls(int graph);
     void ApplyAutoRules();
     void ApplyPenFaces(int graph);
@@ -180,6 +183,15 @@ private:
     int m_item = 0;
     std::array<unsigned, kOptionColumns> m_pens = kDefaultPens;
     std::array<CPlotrix, kChartsPerPage> m_charts;
+    // What each chart was last built of, so that it can be built again in
+    // another language.
+    struct ShownChart {
+        int graph = 0;
+        DbGraphSpec spec;
+        GraphSlot slot;
+        DbGraphData data;
+    };
+    std::array<std::optional<ShownChart>, kChartsPerPage> m_shownCharts;
     CDbPageReader m_pageReader;
     int m_page = 0;
     int m_selected = 0;

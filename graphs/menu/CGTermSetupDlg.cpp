@@ -133,10 +133,11 @@ CGraphSettingsTable CGTermSetupDlg::Table() const
 void CGTermSetupDlg::OnInitDialog()
 {
     if (auto* tab = Item<QTabWidget>(kTab)) {
-        tab->addTab(new QWidget, LoadResString(kSaveTabString));
-        tab->addTab(new QWidget, LoadResString(kTerminalTabString));
+        tab->addTab(new QWidget, QString());
+        tab->addTab(new QWidget, QString());
         connect(tab, &QTabWidget::currentChanged, this, &CGTermSetupDlg::UpdateMode);
     }
+    NameTabs();
     if (QWidget* list = List())
         m_listRect = list->geometry();
     if (QWidget* options = GetDlgItem(kOptionsBox))
@@ -171,6 +172,20 @@ void CGTermSetupDlg::OnInitDialog()
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     SetRadioValue(this, kStationsRadio, 2, 0);
+    UpdateMode();
+}
+
+void CGTermSetupDlg::NameTabs()
+{
+    if (auto* tab = Item<QTabWidget>(kTab); tab && tab->count() == 2) {
+        tab->setTabText(0, LoadResString(kSaveTabString));
+        tab->setTabText(1, LoadResString(kTerminalTabString));
+    }
+}
+
+void CGTermSetupDlg::OnLanguageChange()
+{
+    NameTabs();
     UpdateMode();
 }
 

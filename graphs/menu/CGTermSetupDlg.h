@@ -76,8 +76,12 @@ protected:
     void OnCancel() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The tabs, the list's titles and its texts (the wiring) in the new
+    // language, as each activation shows them.
+    void OnLanguageChange() override;
 
 private:
+    void NameTabs();
     void ApplyLayout();
     void FillList();
     void SetCell(int row, int column, const GraphSettingsCell& cell);

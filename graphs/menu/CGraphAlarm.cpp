@@ -31,6 +31,7 @@ void CGraphAlarm::SetAlarm(int kind, int number, int isGroup, int stationType)
     m_kind = kind;
     m_number = number;
     m_isGroup = isGroup;
+    m_stationType = stationType;
     m_alarmId = AlarmId(kind, isGroup != 0, number);
     m_text = AlarmText(kind, number, isGroup != 0, stationType);
     setObjectName(QStringLiteral("alarm%1").arg(m_alarmId));
@@ -51,6 +52,13 @@ void CGraphAlarm::OnInitDialog()
     // it would go with the menu when that is minimised.
     StandAboveProgramWindows(this);
     m_timer.start(kFlashMs);
+}
+
+void CGraphAlarm::OnLanguageChange()
+{
+    m_text = AlarmText(m_kind, m_number, m_isGroup != 0, m_stationType);
+    FitToText();
+    update();
 }
 
 void CGraphAlarm::OnTimer()

@@ -36,9 +36,12 @@ public:
     int m_kind = 0;
     int m_isGroup = 0;
     int m_number = 0;
+    int m_stationType = 0;
 
 protected:
     void OnInitDialog() override;
+    // The text is made anew in the new language, the window widened to it.
+    void OnLanguageChange() override;
     void OnCancel() override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -118,8 +118,8 @@ void CGraphMenuDlg::OnInitDialog()
             continue;
         control->setIcon(QIcon(QString::fromLatin1(button.icon)));
         control->setIconSize(QSize(kButtonIconPixels, kButtonIconPixels));
-        control->setToolTip(LoadResString(button.tipString).trimmed());
     }
+    SetButtonTips();
     const auto connectButton = [this](int id, void (CGraphMenuDlg::*handler)()) {
         if (auto* control = Item<QAbstractButton>(id))
             connect(control, &QAbstractButton::clicked, this, handler);
@@ -129,6 +129,19 @@ void CGraphMenuDlg::OnInitDialog()
     connectButton(kCsvGraphButton, &CGraphMenuDlg::OnCsvGraphButton);
     UpdateAlarmButtons();
     m_timer.start(kTimerMs);
+}
+
+void CGraphMenuDlg::SetButtonTips()
+{
+    for (const MenuButton& button : kMenuButtons)
+        if (auto* control = Item<QAbstractButton>(button.id))
+            control->setToolTip(LoadResString(button.tipString).trimmed());
+}
+
+void CGraphMenuDlg::OnLanguageChange()
+{
+    SetButtonTips();
+    m_spreadTimer.start();
 }
 
 void CGraphMenuDlg::LoadGraphSettings()
@@ -262,7 +275,8 @@ void CGraphMenuDlg::ShowGroupDemandAlarm(int groupIndex)
 }
 
 // A new alarm goes where it hides none of the open ones, nor this window,
-// which the graph menu command raises over it, nor a dialog in sight; those
+// which the graph menu command raises over it, nor a dialog in sight, nor
+// the title and menu bar of the main window; those
 // stay where they are, moved by the user or not. A window's frame is known
 // only once the window manager has drawn it, which comes some time after the window
 // is shown (one check opens several alarms at once): until then an alarm is
@@ -279,7 +293,7 @@ void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
         if (!FrameMarginsOf(other).isNull())
             frame = FrameMarginsOf(other);
     }
-    QList<QRect> taken = DialogFramesInSight();
+    QList<QRect> taken = DialogFramesInSight() + MainWindowHeadsInSight();
     for (const CGraphAlarm* other : open)
         taken << QRect(other->pos(), other->size().grownBy(frame));
     if (IsInSight(this))
@@ -297,7 +311,7 @@ void CGraphMenuDlg::PlaceAlarm(CGraphAlarm* alarm) const
 void CGraphMenuDlg::SpreadAlarms()
 {
     const QList<CGraphAlarm*> alarms = findChildren<CGraphAlarm*>(Qt::FindDirectChildrenOnly);
-    const QList<QRect> dialogs = DialogFramesInSight();
+    const QList<QRect> dialogs = DialogFramesInSight() + MainWindowHeadsInSight();
     for (CGraphAlarm* alarm : alarms) {
         if (!IsInSight(alarm))
             continue;

@@ -87,7 +87,9 @@ public:
     bool CanClose() const;
 
     // Every alarm in sight that lies under this window, another alarm or a
-    // dialog goes to a free place, so that each can be read and closed: when
+    // dialog, or over the main window's title or menu bar, goes to a free
+    // place, so that each can be read and closed and the menus stay within
+    // reach: when
     // this window is shown or moved, and after the screens changed and the
     // windows were put back onto them.
     void SpreadAlarms();
@@ -109,6 +111,9 @@ protected:
     void OnCancel() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The buttons' tips in the new language; the alarms, wider in it, make
+    // room for each other.
+    void OnLanguageChange() override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -121,6 +126,7 @@ private:
     bool AnyAlarmOpen() const;
     void DestroyOwnedWindows();
     void KeepClearOfDialogs();
+    void SetButtonTips();
 
     COrdovaApp& m_app;
     IGraphFrame& m_frame;

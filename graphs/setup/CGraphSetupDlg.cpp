@@ -20,7 +20,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -205,11 +204,31 @@ void CGraphSetupDlg::FillFixedLists()
             return;
         combo->clear();
         for (const ListEntry& entry : entries)
-            combo->addItem(LoadResString(entry.string), entry.data);
+            combo->addItem(QString(), entry.data);
         combo->setCurrentIndex(0);
     };
     fill(kHistoricalItemList, kHistoricalItems);
     fill(kItemList, kEnergyItems);
+    NameFixedLists();
+}
+
+void CGraphSetupDlg::NameFixedLists()
+{
+    const auto name = [this](int id, const auto& entries) {
+        QComboBox* combo = Combo(id);
+        for (int i = 0; combo && i < combo->count() && i < static_cast<int>(entries.size()); ++i)
+            combo->setItemText(i, LoadResString(entries[static_cast<size_t>(i)].string));
+    };
+    name(kHistoricalItemList, kHistoricalItems);
+    name(kItemList, kEnergyItems);
+}
+
+// The captions and labels followed the language on their own; the
+// quantities' names are the lists' own copies, renamed where the user's
+// choice stays.
+void CGraphSetupDlg::OnLanguageChange()
+{
+    NameFixedLists();
 }
 
 void CGraphSetupDlg::ReadControls()
@@ -261,8 +280,8 @@ void CGraphSetupDlg::UpdateKindLayout()
         if (QWidget* widget = GetDlgItem(control.id))
             widget->setVisible((control.kinds & (1 << m_kind)) != 0);
     const int caption = m_kind >= 0 && m_kind < kKindCount ? kOptionsCaptions[static_cast<size_t>(m_kind)] : 0;
-    if (auto* box = Item<QGroupBox>(kOptionsBox); box && caption)
-        box->setTitle(LoadResString(caption));
+    if (caption)
+        SetDlgItemString(this, kOptionsBox, caption);
     const bool groupsPossible = m_kind != GraphKind::PowerFactor;
     if (QWidget* groups = GetDlgItem(kGroupsRadio))
         groups->setEnabled(groupsPossible);
@@ -288,7 +307,8 @@ void CGraphSetupDlg::OnAggregationChanged()
 
 void CGraphSetupDlg::FillTerminalList(bool groups)
 {
-    SetDlgItemText(this, kListLabel, LoadResString(groups ? kGroupString : kIndividualString) + QLatin1Char(':'));
+    SetDlgItemTextFrom(this, kListLabel,
+                       [groups] { return LoadResString(groups ? kGroupString : kIndividualString) + QLatin1Char(':'); });
     if (QComboBox* list = Combo(kTerminalList)) {
         list->clear();
         for (const GraphChoice& choice : groups ? GroupChoices(*m_pConfig) : StationChoices(*m_pConfig))

@@ -108,10 +108,12 @@ public:
 protected:
     void OnInitDialog() override;
     void showEvent(QShowEvent* event) override;
+    void OnLanguageChange() override;
 
 private:
     void PlaceMonthlyControls();
     void FillFixedLists();
+    void NameFixedLists();
     void FillTerminalList(bool groups);
     void EnableLoggingKinds();
     bool PickStations(int kind, int item);

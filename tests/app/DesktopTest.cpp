@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -380,7 +381,7 @@ TEST_F(Desktop, TheReplacedValuesNoticeStaysAboveTheGraphMenuOpenedAfterIt)
     RunCase("NoticeThenMenu");
 }
 
-TEST_F(Desktop, AMinimisedWindowStaysMinimisedWhenTheScreenShrinksAndComesBackWhole)
+TEST_F(Desktop, AMinimisedWindowStaysMinimisedWhenTheScreenShrinksAndComesBackWholeClearOfTheMainMenu)
 {
     RunCase("MinimisedThroughAScreenShrink");
 }
@@ -930,25 +931,56 @@ TEST_F(DesktopHelper, NoticeThenMenu)
     })) << "alarms raised, menu shown again: " << DescribeStacking(wm);
 }
 
-// An alarm the user minimised, left in the corner of a large screen that
-// then becomes smaller, stays minimised and leaves the keyboard focus where
-// it is; restored, it comes back whole on the smaller screen.
+// An alarm the user minimised, left at the right edge of a large screen
+// that then becomes smaller, stays minimised and leaves the keyboard focus
+// where it is; restored, it comes back whole on the smaller screen, and not
+// over the main window's title or menu bar, which lie where the window
+// manager first puts it back.
 TEST_F(DesktopHelper, MinimisedThroughAScreenShrink)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithTheMenuAndThreeAlarms());
     CMainFrame* frame = m_frame;
     const WindowManagerView& wm = m_wm;
     CGraphAlarm* minimised = m_alarms.front();
+    CGraphAlarm* aside = m_alarms[1];
     CGraphAlarm* shown = m_alarms.back();
-    ASSERT_NO_FATAL_FAILURE(
-        PutIntoTheBottomRightCorner(wm, frame->screen()->geometry(), QList<QWidget*>{minimised, shown}));
+    const QRect large = frame->screen()->geometry();
+    const QRect small(0, 0, 1024, 768);
+
+    // The main window at its normal size in the middle of what will be the
+    // smaller screen, its right edge short of that screen's.
+    frame->showNormal();
+    frame->setGeometry(QRect(QPoint(440, 420), QSize(560, 200)));
+    ASSERT_TRUE(WaitFor([&] {
+        const QRect placed = wm.FrameOf(*frame);
+        return placed.top() >= 380 && placed.bottom() < small.bottom() && placed.right() < small.right();
+    })) << Describe(*frame).toStdString();
+    Settle(*frame);
+    const auto head = [&] {
+        const QRect outer = wm.FrameOf(*frame);
+        const QMenuBar* bar = frame->menuBar();
+        return QRect(outer.topLeft(), QPoint(outer.right(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y()));
+    };
+    // The menu and one alarm at the top left, out of the way.
+    m_menu->move(0, 0);
+    ASSERT_TRUE(WaitFor([&] { return wm.FrameOf(*m_menu).topLeft() == QPoint(0, 0); }));
+    Settle(*m_menu);
+    aside->move(0, wm.FrameOf(*m_menu).bottom() + 20);
+    // One alarm left in the large screen's bottom right corner; the other at
+    // its right edge, level with the main window's title bar, then minimised.
+    const QSize alarmSize = wm.FrameOf(*minimised).size();
+    shown->move(large.right() + 1 - alarmSize.width(), large.bottom() + 1 - alarmSize.height());
+    minimised->move(large.right() + 1 - alarmSize.width(), head().top() + 4);
+    for (CGraphAlarm* alarm : {shown, minimised}) {
+        ASSERT_TRUE(WaitFor([&] { return large.contains(wm.FrameOf(*alarm)) && !small.contains(wm.FrameOf(*alarm)); }))
+            << DescribeStacking(wm);
+    }
     ASSERT_TRUE(Minimise(*minimised));
     ASSERT_TRUE(WaitFor([&] { return !wm.IsInSight(*minimised); }));
     wm.Activate(*frame);
     ASSERT_TRUE(WaitFor([&] { return wm.IsActive(*frame); }));
 
     ASSERT_NO_FATAL_FAILURE(ShrinkTheScreen(*frame));
-    const QRect small(0, 0, 1024, 768);
     // The alarm in sight tells that the windows have been put onto the
     // smaller screen.
     ASSERT_TRUE(WaitFor([&] { return small.contains(wm.FrameOf(*shown)); })) << DescribeStacking(wm);
@@ -962,6 +994,19 @@ TEST_F(DesktopHelper, MinimisedThroughAScreenShrink)
     wm.Activate(*minimised);
     EXPECT_TRUE(WaitFor([&] { return wm.IsInSight(*minimised) && small.contains(wm.FrameOf(*minimised)); }))
         << DescribeStacking(wm);
+    // Put back at the smaller screen's right edge it would lie over the
+    // main window's title and menu bar; it goes elsewhere, and stays there.
+    const auto clearOfTheHead = [&] {
+        return wm.IsInSight(*minimised) && small.contains(wm.FrameOf(*minimised))
+               && !wm.FrameOf(*minimised).intersects(head());
+    };
+    EXPECT_TRUE(WaitFor(clearOfTheHead)) << DescribeStacking(wm);
+    Settle(*minimised);
+    const QRect f = wm.FrameOf(*minimised);
+    const QRect h = head();
+    EXPECT_TRUE(clearOfTheHead()) << "alarm (" << f.x() << "," << f.y() << ") " << f.width() << "x" << f.height()
+                                  << ", title and menu bar (" << h.x() << "," << h.y() << ") " << h.width() << "x"
+                                  << h.height();
 }
 
 // The second start itself, run by the cases above.

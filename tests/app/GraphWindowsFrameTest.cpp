@@ -8,10 +8,12 @@
 #include "app/DbGraphWindow.h"
 #include "graphs/csvwindow/CGraphCsvDlg.h"
 #include "graphs/csvwindow/CsvGraphReport.h"
+#include "graphs/dbwindow/CGraphDispDlg.h"
 #include "graphs/menu/CGraphMenuDlg.h"
 #include "graphs/setup/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
 #include "platform/CResources.h"
+#include "platform/DialogResources.h"
 #include "platform/MenuResources.h"
 
 #include <gtest/gtest.h>
@@ -252,9 +254,10 @@ TEST_F(GraphWindowsFrame, TheMenusCsvButtonOpensTheCsvWindowWithTheMenusSettings
 }
 
 // The graph windows are listed in the Window menu beside the views while
-// they exist, hidden by their own close button or not: an entry brings its
-// window back to the front.
-TEST_F(GraphWindowsFrame, TheWindowMenuListsTheGraphWindowsAndBringsThemBack)
+// they are in sight: a window hidden by its own Close button leaves the
+// menu, and comes back to it, listed anew, when the graph menu shows it
+// again; an entry brings its window to the front.
+TEST_F(GraphWindowsFrame, TheWindowMenuListsTheGraphWindowsInSightAndBringsThemBack)
 {
     CMainFrame& frame = *m_frame;
     for (GraphWindowKind kind : {GraphWindowKind::Database, GraphWindowKind::Csv})
@@ -265,10 +268,8 @@ TEST_F(GraphWindowsFrame, TheWindowMenuListsTheGraphWindowsAndBringsThemBack)
     frame.ShowCsvGraphWindow();
     EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) グラフ表示"), QStringLiteral("&2) CSVグラフ *")}));
 
-    // Hidden behind the others, the graph window comes back by its entry.
-    frame.m_pGraphFrame->hide();
+    // Behind the other, the graph window comes back by its entry.
     frame.OnWindowMenuItem(frame.WindowMenu().Entries().front().id);
-    EXPECT_TRUE(frame.m_pGraphFrame->isVisible());
     EXPECT_EQ(frame.MdiArea()->activeSubWindow(), frame.m_pGraphFrame.data());
     EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) グラフ表示 *"), QStringLiteral("&2) CSVグラフ")}));
     // Its caption names its graphs still.
@@ -276,10 +277,60 @@ TEST_F(GraphWindowsFrame, TheWindowMenuListsTheGraphWindowsAndBringsThemBack)
     frame.OnWindowMenuItem(frame.WindowMenu().Entries().front().id);
     EXPECT_EQ(frame.m_pGraphFrame->windowTitle(), QStringLiteral("グラフ表示 日報"));
 
+    // Hidden, it leaves the menu; shown again, it is listed after the others.
+    frame.m_pGraphFrame->hide();
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) CSVグラフ")}));
+    frame.ShowGraphWindow();
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) CSVグラフ"), QStringLiteral("&2) グラフ表示 *")}));
+    // A main window minimised hides nothing for good.
+    frame.showMinimized();
+    QCoreApplication::processEvents();
+    frame.showNormal();
+    EXPECT_EQ(entries().size(), 2);
+
     delete frame.m_pCsvGraphFrame.data();
     EXPECT_EQ(entries(), QStringList({QStringLiteral("&1) グラフ表示 *")}));
     frame.CloseGraphWindows();
     EXPECT_TRUE(entries().isEmpty());
+}
+
+// The real graph windows, each closed by its own Close button: the
+// database graph window hides its frame for the graph menu's next graphs,
+// the CSV graph window closes its frame; neither stays in the Window menu,
+// and the menu lists and checks only what is in sight.
+TEST_F(GraphWindowsFrame, AGraphWindowsCloseButtonTakesItOffTheWindowMenu)
+{
+    CMainFrame& frame = *m_frame;
+    RegisterDatabaseGraphWindow();
+    RegisterCsvGraphWindow(m_app);
+    const struct {
+        const char* what;
+        std::function<QWidget*()> open;
+        QPointer<CChildFrmDlg>& child;
+        int closeButton;
+        int title;
+    } windows[] = {
+        {"database graph", [&frame] { return frame.ShowGraphWindow(); }, frame.m_pGraphFrame,
+         CGraphDispDlg::kCloseButton, CMainFrame::kGraphWindowTitle},
+        {"CSV graph", [&frame] { return frame.ShowCsvGraphWindow(); }, frame.m_pCsvGraphFrame,
+         CGraphCsvDlg::kCloseButton, CMainFrame::kCsvGraphWindowTitle},
+    };
+    for (const auto& window : windows) {
+        QWidget* dialog = window.open();
+        ASSERT_NE(dialog, nullptr) << window.what;
+        EXPECT_EQ(WindowMenuEntries(frame).size(), 1) << window.what;
+        auto* close = qobject_cast<QAbstractButton*>(GetDlgItem(dialog, window.closeButton));
+        ASSERT_NE(close, nullptr) << window.what;
+        close->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(window.child && window.child->isVisible()) << window.what;
+        EXPECT_TRUE(WindowMenuEntries(frame).isEmpty()) << window.what;
+        ASSERT_NE(window.open(), nullptr) << window.what;
+        EXPECT_EQ(WindowMenuEntries(frame), QStringList{QStringLiteral("&1) %1 *").arg(LoadResString(window.title))})
+            << window.what;
+        frame.CloseGraphWindows();
+    }
+    SetCsvGraphReportWriter({});
 }
 
 // Closed by the X of its frame or by its own Close button (which closes the

@@ -11,11 +11,14 @@
 #include "app/StatusTexts.h"
 #include "comm/CPollingThread.h"
 #include "comm/IRecordWriter.h"
+#include "comm/FailedLinks.h"
 #include "config/SettingsCommands.h"
 #include "graphs/setup/GraphWindowFactories.h"
 #include "model/COrdovaApp.h"
 #include "model/CodeSpaces.h"
 #include "model/FrameExtensions.h"
+#include "recorder/CLogRecorder.h"
+#include "platform/CCommChannel.h"
 #include "platform/CRegistry.h"
 #include "platform/CResources.h"
 #include "platform/LocalizedMessageBox.h"
@@ -30,10 +33,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -545,6 +550,80 @@ TEST_F(MainFrame, TheStatusBarNamesALateStationWithItsAnswerTime)
     }
     status.ShowConnectionNotice();
     EXPECT_TRUE(status.TextOf(kNoticePane).isEmpty());
+}
+
+// The notice says only what is true of stations, links and the recorder,
+// and what it says stays in sight as long as it lasts: a late station goes
+// once the time-out in force waits for its answers, a station behind a lost
+// link is not named beside the link, and a passing tip (the help of a
+// button under the mouse) never wipes the notice of log files that cannot
+// be written.
+TEST_F(MainFrame, TheNoticeSaysOnlyWhatIsTrueAndStaysInSightWhileItLasts)
+{
+    const QString lateSix = QString::fromUtf8("局番06は5.0秒後に応答します。タイムアウト（%1秒）はメーターに必要な時間より短いため、"
+                                              "6秒にすれば間に合います。");
+    using Arrange = std::function<void(COrdovaApp&, CFrameStatusBar&, QMainWindow&)>;
+    const struct {
+        const char* what;
+        Arrange arrange;
+        QString text;
+    } cases[] = {
+        {"a station later than the time-out", [](COrdovaApp&, CFrameStatusBar&, QMainWindow&) {}, lateSix.arg(2)},
+        {"the time-out raised above its answer time",
+         [](COrdovaApp& app, CFrameStatusBar&, QMainWindow&) { app.m_timeoutSec = 6; }, QString()},
+        {"the time-out raised to less than its answer time",
+         [](COrdovaApp& app, CFrameStatusBar&, QMainWindow&) { app.m_timeoutSec = 4; }, lateSix.arg(4)},
+        {"its link lost while the line waits for it and it is monitored",
+         [](COrdovaApp& app, CFrameStatusBar&, QMainWindow&) {
+             app.m_awaitedStation = 6;
+             app.m_awaitedSince = SystemTime::FromTimePoint(std::chrono::system_clock::now() - std::chrono::seconds(6));
+             app.m_monitorStation = 6;
+             app.m_monitoring = true;
+             app.m_stationTable.Record(6, 0).connState = ConnState::Failed;
+             app.m_channels[0]->CloseAsFailed(kCommSerialReadFailed);
+         },
+         QStringLiteral("lost")},
+        {"log files that cannot be written, after a hover",
+         [](COrdovaApp& app, CFrameStatusBar& status, QMainWindow& window) {
+             app.m_lateAnswerMs[6] = 0;
+             status.ShowRecorderTrouble({false, false, true});
+             status.ShowConnectionNotice();
+             QStatusTipEvent tip(QStringLiteral("a button's help"));
+             QCoreApplication::sendEvent(&window, &tip);
+             QStatusTipEvent gone{QString()};
+             QCoreApplication::sendEvent(&window, &gone);
+         },
+         LoadResString(CLogRecorder::kLogFilesFailingString)},
+    };
+    for (const auto& c : cases) {
+        COrdovaApp app;
+        app.m_logging = true;
+        app.m_timeoutSec = 2;
+        app.m_stationTable.Record(6, 0).registered = true;
+        app.m_lateAnswerMs[6] = 5000;
+        QMainWindow window;
+        CFrameStatusBar status(app);
+        status.Create(window.statusBar(), window.statusBar()->font());
+        window.show();
+        c.arrange(app, status, window);
+        status.ShowConnectionNotice();
+        QString expected = c.text;
+        if (expected == QStringLiteral("lost"))
+            expected = FailedLinkLine({0, QString::fromStdString(app.m_channels[0]->LinkName()), {6}, kCommSerialReadFailed});
+        const auto panes = window.statusBar()->findChildren<CStatusPane*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(panes.size(), kStatusPaneCount) << c.what;
+        EXPECT_EQ(status.TextOf(kNoticePane).toStdString(), expected.toStdString()) << c.what;
+        EXPECT_EQ(panes[kNoticePane]->Text(), expected) << c.what;
+        if (!expected.isEmpty())
+            EXPECT_TRUE(panes[kNoticePane]->isVisible()) << c.what;
+        EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty()) << c.what;
+        if (c.text == LoadResString(CLogRecorder::kLogFilesFailingString)) {
+            status.ShowRecorderTrouble({});
+            status.ShowConnectionNotice();
+            EXPECT_TRUE(status.TextOf(kNoticePane).isEmpty()) << "the log files take lines again";
+            EXPECT_EQ(window.statusBar()->currentMessage(), LoadResString(CLogRecorder::kLogFilesBackString));
+        }
+    }
 }
 
 // While a late station is named, the monitoring and logging panes stay in

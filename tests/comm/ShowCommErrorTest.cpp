@@ -99,7 +99,7 @@ TEST(CommErrorText, ALostAndARefusedLinkReadAsWhatHappenedInEveryLanguage)
         const char* refused;
     } languages[] = {
         {"", "192.168.0.10:9095（局番 01-03、07）との通信が切断されました。",
-         "192.168.0.11:9095（局番 12）に接続できません: 接続が拒否されたか、確立できませんでした。"},
+         "192.168.0.11:9095（局番 12）に接続できません：接続が拒否されたか、確立できませんでした。"},
         {"libOrdovaResEng.so", "The connection to 192.168.0.10:9095 (stations 01-03, 07) was lost.",
          "Cannot connect to 192.168.0.11:9095 (stations 12): The connection was refused or failed."},
         {"libOrdovaResChn.so", "与192.168.0.10:9095（站号 01-03、07）的通信已断开。",

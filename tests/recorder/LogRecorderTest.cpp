@@ -138,7 +138,7 @@ TEST_F(LogRecorder, FailedPollWritesErrorCellsAndNoRows)
     EXPECT_EQ(DailyRows(5), 1);
     EXPECT_EQ(NextId(5), 2);
     // Not a database failure.
-    EXPECT_FALSE(m_recorder->TakeDatabaseNotice());
+    EXPECT_FALSE(m_recorder->DatabaseFailing());
 }
 
 TEST_F(LogRecorder, WithoutALoggingViewNothingIsWrittenNotEvenThePacingTime)
@@ -311,7 +311,7 @@ TEST_F(LogRecorder, DatabaseFailureLeavesTheLinesTheRingAndLoggingGoingAndIsNoti
     EXPECT_FALSE(locked.rows);
     EXPECT_TRUE(locked.tempLog && locked.twin);
     EXPECT_TRUE(m_recorder->RowsWaiting());
-    EXPECT_FALSE(m_recorder->TakeDatabaseNotice());
+    EXPECT_FALSE(m_recorder->DatabaseFailing());
     ASSERT_EQ(other.Execute(QStringLiteral("ROLLBACK")), 1);
     other.Close();
     ASSERT_TRUE(m_recorder->Flush(60s));
@@ -323,17 +323,18 @@ TEST_F(LogRecorder, DatabaseFailureLeavesTheLinesTheRingAndLoggingGoingAndIsNoti
     ASSERT_TRUE(QFile::remove(Db()));
     m_clock.Advance(10s);
     EXPECT_FALSE(Record(5).rows);
-    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+    EXPECT_TRUE(m_recorder->DatabaseFailing());
     m_clock.Advance(10s);
     EXPECT_FALSE(Record(5).rows);
-    // Still the same run of failures: no second notice.
-    EXPECT_FALSE(m_recorder->TakeDatabaseNotice());
+    // The notice stands as long as the failure lasts.
+    EXPECT_TRUE(m_recorder->DatabaseFailing());
     EXPECT_EQ(LogLines(QStringLiteral("tmp/tmp05.dat")).size(), 4 + 4);
 
-    // Opened again (made from the template), the next failure is noticed anew.
+    // Opened again (made from the template), rows are written and the notice goes.
     ASSERT_TRUE(m_recorder->OpenLogDatabase());
     m_clock.Advance(10s);
     EXPECT_TRUE(Record(5).rows);
+    EXPECT_FALSE(m_recorder->DatabaseFailing());
     QFile damaged(Db());
     m_recorder->CloseLogDatabase();
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -346,7 +347,7 @@ TEST_F(LogRecorder, DatabaseFailureLeavesTheLinesTheRingAndLoggingGoingAndIsNoti
     const CLogRecorder::RecordResult damagedRecord = Record(5);
     EXPECT_FALSE(damagedRecord.rows);
     EXPECT_TRUE(damagedRecord.tempLog);
-    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+    EXPECT_TRUE(m_recorder->DatabaseFailing());
 }
 
 TEST_F(LogRecorder, DatabaseThatCannotBeMadeLeavesLoggingToTheFiles)
@@ -360,7 +361,7 @@ TEST_F(LogRecorder, DatabaseThatCannotBeMadeLeavesLoggingToTheFiles)
     const CLogRecorder::RecordResult record = Record(5);
     EXPECT_TRUE(record.tempLog && record.twin);
     EXPECT_FALSE(record.rows);
-    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+    EXPECT_TRUE(m_recorder->DatabaseFailing());
 }
 
 TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndKeepsTheNewLinesForLater)
@@ -384,7 +385,7 @@ TEST_F(LogRecorder, FullDiskCutsNothingAlreadyRecordedAndKeepsTheNewLinesForLate
     EXPECT_EQ(Read(WorkFile(QStringLiteral("tmp_auto/tmp05.dat"))), before);
     EXPECT_EQ(DailyRows(5), rowsBefore);
     EXPECT_EQ(NextId(5), 2);
-    EXPECT_TRUE(m_recorder->TakeDatabaseNotice());
+    EXPECT_TRUE(m_recorder->DatabaseFailing());
 
     // The lines kept meanwhile come first, whole and once.
     m_clock.Advance(10s);
@@ -522,7 +523,7 @@ TEST_F(LogRecorder, RowsWaitInOrderForALockedDatabaseWhileTheLinesGoOn)
     record();
     ASSERT_TRUE(recorder.Flush(60s));
     EXPECT_FALSE(recorder.RowsWaiting());
-    EXPECT_FALSE(recorder.TakeDatabaseNotice());
+    EXPECT_FALSE(recorder.DatabaseFailing());
 
     QStringList lineTimes;
     for (const QString& line : LogLines(QStringLiteral("tmp/tmp05.dat")).mid(4))

@@ -2,6 +2,7 @@
 #include "app/ScopedUserFolders.h"
 
 #include "app/CMainFrame.h"
+#include "app/StatusTexts.h"
 #include "model/FrameExtensions.h"
 #include "comm/CPollingThread.h"
 #include "comm/CViewRegistry.h"
@@ -174,7 +175,9 @@ TEST_F(RecorderFrame, MovesTheTwinsWhenThePeriodIsDueAndOnceMoreAtTheClose)
     EXPECT_FALSE(m_frame->Recorder()->IsDatabaseOpen());
 }
 
-TEST_F(RecorderFrame, ShowsTheFirstDatabaseFailureInTheStatusBar)
+// A database that cannot be written is said in the status bar's notice
+// while logging runs, and a passing message does not wipe it.
+TEST_F(RecorderFrame, ShowsADatabaseFailureInTheStatusBarWhileItLasts)
 {
     LogView view;
     m_frame->ViewRegistry().Register(ViewRole::Log, &view);
@@ -185,11 +188,23 @@ TEST_F(RecorderFrame, ShowsTheFirstDatabaseFailureInTheStatusBar)
     m_frame->ViewRegistry().Unregister(ViewRole::Log, &view);
     EXPECT_TRUE(result.tempLog);
     EXPECT_FALSE(result.rows);
+    const auto notice = [this] { return m_frame->PaneText(kNoticePane); };
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_logging = true;
+    }
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(CLogRecorder::kDatabaseFailureString));
+    EXPECT_TRUE(notice().contains(LoadResString(CLogRecorder::kDatabaseFailureString))) << notice().toStdString();
+    m_frame->statusBar()->showMessage(QStringLiteral("a button's help"));
     m_frame->statusBar()->clearMessage();
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(notice().contains(LoadResString(CLogRecorder::kDatabaseFailureString)));
+    {
+        const auto lock = m_app->LockModel();
+        m_app->m_logging = false;
+    }
+    m_frame->OnTimer(CMainFrame::kStatusTimer);
+    EXPECT_FALSE(notice().contains(LoadResString(CLogRecorder::kDatabaseFailureString))) << "no record is made";
 }
 
 // Rows that wait for a database another program holds locked are said in
@@ -210,19 +225,20 @@ TEST_F(RecorderFrame, SaysInTheStatusBarWhileRowsWaitForALockedDatabase)
     // The string table's text for rows that wait, not the one for a failed
     // initialisation beside it.
     constexpr int kRowsWaitingText = 20302;
-    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(kRowsWaitingText));
+    EXPECT_TRUE(m_frame->PaneText(kNoticePane).contains(LoadResString(kRowsWaitingText)));
 
     ASSERT_EQ(other.Execute(QStringLiteral("ROLLBACK")), 1);
     ASSERT_TRUE(m_frame->Recorder()->Flush(std::chrono::seconds(60)));
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_FALSE(m_frame->PaneText(kNoticePane).contains(LoadResString(kRowsWaitingText)));
     const RecordsetPtr rows = other.OpenStatic(QStringLiteral("SELECT COUNT(*) FROM Daily5"));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->GetInt(0), 1);
 }
 
-// Log files that cannot be written are said once in the status bar, and so
-// is their return; logging goes on meanwhile.
+// Log files that cannot be written are said in the status bar's notice for
+// as long as they fail, a passing message over it or not; their return is
+// said once; logging goes on meanwhile.
 TEST_F(RecorderFrame, SaysInTheStatusBarWhenTheLogFilesFailAndWhenTheyWorkAgain)
 {
     LogView view;
@@ -240,10 +256,12 @@ TEST_F(RecorderFrame, SaysInTheStatusBarWhenTheLogFilesFailAndWhenTheyWorkAgain)
     EXPECT_FALSE(blocked.tempLog || blocked.twin);
     EXPECT_TRUE(blocked.rows);
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(CLogRecorder::kLogFilesFailingString));
+    const QString failing = LoadResString(CLogRecorder::kLogFilesFailingString);
+    EXPECT_TRUE(m_frame->PaneText(kNoticePane).contains(failing));
+    m_frame->statusBar()->showMessage(QStringLiteral("a button's help"));
     m_frame->statusBar()->clearMessage();
     m_frame->OnTimer(CMainFrame::kStatusTimer);
-    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());  // once
+    EXPECT_TRUE(m_frame->PaneText(kNoticePane).contains(failing)) << "while it lasts";
 
     for (const char* folder : {"/tmp", "/tmp_auto"})
         ASSERT_TRUE(QFile::remove(Work() + QLatin1String(folder)));
@@ -252,6 +270,7 @@ TEST_F(RecorderFrame, SaysInTheStatusBarWhenTheLogFilesFailAndWhenTheyWorkAgain)
     EXPECT_TRUE(back.tempLog && back.twin);
     m_frame->OnTimer(CMainFrame::kStatusTimer);
     EXPECT_EQ(m_frame->statusBar()->currentMessage(), LoadResString(CLogRecorder::kLogFilesBackString));
+    EXPECT_FALSE(m_frame->PaneText(kNoticePane).contains(failing));
     QFile log(Work() + QStringLiteral("/tmp/tmp05.dat"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count("\r\n"), 4 + 2);  // the header and both records

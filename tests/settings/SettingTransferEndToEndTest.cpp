@@ -218,9 +218,13 @@ TEST_F(SettingTransferEndToEnd, AWriteToASilentMeterIsNamedAsSentAndNotConfirmed
     form.usableGroups = {3};
     ASSERT_EQ(Transfer(form, PlanItemTransfer(rig.app, form, 3)), Outcome::NotWritten);
     EXPECT_EQ(rig.Frames(4), std::vector<std::string>{"%04#WDD0006600066CE04"});
-    ASSERT_EQ(transfer.NotWritten().size(), 1u);
-    EXPECT_EQ(transfer.NotWritten()[0].item, SI::VT_Ratio);
-    EXPECT_TRUE(transfer.NotWritten()[0].sent);
+    // The read after it, dropped with it, is named as not read.
+    ASSERT_EQ(transfer.Missed().size(), 2u);
+    EXPECT_EQ(transfer.Missed()[0].item, SI::VT_Ratio);
+    EXPECT_TRUE(transfer.Missed()[0].sent);
+    EXPECT_FALSE(transfer.Missed()[0].read);
+    EXPECT_EQ(transfer.Missed()[1].item, SI::VT_Ratio);
+    EXPECT_TRUE(transfer.Missed()[1].read);
 }
 
 TEST_F(SettingTransferEndToEnd, AWaitWithoutAnEngineEndsWithNoAnswer)
@@ -336,7 +340,7 @@ TEST(SettingTransferStop, AStopWhileWritesWaitLosesNoneOfThem)
         StopJob(rig, c.running);
         EXPECT_TRUE(rig.app.m_channels[0]->IsOpen()) << c.what;
         ASSERT_TRUE(SpinUntil([&] { return rig.Idle() && !transfer.IsRunning(); })) << c.what;
-        EXPECT_TRUE(transfer.NotWritten().empty()) << c.what;
+        EXPECT_TRUE(transfer.Missed().empty()) << c.what;
         rig.Stop();
         int answered = 0;
         for (const metersim::FrameRecord& f : rig.sim.frames())
@@ -516,7 +520,7 @@ TEST(SettingTransferLateMeter, SetAllToALateMeterAndToAHealthyOneConfirmsEveryWr
         EXPECT_TRUE(rig.app.m_channels[0]->IsOpen()) << step.station;
         ASSERT_TRUE(SpinUntil([&] { return outcome.has_value(); }, 120s)) << step.station;
         EXPECT_EQ(outcome, Outcome::Done) << step.station;
-        EXPECT_TRUE(transfer.NotWritten().empty()) << step.station;
+        EXPECT_TRUE(transfer.Missed().empty()) << step.station;
         const auto [sent, answered] = Writes(rig, step.station);
         EXPECT_EQ(sent - before, planned) << step.station;
         EXPECT_EQ(answered, sent) << step.station;
@@ -557,7 +561,7 @@ TEST(SettingTransferStop, AStopBetweenAnInternalReadAndItsWritesClosesNoLink)
     ASSERT_TRUE(SpinUntil([&] { return outcome.has_value(); }, 60s));
     rig.Stop();
     EXPECT_EQ(outcome, Outcome::Done);
-    EXPECT_TRUE(transfer.NotWritten().empty());
+    EXPECT_TRUE(transfer.Missed().empty());
     const auto [sent, answered] = Writes(rig, 6);
     EXPECT_GE(sent, 4);
     EXPECT_EQ(answered, sent);

@@ -4,7 +4,7 @@
 #include "model/GroupLinks.h"
 #include "platform/CResources.h"
 #include "settings/CSettingTransfer.h"
-#include "settings/NotWrittenText.h"
+#include "settings/MissedItemsText.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +72,10 @@ TEST_F(SettingTransferTest, AStationWhoseLinkFailedGetsNoRequestsAndItsWritesAre
     transfer.Start({TransferStep::Queue(Write(kStation, SI::Auto_off, 5))});
     EXPECT_EQ(outcome, CSettingTransfer::Outcome::NotWritten);
     EXPECT_EQ(app.m_settingQueue.Count(), 0);
-    ASSERT_EQ(transfer.NotWritten().size(), 1u);
-    EXPECT_EQ(transfer.NotWritten()[0].station, kStation);
-    EXPECT_EQ(transfer.NotWritten()[0].item, SI::Auto_off);
-    EXPECT_FALSE(transfer.NotWritten()[0].sent);
+    ASSERT_EQ(transfer.Missed().size(), 1u);
+    EXPECT_EQ(transfer.Missed()[0].station, kStation);
+    EXPECT_EQ(transfer.Missed()[0].item, SI::Auto_off);
+    EXPECT_FALSE(transfer.Missed()[0].sent);
 }
 
 // A write whose frame went out and that then failed (no answer, an error
@@ -112,7 +112,7 @@ TEST_F(SettingTransferTest, AWriteThatWentOutIsToldFromOneThatNeverDid)
     } expected[] = {{kStation, SI::Auto_off, true},           {kStation, SI::VT_Ratio, false},
                     {kStation, SI::Auto_off, true},           {kOther, SI::Auto_off, false},
                     {kOther, SI::VT_Ratio, true},             {kOther, SI::Auto_off, false}};
-    const std::vector<CSettingTransfer::MissedWrite>& missed = transfer.NotWritten();
+    const std::vector<CSettingTransfer::MissedItem>& missed = transfer.Missed();
     ASSERT_EQ(missed.size(), std::size(expected));
     for (std::size_t i = 0; i < missed.size(); ++i) {
         EXPECT_EQ(missed[i].station, expected[i].station) << i;
@@ -140,8 +140,8 @@ TEST_F(SettingTransferTest, AFullQueueTakesNoMoreAndAWaitingRequestGoesInOnceThe
         app.m_settingQueue.PopHead();
     transfer.Poll();
     EXPECT_EQ(outcome, CSettingTransfer::Outcome::NotWritten);
-    ASSERT_EQ(transfer.NotWritten().size(), 1u);
-    EXPECT_EQ(transfer.NotWritten()[0].item, SI::Auto_off);
+    ASSERT_EQ(transfer.Missed().size(), 1u);
+    EXPECT_EQ(transfer.Missed()[0].item, SI::Auto_off);
 }
 
 TEST_F(SettingTransferTest, EveryWaitForAnInternalReadEnds)
@@ -184,9 +184,9 @@ TEST_F(SettingTransferTest, EveryWaitForAnInternalReadEnds)
         EXPECT_EQ(runner.QueuedCount(), c.queuedAfter) << c.what;
         // A read that failed names the writes it held back.
         const bool failed = c.outcome == CSettingTransfer::Outcome::Failed;
-        ASSERT_EQ(runner.NotWritten().size(), failed ? 1u : 0u) << c.what;
+        ASSERT_EQ(runner.Missed().size(), failed ? 1u : 0u) << c.what;
         if (failed) {
-            EXPECT_EQ(runner.NotWritten()[0].item, SI::Auto_off) << c.what;
+            EXPECT_EQ(runner.Missed()[0].item, SI::Auto_off) << c.what;
         }
     }
 }
@@ -253,10 +253,11 @@ TEST_F(SettingTransferTest, OnlyOneTransferRunsAtATime)
     EXPECT_TRUE(transfer.Start({}));
 }
 
-// Each write ends confirmed or named: one the meter refused, one dropped
-// with an emptied queue, and for a request to all stations spread over the
-// grouped stations, the station it did not reach.
-TEST_F(SettingTransferTest, EveryWriteIsConfirmedOrNamedByStation)
+// Each write ends confirmed or named, and each read answered or named: one
+// the meter refused, one dropped with an emptied queue, and for a request to
+// all stations spread over the grouped stations, the station it did not
+// reach.
+TEST_F(SettingTransferTest, EveryWriteAndReadIsAnsweredOrNamedByStation)
 {
     using End = SettingRequestQueue::End;
     transfer.Start({TransferStep::Queue(Write(kStation, SI::Auto_off, 5)),
@@ -269,17 +270,19 @@ TEST_F(SettingTransferTest, EveryWriteIsConfirmedOrNamedByStation)
     app.m_settingQueue.SpreadHeadOver({4, 6});
     app.m_settingQueue.PopHead(End::Failed);  // station 4 did not answer
     app.m_settingQueue.PopHead();           // station 6 answered
-    app.m_settingQueue.PopHead(End::Failed);  // a read that failed is no write
+    app.m_settingQueue.PopHead(End::Failed);  // a read the meter did not answer
     transfer.Poll();
     EXPECT_TRUE(transfer.IsRunning()) << "a write is still queued";
     app.ClearRequestQueues();
     transfer.Poll();
     EXPECT_EQ(outcome, CSettingTransfer::Outcome::NotWritten);
-    const std::vector<CSettingTransfer::MissedWrite>& missed = transfer.NotWritten();
-    ASSERT_EQ(missed.size(), 3u);
-    EXPECT_TRUE(missed[0].station == kStation && missed[0].item == SI::VT_Ratio);
-    EXPECT_TRUE(missed[1].station == 4 && missed[1].item == SI::Pre_scale);
-    EXPECT_TRUE(missed[2].station == kStation && missed[2].item == SI::Cutoff_current);
+    const std::vector<CSettingTransfer::MissedItem>& missed = transfer.Missed();
+    ASSERT_EQ(missed.size(), 4u);
+    EXPECT_TRUE(missed[0].station == kStation && missed[0].item == SI::VT_Ratio && !missed[0].read);
+    EXPECT_TRUE(missed[1].station == 4 && missed[1].item == SI::Pre_scale && !missed[1].read);
+    EXPECT_TRUE(missed[2].station == kStation && missed[2].item == SI::CT_Type && missed[2].read);
+    EXPECT_TRUE(missed[3].station == kStation && missed[3].item == SI::Cutoff_current && !missed[3].read);
+    EXPECT_EQ(transfer.ReadsAnswered(), 0);
 }
 
 // A transfer counts among the jobs that need the links from its start to
@@ -313,15 +316,15 @@ TEST_F(SettingTransferTest, ATransferKeepsTheLinksNeededUntilItEnds)
 }
 
 // Writes that went out and were not confirmed (the meter may have carried
-// them out) are told apart from writes that never went out; each part names
-// the items station by station and unit by unit, joined as the language
-// lists them.
-TEST(NotWrittenText, TellsWritesNotConfirmedFromWritesNotSentStationByStationInEveryLanguage)
+// them out) are told apart from writes that never went out and from items
+// not read; each part names the items station by station and unit by unit,
+// joined as the language lists them.
+TEST(MissedItemsText, TellsWritesNotConfirmedNotSentAndItemsNotReadStationByStationInEveryLanguage)
 {
-    const std::vector<CSettingTransfer::MissedWrite> missed = {
+    const std::vector<CSettingTransfer::MissedItem> missed = {
         {5, 0, SI::Rate_JPY, 9, true}, {5, 0, SI::Rate_DOLLAR, 9, true}, {7, 2, SI::CT_Type, 0, false},
         {5, 0, SI::VT_Ratio, 3, true}, {SettingRequest::kAllStations, 0, SI::Auto_off, 14, false},
-        {5, 0, SI::Auto_off, 14, false},
+        {5, 0, SI::Auto_off, 14, false}, {5, 0, SI::CT_Type, 0, false, true}, {7, 2, SI::Log, 16, true, true},
     };
     // Items are named by their groups: the rates of a group once.
     const auto name = [](int index, int) { return QStringLiteral("group %1").arg(index); };
@@ -330,25 +333,29 @@ TEST(NotWrittenText, TellsWritesNotConfirmedFromWritesNotSentStationByStationInE
         const char* text;
     } languages[] = {
         {"", "次の項目は送信しましたが、メーターからの確認がありません：\n局番05：group 9、group 3\n\n"
-             "次の項目はメーターに送信されていません：\n局番07 ユニット2：group 0\n局番FF：group 14\n局番05：group 14"},
+             "次の項目はメーターに送信されていません：\n局番07 ユニット2：group 0\n局番FF：group 14\n局番05：group 14\n\n"
+             "次の項目は読み出せませんでした：\n局番05：group 0\n局番07 ユニット2：group 16"},
         {"libOrdovaResEng.so", "These items were sent, but the meters did not confirm them:\nStation 05: group 9, group 3\n\n"
                                "These items were not sent to the meters:\nStation 07, unit 2: group 0\n"
-                               "Station FF: group 14\nStation 05: group 14"},
+                               "Station FF: group 14\nStation 05: group 14\n\n"
+                               "These items could not be read:\nStation 05: group 0\nStation 07, unit 2: group 16"},
         {"libOrdovaResChn.so", "以下项目已发送，但仪表未确认：\n站号05：group 9、group 3\n\n"
-                               "以下项目未发送到仪表：\n站号07 单元2：group 0\n站号FF：group 14\n站号05：group 14"},
+                               "以下项目未发送到仪表：\n站号07 单元2：group 0\n站号FF：group 14\n站号05：group 14\n\n"
+                               "以下项目未能读取：\n站号05：group 0\n站号07 单元2：group 16"},
         {"libOrdovaResKor.so", "다음 항목은 송신했으나 미터에서 확인되지 않았습니다:\n국번 05: group 9, group 3\n\n"
                                "다음 항목은 미터에 송신되지 않았습니다:\n국번 07 유닛 2: group 0\n"
-                               "국번 FF: group 14\n국번 05: group 14"},
+                               "국번 FF: group 14\n국번 05: group 14\n\n"
+                               "다음 항목은 읽지 못했습니다:\n국번 05: group 0\n국번 07 유닛 2: group 16"},
     };
     for (const auto& language : languages) {
         if (*language.library == '\0')
             CResources::UseBuiltIn();
         else
             ASSERT_TRUE(CResources::LoadLanguageLibrary(QString::fromLatin1(language.library))) << language.library;
-        EXPECT_EQ(NotWrittenText(missed, name).toStdString(), language.text);
+        EXPECT_EQ(MissedItemsText(missed, name).toStdString(), language.text);
     }
     CResources::UseBuiltIn();
     // Only one kind: only its part.
-    const std::vector<CSettingTransfer::MissedWrite> unsent = {{3, 0, SI::Auto_off, 1, false}};
-    EXPECT_EQ(NotWrittenText(unsent, name), LoadResString(20505).arg(QString::fromUtf8("局番03：group 1")));
+    const std::vector<CSettingTransfer::MissedItem> unsent = {{3, 0, SI::Auto_off, 1, false}};
+    EXPECT_EQ(MissedItemsText(unsent, name), LoadResString(20505).arg(QString::fromUtf8("局番03：group 1")));
 }

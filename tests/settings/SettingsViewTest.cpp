@@ -245,7 +245,8 @@ TEST(SettingsView, WhileAReadWaitsItsButtonsStayDisabledAndTheLimitEndsTheWait)
 }
 
 // A write that the meter refuses ends the transfer with a message that
-// names the item, by the title of its group, and the station.
+// names the item, by the title of its group, and the station; the read
+// after it, dropped with the refused write, is named as not read.
 TEST(SettingsView, AWriteTheMeterRefusesIsNamedWhenTheTransferEnds)
 {
     SettingsViewRig rig;
@@ -260,7 +261,7 @@ TEST(SettingsView, AWriteTheMeterRefusesIsNamedWhenTheTransferEnds)
     rig.Press(*view, 1613);
     ASSERT_TRUE(SpinUntil([&] { return yes.Count() == 2; }));
     const QString station = LoadResString(20503).arg(QStringLiteral("04"), GetDlgItemText(view.get(), 1585).trimmed());
-    EXPECT_EQ(yes.Text(), LoadResString(20502).arg(station));
+    EXPECT_EQ(yes.Text(), LoadResString(20502).arg(station) + QStringLiteral("\n\n") + LoadResString(20506).arg(station));
     EXPECT_NE(rig.W(4, 66), 1230);
 }
 
@@ -272,9 +273,59 @@ TEST(SettingsView, AReadThatTheMeterRefusesEndsTheWaitAndSaysSo)
     rig.UsePty();
     rig.Start();
     auto view = rig.Open();
+    BoxAnswer ok(IDOK);
     rig.Press(*view, 1620);
-    EXPECT_EQ(rig.statusNotes, QStringList{LoadResString(20500)});
+    ASSERT_TRUE(SpinUntil([&] { return ok.Count() == 1; }));
+    EXPECT_EQ(ok.Text(), LoadResString(20500));
     EXPECT_TRUE(GetDlgItem(view.get(), 1620)->isEnabled());
+}
+
+// A transfer that ends with items not read names them, station by station,
+// as it names writes not confirmed; one that read nothing at all says that
+// the meter did not answer.
+TEST(SettingsView, EveryItemThatAReadAllDidNotReadIsNamed)
+{
+    const struct {
+        const char* what;
+        metersim::Fault fault;
+        bool readNothing;
+    } cases[] = {
+        {"a silent meter", [] {
+             metersim::Fault f(metersim::FaultKind::Silence);
+             f.count = metersim::kForever;
+             return f;
+         }(), true},
+        {"one read refused", [] {
+             metersim::Fault f(metersim::FaultKind::ErrorAnswer);
+             f.command = "RD";
+             f.skip = 2;
+             return f;
+         }(), false},
+    };
+    for (const auto& c : cases) {
+        SettingsViewRig rig;
+        rig.app.m_timeoutSec = 1;
+        rig.app.m_retryMax = 1;
+        rig.AddMeter(5, Model::QZ3T);
+        rig.sim.addFault(5, c.fault);
+        rig.UsePty();
+        rig.Start();
+        auto view = rig.Open();
+        BoxAnswer ok(IDOK);
+        rig.Press(*view, Id::kTransferAll);
+        ASSERT_TRUE(SpinUntil([&] { return ok.Count() == 1; })) << c.what;
+        if (c.readNothing) {
+            EXPECT_EQ(ok.Text(), LoadResString(20500)) << c.what;
+            continue;
+        }
+        // The third read asked for is the one refused: its group names it.
+        const QString prefix = LoadResString(20506).arg(LoadResString(20503).arg(QStringLiteral("05"), QString()));
+        EXPECT_TRUE(ok.Text().startsWith(prefix)) << c.what << ": " << ok.Text().toStdString();
+        EXPECT_GT(ok.Text().size(), prefix.size()) << c.what;
+        EXPECT_FALSE(ok.Text().contains(u'\n' + LoadResString(20503).arg(QStringLiteral("05"), QString())
+                                         + GetDlgItemText(view.get(), 1582).trimmed()))
+            << c.what << ": the first item was read";
+    }
 }
 
 TEST(SettingsView, TheUnitSelectorShowsTheUnitsOwnValues)

@@ -3,6 +3,7 @@
 #include "../app/BoxAnswer.h"
 #include "model/CodeSpaces.h"
 #include "model/SettingItem.h"
+#include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
 #include "settings/CFrmSetTermView.h"
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+
+#include <functional>
 
 // The measured-value reset view against the meter simulator, and project
 // files loaded into and saved from the terminal settings view.
@@ -52,7 +55,7 @@ protected:
     }
     void WaitIdle()
     {
-        ASSERT_TRUE(SpinUntil([this] { return rig.Idle(); }));
+        ASSERT_TRUE(SpinUntil([this] { return rig.Idle() && !view->IsTransferring(); }));
         rig.Settle();
         QCoreApplication::processEvents();
     }
@@ -60,6 +63,19 @@ protected:
     SettingsRig rig;
     std::unique_ptr<CFrmSetValueView> view;
 };
+
+metersim::Fault SilentForever()
+{
+    metersim::Fault silence(metersim::FaultKind::Silence);
+    silence.count = metersim::kForever;
+    return silence;
+}
+
+// The line of a station in a message that names items.
+QString StationLine(int station, const QString& items)
+{
+    return LoadResString(20503).arg(QStringLiteral("%1").arg(station, 2, 10, QLatin1Char('0')), items);
+}
 
 }  // namespace
 
@@ -186,6 +202,80 @@ TEST_F(ValueResetView, AClearWritesZeroAfterBothQuestions)
     WaitIdle();
     EXPECT_EQ(rig.W(4, 154), 0);
     EXPECT_EQ(Text(*view, 1810), "0");
+}
+
+// A transfer that ends with items not read or not written names them by
+// their rows' titles, station by station, in the terminal settings' words;
+// one that read nothing at all says that the meter did not answer.
+TEST_F(ValueResetView, EveryItemNotReadOrNotWrittenIsNamedWhenTheTransferEnds)
+{
+    rig.app.m_timeoutSec = 1;
+    rig.app.m_retryMax = 1;
+    rig.AddMeter(4, Model::QZ3T, {}, 0);
+    rig.AddMeter(6, Model::QZ6C, {}, 0);
+    Open();
+    rig.app.m_groups[0].name = QStringLiteral("East");
+    const QString energy = Text(*view, 1777).trimmed();
+    const QString reactive = Text(*view, 1778).trimmed();
+    const auto refusedRead = [] {
+        metersim::Fault refuse(metersim::FaultKind::ErrorAnswer);
+        refuse.command = "RD";
+        refuse.skip = 1;
+        return refuse;
+    };
+    // The refused read comes first: after a silence the engine checks the
+    // meter's pace with a second frame, which the refusal would hit instead.
+    const struct {
+        const char* what;
+        metersim::Fault fault;
+        int applyRadio;   // one station, a group
+        bool setting;
+        std::function<void(const QString& told)> expect;
+    } cases[] = {
+        {"Read all with one read refused", refusedRead(), 1575, false,
+         [&](const QString& told) {
+             EXPECT_TRUE(told.startsWith(LoadResString(20506).arg(StationLine(4, reactive)))) << told.toStdString();
+             EXPECT_FALSE(told.contains(energy)) << "the first item was read: " << told.toStdString();
+         }},
+        {"Read all of a silent meter", SilentForever(), 1575, false,
+         [](const QString& told) { EXPECT_EQ(told, LoadResString(20500)); }},
+        {"Set all on a silent meter", SilentForever(), 1575, true,
+         [&](const QString& told) {
+             const QString written = LoadResString(20502).arg(StationLine(4, energy)) + QStringLiteral("\n\n");
+             EXPECT_TRUE(told.startsWith(written)) << told.toStdString();
+             EXPECT_TRUE(told.contains(LoadResString(20506).arg(StationLine(4, energy)))) << told.toStdString();
+         }},
+        {"Set all to a group with a silent member", SilentForever(), 1574, true,
+         [&](const QString& told) {
+             // The member after the silent one is not reached: the engine
+             // gives up the queue with the silent meter.
+             EXPECT_EQ(told, LoadResString(20502).arg(StationLine(4, energy)) + QStringLiteral("\n\n")
+                                 + LoadResString(20505).arg(StationLine(6, energy)))
+                 << told.toStdString();
+         }},
+    };
+    for (const auto& c : cases) {
+        rig.sim.clearFaults(4);
+        rig.sim.addFault(4, c.fault);
+        CheckDlgButton(view.get(), c.applyRadio, true);
+        if (c.applyRadio == 1574)
+            view->OnApplyGroup();
+        else
+            view->OnApplyOneStation();
+        CheckDlgButton(view.get(), 1576, !c.setting);
+        CheckDlgButton(view.get(), 1577, c.setting);
+        view->SetButtonMode(c.setting ? 1 : 0);
+        // Only the energy is set; what an earlier case read back is not.
+        for (QLineEdit* edit : view->findChildren<QLineEdit*>())
+            edit->clear();
+        SetDlgItemText(view.get(), 1804, c.setting ? QStringLiteral("10.00") : QString());
+        const BoxAnswer yes(IDYES);
+        view->OnTransferAll();
+        ASSERT_TRUE(SpinUntil([&] { return !view->IsTransferring() && yes.Count() == (c.setting ? 2 : 1); }))
+            << c.what;
+        c.expect(yes.Text());
+        WaitIdle();
+    }
 }
 
 class ProjectFilesInTheView : public ::testing::Test
