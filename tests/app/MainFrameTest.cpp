@@ -614,8 +614,9 @@ TEST_F(MainFrame, TheNoticeSaysOnlyWhatIsTrueAndStaysInSightWhileItLasts)
         ASSERT_EQ(panes.size(), kStatusPaneCount) << c.what;
         EXPECT_EQ(status.TextOf(kNoticePane).toStdString(), expected.toStdString()) << c.what;
         EXPECT_EQ(panes[kNoticePane]->Text(), expected) << c.what;
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
             EXPECT_TRUE(panes[kNoticePane]->isVisible()) << c.what;
+        }
         EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty()) << c.what;
         if (c.text == LoadResString(CLogRecorder::kLogFilesFailingString)) {
             status.ShowRecorderTrouble({});

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 // The measured-value reset view against the meter simulator, and project
 // files loaded into and saved from the terminal settings view.
@@ -254,27 +255,36 @@ TEST_F(ValueResetView, EveryItemNotReadOrNotWrittenIsNamedWhenTheTransferEnds)
                  << told.toStdString();
          }},
     };
-    for (const auto& c : cases) {
-        rig.sim.clearFaults(4);
-        rig.sim.addFault(4, c.fault);
-        CheckDlgButton(view.get(), c.applyRadio, true);
-        if (c.applyRadio == 1574)
+    const auto transfer = [&](int applyRadio, bool setting, int boxes) {
+        CheckDlgButton(view.get(), applyRadio, true);
+        if (applyRadio == 1574)
             view->OnApplyGroup();
         else
             view->OnApplyOneStation();
-        CheckDlgButton(view.get(), 1576, !c.setting);
-        CheckDlgButton(view.get(), 1577, c.setting);
-        view->SetButtonMode(c.setting ? 1 : 0);
+        CheckDlgButton(view.get(), 1576, !setting);
+        CheckDlgButton(view.get(), 1577, setting);
+        view->SetButtonMode(setting ? 1 : 0);
         // Only the energy is set; what an earlier case read back is not.
         for (QLineEdit* edit : view->findChildren<QLineEdit*>())
             edit->clear();
-        SetDlgItemText(view.get(), 1804, c.setting ? QStringLiteral("10.00") : QString());
+        SetDlgItemText(view.get(), 1804, setting ? QStringLiteral("10.00") : QString());
         const BoxAnswer yes(IDYES);
         view->OnTransferAll();
-        ASSERT_TRUE(SpinUntil([&] { return !view->IsTransferring() && yes.Count() == (c.setting ? 2 : 1); }))
-            << c.what;
-        c.expect(yes.Text());
+        const bool ended = SpinUntil([&] { return !view->IsTransferring() && yes.Count() == boxes; });
         WaitIdle();
+        return ended ? std::optional<QString>(yes.Text()) : std::nullopt;
+    };
+    for (const auto& c : cases) {
+        // Each case starts with the meter answering again: a meter that
+        // still owes the last case's frames is asked its model code before
+        // a request like them goes, which would hide what the case shows.
+        rig.sim.clearFaults(4);
+        // A read that reads everything says nothing.
+        ASSERT_EQ(transfer(1575, false, 0), QString()) << c.what;
+        rig.sim.addFault(4, c.fault);
+        const std::optional<QString> told = transfer(c.applyRadio, c.setting, c.setting ? 2 : 1);
+        ASSERT_TRUE(told.has_value()) << c.what;
+        c.expect(*told);
     }
 }
 
