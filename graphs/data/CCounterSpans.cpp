@@ -63,6 +63,8 @@ CCounterSpans::Walked CCounterSpans::WalkBack(std::size_t end) const
             AddStep(walked.use, i);
     }
     if (!walked.drop)
+        walked.drop = DropBeforeStillReadings(walked.first);
+    if (!walked.drop)
         return walked;
     // The readings after the drop up to the first that rises again belong
     // to it: they may be false, and so may be the rise that ends them.
@@ -75,6 +77,19 @@ CCounterSpans::Walked CCounterSpans::WalkBack(std::size_t end) const
         if (KindOf(i) == StepKind::Measures)
             AddStep(walked.use, i);
     return walked;
+}
+
+// A span that holds its hour before it reaches a drop may still hold the
+// step that ends the drop's run: the run's readings stand still up to the
+// span's first step.
+std::optional<std::size_t> CCounterSpans::DropBeforeStillReadings(std::size_t first) const
+{
+    std::size_t i = first;
+    while (--i >= 1 && m_rule.IsNotBelow(m_readings[i].value, m_readings[i - 1].value)) {
+        if (m_rule.Rises(m_readings[i - 1].value, m_readings[i].value))
+            return std::nullopt;
+    }
+    return i >= 1 ? std::optional(i) : std::nullopt;
 }
 
 CCounterSpans::Walked CCounterSpans::WalkForward(std::size_t start, double ceiling) const

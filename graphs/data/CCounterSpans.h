@@ -81,6 +81,9 @@ private:
         std::size_t firstAfterRun = 0;    // after a drop, the first step past its run
     };
     Walked WalkBack(std::size_t end) const;
+    // The drop before the readings that stand still up to step `first`;
+    // none where one of them rises, or none drops before them.
+    std::optional<std::size_t> DropBeforeStillReadings(std::size_t first) const;
     Walked WalkForward(std::size_t start, double ceiling) const;
     void AddStep(Use& use, std::size_t i) const;
 

@@ -165,6 +165,13 @@ TEST(CounterRule, TheUseBesideADropIsMeasuredOverAnHourOfReadings)
     falseRun[8].value = falseRun[9].value = 0;
     EXPECT_FALSE(CCounterSpans(qz6c, falseRun).RateBefore(11)) << "one step after the run";
     EXPECT_NEAR(*CCounterSpans(qz6c, falseRun).RateBefore(7), 1.0 / 600, 1e-9) << "before it";
+    // A span that holds its hour at the step back up still leaves it out,
+    // and the run before it: a larger step beside it is left out as the
+    // largest.
+    std::vector<CounterReading> backAtTheHour = steps(9, 1200, 1000, 1);
+    backAtTheHour[4].value = backAtTheHour[5].value = 0;
+    backAtTheHour[8].value += 5000;
+    EXPECT_NEAR(*CCounterSpans(qz6c, backAtTheHour).RateBefore(8), 1.0 / 1200, 1e-9) << "the hour reached at the run";
     std::vector<CounterReading> jump = steps(8, 600, 100, 1);
     for (size_t k = 4; k < jump.size(); ++k)
         jump[k].value += 9500000;
