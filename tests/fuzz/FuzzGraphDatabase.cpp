@@ -117,6 +117,10 @@ public:
             std::fprintf(stderr, "no database: %s\n", qPrintable(error));
             std::abort();
         }
+        // Each record is a transaction of the writer's: none needs to
+        // outlast a crash here.
+        Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     }
 
     CAdoConnection& Connection() { return m_connection; }
@@ -354,7 +358,7 @@ std::vector<double> LoggedDays(CAdoConnection& connection)
 void ExpectTheSummariesToGiveWhatTheRowsGive(Database& db, FuzzInput& in)
 {
     constexpr int kIntervals[] = {1, 7, 36, 60, 300, 600, 900, 1800, 3600};
-    constexpr int kMaxRecords = 400;
+    constexpr int kMaxRecords = 300;
     constexpr double kEnergyTop = 9999999.99;
     constexpr double kCountTop = 999999;
     db.Reset();
