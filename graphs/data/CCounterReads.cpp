@@ -98,15 +98,21 @@ std::vector<CounterReading> CCounterReads::DailyReadings(const QString& from, co
     return daily;
 }
 
-// Between two summarised hours there is nothing to ask for.
+// Between two summarised spans there is nothing to ask for; rows between
+// them that a month read once (before it read more around a drop) are not
+// asked for again.
 void CCounterReads::AppendDailyReadings(std::vector<CounterReading>& readings, const QString& from,
                                         const QString& to) const
 {
     if (from > to)
         return;
-    std::vector<CounterReading> rows = m_queries.CounterReadingsBetween(m_table, m_dailyColumn, from, to);
-    m_rule.KeepReadings(rows);
-    readings.insert(readings.end(), rows.begin(), rows.end());
+    auto known = m_rowsBetween.find({from, to});
+    if (known == m_rowsBetween.end()) {
+        std::vector<CounterReading> rows = m_queries.CounterReadingsBetween(m_table, m_dailyColumn, from, to);
+        m_rule.KeepReadings(rows);
+        known = m_rowsBetween.emplace(std::pair{from, to}, std::move(rows)).first;
+    }
+    readings.insert(readings.end(), known->second.begin(), known->second.end());
 }
 
 // A span the recorder summarised counts whole, step by step, as the rule

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -117,4 +118,6 @@ private:
     // object that serves a whole series asks the database no more then.
     mutable std::optional<double> m_dailyStart;
     mutable std::optional<double> m_dailyEnd;
+    // The rows read between summarised spans, by their range.
+    mutable std::map<std::pair<QString, QString>, std::vector<CounterReading>> m_rowsBetween;
 };
