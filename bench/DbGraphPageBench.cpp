@@ -1,13 +1,24 @@
 // How long the database graph window takes to build and paint a page of
-// nine graphs, from a database that a year of logging every 60 s has filled
-// for 99 stations (the rings as the recorder keeps them):
+// nine graphs, from a database that a year of logging has filled for 99
+// stations (the rings as the recorder keeps them):
 //
-//     bench_db_graph_page [repetitions] [daily | monthly | monthly-groups] [uncached]
+//     bench_db_graph_page [repetitions] [daily | monthly | monthly-groups] [uncached] [interval=S] [drops]
+//                         [written=N]
 //
 // daily (the default): nine daily graphs of groups of 10 stations (90
 // stations); monthly: nine monthly graphs of stations (December, whose last
 // days the rings still hold); monthly-groups: nine monthly graphs of groups
 // of 11 stations (all 99).
+//
+// interval=S: the year is logged every S seconds (60 when not given) and
+// written through the recorder's own record writer, with the program's mix
+// of models, QZ5P units included (RecordedYear.h); drops: every counter
+// drops once a month. Without either, the year is the one the other graph
+// benches share (YearOfRows.h), a QZ6C every 60 s. Filling takes minutes:
+// with BENCH_DB_CACHE set to a folder, a filled database is kept there and
+// copied by later runs of the same interval; written=N writes the first N
+// stations record by record and copies the others' tables from them
+// (RecordedYear.h).
 //
 // Build: every chart of the page read from the database and set up; paint:
 // the window with its nine charts drawn into an image. The user meets the
@@ -29,6 +40,7 @@
 // (timed apart; with NOAHEAD=1 in the environment it does not, as before).
 
 #include "BenchTiming.h"
+#include "RecordedYear.h"
 #include "YearOfRows.h"
 
 #include "graphs/data/CGraphConfig.h"
@@ -47,6 +59,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -58,6 +71,8 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include <ctime>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -120,6 +135,38 @@ public:
     void ShowStatusNote(const QString&) override {}
 };
 
+// How the year was logged.
+struct Logging {
+    int interval = 0;  // 0: the shared year of YearOfRows
+    bool drops = false;
+    int written = kStations;  // the stations written record by record
+};
+
+// The year in the working folder's database: from the cache when it holds
+// this one.
+bool FillYear(const QString& work, const Logging& logging)
+{
+    if (logging.interval == 0)
+        return YearOfRows::FillWorkFolder(work, kStations, kFirstDay, kLastDay);
+    const QString cacheFolder = qEnvironmentVariable("BENCH_DB_CACHE");
+    const QString cached = QDir(cacheFolder).filePath(
+        QStringLiteral("year-%1s%2-%3.mdb").arg(logging.interval).arg(logging.drops ? "-drops" : "").arg(logging.written));
+    const QString database = LogDatabasePath(work);
+    if (!cacheFolder.isEmpty() && QFile::exists(cached)) {
+        QDir().mkpath(QFileInfo(database).absolutePath());
+        QFile::remove(database);
+        return QFile::copy(cached, database);
+    }
+    if (!RecordedYear::FillWorkFolder(work, kStations, kLastDay, logging.interval, logging.drops, logging.written))
+        return false;
+    if (!cacheFolder.isEmpty()) {
+        QDir().mkpath(cacheFolder);
+        QFile::remove(cached);
+        (void)QFile::copy(database, cached);
+    }
+    return true;
+}
+
 GraphRequest RequestOf(const Page& page)
 {
     GraphRequest request;
@@ -140,30 +187,54 @@ using BenchTiming::Report;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The recorded year's times are UTC wall-clock times.
+    qputenv("TZ", "UTC");
+    tzset();
     // As the program starts.
     KeepFreedMemoryForReuse();
     QApplication qapp(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const Page* page = FindPage(argc > 2 ? argv[2] : kPages[0].name);
-    const bool uncached = argc > 3 && std::strcmp(argv[3], "uncached") == 0;
-    if (!page || (argc > 3 && !uncached)) {
-        std::fprintf(stderr, "usage: bench_db_graph_page [repetitions] [daily | monthly | monthly-groups] [uncached]\n");
+    bool uncached = false;
+    bool usage = !page;
+    Logging logging;
+    for (int a = 3; a < argc; ++a) {
+        if (std::strcmp(argv[a], "uncached") == 0)
+            uncached = true;
+        else if (std::strcmp(argv[a], "drops") == 0)
+            logging.drops = true;
+        else if (std::strncmp(argv[a], "interval=", 9) == 0)
+            logging.interval = std::max(1, std::atoi(argv[a] + 9));
+        else if (std::strncmp(argv[a], "written=", 8) == 0)
+            logging.written = std::max(1, std::atoi(argv[a] + 8));
+        else
+            usage = true;
+    }
+    if (logging.drops && logging.interval == 0)
+        logging.interval = 60;
+    if (usage) {
+        std::fprintf(stderr, "usage: bench_db_graph_page [repetitions] [daily | monthly | monthly-groups] [uncached] "
+                             "[interval=S] [drops] [written=N]\n");
         return 2;
     }
 
     QTemporaryDir root;
     const QString work = QDir(root.path()).filePath(QStringLiteral("work"));
     QDir().mkpath(work);
-    if (!YearOfRows::FillWorkFolder(work, kStations, kFirstDay, kLastDay))
+    if (!FillYear(work, logging))
         return 1;
 
     COrdovaApp app;
     app.m_workFolder = work;
+    if (logging.interval > 0)
+        RecordedYear::RegisterPlant(app, kStations);
     CGraphConfig config(app, [] { return QDateTime(kReadDay, QTime(14, 17)); });
     for (int s = 1; s <= kStations; ++s) {
         const int group = page->stationsPerGroup > 0 ? (s - 1) / page->stationsPerGroup : -1;
         config.m_terminals[size_t(s)].m_group = group < kGraphs ? group : -1;
         config.m_terminals[size_t(s)].m_connected = 1;
+        if (logging.interval > 0)
+            config.m_terminals[size_t(s)].m_type = RecordedYear::ModelOf(s);
     }
     RegisterCustomControlFactory(&CControlHost::CreateControl);
     // The page is opened from the graph menu, which the program has drawn
@@ -211,8 +282,11 @@ int main(int argc, char** argv)
     std::printf("check: graph 1 %s\n", qPrintable(window.Chart(0).GetProperty(CPlotrix::kColumnTitle).toString()
                                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
-    const QByteArray title = uncached ? QByteArray(page->title) + ", the database file out of the cache"
-                                      : QByteArray(page->title);
+    QByteArray title = uncached ? QByteArray(page->title) + ", the database file out of the cache"
+                                : QByteArray(page->title);
+    if (logging.interval > 0)
+        title += QByteArray(", logged every ") + QByteArray::number(logging.interval) + " s"
+                 + (logging.drops ? ", a drop a month" : "");
     BenchTiming::PrintHeader(title.constData());
     Report("the database's open (cold)", databaseOpen, 0);
     Report("the page's readers opened, in the background (cold)", {readersReady, readersReady, readersReady}, 0);

@@ -4,8 +4,8 @@
 // database: the rings of the Daily tables hold the newest rows of each
 // meter, the Monthly ring, shared by all meters, the newest rows of the
 // days (wrapped as often as the year fills it), and the IndexID table the
-// next slot of every ring, and the summaries of the hours the rings hold
-// whole. Shared by the benchmarks of the graph side.
+// next slot of every ring, and the summaries of the hours and days the
+// rings hold whole. Shared by the benchmarks of the graph side.
 
 #include "model/DatabaseFiles.h"
 #include "model/MeasurementSchema.h"
@@ -101,7 +101,10 @@ inline bool FillStation(CAdoConnection& db, int station, QDate firstDay, QDate l
             // recorder summarises it.
             const QDateTime hourBefore = midnight.addSecs(qint64(r - kRecordsPerHour) * kIntervalSeconds);
             if (r % kRecordsPerHour == 0 && k > firstKept
-                && !HourSummaries::WriteHour(db, station, MeasTime::FromDateTime(hourBefore), time))
+                && !HourSummaries::WriteHour(db, station, MeasTime::FromDateTime(hourBefore)))
+                return false;
+            if (r == 0 && k > firstKept
+                && !HourSummaries::WriteDay(db, station, MeasTime::FromDate(day.addDays(-1))))
                 return false;
         }
         dayEnergy.push_back(row.energy);

@@ -79,6 +79,21 @@ struct SchemaPart {
     QString sql;
 };
 
+// A table of summaries of spans (hours, days) of the Daily tables, and its
+// index by the closing row's time.
+void AddSummaryTable(std::vector<SchemaPart>& parts, const QString& table, const QString& span)
+{
+    parts.push_back({table, 0,
+                     QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TableNo INTEGER NOT NULL, Col INTEGER NOT NULL, "
+                                    "%2 TEXT NOT NULL, FirstTime TEXT NOT NULL, FirstValue REAL NOT NULL, "
+                                    "ClosingTime TEXT NOT NULL, ClosingValue REAL NOT NULL, HighestRate REAL NOT NULL, "
+                                    "PRIMARY KEY (TableNo, Col, %2)) WITHOUT ROWID")
+                         .arg(table, span)});
+    parts.push_back({table + QStringLiteral("_TableNo_ClosingTime"), 0,
+                     QStringLiteral("CREATE INDEX IF NOT EXISTS %1_TableNo_ClosingTime ON %1 (TableNo, ClosingTime)")
+                         .arg(table)});
+}
+
 std::vector<SchemaPart> SchemaParts()
 {
     std::vector<SchemaPart> parts{
@@ -91,15 +106,9 @@ std::vector<SchemaPart> SchemaParts()
         {QStringLiteral("Monthly_StationNo_MeasTime"), 0,
          QStringLiteral("CREATE INDEX IF NOT EXISTS Monthly_StationNo_MeasTime ON Monthly (StationNo, MeasTime)")},
         {QString(), kMonthlyTypeId, RingRow(kMonthlyTypeId)},
-        {QStringLiteral("HourSummary"), 0,
-         QStringLiteral("CREATE TABLE IF NOT EXISTS HourSummary (TableNo INTEGER NOT NULL, Col INTEGER NOT NULL, "
-                        "Hour TEXT NOT NULL, FirstTime TEXT NOT NULL, FirstValue REAL NOT NULL, "
-                        "ClosingTime TEXT NOT NULL, ClosingValue REAL NOT NULL, HighestRate REAL NOT NULL, "
-                        "PRIMARY KEY (TableNo, Col, Hour)) WITHOUT ROWID")},
-        {QStringLiteral("HourSummary_TableNo_ClosingTime"), 0,
-         QStringLiteral("CREATE INDEX IF NOT EXISTS HourSummary_TableNo_ClosingTime ON HourSummary (TableNo, "
-                        "ClosingTime)")},
     };
+    for (const char* summary : {"HourSummary", "DaySummary"})
+        AddSummaryTable(parts, QLatin1String(summary), QLatin1String(summary[0] == 'H' ? "Hour" : "Day"));
     for (const int n : UnitNumbers()) {
         const QString table = DailyTableName(n);
         parts.push_back({table, 0,

@@ -23,16 +23,19 @@ class CAdoConnection;
 //   IndexID   one row per ring: TypeID (n, or 100 for Monthly), NextID (the
 //             slot the ring's next row takes).
 //   HourSummary  what the recorder keeps of a whole hour of a Daily column
-//             once the hour has ended, where the hour holds a dozen rows or
-//             more and the column's values never went down:
+//             once the hour has ended, where the column's values never went
+//             down through it:
 //             TableNo (n), Col (k), Hour ("YYYY-MM-DD HH:00:00"), FirstTime
 //             and FirstValue (the hour's first row), ClosingTime and
-//             ClosingValue (the next row, which closes the hour),
+//             ClosingValue (the first row after the hour, which closes it),
 //             HighestRate (the largest rise per second of one row to the
 //             next). Key (TableNo, Col, Hour), the rows kept in its order:
 //             a month of one column's hours lies together. Index
 //             HourSummary_TableNo_ClosingTime: a row written finds the
 //             summaries it changes.
+//   DaySummary  the same of a whole day ("YYYY-MM-DD" in Day), made of the
+//             day's hour summaries where they follow each other without a
+//             gap; same key and index.
 namespace MeasurementSchema {
 
 inline constexpr int kStationRingSize = 8760;   // rings of the meters, TypeID 1..99
@@ -48,6 +51,7 @@ inline constexpr int kLastUnit = 7;
 inline constexpr auto kMonthlyTable = "Monthly";
 inline constexpr auto kIndexTable = "IndexID";
 inline constexpr auto kHourSummaryTable = "HourSummary";
+inline constexpr auto kDaySummaryTable = "DaySummary";
 
 // Whether n names a logged unit: 1..99, or 101..799 except the hundreds.
 bool IsUnitNumber(int n);

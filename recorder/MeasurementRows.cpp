@@ -3,6 +3,7 @@
 #include "model/CodeSpaces.h"
 #include "platform/CAdoConnection.h"
 #include "platform/MeasTime.h"
+#include "platform/SqliteStatement.h"
 #include "model/MeasurementSchema.h"
 #include "recorder/HourSummaries.h"
 
@@ -161,6 +162,19 @@ int SlotAfterNewestRow(CAdoConnection& db, int typeId)
     return newest.empty() ? kFirstSlot : NextSlot(newest.back(), typeId);
 }
 
+// The time of the row that slot indexId of Daily<n> holds; empty for none.
+QString SlotTime(CAdoConnection& db, int n, int indexId)
+{
+    QString time;
+    (void)db.ReadRows(QStringLiteral("SELECT MeasTime FROM %1 WHERE IndexID = ? AND typeof(MeasTime) = 'text'")
+                          .arg(DailyTableName(n)),
+                      {indexId}, [&](const SqliteStatement& row) {
+                          time = QString::fromLatin1(row.Bytes(0));
+                          return false;
+                      });
+    return time;
+}
+
 } // namespace
 
 int RowKindOf(const StationRecord& main, int unit)
@@ -241,20 +255,15 @@ bool WriteRecordRows(CAdoConnection& db, int currency, int n, int rowKind, const
         return slot && UpdateMonthlyRow(db, currency, *slot, n, rowKind, record, day);
     };
     const std::optional<int> daily = GetNextIndexId(db, n);
-    const QString rowTime = MeasTime::OfRecord(time);
-    bool written = daily && InsertDailyRow(db, currency, *daily, n, rowKind, record, time)
-                   && HourSummaries::ForgetChangedHours(db, n, rowTime);
+    // The summaries follow the rows of each unit's own table, whatever the
+    // station did before (a restart, another unit's record).
+    bool written = daily && HourSummaries::ForgetOverwrittenRow(db, n, SlotTime(db, n, *daily))
+                   && InsertDailyRow(db, currency, *daily, n, rowKind, record, time)
+                   && HourSummaries::RowWritten(db, n, MeasTime::OfRecord(time));
     // The first record of a new day closes the previous day's row with its
     // values.
     if (written && lastMonthlyTime != 0 && !MeasTime::IsSameDay(time, lastMonthlyTime))
         written = monthly(lastMonthlyTime);
-    // The first record of a new hour closes the hour before. An hour left
-    // without its summary costs its graphs no more than the reading of its
-    // rows, never the record.
-    const QString lastHour =
-        lastMonthlyTime != 0 ? HourSummaries::HourOf(MeasTime::OfRecord(lastMonthlyTime)) : QString();
-    if (written && !lastHour.isEmpty() && lastHour != HourSummaries::HourOf(rowTime))
-        (void)HourSummaries::WriteHour(db, n, lastHour, rowTime);
     written = written && monthly(time);
     if (!written) {
         db.RollbackTrans();

@@ -98,82 +98,206 @@ std::vector<CounterReading> CCounterReads::DailyReadings(const QString& from, co
     return daily;
 }
 
-// Between two summarised hours there is nothing to ask for.
+// Between two summarised spans there is nothing to ask for; rows between
+// them that a month read once (before it read more around a drop) are not
+// asked for again.
 void CCounterReads::AppendDailyReadings(std::vector<CounterReading>& readings, const QString& from,
                                         const QString& to) const
 {
     if (from > to)
         return;
-    std::vector<CounterReading> rows = m_queries.CounterReadingsBetween(m_table, m_dailyColumn, from, to);
-    m_rule.KeepReadings(rows);
-    readings.insert(readings.end(), rows.begin(), rows.end());
+    auto known = m_rowsBetween.find({from, to});
+    if (known == m_rowsBetween.end()) {
+        std::vector<CounterReading> rows = m_queries.CounterReadingsBetween(m_table, m_dailyColumn, from, to);
+        m_rule.KeepReadings(rows);
+        known = m_rowsBetween.emplace(std::pair{from, to}, std::move(rows)).first;
+    }
+    readings.insert(readings.end(), known->second.begin(), known->second.end());
 }
 
-// An hour the recorder summarised counts whole, step by step, as the rule
+// A span the recorder summarised counts whole, step by step, as the rule
 // judges it (CCounterRule::CountsEveryStepWhole): its first reading alone
 // stands for it, and the walk's one step from there to the reading that
-// closes it counts what its steps would. So a month reads a row an hour
-// where the Daily table still holds the whole hour. Where the walk could
-// judge a step by the readings around it (a drop anywhere in what it
-// walks), or a summary does not meet the readings around it, the days are
-// read row by row.
+// closes it counts what its steps would. So a month reads a row a day (an
+// hour) where the Daily table still holds the span whole. The walk judges a
+// drop by the use around it and a run of low readings by the readings it
+// ends at: the spans it looks at there are read row by row, and the rest of
+// the month stays summarised. Where a summary does not meet the readings
+// around it, the days are read row by row.
 std::optional<CCounterRule::Range> CCounterReads::SummarisedRange(const QString& from, const QString& to) const
 {
-    std::vector<CGraphQueries::SummarisedHour> hours = m_queries.SummarisedHours(m_table, m_dailyColumn, from, to);
-    if (hours.empty())
-        return std::nullopt;
     const double oldest = OldestDaily();
-    std::vector<CounterReading> daily;
-    std::vector<std::pair<CounterReading, CounterReading>> stands;  // an hour's first reading and its closing one
-    QString next = from;
-    for (const CGraphQueries::SummarisedHour& hour : hours) {
-        std::vector<CounterReading> ends{hour.first, hour.closing};
-        m_rule.KeepReadings(ends);
-        if (!(oldest < hour.start) || ends.size() != 2
-            || !m_rule.CountsEveryStepWhole(hour.first.value, hour.closing.value, hour.highestRate))
-            continue;
-        // The rows before the hour, its first second left out.
-        AppendDailyReadings(daily, next, WallClockText(qint64(hour.start) - 1));
-        daily.push_back(ends[0]);
-        stands.emplace_back(ends[0], ends[1]);
-        next = WallClockText(qint64(hour.start) + kSecondsPerHour);
+    std::vector<Stand> stands = UsableStands(from, to, oldest);
+    while (!stands.empty()) {
+        CCounterRule::Range range = DaysAround(StandsAndRows(stands, from, to), from, to);
+        if (!MeetsSummaries(range.All(), stands))
+            return std::nullopt;
+        const std::vector<bool> near = StandsNearDrops(range.All(), stands);
+        if (std::find(near.begin(), near.end(), true) == near.end())
+            return range;
+        stands = Refined(stands, near, oldest);
     }
-    if (stands.empty())
-        return std::nullopt;
-    AppendDailyReadings(daily, next, to);
-    CCounterRule::Range range = DaysAround(std::move(daily), from, to);
-    if (!MeetsSummaries(range.All(), stands) || !NeverDrops(range.All()))
-        return std::nullopt;
-    return range;
+    return std::nullopt;
 }
 
-// Each summarised hour's first reading is followed by the one that closed
-// the hour when it was summarised.
-bool CCounterReads::MeetsSummaries(std::span<const CounterReading> readings,
-                                   std::span<const std::pair<CounterReading, CounterReading>> stands)
+std::vector<CCounterReads::Stand> CCounterReads::UsableStands(const QString& from, const QString& to,
+                                                              double oldest) const
+{
+    constexpr qsizetype kDayLength = 10;
+    const double start = Seconds(from);
+    const double end = Seconds(to) + 1;
+    std::vector<Stand> stands;
+    double next = start;
+    for (Stand& day : m_queries.SummarisedDays(m_table, m_dailyColumn, from.left(kDayLength), to.left(kDayLength))) {
+        if (day.start < next || day.end > end || !IsUsable(day, oldest))
+            continue;
+        const std::vector<Stand> hours = UsableHours(next, day.start, oldest);
+        stands.insert(stands.end(), hours.begin(), hours.end());
+        stands.push_back(day);
+        next = day.end;
+    }
+    const std::vector<Stand> hours = UsableHours(next, end, oldest);
+    stands.insert(stands.end(), hours.begin(), hours.end());
+    return stands;
+}
+
+// The hours that start from `from` to before `to` (seconds).
+std::vector<CCounterReads::Stand> CCounterReads::UsableHours(double from, double to, double oldest) const
+{
+    std::vector<Stand> hours;
+    if (!(from < to))
+        return hours;
+    for (Stand& hour : m_queries.SummarisedHours(m_table, m_dailyColumn, WallClockText(qint64(from)),
+                                                 WallClockText(qint64(to) - 1)))
+        if (hour.start >= from && hour.end <= to && IsUsable(hour, oldest))
+            hours.push_back(hour);
+    return hours;
+}
+
+// A span the ring holds whole, whose ends are readings and whose every step
+// counts whole; its ends then as the rule keeps them.
+bool CCounterReads::IsUsable(Stand& stand, double oldest) const
+{
+    std::vector<CounterReading> ends{stand.first, stand.closing};
+    m_rule.KeepReadings(ends);
+    if (!(oldest < stand.start) || ends.size() != 2
+        || !m_rule.CountsEveryStepWhole(ends[0].value, ends[1].value, stand.highestRate))
+        return false;
+    stand.first = ends[0];
+    stand.closing = ends[1];
+    return true;
+}
+
+// Between two stands that follow each other there is nothing to ask for.
+// A stand after rows (or the first) is read up to its first reading, which
+// must be the row there: the readings before it, and the one after it, tell
+// whether a stand is what the recorder wrote.
+std::vector<CounterReading> CCounterReads::StandsAndRows(std::span<const Stand> stands, const QString& from,
+                                                         const QString& to) const
+{
+    std::vector<CounterReading> daily;
+    QString next = from;
+    for (std::size_t s = 0; s < stands.size(); ++s) {
+        const Stand& stand = stands[s];
+        if (s > 0 && stands[s - 1].end == stand.start)
+            daily.push_back(stand.first);
+        else
+            AppendDailyReadings(daily, next, WallClockText(qint64(stand.first.time)));
+        next = WallClockText(qint64(stand.end));
+    }
+    AppendDailyReadings(daily, next, to);
+    return daily;
+}
+
+// Each stand's first reading is followed by the one that closed it when it
+// was summarised.
+bool CCounterReads::MeetsSummaries(std::span<const CounterReading> readings, std::span<const Stand> stands)
 {
     std::size_t j = 0;
-    for (const auto& [first, closing] : stands) {
-        while (j < readings.size() && readings[j].time < first.time)
+    for (const Stand& stand : stands) {
+        while (j < readings.size() && readings[j].time < stand.first.time)
             ++j;
-        if (j + 1 >= readings.size() || readings[j].time != first.time || readings[j].value != first.value
-            || readings[j + 1].time != closing.time || readings[j + 1].value != closing.value)
+        if (j + 1 >= readings.size() || readings[j].time != stand.first.time
+            || readings[j].value != stand.first.value || readings[j + 1].time != stand.closing.time
+            || readings[j + 1].value != stand.closing.value)
             return false;
     }
     return true;
 }
 
-// No reading lies a rounding or more below one before it: the walk meets no
-// drop, and judges no step by the readings around it.
-bool CCounterReads::NeverDrops(std::span<const CounterReading> readings) const
+std::vector<bool> CCounterReads::StandsNearDrops(std::span<const CounterReading> readings,
+                                                 std::span<const Stand> stands) const
 {
-    double highest = -HUGE_VAL;
-    for (const CounterReading& reading : readings) {
-        if (!m_rule.IsNotBelow(reading.value, highest))
-            return false;
-        highest = std::max(highest, reading.value);
+    // The times the walk looks at, from and to.
+    std::vector<std::pair<double, double>> looked;
+    const CCounterSpans spans(m_rule, readings);
+    CCounterWalk walk(m_rule, readings);
+    std::optional<std::size_t> spanBefore;  // where the span before the trusted reading begins
+    std::size_t spanTrusted = 0;
+    for (std::size_t j = 1; j < readings.size(); ++j) {
+        const bool inRun = walk.InRun();
+        const std::size_t trusted = walk.CountingFrom();
+        (void)walk.Next();
+        // As the walk steps: in a run, from the reading before; else from
+        // the one counting goes on from.
+        const bool drops = !m_rule.IsNotBelow(readings[j].value, readings[inRun ? j - 1 : trusted].value);
+        if (!inRun && !drops)
+            continue;
+        std::size_t first = trusted;
+        std::size_t last = j;
+        if (drops) {
+            if (!spanBefore || spanTrusted != trusted) {
+                spanBefore = spans.FirstReadingBefore(trusted).value_or(0);
+                spanTrusted = trusted;
+            }
+            first = std::min(*spanBefore, trusted > 0 ? trusted - 1 : 0);
+            last = LastReadingAfter(readings, j);
+        }
+        looked.emplace_back(readings[first].time, readings[last].time);
     }
-    return true;
+    std::vector<bool> near(stands.size(), false);
+    if (looked.empty())
+        return near;
+    std::sort(looked.begin(), looked.end());
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < stands.size(); ++s) {
+        while (k < looked.size() && looked[k].second < stands[s].first.time)
+            ++k;
+        for (std::size_t m = k; m < looked.size() && looked[m].first <= stands[s].closing.time && !near[s]; ++m)
+            near[s] = looked[m].second >= stands[s].first.time;
+    }
+    return near;
+}
+
+// The fewest readings from the start that hold the whole span after
+// `start`: all of them where none do.
+std::size_t CCounterReads::LastReadingAfter(std::span<const CounterReading> readings, std::size_t start) const
+{
+    std::size_t low = std::min(start + 2, readings.size());
+    std::size_t high = readings.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (CCounterWalk::HasContextAfter(m_rule, readings.first(middle), start))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return std::max<std::size_t>(low, 1) - 1;
+}
+
+std::vector<CCounterReads::Stand> CCounterReads::Refined(std::span<const Stand> stands, const std::vector<bool>& near,
+                                                         double oldest) const
+{
+    std::vector<Stand> refined;
+    for (std::size_t s = 0; s < stands.size(); ++s) {
+        if (!near[s]) {
+            refined.push_back(stands[s]);
+        } else if (stands[s].end - stands[s].start > double(kSecondsPerHour)) {
+            const std::vector<Stand> hours = UsableHours(stands[s].start, stands[s].end, oldest);
+            refined.insert(refined.end(), hours.begin(), hours.end());
+        }
+    }
+    return refined;
 }
 
 CCounterRule::Range CCounterReads::DaysAround(std::vector<CounterReading> daily, const QString& from,

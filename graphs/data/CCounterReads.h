@@ -1,17 +1,17 @@
 #pragma once
 
 #include "graphs/data/CCounterRule.h"
+#include "graphs/data/CGraphQueries.h"
 
 #include <QDate>
 #include <QString>
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
-
-class CGraphQueries;
 
 // A counter's readings as every consumer of its increases reads them: the
 // readings of its range and, around them, as many as the walk needs to
@@ -61,13 +61,29 @@ private:
     // The Daily table's readings of [from, to], as the rule keeps them.
     std::vector<CounterReading> DailyReadings(const QString& from, const QString& to) const;
     void AppendDailyReadings(std::vector<CounterReading>& readings, const QString& from, const QString& to) const;
-    // The readings of [from, to] with the hours that the recorder
-    // summarised read as their first reading alone; none where the walk
-    // might judge them otherwise.
+    // A span the recorder summarised, its ends as the rule keeps them.
+    using Stand = CGraphQueries::SummarisedSpan;
+    // The readings of [from, to] with the days and hours that the recorder
+    // summarised read as their first reading alone, but for those the walk
+    // judges a drop or a run of low readings by; none where a summary does
+    // not meet the readings around it.
     std::optional<CCounterRule::Range> SummarisedRange(const QString& from, const QString& to) const;
-    static bool MeetsSummaries(std::span<const CounterReading> readings,
-                               std::span<const std::pair<CounterReading, CounterReading>> stands);
-    bool NeverDrops(std::span<const CounterReading> readings) const;
+    // The summarised days of [from, to] that the walk may read as one step,
+    // and the summarised hours of the rest.
+    std::vector<Stand> UsableStands(const QString& from, const QString& to, double oldest) const;
+    std::vector<Stand> UsableHours(double from, double to, double oldest) const;
+    bool IsUsable(Stand& stand, double oldest) const;
+    std::vector<CounterReading> StandsAndRows(std::span<const Stand> stands, const QString& from,
+                                              const QString& to) const;
+    static bool MeetsSummaries(std::span<const CounterReading> readings, std::span<const Stand> stands);
+    // Which stands lie where the walk over `readings` judges a drop or a run
+    // of low readings: the spans of use before the reading counting goes on
+    // from and after the drop, and the run up to the rise that ends it.
+    std::vector<bool> StandsNearDrops(std::span<const CounterReading> readings, std::span<const Stand> stands) const;
+    // The last reading that the span of use after `start` needs.
+    std::size_t LastReadingAfter(std::span<const CounterReading> readings, std::size_t start) const;
+    // The stands near drops read as their hours (a day) or their rows (an hour).
+    std::vector<Stand> Refined(std::span<const Stand> stands, const std::vector<bool>& near, double oldest) const;
     // DaysRange from the Daily readings of its days [from, to].
     CCounterRule::Range DaysAround(std::vector<CounterReading> daily, const QString& from, const QString& to) const;
 
@@ -102,4 +118,6 @@ private:
     // object that serves a whole series asks the database no more then.
     mutable std::optional<double> m_dailyStart;
     mutable std::optional<double> m_dailyEnd;
+    // The rows read between summarised spans, by their range.
+    mutable std::map<std::pair<QString, QString>, std::vector<CounterReading>> m_rowsBetween;
 };

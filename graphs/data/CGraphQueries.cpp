@@ -476,18 +476,35 @@ std::optional<double> CGraphQueries::OldestReadingTime(int table, int column, co
     return oldest;
 }
 
-// Rows of one day after the first are the day's later values: the last one
-// counts, as the day's last reading does (MeasReadings.h).
-std::vector<CGraphQueries::SummarisedHour> CGraphQueries::SummarisedHours(int table, int column, const QString& from,
+std::vector<CGraphQueries::SummarisedSpan> CGraphQueries::SummarisedHours(int table, int column, const QString& from,
                                                                           const QString& to) const
 {
-    std::vector<SummarisedHour> hours;
+    return Summaries(MeasurementSchema::kHourSummaryTable, "Hour", table, column, from, to);
+}
+
+std::vector<CGraphQueries::SummarisedSpan> CGraphQueries::SummarisedDays(int table, int column, const QString& fromDay,
+                                                                         const QString& toDay) const
+{
+    return Summaries(MeasurementSchema::kDaySummaryTable, "Day", table, column, fromDay, toDay);
+}
+
+// An hour starts at a whole hour, a day at its midnight; its first reading
+// lies in it, the one that closes it after it, no lower.
+std::vector<CGraphQueries::SummarisedSpan> CGraphQueries::Summaries(const char* summaryTable, const char* spanColumn,
+                                                                    int table, int column, const QString& from,
+                                                                    const QString& to) const
+{
+    constexpr qsizetype kHourLength = 19;  // "YYYY-MM-DD HH:00:00"
+    constexpr qsizetype kDayLength = 10;   // "YYYY-MM-DD"
+    constexpr double kSecondsPerHour = 3600;
+    std::vector<SummarisedSpan> spans;
     if (!MeasurementSchema::IsUnitNumber(table) || !IsDailyColumn(column))
-        return hours;
+        return spans;
+    const bool days = QByteArrayView(spanColumn) == QByteArrayView("Day");
     CWallClockReader clock(CWallClockReader::Rows::Daily);
-    ReadRows(QStringLiteral("SELECT Hour, FirstTime, FirstValue, ClosingTime, ClosingValue, HighestRate FROM %1 "
-                            "WHERE TableNo = ? AND Col = ? AND Hour BETWEEN ? AND ? ORDER BY Hour")
-                 .arg(QLatin1String(MeasurementSchema::kHourSummaryTable)),
+    ReadRows(QStringLiteral("SELECT %2, FirstTime, FirstValue, ClosingTime, ClosingValue, HighestRate FROM %1 "
+                            "WHERE TableNo = ? AND Col = ? AND %2 BETWEEN ? AND ? ORDER BY %2")
+                 .arg(QLatin1String(summaryTable), QLatin1String(spanColumn)),
              {table, column, from, to}, [&](const SqliteStatement& row) {
                  for (const int text : {0, 1, 3})
                      if (!row.IsText(text))
@@ -495,10 +512,22 @@ std::vector<CGraphQueries::SummarisedHour> CGraphQueries::SummarisedHours(int ta
                  for (const int number : {2, 4, 5})
                      if (!row.IsNumber(number))
                          return;
-                 hours.push_back({clock.Seconds(row.Bytes(0)), {clock.Seconds(row.Bytes(1)), row.Double(2)},
-                                  {clock.Seconds(row.Bytes(3)), row.Double(4)}, row.Double(5)});
+                 const QByteArrayView span = row.Bytes(0);
+                 const bool whole = days ? span.size() == kDayLength
+                                         : span.size() == kHourLength && span.endsWith(QByteArrayView(":00:00"));
+                 if (!whole)
+                     return;
+                 const double start = days ? WallClockSeconds(span) : clock.Seconds(span);
+                 SummarisedSpan summary{start, start + (days ? kSecondsPerDay : kSecondsPerHour),
+                                        {clock.Seconds(row.Bytes(1)), row.Double(2)},
+                                        {clock.Seconds(row.Bytes(3)), row.Double(4)}, row.Double(5)};
+                 const bool fits = summary.first.time >= summary.start && summary.first.time < summary.end
+                                   && summary.closing.time >= summary.end && summary.highestRate >= 0
+                                   && std::isfinite(summary.highestRate) && summary.closing.value >= summary.first.value;
+                 if (fits && std::isfinite(summary.closing.time) && (spans.empty() || spans.back().end <= start))
+                     spans.push_back(summary);
              });
-    return hours;
+    return spans;
 }
 
 const std::vector<CounterReading>& CGraphQueries::MonthlyDayReadings(int station, int column) const

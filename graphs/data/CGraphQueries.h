@@ -83,15 +83,21 @@ public:
     std::vector<CounterReading> CounterReadingsBetween(int table, int column, const QString& from,
                                                        const QString& to) const;
     // The recorder's summaries of the hours of Daily<table> column that
-    // start from `from` to `to` (MeasTimes), in time order; none in a
-    // database that has no such table.
-    struct SummarisedHour {
-        double start = 0;  // the hour's first second
+    // start from `from` to `to` (MeasTimes), and of its days from fromDay to
+    // toDay ("YYYY-MM-DD"), in time order; none in a database that has no
+    // such table. A summary that is not one the recorder could have written
+    // (a time outside its span, a closing one before its end, a fall, a
+    // field of another kind) is passed over.
+    struct SummarisedSpan {
+        double start = 0;  // the span's first second
+        double end = 0;    // the first second after it
         CounterReading first;
         CounterReading closing;
         double highestRate = 0;
     };
-    std::vector<SummarisedHour> SummarisedHours(int table, int column, const QString& from, const QString& to) const;
+    std::vector<SummarisedSpan> SummarisedHours(int table, int column, const QString& from, const QString& to) const;
+    std::vector<SummarisedSpan> SummarisedDays(int table, int column, const QString& fromDay,
+                                               const QString& toDay) const;
     // The last reading of each day of a station's Monthly column, in day
     // order, at the day's midnight. Read once per station and column.
     const std::vector<CounterReading>& MonthlyDayReadings(int station, int column) const;
@@ -134,6 +140,9 @@ private:
     // CReadingAverages adds them.
     std::optional<std::vector<double>> AverageOfRows(const QString& sql, const SqlParams& params, size_t count) const;
     DateSpan Span(const QString& table) const;
+    // The summaries of one of the recorder's summary tables.
+    std::vector<SummarisedSpan> Summaries(const char* summaryTable, const char* spanColumn, int table, int column,
+                                          const QString& from, const QString& to) const;
     std::optional<double> DailyEndValue(int table, int column, const QString& from, const QString& to,
                                         bool first) const;
     std::vector<CounterReading> TimedReadings(const QString& sql, const SqlParams& params,

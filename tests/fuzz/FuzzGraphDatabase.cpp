@@ -5,8 +5,10 @@
 // index on MeasTime. Whatever the rows, the slots read one query each and
 // read from whole days give the same results, a month's days from one
 // walk give what each day's walk gives, for energies and for the counts of
-// every range, and the hours the recorder summarised give the month what
-// their rows give.
+// every range. Then the same bytes as a counter that the recorder's writer
+// logs, with the clock set back, records come late, the ring overwriting
+// rows and summaries spoilt: the days and hours it summarised give every
+// month what its rows give.
 
 #include "FuzzInput.h"
 
@@ -20,13 +22,15 @@
 #include "platform/CAdoConnection.h"
 #include "platform/MeasTime.h"
 #include "platform/SqliteStatement.h"
-#include "recorder/HourSummaries.h"
+#include "model/StationRecord.h"
+#include "recorder/MeasurementRows.h"
 
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <ctime>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +105,9 @@ class Database
 public:
     Database()
     {
+        // The recorder's times are local; the walks read them as they are.
+        qputenv("TZ", "UTC");
+        tzset();
         const QString dbFolder = m_root.filePath(QStringLiteral("db"));
         QDir().mkpath(dbFolder);
         QDir().mkpath(m_root.filePath(QStringLiteral("work")));
@@ -110,6 +117,10 @@ public:
             std::fprintf(stderr, "no database: %s\n", qPrintable(error));
             std::abort();
         }
+        // Each record is a transaction of the writer's: none needs to
+        // outlast a crash here.
+        Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     }
 
     CAdoConnection& Connection() { return m_connection; }
@@ -119,12 +130,18 @@ public:
     {
         Execute(QStringLiteral("DELETE FROM Daily5"));
         Execute(QStringLiteral("DELETE FROM Monthly"));
-        Execute(QStringLiteral("DELETE FROM HourSummary"));
+        DeleteSummaries();
+        Execute(QStringLiteral("UPDATE IndexID SET NextID = 1 WHERE TypeID IN (5, 100)"));
         Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS Daily5_MeasTime ON Daily5 (MeasTime)"));
         Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS Monthly_StationNo_MeasTime ON Monthly (StationNo, MeasTime)"));
     }
 
     void Execute(const QString& sql, const SqlParams& params = {}) { (void)m_connection.Execute(sql, params); }
+    void DeleteSummaries()
+    {
+        Execute(QStringLiteral("DELETE FROM HourSummary"));
+        Execute(QStringLiteral("DELETE FROM DaySummary"));
+    }
 
 private:
     QTemporaryDir m_root;
@@ -251,35 +268,10 @@ void ExpectTheDaysOfOneWalk(const CGraphQueries& queries, const CCounterRule& ru
     }
 }
 
-// The days around kDay of a column by its rule, read from whole days.
-std::vector<double> DaysAround(CAdoConnection& connection, const CCounterRule& rule, int column)
-{
-    const CGraphQueries queries(&connection, CGraphQueries::Reads::WholeDays);
-    const QDate first = kDay.addDays(-1);
-    const QDate last = kDay.addDays(1);
-    return rule.IncreasesByDay(CCounterReads(queries, rule, kTable, column, column == 2 ? 1 : 5).DaysRange(first, last),
-                               WallClockSeconds(first), size_t(first.daysTo(last) + 1));
-}
-
-// The first row time from `from` on, as the recorder's closing row.
-QString ClosingTime(CAdoConnection& connection, const QString& from)
-{
-    QString closing;
-    (void)connection.ReadRows(QStringLiteral("SELECT MeasTime FROM Daily5 WHERE MeasTime >= ? ORDER BY MeasTime, rowid "
-                                             "LIMIT 1"),
-                              {from}, [&](const SqliteStatement& row) {
-                                  if (row.IsText(0))
-                                      closing = QString::fromLatin1(row.Bytes(0));
-                                  return false;
-                              });
-    return closing;
-}
-
-// The next reading of a counter logged through kDay: mostly a rise at the
-// input's rate, now and then standing still, a rise below the last digit, a
-// jump of any size (a preset up, or not), a drop (a reset, or a wrap near the
-// top) or no number.
-QVariant NextReading(FuzzInput& in, double& reading, double top)
+// The next reading of a counter: mostly a rise at the input's rate, now and
+// then standing still, a rise below the last digit, a jump of any size (a
+// preset up, or not), a drop (a reset, or a wrap near the top) or a false 0.
+double NextReading(FuzzInput& in, double& reading, double top)
 {
     const std::uint8_t b = in.Byte();
     switch (b % 128) {
@@ -287,7 +279,7 @@ QVariant NextReading(FuzzInput& in, double& reading, double top)
     case 1: reading += 0.001; break;
     case 2: reading += double(in.Word()) * (1 + in.Byte() % 64); break;
     case 3: reading = double(in.Byte()); break;
-    case 4: return QVariant();
+    case 4: return 0;
     default: reading += (b >> 4) % 8 * 0.05; break;
     }
     if (reading > top)
@@ -295,51 +287,125 @@ QVariant NextReading(FuzzInput& in, double& reading, double top)
     return reading;
 }
 
-// A counter logged from the last hour before kDay to the first hours after
-// it: the recorder's summaries of the hours the ring holds whole give each
-// of the three days what their rows give, to the last digits.
-void ExpectTheSummaryToGiveWhatTheRowsGive(Database& db, FuzzInput& in)
+// A summary row spoilt as a damaged or edited file may hold it: a value or
+// a time moved, its span moved, a field of another kind, its rate raised,
+// or a row of no summary at all. (A rate lowered below its steps' is no
+// summary the graph can tell from a true one: it trusts the rates.)
+void SpoilSummary(Database& db, FuzzInput& in)
 {
-    db.Reset();
-    const int step = 1 + in.Byte() % 5;
+    const bool days = in.Byte() % 2;
+    const QString table = days ? QStringLiteral("DaySummary") : QStringLiteral("HourSummary");
+    const QString span = days ? QStringLiteral("Day") : QStringLiteral("Hour");
+    const QString which = QStringLiteral(" WHERE %1 = (SELECT %1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET %3) AND Col = %4")
+                              .arg(span, table)
+                              .arg(in.Byte() % 64)
+                              .arg(in.Byte() % 2 ? 2 : 10);
+    const QString time = DailyTimeText(kDay.addDays(in.Byte() % 4 - 1), in.Word() % kMinutesPerDay);
+    const double delta = (1 + in.Byte()) * (in.Byte() % 2 ? 0.01 : -0.01);
+    switch (in.Byte() % 8) {
+    case 0: db.Execute(QStringLiteral("UPDATE %1 SET FirstValue = FirstValue + ?").arg(table) + which, {delta}); break;
+    case 1: db.Execute(QStringLiteral("UPDATE %1 SET ClosingValue = ClosingValue + ?").arg(table) + which, {delta}); break;
+    case 2: db.Execute(QStringLiteral("UPDATE %1 SET FirstTime = ?").arg(table) + which, {time}); break;
+    case 3: db.Execute(QStringLiteral("UPDATE %1 SET ClosingTime = ?").arg(table) + which, {time}); break;
+    case 4: db.Execute(QStringLiteral("UPDATE %1 SET HighestRate = HighestRate * ? + ?").arg(table) + which,
+                       {1.0 + in.Byte(), in.Byte() / 16.0});
+        break;
+    case 5: db.Execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, span) + which,
+                       {days ? time.left(10) : time.left(13) + QStringLiteral(":00:00")});
+        break;
+    case 6: db.Execute(QStringLiteral("UPDATE %1 SET FirstValue = 'abc', HighestRate = X'00'").arg(table) + which); break;
+    default:
+        db.Execute(QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (5, 2, ?, ?, ?, ?, ?, ?)").arg(table),
+                   {in.Byte() % 2 ? time : time.left(10 + 3 * (in.Byte() % 4)), time, in.Word() / 8.0, in.Bytes(4),
+                    -double(in.Word()), in.Byte() % 2 ? QVariant(-1.0) : QVariant(in.Bytes(2))});
+        break;
+    }
+}
+
+struct Logged {
+    const CCounterRule& rule;
+    int column;
+};
+const Logged kLogged[] = {{kEnergyRule, 2}, {kCountRule, 10}, {kSmallCountRule, 10}};
+constexpr int kLoggedDays = 14;
+
+// The days of every logged counter from the day before kDay on, read from
+// whole days and one query per slot, as one walk.
+std::vector<double> LoggedDays(CAdoConnection& connection)
+{
+    std::vector<double> days;
+    const QDate first = kDay.addDays(-1);
+    const QDate last = first.addDays(kLoggedDays - 1);
+    for (const CGraphQueries::Reads reads : {CGraphQueries::Reads::PerSlot, CGraphQueries::Reads::WholeDays}) {
+        const CGraphQueries queries(&connection, reads);
+        for (const Logged& c : kLogged) {
+            const std::vector<double> walked =
+                c.rule.IncreasesByDay(CCounterReads(queries, c.rule, kTable, c.column, c.column == 2 ? 1 : 5)
+                                          .DaysRange(first, last),
+                                      WallClockSeconds(first), size_t(kLoggedDays));
+            days.insert(days.end(), walked.begin(), walked.end());
+        }
+    }
+    return days;
+}
+
+// A counter that the recorder's writer logs from the last hour before kDay
+// on, at an interval from a second to an hour: the clock set back now and
+// then, a record written late into an older hour, the ring going on at an
+// older slot (overwriting rows, in time order or not), and summaries
+// spoilt. Every month read through the summaries it kept is the month that
+// its rows give, to the last digits.
+void ExpectTheSummariesToGiveWhatTheRowsGive(Database& db, FuzzInput& in)
+{
+    constexpr int kIntervals[] = {1, 7, 36, 60, 300, 600, 900, 1800, 3600};
+    constexpr int kMaxRecords = 300;
     constexpr double kEnergyTop = 9999999.99;
     constexpr double kCountTop = 999999;
+    db.Reset();
+    const int interval = kIntervals[in.Byte() % std::size(kIntervals)];
     double energy = in.Byte() % 4 == 0 ? kEnergyTop - in.Word() / 10.0 : in.Word() / 10.0;
     double count = in.Byte() % 4 == 0 ? kCountTop - in.Word() : double(in.Word());
-    int id = 1;
-    for (int minute = kMinutesPerDay - 60; minute < 2 * kMinutesPerDay + 180; minute += step) {
-        const QString time = DailyTimeText(kDay.addDays(minute / kMinutesPerDay - 1), minute % kMinutesPerDay);
-        db.Execute(QStringLiteral("INSERT INTO Daily5 (IndexID, MeasTime, MeasValue2, MeasValue10) "
-                                  "VALUES (?, ?, ?, ?)"),
-                   {id++, time, NextReading(in, energy, kEnergyTop), NextReading(in, count, kCountTop)});
+    qint64 time = QDateTime(kDay, QTime(0, 0)).toSecsSinceEpoch() - 3600;
+    qint64 lastTime = 0;
+    int written = 0;
+    for (int r = 0; r < kMaxRecords && !in.AtEnd(); ++r) {
+        qint64 recordTime = time;
+        switch (in.Byte() % 32) {
+        case 0: time -= in.Word() % 7200; recordTime = time; break;       // the clock set back
+        case 1: recordTime = time - 1 - in.Word() % 10800; break;          // one record come late
+        case 2: time += 3600 * (1 + in.Byte() % 30); recordTime = time; break;  // logging stopped a while
+        case 3:
+            // The ring goes on at an older slot, as it does once it has wrapped.
+            if (written > 0)
+                db.Execute(QStringLiteral("UPDATE IndexID SET NextID = ? WHERE TypeID = 5"), {1 + in.Word() % written});
+            break;
+        case 4: SpoilSummary(db, in); break;
+        default: break;
+        }
+        StationRecord record;
+        record.activeEnergy = NextReading(in, energy, kEnergyTop);
+        record.pulseCount = NextReading(in, count, kCountTop);
+        if (WriteRecordRows(db.Connection(), 0, kTable, 0, record, recordTime, lastTime)) {
+            lastTime = recordTime;
+            ++written;
+        }
+        time += interval;
     }
-    struct Column {
-        const CCounterRule& rule;
-        int column;
-    };
-    const Column columns[] = {{kEnergyRule, 2}, {kCountRule, 10}, {kSmallCountRule, 10}};
-    std::vector<std::vector<double>> rows;
-    for (const Column& c : columns)
-        rows.push_back(DaysAround(db.Connection(), c.rule, c.column));
-    for (int hour = -1; hour < 2 * 24 + 3; ++hour) {
-        const QDateTime start(kDay, QTime(0, 0));
-        const QString from = MeasTime::FromDateTime(start.addSecs(hour * 3600));
-        const QString closing = ClosingTime(db.Connection(), MeasTime::FromDateTime(start.addSecs((hour + 1) * 3600)));
-        if (!closing.isEmpty() && !HourSummaries::WriteHour(db.Connection(), kTable, from, closing))
+    // Summaries spoilt after the last record too.
+    for (int k = in.Byte() % 4; k > 0; --k)
+        SpoilSummary(db, in);
+    const std::vector<double> summarised = LoggedDays(db.Connection());
+    db.DeleteSummaries();
+    const std::vector<double> rows = LoggedDays(db.Connection());
+    for (std::size_t d = 0; d < rows.size(); ++d) {
+        const double a = summarised[d];
+        const double b = rows[d];
+        const bool same = a == b || (std::isnan(a) && std::isnan(b))
+                          || (std::isfinite(a) && std::isfinite(b) && std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)));
+        if (!same) {
+            std::fprintf(stderr, "logged counter %zu, day %zu: summarised %.17g, the rows %.17g\n",
+                         d / kLoggedDays, d % kLoggedDays, a, b);
             std::abort();
-    }
-    for (std::size_t c = 0; c < std::size(columns); ++c) {
-        const std::vector<double> summarised = DaysAround(db.Connection(), columns[c].rule, columns[c].column);
-        for (std::size_t d = 0; d < rows[c].size(); ++d) {
-            const double a = summarised[d];
-            const double b = rows[c][d];
-            const bool same = a == b || (std::isfinite(a) && std::isfinite(b)
-                                         && std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)));
-            if (!same) {
-                std::fprintf(stderr, "column %d, day %zu: summarised %.17g, the rows %.17g\n", columns[c].column, d,
-                             a, b);
-                std::abort();
-            }
         }
     }
 }
@@ -389,6 +455,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The same bytes once more, read as a logged counter.
     FuzzInput counter(data, size);
-    ExpectTheSummaryToGiveWhatTheRowsGive(db, counter);
+    ExpectTheSummariesToGiveWhatTheRowsGive(db, counter);
     return 0;
 }

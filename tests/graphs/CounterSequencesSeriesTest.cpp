@@ -701,8 +701,8 @@ TEST(PlantUseSeries, EveryConsumerCountsEveryDaysRealUseAndNoPresetUp)
     ExpectTheDemandAndNoAlarm(f);
 }
 
-// Every plant counter's month, with the hours the recorder summarised read
-// from their summaries, against the same month read row by row once the
+// Every plant counter's month, with the days and hours the recorder
+// summarised read from their summaries, against the same month read row by row once the
 // summaries are gone: the same to the last digits.
 std::vector<std::vector<double>> Months(LoggedCounters& f)
 {
@@ -726,6 +726,7 @@ long long SummaryRows(LoggedCounters& f, const QString& where = QStringLiteral("
 void ExpectTheMonthsOfTheRows(LoggedCounters& f, const std::vector<std::vector<double>>& summarised)
 {
     ASSERT_EQ(f.writer.Execute(QStringLiteral("DELETE FROM HourSummary")), 1);
+    ASSERT_EQ(f.writer.Execute(QStringLiteral("DELETE FROM DaySummary")), 1);
     f.config->CloseDatabase();
     ASSERT_EQ(f.config->OpenDatabase(), 1);
     const std::vector<std::vector<double>> rows = Months(f);

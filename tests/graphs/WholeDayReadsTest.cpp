@@ -71,9 +71,9 @@ struct SeriesCall {
 // around some of them once.
 constexpr int kRisingDayQueries = 3;
 constexpr int kCounterDayQueries = 4;
-// A month asks for the recorder's hour summaries first (these rows, written
-// here, have none).
-constexpr int kCounterMonthQueries = 7;
+// A month asks for the recorder's day summaries and then the hour summaries
+// of the days without one first (these rows, written here, have none).
+constexpr int kCounterMonthQueries = 8;
 
 const SeriesCall kCalls[] = {
     {"daily energy, half hours", false,

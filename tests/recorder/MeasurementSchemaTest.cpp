@@ -82,9 +82,9 @@ TEST_F(DatabaseFolder, TemplateHoldsEveryTableIndexAndRing)
     CAdoConnection db;
     ASSERT_EQ(db.Open(path), 1);
     const QStringList tables = Column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    EXPECT_EQ(tables.size(), 99 * 8 + 3);
+    EXPECT_EQ(tables.size(), 99 * 8 + 4);
     for (const char* name :
-         {"IndexID", "Monthly", "HourSummary", "Daily1", "Daily99", "Daily101", "Daily799", "Daily508"})
+         {"IndexID", "Monthly", "HourSummary", "DaySummary", "Daily1", "Daily99", "Daily101", "Daily799", "Daily508"})
         EXPECT_TRUE(tables.contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(tables.contains(QStringLiteral("Daily100")));
 
@@ -104,6 +104,12 @@ TEST_F(DatabaseFolder, TemplateHoldsEveryTableIndexAndRing)
         {"DELETE FROM HourSummary WHERE TableNo = 5 AND Hour <= '2024-05-01 10:00:00' AND ClosingTime >= "
          "'2024-05-01 10:00:30'",
          "HourSummary_TableNo_ClosingTime"},
+        {"SELECT * FROM DaySummary WHERE TableNo = 5 AND Col = 2 AND Day BETWEEN '2024-05-01' AND '2024-05-31'",
+         "PRIMARY KEY"},
+        {"DELETE FROM DaySummary WHERE TableNo = 5 AND Day <= '2024-05-01' AND ClosingTime >= '2024-05-01 10:00:30'",
+         "DaySummary_TableNo_ClosingTime"},
+        {"DELETE FROM HourSummary WHERE TableNo = 5 AND Col IN (1, 2, 16) AND Hour < '2024-05-01 10:00:00'",
+         "PRIMARY KEY"},
     };
     for (const auto& p : plans) {
         const RecordsetPtr detail = db.OpenStatic(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(p.query));
