@@ -98,7 +98,7 @@ void CPollingEngine::ScheduleRequests()
         m_app.m_retryCount = 0;
         m_app.m_awaitingAnswer = false;
         m_app.m_responseComplete = false;
-        NoteRequestEnded(now);
+        NoteRequestEnded(now, true);
     }
     CheckResponseTimeout(now);
     if (DropStoppedPolls()) {
@@ -672,6 +672,7 @@ void CPollingEngine::Send(const ZenalinkRequest& request, const SystemTime& now,
         m_keptRefusals = 0;
         m_requestStartedAt = now;
     }
+    m_lastSentAt = now;
     if (written && request.awaitAnswer)
         m_ledger.NoteSent(request.station, request.channel, request.text, m_requestId, now);
     m_bytesAt = SystemTime{};
@@ -858,7 +859,7 @@ void CPollingEngine::FailRequestInFlight(const SystemTime& now)
     m_app.m_retryCount = 0;
     m_app.m_requestTime = now;
     m_app.m_awaitingAnswer = false;
-    NoteRequestEnded(now);
+    NoteRequestEnded(now, false);
 }
 
 // A station that failed is tried once a cycle; resending to it would hold

@@ -341,7 +341,7 @@ private:
     // --- Sharing the line with a late station (CPollingEngineQueues.cpp) -------------
     // The request in flight ended (answered, failed or cancelled): a late
     // station's leaves the others a share of the line.
-    void NoteRequestEnded(const SystemTime& now);
+    void NoteRequestEnded(const SystemTime& now, bool answered);
     // The pass after a late station's request sends nothing, so that the
     // others' polls that fell due meanwhile are queued first.
     bool RestsForTheOthers();
@@ -359,5 +359,8 @@ private:
     };
     LineShare m_lineShare;
     SystemTime m_requestStartedAt;  // the first send of the request in flight
+    SystemTime m_lastSentAt;        // its latest send
+    // By station: its latest answer came slower than a healthy meter's.
+    std::array<bool, StationTable::kLastStation + 1> m_slowAnswers{};
 };
 

@@ -24,20 +24,28 @@ bool IsLoggingTag(std::string_view tag)
     return KindOfTag(tag) == PollKind::Logging;
 }
 
+// An answer slower than the shortest time-out one may set holds the line as
+// a late meter's does, whatever the time-out in force: a meter answering in
+// 5 s holds the others as long under a time-out of 6 s as of 2 s.
+constexpr long kSlowAnswerMs = 1000;
+
 }  // namespace
 
 // --- Sharing the line with a late station ---------------------------------------------------------
 
-// A station whose answers come later than the time-out holds the line for
-// each of its requests as long as it takes. After each of them the other
-// stations' polls and monitors get the line in turn for at least as long as
-// that request held it; the late station's chain pauses meanwhile, in its
-// order and with its monitor set, and its settings and read-out wait.
-void CPollingEngine::NoteRequestEnded(const SystemTime& now)
+// A station whose answers come later than the time-out, or slower than
+// kSlowAnswerMs, holds the line for each of its requests as long as it
+// takes. After each of them the other stations' polls and monitors get the
+// line in turn for at least as long as that request held it; the late
+// station's chain pauses meanwhile, in its order and with its monitor set,
+// and its settings and read-out wait.
+void CPollingEngine::NoteRequestEnded(const SystemTime& now, bool answered)
 {
     const long heldMs = std::max(0L, MillisecondsSince(m_requestStartedAt, now));
     const int station = m_requestStation;
-    if (StationTable::IsStation(station) && m_ledger.LateAnswerMs(station, m_app.m_timeoutSec) > 0) {
+    if (answered && StationTable::IsStation(station))
+        m_slowAnswers[static_cast<std::size_t>(station)] = MillisecondsSince(m_lastSentAt, now) > kSlowAnswerMs;
+    if (StationTable::IsStation(station) && IsLate(station)) {
         // The polls that fall due meanwhile are queued by the next pass.
         m_lineShare = {station, heldMs, true};
         return;
@@ -83,7 +91,8 @@ void CPollingEngine::GiveOthersTheirTurn()
 
 bool CPollingEngine::IsLate(int station) const
 {
-    return m_ledger.LateAnswerMs(station, m_app.m_timeoutSec) > 0;
+    return m_ledger.LateAnswerMs(station, m_app.m_timeoutSec) > 0
+           || (StationTable::IsStation(station) && m_slowAnswers[static_cast<std::size_t>(station)]);
 }
 
 // --- Connection states and the queues' heads ---------------------------------------------------
@@ -201,7 +210,7 @@ bool CPollingEngine::DropStoppedPolls()
         m_app.m_awaitingAnswer = false;
         // Its sends still owe their answers: they come as strays.
         GiveUpPartialAnswer();
-        NoteRequestEnded(m_clock());
+        NoteRequestEnded(m_clock(), false);
     }
     return headStopped;
 }

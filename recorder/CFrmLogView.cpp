@@ -281,12 +281,14 @@ void CFrmLogView::NameRowChoices()
         combo->setItemText(i, QString::number(kRowChoices[static_cast<std::size_t>(i)]) + LoadResString(kRowsUnit));
 }
 
-// The captions followed the language on their own; the list's titles and
-// the rows' choices are the view's own copies.
+// The captions followed the language on their own; the list's titles, the
+// rows' choices and a notice still shown are the view's own copies.
 void CFrmLogView::OnLanguageChange()
 {
     NameRowChoices();
     m_listModel.RetitleColumns();
+    if (m_pNotice && m_pNotice->IsShown())
+        ShowNotice();
 }
 
 // The settings of the last opening (or of the view-state file), or the
@@ -573,11 +575,16 @@ void CFrmLogView::OnCycleUnit(int id)
         // minutes are chosen.
         if (!m_pNotice) {
             m_pNotice = std::make_unique<CAsyncMsgBox>();
-            m_pNotice->Show(LoadResString(kNoticeText), LoadResString(kNoticeCaption), window());
+            ShowNotice();
         }
         return;
     }
     CloseNotice();
+}
+
+void CFrmLogView::ShowNotice()
+{
+    m_pNotice->Show(LoadResString(kNoticeText), LoadResString(kNoticeCaption), window());
 }
 
 void CFrmLogView::CloseNotice()

@@ -86,6 +86,7 @@ private:
     void StartLogging();
     void StopLogging();
     void OpenSaveDialog(int mode);
+    void ShowNotice();
     void CloseNotice();
     void Register();
     void ReportShownStation();

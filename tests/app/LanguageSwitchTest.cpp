@@ -13,9 +13,11 @@
 #include "graphs/plot/CPlotrix.h"
 #include "graphs/setup/CGraphSetupDlg.h"
 #include "model/ViewKinds.h"
+#include "platform/CAsyncMsgBox.h"
 #include "platform/CResources.h"
 #include "platform/DialogResources.h"
 #include "platform/MsgBoxTypes.h"
+#include "recorder/CFrmLogView.h"
 #include "settings/SetTermIds.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -39,6 +42,10 @@
 namespace {
 
 constexpr int kJapaneseCommand = 32833;
+constexpr int kLogCommand = 32800;
+constexpr int kLogSecondsRadio = 1844;
+constexpr int kLogNoticeCaption = 3614;
+constexpr int kLogNoticeText = 3615;
 
 struct Language {
     const char* name;
@@ -230,7 +237,7 @@ struct ViewCommand {
     int command;
 };
 constexpr ViewCommand kViews[] = {
-    {"terminal settings", ViewKind::SetTerm, 32797}, {"log", ViewKind::Log, 32800},
+    {"terminal settings", ViewKind::SetTerm, 32797}, {"log", ViewKind::Log, kLogCommand},
     {"value reset", ViewKind::SetValue, 32796},      {"monitor", ViewKind::Monitor, 32798},
     {"group monitor", ViewKind::GMonitor, 32799},    {"QZ2E read-out", ViewKind::Log2E, 32791},
 };
@@ -261,6 +268,30 @@ TEST_P(LanguageSwitch, EveryOpenViewSpeaksTheNewLanguageAsAViewOpenedAfterTheSwi
         ASSERT_NE(fresh, nullptr) << view.name;
         ExpectReadsAsFresh(view.name, target.name, before[view.kind], switched[view.kind], TextsOf(fresh));
     }
+}
+
+// The notice that an interval in seconds may not be kept does not make the
+// user wait, so it may still be shown at a switch: it then reads as one
+// shown after it.
+TEST_P(LanguageSwitch, TheLoggingViewsNoticeStillShownSpeaksTheNewLanguage)
+{
+    const Language& target = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartDemoProgram(target.index == 0 ? 1 : 0));
+    m_frame->show();
+    auto* logView = qobject_cast<CFrmLogView*>(Open(ViewKind::Log, kLogCommand));
+    ASSERT_NE(logView, nullptr);
+    logView->OnCycleUnit(kLogSecondsRadio);
+    ASSERT_NE(logView->Notice(), nullptr);
+    const QString before = logView->Notice()->Text();
+
+    m_frame->OnCommand(kJapaneseCommand + target.index);
+    ASSERT_EQ(m_app.m_language, target.index);
+    ASSERT_NE(logView->Notice(), nullptr);
+    const QMessageBox* box = logView->Notice()->Box();
+    ASSERT_NE(box, nullptr) << "the notice went at the switch";
+    EXPECT_NE(box->text().toStdString(), before.toStdString());
+    EXPECT_EQ(box->text().toStdString(), LoadResString(kLogNoticeText).toStdString());
+    EXPECT_EQ(box->windowTitle().toStdString(), LoadResString(kLogNoticeCaption).toStdString());
 }
 
 namespace {

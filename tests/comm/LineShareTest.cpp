@@ -116,6 +116,28 @@ TEST(LineShare, HealthyMetersAreRecordedBesideALateOneAndTheLateOneEveryCycleOfI
     }
 }
 
+// The time-out raised above the late meter's answer time, as the status bar
+// advises: no answer of it comes later than the time-out now, but each still
+// holds the line 5 s, and the others keep their turns between them.
+TEST(LineShare, HealthyMetersKeepTheirTurnsOnceTheTimeoutIsRaisedAboveTheAnswerTime)
+{
+    Plant alone(ST::QZ6C, 0ms);
+    alone.Serve(20s);
+    const long aloneCycleMs = LongestGap(alone.Serve(60s).at(1), 60000);
+    constexpr int kRaisedTimeoutSec = 6;
+    Plant plant(ST::QZ2E, 5000ms);
+    plant.f.app.m_timeoutSec = kRaisedTimeoutSec;
+    plant.Serve(60s);
+    const auto span = 120s;
+    const auto records = plant.Serve(span);
+    for (const int station : kHealthy) {
+        ASSERT_TRUE(records.contains(station)) << "station " << station;
+        EXPECT_LE(LongestGap(records.at(station), span.count()), 2 * aloneCycleMs + kRaisedTimeoutSec * 1000)
+            << "station " << station;
+    }
+    EXPECT_TRUE(records.contains(kLateStation));
+}
+
 // A Set all of 18 writes and a Read all of eight items to a meter 5 s late,
 // while the six are logged every second: the healthy meters keep at least
 // half their records, the transfer ends within twice its time with no
