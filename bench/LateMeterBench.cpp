@@ -12,7 +12,7 @@
 // (1.2,2.5,3.5,5,10 unless told). Options: --units KINDS gives the QZ5P
 // (station 7) those expansion units (BCDE unless told); --transfer adds,
 // at the last lateness, a Set all of 18 writes to the meter with logging
-// stopped, then the same while logging runs.
+// paused (the link kept open), then the same while logging runs.
 //
 // The parts, in turn: all answer; the meter (station 5, the QZ2E, unless
 // told otherwise) silent; its return; the meter late by each lateness; the
@@ -363,6 +363,12 @@ std::vector<PartSpec> PartsOf(const Options& o)
     return parts;
 }
 
+void SetLogging(COrdovaApp& app, bool on)
+{
+    const auto lock = app.LockModel();
+    app.m_logging = on;
+}
+
 // Queues a Set all to the station, its writes watched.
 void QueueSetAll(COrdovaApp& app, int station)
 {
@@ -457,8 +463,9 @@ int main(int argc, char** argv)
         }
         if (part.transfer != Transfer::None) {
             const bool alone = part.transfer == Transfer::Alone;
-            if (alone)
-                rig.LogView()->OnStartStop();  // logging stops; the meter keeps its answer time
+            // Logging pauses with the link kept open, as while a settings view
+            // holds it; the meter keeps its answer time.
+            SetLogging(*app, !alone);
             RunEventsUntil(Clock::now() + std::chrono::seconds(2));
             const Clock::time_point start = Clock::now();
             const auto limit = start + std::chrono::seconds(static_cast<long>(
@@ -466,7 +473,7 @@ int main(int argc, char** argv)
             transfers.push_back(RunTransfer(*app, o.meter, limit));
             spans.emplace_back(start, Clock::now());
             if (alone) {
-                rig.LogView()->OnStartStop();
+                SetLogging(*app, true);
                 // Logging learns again before the next part.
                 RunEventsUntil(Clock::now() + std::chrono::seconds(static_cast<long>(
                                                   2 * framesPerPoll[o.meter] * longestLateSec + 10)));
