@@ -15,9 +15,8 @@
 // Each meter numbers the frames it is sent; a rate of its register read
 // (the fourth of the rates, a word in hundredths) and the active energy of
 // its monitor set carry that number, so a record tells which frame each of
-// its two values answered.
-// A value is right when it answered a frame of its own command to its own
-// meter sent since that meter's record before.
+// its two values answered. A value is right when it answered a frame of its
+// own command to its own meter sent since that meter's record before.
 //
 // Figures: the good records a meter makes over the run (the fewest, the
 // mean) with and without losses; the frames lost, and the line time each
@@ -28,9 +27,10 @@
 // more that a time-out counted in whole seconds may take; the wrong values
 // (goal: none), and apart from them the values a record kept from its
 // meter's own read in an earlier poll, where the poll did not read them
-// again (a model-code read took the read's place, or the read's values were
-// dropped while the meter still owed an answer); the longest the line stood between two frames, and the
-// longest a meter went without a good record.
+// again (a model-code read took the read's place, or the read's values
+// were dropped while the meter still owed an answer); the longest the line
+// stood between two frames, and the longest a meter went without a good
+// record.
 
 #include "BenchTiming.h"
 #include "comm/CPollingEngine.h"
