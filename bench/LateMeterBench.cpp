@@ -246,6 +246,25 @@ LineTime LineTimeIn(const std::vector<WireFrame>& frames, const std::set<int>& l
     return time;
 }
 
+// The frame a station's poll sends once: the one of its frames that went
+// out about as often as the reference station's logging request (a QZ5P
+// sends some frames once for each of its units).
+QByteArray PollMarker(const std::vector<WireFrame>& frames, int station, const QByteArray& referenceMarker,
+                      int reference)
+{
+    std::map<QByteArray, int> counts;
+    int cycles = 0;
+    for (const WireFrame& f : frames) {
+        if (f.station == station)
+            ++counts[f.frame];
+        cycles += f.station == reference && f.frame == referenceMarker ? 1 : 0;
+    }
+    const auto nearest = std::min_element(counts.begin(), counts.end(), [cycles](const auto& a, const auto& b) {
+        return std::abs(a.second - cycles) < std::abs(b.second - cycles);
+    });
+    return nearest == counts.end() ? QByteArray() : nearest->first;
+}
+
 std::vector<double> ParseLates(const char* text)
 {
     std::vector<double> lates;
@@ -499,7 +518,7 @@ int main(int argc, char** argv)
         if (spans.size() == 1) {
             const std::vector<WireFrame> first = FramesBetween(wire.Frames(), from, to);
             for (const int station : lateStations) {
-                const QByteArray marker = CycleMarker(first, station);
+                const QByteArray marker = PollMarker(first, station, CycleMarker(first, reference), reference);
                 const int polls = std::max(1, CountOf(first, station, marker, from, to));
                 framesPerPoll[station] = static_cast<double>(std::count_if(
                                              first.begin(), first.end(),
@@ -518,7 +537,7 @@ int main(int argc, char** argv)
     const QByteArray marker = CycleMarker(firstFrames, reference);
     std::map<int, QByteArray> lateMarkers;
     for (const int station : lateStations)
-        lateMarkers[station] = CycleMarker(firstFrames, station);
+        lateMarkers[station] = PollMarker(firstFrames, station, marker, reference);
     const std::vector<Record> records = recorder.Records();
     const std::vector<Unit> units = UnitsOf(plant);
     std::printf("%zu meters on TCP loopback, logged at 1 s, TIMEOUT %d, RETRY %d; late station(s)", plant.size(),
