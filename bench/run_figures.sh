@@ -61,7 +61,7 @@ fi
 if [ "$all" = 1 ]; then
   run "$build/bin/bench_polling_cycle" cycle 2 tcp
   run "$build/bin/bench_late_meter" 30 1 1 2 5,20
-  run "$build/bin/bench_late_meter" 30 7 1 2 2.5,5 --units BCD
+  run "$build/bin/bench_late_meter" 30 7 1 2 5 --units BCD
   run "$build/bin/bench_late_meter" twenty 30 1
   run "$build/bin/bench_lossy_line"
   run "$build/bin/bench_lossy_line" thread 4 25 1 1 300
