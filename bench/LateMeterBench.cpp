@@ -30,8 +30,9 @@
 //
 // Figures, from what the line carried (the simulator notes every frame and
 // when it came) and from the records the recorder was handed, each part
-// measured from its second cycle on (its first learns the meter's lateness
-// or finds it silent):
+// measured from its second cycle on (its first finds the meter silent), a
+// late part from the late meters' second polls on (their first learns the
+// lateness):
 //
 // - a part's cycles, counted by the reference station's logging request;
 // - the late meters' frames a cycle and the line time each of them costs,
@@ -201,6 +202,34 @@ Span SteadySpan(const std::vector<WireFrame>& frames, const QByteArray& marker, 
     if (starts.size() < 2)
         return {begin, end, 0};
     return {starts[1], starts.back(), static_cast<int>(starts.size()) - 2};
+}
+
+// When each of a station's polls went out in the span, by its marker.
+std::vector<Clock::time_point> PollStarts(const std::vector<WireFrame>& frames, int station, const QByteArray& marker,
+                                          Clock::time_point from, Clock::time_point to)
+{
+    std::vector<Clock::time_point> starts;
+    for (const WireFrame& f : frames)
+        if (f.when >= from && f.when < to && f.station == station && f.frame == marker)
+            starts.push_back(f.when);
+    return starts;
+}
+
+// A late part's span from the late meters' second polls on, once their
+// first ones learned the lateness, to the last cycle the reference began.
+Span LateSpan(const std::vector<WireFrame>& frames, const QByteArray& marker, int reference,
+              const std::map<int, QByteArray>& lateMarkers, Clock::time_point begin, Clock::time_point end)
+{
+    Clock::time_point learned = begin;
+    for (const auto& [station, lateMarker] : lateMarkers) {
+        const std::vector<Clock::time_point> polls = PollStarts(frames, station, lateMarker, begin, end);
+        if (polls.size() >= 2)
+            learned = std::max(learned, polls[1]);
+    }
+    const std::vector<Clock::time_point> cycles = PollStarts(frames, reference, marker, learned, end);
+    if (cycles.size() < 2)
+        return {learned, end, 0};
+    return {cycles.front(), cycles.back(), static_cast<int>(cycles.size()) - 1};
 }
 
 int CountOf(const std::vector<WireFrame>& frames, int station, const QByteArray& marker, Clock::time_point from,
@@ -555,8 +584,10 @@ int main(int argc, char** argv)
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const PartSpec& part = parts[p];
         const bool transfer = part.transfer != Transfer::None;
-        const Span span = transfer ? Span{spans[p].first, spans[p].second, 0}
-                                   : SteadySpan(frames, marker, reference, spans[p].first, spans[p].second);
+        const Span span = transfer        ? Span{spans[p].first, spans[p].second, 0}
+                          : part.IsLate() ? LateSpan(frames, marker, reference, lateMarkers, spans[p].first,
+                                                     spans[p].second)
+                                          : SteadySpan(frames, marker, reference, spans[p].first, spans[p].second);
         const LineTime time = LineTimeIn(frames, late, span.from, span.to);
         const double spanSec = Seconds(span.to - span.from);
         int good = 0;
