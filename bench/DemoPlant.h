@@ -35,10 +35,11 @@ inline constexpr PlantMeter kDemoPlant[] = {
 inline constexpr int kDemoTimeoutSec = 2;
 inline constexpr int kDemoRetries = 1;
 
-// The plant's meters in the simulator and registered in the model.
-inline void AddDemoPlant(metersim::MeterSimulator& sim, COrdovaApp& app)
+// The meters in the simulator and registered in the model.
+template <class Meters>
+void AddPlant(metersim::MeterSimulator& sim, COrdovaApp& app, const Meters& meters)
 {
-    for (const PlantMeter& meter : kDemoPlant) {
+    for (const PlantMeter& meter : meters) {
         metersim::StationSpec spec;
         spec.number = meter.station;
         spec.model = meter.model;
@@ -48,6 +49,12 @@ inline void AddDemoPlant(metersim::MeterSimulator& sim, COrdovaApp& app)
         record.registered = true;
         record.type = static_cast<int>(meter.model);
     }
+}
+
+// The plant's meters in the simulator and registered in the model.
+inline void AddDemoPlant(metersim::MeterSimulator& sim, COrdovaApp& app)
+{
+    AddPlant(sim, app, kDemoPlant);
 }
 
 // The plant's line, a TCP port of the simulator's, opened as link 0 with the

@@ -33,10 +33,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -128,6 +130,8 @@ struct CycleFigures {
     double wakeUpsPerCycle = 0;
     int threadId = 0;
     qint64 framesInRun = 0;  // from the start, for counting system calls of the whole run
+    // Passes beyond one a frame, by the command of the frame before them.
+    std::map<QByteArray, double> extraPassesAfter;
 };
 
 // The request and answer bytes of the frames numbered from..to-1 since the start.
@@ -141,6 +145,26 @@ double LineBytes(const metersim::MeterSimulator& sim, qint64 from, qint64 to)
         bytes += static_cast<double>(f.frame.size() + 1 + f.answer.size());
     }
     return bytes;
+}
+
+// The passes between the frames numbered from..to-1 beyond one a frame,
+// by the command of the frame they followed ("#MG", "#RD", ...).
+constexpr int kCommandAt = 3;  // after "%" and the station
+constexpr int kCommandLength = 3;
+
+std::map<QByteArray, double> ExtraPassesAfter(const metersim::MeterSimulator& sim, qint64 from, qint64 to)
+{
+    const QList<metersim::FrameRecord> frames = sim.frames();
+    const qint64 firstKept = sim.frameCount() - frames.size();
+    std::map<QByteArray, double> extra;
+    for (qint64 n = std::max(from, firstKept); n + 1 < to && n + 1 - firstKept < frames.size(); ++n) {
+        const metersim::FrameRecord& f = frames[n - firstKept];
+        const qint64 gapMs = frames[n + 1 - firstKept].monotonicMs - f.monotonicMs;
+        const long passes = std::lround(static_cast<double>(gapMs) / (kPassSeconds * 1000)) - 1;
+        if (passes > 0)
+            extra[f.frame.mid(kCommandAt, kCommandLength)] += passes;
+    }
+    return extra;
 }
 
 CycleFigures RunCycles(const LineSetup& setup, int cycles)
@@ -224,6 +248,8 @@ CycleFigures RunCycles(const LineSetup& setup, int cycles)
     f.wakeUpsPerCycle = static_cast<double>(atEnd.wakeUps - atStart.wakeUps) / cycles;
     f.threadId = atEnd.systemThreadId;
     f.framesInRun = framesAtEnd;
+    for (const auto& [command, passes] : ExtraPassesAfter(sim, framesAtStart, framesAtEnd))
+        f.extraPassesAfter[command] = passes / cycles;
     return f;
 }
 
@@ -250,6 +276,10 @@ void PrintCycle(const LineSetup& setup, int cycles)
                 100.0 * f.threadCpuPerCycle / f.cycleSeconds);
     std::printf("polling thread id     %d (for strace -ff), %lld frames in the whole run\n", f.threadId,
                 static_cast<long long>(f.framesInRun));
+    std::printf("passes without frame  per cycle, by the frame they followed:");
+    for (const auto& [command, passes] : f.extraPassesAfter)
+        std::printf(" %s %.1f", command.constData(), passes);
+    std::printf("\n");
 }
 
 void PrintWire(int cycles, int stations, const metersim::WireTiming& framing)
