@@ -194,7 +194,7 @@ void PrintTo(const LossyCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class LossyLine : public ::testing::TestWithParam<LossyCase>
+class LossyLineEndToEnd : public ::testing::TestWithParam<LossyCase>
 {
 };
 
@@ -233,7 +233,7 @@ const LossyCase kLossyCases[] = {
 // The line loses or garbles a frame now and then: each fault costs at most
 // the poll it hit, every station goes on being recorded, and every value
 // recorded is the meter's answer to its own request.
-TEST_P(LossyLine, EachFaultCostsAtMostItsPollAndEveryValueIsItsRequests)
+TEST_P(LossyLineEndToEnd, EachFaultCostsAtMostItsPollAndEveryValueIsItsRequests)
 {
     const LossyCase& c = GetParam();
     // The QZ5P without expansion units, so that a poll at RETRY 0 has a
@@ -268,7 +268,7 @@ TEST_P(LossyLine, EachFaultCostsAtMostItsPollAndEveryValueIsItsRequests)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, LossyLine, ::testing::ValuesIn(kLossyCases),
+INSTANTIATE_TEST_SUITE_P(, LossyLineEndToEnd, ::testing::ValuesIn(kLossyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
