@@ -25,6 +25,7 @@ struct FaultCase {
     FaultKind kind;
     int value;
     std::vector<std::pair<int, QByteArray>> replies;   // delay, bytes
+    int delayMs = -1;
 };
 
 TEST_F(FaultTest, Faults_ChangeTheAnswerAsNamed)
@@ -45,10 +46,16 @@ TEST_F(FaultTest, Faults_ChangeTheAnswerAsNamed)
         {FaultKind::GarbageBeforePercent, -1, {{0, "~#?" + good}}},
         {FaultKind::SplitAnswer, -1, {{0, good.left(4)}, {30, good.mid(4, 4)}, {60, good.mid(8)}}},
         {FaultKind::BadBlockCheck, -1, {{0, "%01$RT9911" + QByteArray::number(0x06 ^ 0xFF, 16).toUpper() + "\r"}}},
+        {FaultKind::LostAnswer, -1, {}},
+        // Where delay is no gap or copy's time, it is the meter's answer time.
+        {FaultKind::LateAnswer, -1, {{700, good}}, 700},
+        {FaultKind::CutBeforeCr, -1, {{300, good.chopped(1)}}, 300},
+        {FaultKind::ErrorAnswer, -1, {{120, answerOf("%01!62")}}, 120},
+        {FaultKind::WrongStation, -1, {{450, answerOf("%02$RT9911")}}, 450},
     };
     for (const FaultCase& c : table) {
         monotonicMs += 10'000;  // each case after the answers of the one before
-        inject(fault(c.kind, c.value));
+        inject(fault(c.kind, c.value, c.delayMs));
         const std::vector<Reply> replies = send(withCheck("%01#RT"));
         ASSERT_EQ(replies.size(), c.replies.size()) << Fault::kindName(c.kind).toStdString();
         for (size_t i = 0; i < replies.size(); ++i) {
@@ -87,6 +94,81 @@ TEST_F(FaultTest, LateAnswer_HoldsBackTheAnswersAfterIt)
     EXPECT_TRUE(held.afterOwed) << "and never before it on the link, however the clocks round";
     monotonicMs = 3600;
     EXPECT_EQ(send(withCheck("%01#RT")).at(0).delayMs, 0) << "the late answer is out: at once again";
+}
+
+// A meter that takes its time over one frame, whatever became of its answer
+// (late, cut or lost on the way back), answers the frames after it no sooner.
+TEST_F(FaultTest, AnswerTimes_HoldBackTheAnswersAfterThem)
+{
+    for (const FaultKind kind : {FaultKind::LateAnswer, FaultKind::CutBeforeCr, FaultKind::LostAnswer}) {
+        monotonicMs += 10'000;
+        inject(fault(kind, -1, 800));
+        send(withCheck("%01#RT"));
+        monotonicMs += 200;
+        const Reply next = send(withCheck("%01#RT")).at(0);
+        EXPECT_EQ(next.delayMs, 600) << Fault::kindName(kind).toStdString();
+        EXPECT_TRUE(next.afterOwed) << Fault::kindName(kind).toStdString();
+    }
+}
+
+TEST_F(FaultTest, LostAnswer_IsCarriedOutButNeverArrives)
+{
+    inject(fault(FaultKind::LostAnswer));
+    EXPECT_TRUE(send(withCheck("%01#WDD0005100051E803")).empty());
+    EXPECT_EQ(data("%01#RDD0005100051"), "E803");
+}
+
+// Chances, delay ranges and noise come from the plan's seed: a run meets the
+// same faults at the same requests each time, and another seed other ones.
+TEST(FaultPlanDraws, ChancesRangesAndNoiseFollowTheSeed)
+{
+    constexpr int kRequests = 10'000;
+    const auto run = [](uint64_t seed) {
+        FaultPlan plan(seed);
+        plan.add(*Fault::parse(u"silence:chance=2.5:forever", nullptr));
+        plan.add(*Fault::parse(u"late:delay=300-1500:forever", nullptr));
+        std::vector<int> outcomes;   // -1: lost, else the delay drawn
+        for (int i = 0; i < kRequests; ++i) {
+            const std::optional<Fault> hit = plan.take("RD");
+            outcomes.push_back(hit->kind == FaultKind::Silence ? -1 : hit->delayMs);
+        }
+        return outcomes;
+    };
+    const std::vector<int> first = run(3);
+    EXPECT_EQ(run(3), first);
+    EXPECT_NE(run(4), first);
+    const auto lost = std::count(first.begin(), first.end(), -1);
+    EXPECT_GT(lost, kRequests * 2 / 100);
+    EXPECT_LT(lost, kRequests * 3 / 100);
+    int least = 1500;
+    int most = 300;
+    for (const int delay : first) {
+        if (delay < 0)
+            continue;
+        least = std::min(least, delay);
+        most = std::max(most, delay);
+    }
+    EXPECT_GE(least, 300);
+    EXPECT_LT(least, 350);
+    EXPECT_LE(most, 1500);
+    EXPECT_GT(most, 1450);
+
+    FaultPlan noisy(3);
+    noisy.add(*Fault::parse(u"noise:value=12:forever", nullptr));
+    const QByteArray noise = *noisy.take("MG")->text;
+    EXPECT_EQ(noise.size(), 12);
+    EXPECT_NE(*noisy.take("MG")->text, noise) << "each answer its own noise";
+}
+
+TEST_F(FaultTest, Noise_FollowsTheWholeAnswer)
+{
+    Fault noise(FaultKind::Noise);
+    noise.value = 5;
+    inject(noise);
+    const QByteArray good = answerOf("%01$RT9911");
+    const QByteArray noisy = ask("%01#RT");
+    EXPECT_EQ(noisy.size(), good.size() + 5);
+    EXPECT_TRUE(noisy.startsWith(good));
 }
 
 // A converter that queues frames answers each the converter's time after
@@ -164,6 +246,8 @@ struct ParseCase {
     const char* command;
     int delayMs;
     int value;
+    int delayMaxMs = -1;
+    double chance = 100;
 };
 
 TEST(FaultParse, Fault_ParsesTheCommandLineForm)
@@ -179,6 +263,16 @@ TEST(FaultParse, Fault_ParsesTheCommandLineForm)
         {"late:delay=soon", false, FaultKind::Silence, 0, "", 0, 0},
         {"late:count=0", false, FaultKind::Silence, 0, "", 0, 0},
         {"late:colour=red", false, FaultKind::Silence, 0, "", 0, 0},
+        {"silence:chance=2.5:forever", true, FaultKind::Silence, kForever, "", -1, -1, -1, 2.5},
+        {"late:delay=300-1500:forever", true, FaultKind::LateAnswer, kForever, "", 300, -1, 1500},
+        {"lost-answer:chance=1:delay=50-500:cmd=rd", true, FaultKind::LostAnswer, 1, "RD", 50, -1, 500, 1},
+        {"noise:value=12:forever", true, FaultKind::Noise, kForever, "", -1, 12},
+        {"late:delay=500-300", false, FaultKind::Silence, 0, "", 0, 0},
+        {"late:delay=-5", false, FaultKind::Silence, 0, "", 0, 0},
+        {"late:delay=5-", false, FaultKind::Silence, 0, "", 0, 0},
+        {"silence:chance=0", false, FaultKind::Silence, 0, "", 0, 0},
+        {"silence:chance=101", false, FaultKind::Silence, 0, "", 0, 0},
+        {"silence:chance=often", false, FaultKind::Silence, 0, "", 0, 0},
     };
     for (const ParseCase& c : table) {
         QString error;
@@ -193,6 +287,8 @@ TEST(FaultParse, Fault_ParsesTheCommandLineForm)
         EXPECT_EQ(f->command, QByteArray(c.command)) << c.spec;
         EXPECT_EQ(f->delayMs, c.delayMs) << c.spec;
         EXPECT_EQ(f->value, c.value) << c.spec;
+        EXPECT_EQ(f->delayMaxMs, c.delayMaxMs) << c.spec;
+        EXPECT_DOUBLE_EQ(f->chancePercent, c.chance) << c.spec;
     }
     const std::optional<Fault> dropped = Fault::parse(u"no-percent:text=", nullptr);
     ASSERT_TRUE(dropped && dropped->text);

@@ -29,15 +29,31 @@ constexpr std::array kKindNames{
     KindName{FaultKind::ForgetMonitorSet, "forget-set"},
     KindName{FaultKind::CloseLink, "close-link"},
     KindName{FaultKind::QueueFrames, "queue"},
+    KindName{FaultKind::LostAnswer, "lost-answer"},
+    KindName{FaultKind::Noise, "noise"},
 };
 
 constexpr QByteArrayView kMonitorGetEcho = "MG";
+constexpr int kDefaultNoiseBytes = 8;
+constexpr double kAlways = 100;
+constexpr int kByteValues = 256;
 
 std::optional<Fault> failed(QString* error, const QString& message)
 {
     if (error)
         *error = message;
     return std::nullopt;
+}
+
+// "MS" or "MIN-MAX", both at least 0.
+bool parseDelay(QStringView value, Fault& fault)
+{
+    const qsizetype dash = value.indexOf(u'-');
+    bool okMin = false;
+    bool okMax = true;
+    fault.delayMs = (dash < 0 ? value : value.left(dash)).toInt(&okMin);
+    fault.delayMaxMs = dash < 0 ? -1 : value.mid(dash + 1).toInt(&okMax);
+    return okMin && okMax && fault.delayMs >= 0 && (dash < 0 || fault.delayMaxMs >= fault.delayMs);
 }
 
 } // namespace
@@ -78,17 +94,34 @@ std::optional<Fault> Fault::parse(QStringView spec, QString* error)
         else if (key == u"cmd")
             fault.command = value.toLatin1().toUpper();
         else if (key == u"delay")
-            fault.delayMs = value.toInt(&ok);
+            ok = parseDelay(value, fault);
+        else if (key == u"chance")
+            fault.chancePercent = value.toDouble(&ok);
         else if (key == u"value" || key == u"code")
             fault.value = value.toInt(&ok);
         else if (key == u"text")
             fault.text = value.toLatin1();
         else
             ok = false;
-        if (!ok || fault.skip < 0 || fault.count == 0 || fault.count < kForever)
+        const bool chanceOk = fault.chancePercent > 0 && fault.chancePercent <= kAlways;
+        if (!ok || !chanceOk || fault.skip < 0 || fault.count == 0 || fault.count < kForever)
             return failed(error, QStringLiteral("fault \"%1\": bad option \"%2\"").arg(spec, parts[i]));
     }
     return fault;
+}
+
+bool Fault::delaysAnswer() const
+{
+    switch (kind) {
+    case FaultKind::LateDuplicate:
+    case FaultKind::SplitAnswer:
+    case FaultKind::QueueFrames:
+    case FaultKind::Silence:
+    case FaultKind::CloseLink:
+        return false;
+    default:
+        return delayMs > 0;
+    }
 }
 
 void FaultPlan::add(const Fault& fault)
@@ -108,10 +141,10 @@ std::optional<Fault> FaultPlan::take(QByteArrayView command)
         } else if (f.skip > 0) {
             --f.skip;
             ++it;
-        } else if (hit) {
+        } else if (hit || (f.chancePercent < kAlways && !draw(f.chancePercent))) {
             ++it;
         } else {
-            hit = f;
+            hit = drawn(f);
             if (f.count != kForever && --f.count == 0)
                 it = m_faults.erase(it);
             else
@@ -119,6 +152,36 @@ std::optional<Fault> FaultPlan::take(QByteArrayView command)
         }
     }
     return hit;
+}
+
+// splitmix64: small, and the same on every platform, unlike the standard
+// distributions.
+uint64_t FaultPlan::next()
+{
+    uint64_t z = (m_random += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+bool FaultPlan::draw(double chancePercent)
+{
+    constexpr uint64_t kSteps = 1'000'000;
+    return static_cast<double>(next() % kSteps) < chancePercent / kAlways * kSteps;
+}
+
+Fault FaultPlan::drawn(Fault fault)
+{
+    if (fault.delayMaxMs > fault.delayMs)
+        fault.delayMs += static_cast<int>(next() % static_cast<uint64_t>(fault.delayMaxMs - fault.delayMs + 1));
+    fault.delayMaxMs = -1;
+    if (fault.kind == FaultKind::Noise && !fault.text) {
+        QByteArray noise;
+        for (int i = 0; i < (fault.value >= 0 ? fault.value : kDefaultNoiseBytes); ++i)
+            noise += static_cast<char>(next() % kByteValues);
+        fault.text = noise;
+    }
+    return fault;
 }
 
 } // namespace metersim

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,8 @@ enum class FaultKind {
     ForgetMonitorSet,   // the meter was power-cycled just before: its monitor set is gone
     CloseLink,          // the link is closed instead of answering
     QueueFrames,        // a converter that keeps frames in order: each answered the delay after the one before
+    LostAnswer,         // carried out, but the answer is lost on its way back
+    Noise,              // bytes of line noise follow the answer
 };
 
 inline constexpr int kForever = -1;
@@ -39,28 +42,47 @@ struct Fault {
     int count = 1;                   // requests it hits; kForever until cleared
     int skip = 0;                    // matching requests it lets through first
     QByteArray command;              // "RD", "WD", "MD", "MG" or "RT"; empty: any
-    int delayMs = -1;                // late answers, duplicates, split gaps; -1: default
-    int value = -1;                  // error code, N, station, pieces, bytes cut; -1: default
-    std::optional<QByteArray> text;  // echo, garbage, stand-in for "%"
+    int delayMs = -1;                // late answers, duplicates, split gaps, answer times; -1: default
+    int delayMaxMs = -1;             // above delayMs: each hit draws its delay from the range
+    double chancePercent = 100;      // the chance that a matching request is hit
+    int value = -1;                  // error code, N, station, pieces, bytes cut, noise bytes; -1: default
+    std::optional<QByteArray> text;  // echo, garbage, stand-in for "%", fixed noise
 
-    // "KIND[:count=N|forever][:skip=N][:cmd=XX][:delay=MS][:value=N][:code=NN][:text=T]",
-    // e.g. "late:delay=3000", "error:code=62:cmd=MG", "split:value=4:delay=20".
+    // "KIND[:count=N|forever][:skip=N][:cmd=XX][:chance=P][:delay=MS|MIN-MAX][:value=N][:code=NN][:text=T]",
+    // e.g. "late:delay=3000", "error:code=62:cmd=MG", "silence:chance=2.5:forever", "late:delay=50-500:forever".
     static std::optional<Fault> parse(QStringView spec, QString* error);
     static QString kindName(FaultKind kind);
+    // Whether delay is the time the meter takes to answer, rather than a
+    // gap, a copy's or a converter's time: the answers to the frames after
+    // it then wait for it.
+    bool delaysAnswer() const;
 };
 
 // The faults waiting for a station's requests, in the order they were added.
+// Chances, delay ranges and noise are drawn from the plan's own seed, so
+// that the same requests meet the same faults on every run.
 class FaultPlan {
 public:
+    explicit FaultPlan(uint64_t seed = 1)
+        : m_random(seed)
+    {
+    }
+
     void add(const Fault& fault);
     void clear() { m_faults.clear(); }
     bool isEmpty() const { return m_faults.empty(); }
-    // The fault that hits the next request with this command echo, if any.
-    // Counts the request against every fault it matches.
+    // The fault that hits the next request with this command echo, if any,
+    // with its delay and noise drawn. Counts the request against every
+    // fault it matches; a fault whose chance missed lets the next one hit.
     std::optional<Fault> take(QByteArrayView command);
 
 private:
+    uint64_t next();
+    bool draw(double chancePercent);
+    Fault drawn(Fault fault);
+
     std::vector<Fault> m_faults;
+    uint64_t m_random;
 };
 
 } // namespace metersim

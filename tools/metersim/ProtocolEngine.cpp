@@ -145,7 +145,13 @@ FrameOutcome ProtocolEngine::handleFrame(QByteArrayView frame, const QList<int>&
     outcome.replies = deliver(answer, fault, addressed.front());
     if (fault && fault->kind == FaultKind::QueueFrames)
         queueReplies(answering, outcome.replies, fault->delayMs >= 0 ? fault->delayMs : kDefaultQueueMs, monotonicMs);
-    keepAnswerOrder(answering, outcome.replies, fault && fault->kind == FaultKind::LateAnswer, monotonicMs);
+    const bool late = fault && (fault->kind == FaultKind::LateAnswer || fault->delaysAnswer());
+    if (fault && fault->kind == FaultKind::LostAnswer) {
+        // The meter was busy sending the answer that never arrived.
+        const qint64 sentMs = monotonicMs + answer.delayMs + std::max(fault->delayMs, 0);
+        answering.lateAnswerDueMs = std::max(answering.lateAnswerDueMs, sentMs);
+    }
+    keepAnswerOrder(answering, outcome.replies, late, monotonicMs);
     return outcome;
 }
 
@@ -312,7 +318,7 @@ std::vector<Reply> ProtocolEngine::deliver(Answer answer, const std::optional<Fa
     const auto textOr = [&fault](QByteArrayView fallback) {
         return fault && fault->text ? *fault->text : fallback.toByteArray();
     };
-    if (is(FaultKind::Silence))
+    if (is(FaultKind::Silence) || is(FaultKind::LostAnswer))
         return {};
     if (is(FaultKind::CloseLink))
         return {Reply{0, {}, true}};
@@ -334,8 +340,10 @@ std::vector<Reply> ProtocolEngine::deliver(Answer answer, const std::optional<Fa
         bytes.chop(std::clamp(valueOr(1), 1, static_cast<int>(bytes.size())));
     if (is(FaultKind::GarbageBeforePercent))
         bytes.prepend(textOr(kDefaultGarbage));
+    if (is(FaultKind::Noise))
+        bytes += textOr({});   // the plan drew the noise
 
-    const int delay = answer.delayMs;
+    const int delay = answer.delayMs + (fault && fault->delaysAnswer() && !is(FaultKind::LateAnswer) ? fault->delayMs : 0);
     if (is(FaultKind::LateAnswer))
         return {Reply{delay + delayOr(kDefaultLateMs), bytes, false}};
     if (is(FaultKind::LateDuplicate))

@@ -19,6 +19,7 @@ struct SimStation {
 
     SimStation(const StationSpec& spec, uint64_t seed, qint64 clockMs)
         : image(spec, seed, clockMs)
+        , faults(seed ^ (static_cast<uint64_t>(spec.number) << 32))
     {
     }
 };

@@ -58,8 +58,8 @@ bool readOptions(const QCoreApplication& app, SimConfig& config, QString* error)
         {QStringLiteral("pty"), QStringLiteral("Serve all meters on a pseudo-terminal (the default without --tcp).")},
         {QStringLiteral("pty-link"), QStringLiteral("Also keep a symbolic link to the pseudo-terminal at PATH."), QStringLiteral("PATH")},
         {QStringLiteral("tcp"), QStringLiteral("Serve meters on 127.0.0.1:PORT; PORT=1,2,5-9 for some only."), QStringLiteral("PORT")},
-        {QStringLiteral("fault"), QStringLiteral("A fault: STATION:KIND[:count=N][:skip=N][:cmd=XX][:delay=MS][:value=N][:text=T]."), QStringLiteral("SPEC")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the simulated loads (default 1)."), QStringLiteral("N")},
+        {QStringLiteral("fault"), QStringLiteral("A fault: STATION:KIND[:count=N][:skip=N][:cmd=XX][:chance=P][:delay=MS|MIN-MAX][:value=N][:text=T]."), QStringLiteral("SPEC")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the simulated loads and of the faults' chances (default 1)."), QStringLiteral("N")},
         {QStringLiteral("log"), QStringLiteral("Print every frame received and its answer.")},
         {QStringLiteral("wire"), QStringLiteral("Pace answers as a serial line: BAUD[:8N1|8O1][:turnaround=MS]."), QStringLiteral("SPEC")},
     };
