@@ -22,6 +22,16 @@ void CAsyncMsgBox::Show(const QString& text, const QString& caption, QWidget* wi
     box->show();
 }
 
+void CAsyncMsgBox::Retext(const QString& text, const QString& caption)
+{
+    m_text = CutText(text, kMaxTextLength);
+    m_caption = CutText(caption, kMaxTextLength);
+    if (m_box) {
+        m_box->setText(m_text);
+        m_box->setWindowTitle(m_caption);
+    }
+}
+
 void CAsyncMsgBox::Close()
 {
     delete m_box.data();

@@ -28,6 +28,10 @@ public:
     // window (none: a window of its own) and returns at once. A box of an
     // earlier call that is still shown is closed.
     void Show(const QString& text, const QString& caption, QWidget* window = nullptr);
+    // Gives a box still shown new texts where it stands, as at a language
+    // switch: the box is not made anew, so a switch that is still telling
+    // its owner's children meets no child that went.
+    void Retext(const QString& text, const QString& caption);
     void Close();
     bool IsShown() const;
 

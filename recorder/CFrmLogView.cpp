@@ -288,7 +288,7 @@ void CFrmLogView::OnLanguageChange()
     NameRowChoices();
     m_listModel.RetitleColumns();
     if (m_pNotice && m_pNotice->IsShown())
-        ShowNotice();
+        m_pNotice->Retext(LoadResString(kNoticeText), LoadResString(kNoticeCaption));
 }
 
 // The settings of the last opening (or of the view-state file), or the
