@@ -575,16 +575,11 @@ void CFrmLogView::OnCycleUnit(int id)
         // minutes are chosen.
         if (!m_pNotice) {
             m_pNotice = std::make_unique<CAsyncMsgBox>();
-            ShowNotice();
+            m_pNotice->Show(LoadResString(kNoticeText), LoadResString(kNoticeCaption), window());
         }
         return;
     }
     CloseNotice();
-}
-
-void CFrmLogView::ShowNotice()
-{
-    m_pNotice->Show(LoadResString(kNoticeText), LoadResString(kNoticeCaption), window());
 }
 
 void CFrmLogView::CloseNotice()

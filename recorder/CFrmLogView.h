@@ -86,7 +86,6 @@ private:
     void StartLogging();
     void StopLogging();
     void OpenSaveDialog(int mode);
-    void ShowNotice();
     void CloseNotice();
     void Register();
     void ReportShownStation();

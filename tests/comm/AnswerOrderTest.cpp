@@ -24,26 +24,6 @@ using ST = StationType::Code;
 using SI = SettingItem::Code;
 using Fault = ServedEngine::Fault;
 
-// The frames sent while the engine is served for the span, each with the
-// milliseconds since the serving began when it went out.
-struct TimedFrame {
-    std::string text;
-    long atMs;
-};
-std::vector<TimedFrame> ServeAndTime(ServedEngine& f, std::chrono::milliseconds span)
-{
-    std::vector<TimedFrame> frames;
-    for (auto t = 0ms; t < span; t += 50ms) {
-        const std::size_t before = f.links.sent.size();
-        f.Serve(50ms);
-        for (std::size_t i = before; i < f.links.sent.size(); ++i) {
-            const std::string& frame = f.links.sent[i].second;
-            frames.push_back({frame.substr(0, frame.size() - 3), static_cast<long>(f.Elapsed().count())});
-        }
-    }
-    return frames;
-}
-
 // The whole-second time-out waits between its seconds and one more.
 long TimeoutWaitMs(int timeoutSec)
 {

@@ -427,3 +427,18 @@ void LogDemandEntries(ServedEngine& f, int station)
     PutDemandEntry(f.meter, station, kMonthlyEntry, 22222);
     f.app.m_stationTable.Record(station, 0).demandView.kind = {1004, 1005};
 }
+
+std::vector<TimedFrame> ServeAndTime(ServedEngine& f, std::chrono::milliseconds span)
+{
+    using namespace std::chrono_literals;
+    std::vector<TimedFrame> frames;
+    for (auto t = 0ms; t < span; t += 50ms) {
+        const std::size_t before = f.links.sent.size();
+        f.Serve(50ms);
+        for (std::size_t i = before; i < f.links.sent.size(); ++i) {
+            const std::string& frame = f.links.sent[i].second;
+            frames.push_back({frame.substr(0, frame.size() - 3), static_cast<long>(f.Elapsed().count())});
+        }
+    }
+    return frames;
+}

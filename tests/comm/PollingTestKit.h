@@ -254,6 +254,14 @@ void PutDemandEntry(TinyMeter& meter, int station, int first, int hundredths);
 // A QZ2E whose log records carry its daily entry and monthly maximum.
 void LogDemandEntries(ServedEngine& f, int station);
 
+// The frames sent while the engine is served for the span, each with the
+// milliseconds since the serving began when it went out.
+struct TimedFrame {
+    std::string text;
+    long atMs;
+};
+std::vector<TimedFrame> ServeAndTime(ServedEngine& f, std::chrono::milliseconds span);
+
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
